@@ -131,10 +131,10 @@ void TBillInvoicePaymentForm::FormActivate()
         const auto receivable = invoicing::readReceivable(connection(), iCoyCode, sClientCode, sInvoiceNo);
         dAmtDue = receivable ? receivable->due() : sys::Money();
         AmountDueEdit->setText(dAmtDue.text());
-        const QString account = lastReceiptAccount(connection().path());
+        const QString account = proposedReceiptAccount(lastReceiptAccount(connection().path()), company_);
         AccountEdit->setText(account);
         if (account.isEmpty()) {
-            AccountDescLabel->clear();
+            AccountDescLabel->setText(ChooseAccountText);
             bValidEntry = false;
         }
         const auto invoice = invoiceFacts(connection(), iCoyCode, sClientCode, sInvoiceNo);
@@ -163,6 +163,7 @@ void TBillInvoicePaymentForm::AccountEditChange()
     const QString code = AccountEdit->text().trimmed();
     if (code.isEmpty()) {
         bValidEntry = false;
+        AccountDescLabel->setText(ChooseAccountText);
         SaveBtn->setEnabled(false);
         return;
     }
@@ -218,8 +219,19 @@ void TBillInvoicePaymentForm::SaveBtnClick()
     e.payMethod = PayMethodCombo->currentIndex();
     e.jobNo = bForJob ? sCliJobNo : QString();
     e.rule = TaxRule::PaymentDialog;
+    e.dueWhenShown = dAmtDue;
     try {
         const ReceiptPosted posted = recordReceiptOnce(connection(), e);
+        if (posted.result == ReceiptSave::OwedChanged) {
+            // Another desk got there first: what is owed now is shown, and the payment recorded
+            // only when the operator still wants it.
+            dAmtDue = posted.owedNow;
+            AmountDueEdit->setText(dAmtDue.text());
+            ui::beep();
+            if (ui::askYesNo(recordAnywayQuestion(sInvoiceNo, posted, e.amount)))
+                SaveBtnClick();
+            return;
+        }
         if (posted.result != ReceiptSave::Saved) {
             ui::refuse(QStringLiteral("The payment could not be saved: the invoice or the account is no longer on file."),
                        ui::MessageKind::Warning);

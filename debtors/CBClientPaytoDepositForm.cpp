@@ -928,6 +928,7 @@ void TCBClientPaytoDepositForm::SaveBtnClick()
     case ReceiptSave::Locked:
         return void(ui::refuse(kLockedText, ui::MessageKind::Warning));
     case ReceiptSave::Missing:
+    case ReceiptSave::OwedChanged:  // not asked for: this form does not send what it showed as due
         return void(ui::refuse(kSaveFailed, ui::MessageKind::Warning));
     }
     // A receipt chosen for the deposit stays chosen under its new number, with its new amount.

@@ -580,6 +580,7 @@ void TPaymentsForm::clearEntry()
     bForJob = false;
     sJobNo.clear();
     account_.reset();
+    shownDue_.reset();
     showTaxBox();
     filling_ = false;
 }
@@ -721,6 +722,7 @@ bool TPaymentsForm::invoiceLookup(bool quiet)
                 JobDescLabel->setText(invoice->jobDesc);
             }
             const auto receivable = invoicing::readReceivable(connection(), iCoyCode, payer, number);
+            shownDue_ = receivable ? std::optional(receivable->due()) : std::nullopt;
             if (!receivable) {
                 AmountDueEdit->setText(sys::Money().text());
                 if (!quiet)
@@ -774,8 +776,11 @@ bool TPaymentsForm::accountLookup(bool quiet)
     const QString code = ui::normaliseCode(AccountEdit->text());
     if (code != AccountEdit->text())
         AccountEdit->setText(code);
-    if (code.isEmpty())
+    if (code.isEmpty()) {
+        if (!browsing())
+            AccountNoteLabel->setText(ChooseAccountText);
         return false;
+    }
     bAccountValid = false;
     try {
         const auto facts = accountFacts(connection(), iCoyCode, code);
@@ -864,6 +869,10 @@ void TPaymentsForm::AddBtnClick()
         return;
     mode_->setMode(ui::RecordMode::Add);
     clearEntry();
+    // The company's default income account is proposed; without one, the note says Save waits
+    // for an account.
+    AccountEdit->setText(proposedReceiptAccount({}, company_));
+    accountLookup(true);
     setCreditRedemptionView(false);
     setEntryEnabled(true);
     PayerEdit->setFocus();
@@ -905,6 +914,8 @@ ReceiptEntry TPaymentsForm::gatherEntry() const
     e.payMethod = PayMethodCombo->currentIndex();
     e.jobNo = bForJob && isCustomerKind() ? sJobNo : QString();
     e.rule = TaxRule::ReceiptsForm;
+    if (adding() && isCustomerKind())
+        e.dueWhenShown = shownDue_;
     return e;
 }
 
@@ -951,6 +962,15 @@ void TPaymentsForm::SaveBtnClick()
         return void(ui::refuse(kLockedText, ui::MessageKind::Warning));
     case ReceiptSave::Missing:
         return void(ui::refuse(kNothingToEdit, ui::MessageKind::Warning));
+    case ReceiptSave::OwedChanged:
+        // Another desk got there first: what is owed now is shown, and recorded only when the
+        // operator still wants it.
+        shownDue_ = posted.owedNow;
+        AmountDueEdit->setText(posted.owedNow.text());
+        ui::beep();
+        if (ui::askYesNo(recordAnywayQuestion(entry.invoiceNo, posted, entry.amount)))
+            SaveBtnClick();
+        return;
     }
     if (adding() && entry.payer == Payer::Customer)
         iPayRef = posted.number;

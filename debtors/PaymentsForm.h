@@ -182,6 +182,7 @@ private:
     bool filling_ = false;
     customers::CompanySettings company_;
     std::optional<AccountFacts> account_;
+    std::optional<sys::Money> shownDue_;  // the amount due the invoice lookup showed
     QString sJobNo;
     QString sBusCode;
     QString sBusName;

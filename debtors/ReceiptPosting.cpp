@@ -13,11 +13,13 @@
 #include "customers/LinkKeys.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoiceRecords.h"
+#include "invoicing/Receivables.h"
 #include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Money.h"
 
 namespace debtors {
@@ -293,7 +295,57 @@ ReceiptSave check(db::Connection& connection, const ReceiptEntry& e, std::option
     return ReceiptSave::Saved;
 }
 
+// Whether a customer receipt is above what its invoice owes now (read inside the caller's
+// transaction) while what is owed changed since its desk showed it; when it is, `posted` says
+// what is owed and the invoice's newest receipt.
+bool aboveOwedSinceShown(db::Connection& connection, const ReceiptEntry& e, ReceiptPosted& posted)
+{
+    if (e.payer != Payer::Customer || !e.dueWhenShown)
+        return false;
+    const QString code = e.payerCode.trimmed();
+    const QString invoiceNo = e.invoiceNo.trimmed();
+    const std::optional<invoicing::Receivable> receivable = invoicing::readReceivable(connection, e.coyCode, code, invoiceNo);
+    if (!receivable)
+        return false;
+    const sys::Money owed = receivable->due();
+    if (e.amount <= owed || owed == *e.dueWhenShown)
+        return false;
+    posted.result = ReceiptSave::OwedChanged;
+    posted.owedNow = owed;
+    auto q = openQuery(connection,
+                       QStringLiteral("SELECT REF, AMOUNT FROM TRANJOU WHERE COYCODE = ? AND CLIENTCOY = ? AND INVOICENO = ? "
+                                      "AND PAYEE = 'C' ORDER BY ")
+                           + db::identity() + QStringLiteral(" DESC LIMIT 1"),
+                       {coyText(e.coyCode), customers::linkKey(code, e.coyCode), invoiceNo});
+    if (!q->eof()) {
+        posted.latestRef = q->asString(QStringLiteral("REF")).trimmed();
+        posted.latestAmount = q->asMoney(QStringLiteral("AMOUNT"));
+    }
+    return true;
+}
+
 } // namespace
+
+ReceiptSave checkReceipt(db::Connection& connection, const ReceiptEntry& entry)
+{
+    std::optional<AccountFacts> account;
+    return check(connection, entry, account);
+}
+
+QString owedChangedText(const QString& invoiceNo, const ReceiptPosted& refused)
+{
+    QString text = QStringLiteral("Invoice %1 now owes %2").arg(invoiceNo.trimmed(), refused.owedNow.text());
+    if (!refused.latestRef.isEmpty())
+        text += QStringLiteral(": receipt %1 of %2 was recorded for it since it was shown")
+                    .arg(refused.latestRef, refused.latestAmount.text());
+    return text + QLatin1Char('.');
+}
+
+QString recordAnywayQuestion(const QString& invoiceNo, const ReceiptPosted& refused, sys::Money amount)
+{
+    return owedChangedText(invoiceNo, refused)
+           + QStringLiteral("  Record this payment of %1 all the same?").arg(amount.text());
+}
 
 // ---- Pay methods
 
@@ -335,6 +387,11 @@ QString AccountFacts::note() const
     if (allocPer >= 100)
         return description + QStringLiteral("is wholly domestic.");
     return description + QLatin1Char(' ') + QString::number(allocPer) + QStringLiteral(" percent is domestic.");
+}
+
+QString proposedReceiptAccount(const QString& lastUsed, const customers::CompanySettings& company)
+{
+    return lastUsed.trimmed().isEmpty() ? company.incomeAccount.trimmed() : lastUsed.trimmed();
 }
 
 std::optional<AccountFacts> accountFacts(db::Connection& connection, int coyCode, const QString& code)
@@ -412,6 +469,8 @@ ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entr
     ReceiptPosted posted;
     posted.result = check(connection, entry, account);
     if (posted.result != ReceiptSave::Saved)
+        return posted;
+    if (aboveOwedSinceShown(connection, entry, posted))
         return posted;
     const Posting p = workOut(connection, entry, *account);
     const QString code = entry.payerCode.trimmed();

@@ -11,6 +11,12 @@
 // a number whose reference is already on file is passed over. A supplier refund (suppliers keep
 // no counter) takes the first number that gives a new reference.
 //
+// What is owed. A new customer receipt that carries the amount due its desk showed is checked
+// inside its transaction against what the invoice owes then: when another desk has recorded a
+// receipt (or a note or write-off) since, and this one is now above what is owed, it is refused
+// (OwedChanged) with what is owed and the newest receipt of the invoice, so that the desk can say
+// so or ask whether to record it all the same (shown again with what is owed now).
+//
 // Locks. A receipt that is banked (DEPOSITED 1) or counted by a GST return (GSTCALC 1) keeps
 // its amount, tax and date and cannot be deleted; a receipt whose cash-journal line carries
 // GSTCALC 1 cannot be deleted. A GSTCALC of 1 is never cleared.
@@ -61,6 +67,13 @@ struct AccountFacts {
     // The note beside the account box: the description, and how much is domestic.
     QString note() const;
 };
+// What the receipt forms show beside an empty account box, which keeps Save grey.
+inline const QString ChooseAccountText = QStringLiteral("Choose the income account: a payment is saved to one.");
+
+// The income account a new receipt proposes: the one used last when it is given, else the
+// company's default income account.
+QString proposedReceiptAccount(const QString& lastUsed, const customers::CompanySettings& company);
+
 // The company's income account `code`; the link code and branch its lines carry follow the
 // cash book's department rule (cashbook/CashBook.h): its department's, or the company code and 0.
 std::optional<AccountFacts> accountFacts(db::Connection& connection, int coyCode, const QString& code);
@@ -108,6 +121,9 @@ struct ReceiptEntry {
     QString jobNo;       // set when the receipt is for the invoice's job card; empty when not
     TaxRule rule = TaxRule::ReceiptsForm;
     QString lineDescription;  // DESC of the cash-journal line; empty: "Invoice No. " + invoice + narrative
+    // The invoice's amount due (the receipt forms' balance) as the desk showed it; unset: the
+    // receipt is not checked against what is owed.
+    std::optional<sys::Money> dueWhenShown;
 };
 
 enum class ReceiptSave {
@@ -118,13 +134,29 @@ enum class ReceiptSave {
     NoAmount,        // an amount of 0
     Locked,          // banked or counted: amount, tax and date cannot change
     Missing,         // the receipt is no longer on file
+    OwedChanged,     // above what the invoice owes now, which changed since it was shown
 };
 
 struct ReceiptPosted {
     ReceiptSave result = ReceiptSave::Saved;
     QString ref;         // REF of the receipt written
     qint64 number = 0;   // its receipt number
+    // With OwedChanged: what the invoice owes now, and its newest receipt (empty: none).
+    sys::Money owedNow;
+    QString latestRef;
+    sys::Money latestAmount;
 };
+
+// Checks an entry as recording it checks it, short of what is owed: Saved when the payer, the
+// invoice (or charge), the account and the amount are valid. A screen asks it before it takes
+// money that the receipt is to record.
+ReceiptSave checkReceipt(db::Connection& connection, const ReceiptEntry& entry);
+
+// What a desk says of an OwedChanged refusal: what the invoice owes now and the receipt that got
+// there first.
+QString owedChangedText(const QString& invoiceNo, const ReceiptPosted& refused);
+// The question of a receipt form that may record it all the same (Yes records it).
+QString recordAnywayQuestion(const QString& invoiceNo, const ReceiptPosted& refused, sys::Money amount);
 
 // The receipt reference: payer-account-invoice-n. The receipt (REF) and its cash-journal line
 // (SRCHCODE) hold the same text, which banking follows from one to the other, so a reference

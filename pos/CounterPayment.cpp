@@ -13,9 +13,7 @@ namespace {
 constexpr int kCashMethod = 2;      // "CSH"
 constexpr int kEftposMethod = 4;    // "EF"
 
-} // namespace
-
-PaymentPosted postCounterPayment(db::Connection& connection, const CounterPayment& payment)
+debtors::ReceiptEntry receiptOf(db::Connection& connection, const CounterPayment& payment)
 {
     const QString invoiceNo = payment.invoiceNo.trimmed();
     debtors::ReceiptEntry e;
@@ -32,29 +30,47 @@ PaymentPosted postCounterPayment(db::Connection& connection, const CounterPaymen
     e.payMethod = payment.cash ? kCashMethod : kEftposMethod;
     e.jobNo = payment.jobNo.trimmed();
     e.rule = debtors::TaxRule::PaymentDialog;
+    e.dueWhenShown = payment.dueWhenPressed;
+    return e;
+}
 
+PaymentResult resultOf(debtors::ReceiptSave saved)
+{
+    switch (saved) {
+    case debtors::ReceiptSave::Saved:
+        return PaymentResult::Posted;
+    case debtors::ReceiptSave::UnknownPayer:
+        return PaymentResult::UnknownCustomer;
+    case debtors::ReceiptSave::UnknownAccount:
+        return PaymentResult::UnknownAccount;
+    case debtors::ReceiptSave::NoAmount:
+        return PaymentResult::NoAmount;
+    case debtors::ReceiptSave::OwedChanged:
+        return PaymentResult::PaidElsewhere;
+    default:
+        return PaymentResult::UnknownInvoice;
+    }
+}
+
+} // namespace
+
+PaymentPosted postCounterPayment(db::Connection& connection, const CounterPayment& payment)
+{
+    const debtors::ReceiptEntry e = receiptOf(connection, payment);
     const debtors::ReceiptPosted posted = debtors::recordReceiptOnce(connection, e);
     PaymentPosted out;
     out.ref = posted.ref;
     out.number = posted.number;
-    switch (posted.result) {
-    case debtors::ReceiptSave::Saved:
-        out.result = PaymentResult::Posted;
-        break;
-    case debtors::ReceiptSave::UnknownPayer:
-        out.result = PaymentResult::UnknownCustomer;
-        break;
-    case debtors::ReceiptSave::UnknownAccount:
-        out.result = PaymentResult::UnknownAccount;
-        break;
-    case debtors::ReceiptSave::NoAmount:
-        out.result = PaymentResult::NoAmount;
-        break;
-    default:
-        out.result = PaymentResult::UnknownInvoice;
-        break;
-    }
+    out.result = resultOf(posted.result);
+    if (out.result == PaymentResult::PaidElsewhere)
+        out.paidElsewhere = debtors::owedChangedText(e.invoiceNo, posted);
     return out;
+}
+
+PaymentResult checkCounterPayment(db::Connection& connection, const CounterPayment& payment)
+{
+    const PaymentResult result = resultOf(debtors::checkReceipt(connection, receiptOf(connection, payment)));
+    return result == PaymentResult::NoAmount ? PaymentResult::Posted : result;
 }
 
 QString paymentRefusalText(PaymentResult result)
@@ -71,6 +87,8 @@ QString paymentRefusalText(PaymentResult result)
                               "a ledger account.");
     case PaymentResult::NoAmount:
         return QStringLiteral("The payment was not posted: there is no amount to post.");
+    case PaymentResult::PaidElsewhere:
+        return QStringLiteral("The payment was not posted: the invoice was paid on another workstation meanwhile.");
     }
     return {};
 }

@@ -2,7 +2,9 @@
 // by the receipt posting of the debtors (the receipt row, its cash-journal line, the invoice's
 // amount paid, the customer's and the job card's totals, the customer's receipt counter), in one
 // write transaction with the counter read and advanced inside it. A payment that throws db::Error
-// has written nothing.
+// has written nothing. What the invoice owes is read again inside that transaction: a payment
+// above it, when another workstation paid (or credited) the invoice since the pay key was
+// pressed, is refused.
 //
 //     const pos::PaymentPosted r = pos::postCounterPayment(connection, payment);
 //     if (r.result != pos::PaymentResult::Posted) say(pos::paymentRefusalText(r.result));
@@ -28,17 +30,23 @@ struct CounterPayment {
     QDate payDate;
     sys::Money amount;
     bool cash = false;      // paid in cash ("CSH"), else by card ("EF")
+    sys::Money dueWhenPressed;  // the invoice's amount due when the pay key was pressed
 };
 
-enum class PaymentResult { Posted, UnknownCustomer, UnknownInvoice, UnknownAccount, NoAmount };
+enum class PaymentResult { Posted, UnknownCustomer, UnknownInvoice, UnknownAccount, NoAmount, PaidElsewhere };
 
 struct PaymentPosted {
     PaymentResult result = PaymentResult::Posted;
     QString ref;          // REF of the receipt (and SRCHCODE of its line)
     qint64 number = 0;    // the customer's receipt number it took
+    QString paidElsewhere;  // with PaidElsewhere: what the invoice owes now and who paid it
 };
 
 PaymentPosted postCounterPayment(db::Connection& connection, const CounterPayment& payment);
+
+// The checks of the posting short of the amount and of what is owed (the customer, the invoice
+// and the income account), for the screen to ask before the tender takes any money.
+PaymentResult checkCounterPayment(db::Connection& connection, const CounterPayment& payment);
 
 // Why a payment was refused, for the screen to say.
 QString paymentRefusalText(PaymentResult result);

@@ -307,25 +307,31 @@ void TEFTPOSPaymentsForm::payWith(const QString& payType)
         selected_.cliCode = row("CLICODE").toString().trimmed();
         selected_.invoiceNo = QString::number(row("INVOICENO").toLongLong());
         selected_.jobNo = row("CLIJOBNO").toString().trimmed();
-        selected_.due = invoicing::receivableOf([this](const QString& field) {
-                            return DBGrid1->currentValue(field);
-                        }).outstanding();
         sJobNo = selected_.jobNo;
-        // The receipt takes the customer's next number: a customer no longer on file has none,
-        // and is refused before any money is taken.
-        const QVariant payRef = connection().scalar(QStringLiteral("SELECT PAYREF FROM CLIENTS WHERE CLIENTCOY = ?"),
-                                                    {selected_.cliCode + QLatin1Char('-') + QString::number(coyCode)});
-        if (!payRef.isValid()) {
-            ui::refuse(paymentRefusalText(PaymentResult::UnknownCustomer));
+        // What is owed is read again now: the list may be older than a payment taken at another
+        // workstation since.
+        const auto receivable = invoicing::readReceivable(connection(), coyCode, selected_.cliCode, selected_.invoiceNo);
+        selected_.due = receivable ? receivable->outstanding() : sys::Money();
+        selected_.dueForReceipts = receivable ? receivable->due() : sys::Money();
+        // The customer, the invoice and the income account the receipt needs are checked before
+        // any money is taken.
+        const PaymentResult ready = checkCounterPayment(connection(), counterPayment(sys::Money()));
+        if (ready != PaymentResult::Posted) {
+            ui::refuse(paymentRefusalText(ready));
+            listByDueDate();
             return;
         }
-        iPayRef = qint64(payRef.toDouble());
+        iPayRef = qint64(connection()
+                             .scalar(QStringLiteral("SELECT PAYREF FROM CLIENTS WHERE CLIENTCOY = ?"),
+                                     {selected_.cliCode + QLatin1Char('-') + QString::number(coyCode)})
+                             .toDouble());
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
         return;
     }
     if (!selected_.due.isPositive()) {
         ui::refuse(QStringLiteral("Invoice %1 has nothing to pay.").arg(selected_.invoiceNo));
+        listByDueDate();
         return;
     }
     const sys::Money amount = TakePayment(payType);
@@ -344,11 +350,12 @@ sys::Money TEFTPOSPaymentsForm::TakePayment(const QString& payType)
     tender.sPayType = payType;
     tender.sRefType = payType;
     tender.dCurrSlipNo = selected_.invoiceNo.toDouble();
-    ui::showModal(tender);
-    return amountSettled(payType == QLatin1String("CASH"), tender.bAccept, selected_.due, tender.dAmtPaid);
+    // Only a tender that closed accepted settles anything.
+    const bool accepted = ui::showModal(tender) == QDialog::Accepted && tender.bAccept;
+    return amountSettled(payType == QLatin1String("CASH"), accepted, selected_.due, tender.dAmtPaid);
 }
 
-void TEFTPOSPaymentsForm::PostPayment(sys::Money amount)
+CounterPayment TEFTPOSPaymentsForm::counterPayment(sys::Money amount)
 {
     CounterPayment payment;
     payment.coyCode = companyCode(connection());
@@ -359,8 +366,23 @@ void TEFTPOSPaymentsForm::PostPayment(sys::Money amount)
     payment.payDate = sys::today();
     payment.amount = amount;
     payment.cash = selected_.payType == QLatin1String("CASH");
+    payment.dueWhenPressed = selected_.dueForReceipts;
+    return payment;
+}
+
+void TEFTPOSPaymentsForm::PostPayment(sys::Money amount)
+{
+    const CounterPayment payment = counterPayment(amount);
     try {
         const PaymentPosted posted = postCounterPayment(connection(), payment);
+        if (posted.result == PaymentResult::PaidElsewhere) {
+            ui::refuse(posted.paidElsewhere + QStringLiteral("  The payment of %1 was not posted: %2")
+                                                  .arg(amount.text(), payment.cash
+                                                                          ? QStringLiteral("give the customer the cash back.")
+                                                                          : QStringLiteral("refund it to the customer's card.")),
+                       ui::MessageKind::Warning);
+            return;
+        }
         if (posted.result != PaymentResult::Posted) {
             ui::refuse(paymentRefusalText(posted.result), ui::MessageKind::Warning);
             return;

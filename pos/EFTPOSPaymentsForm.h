@@ -13,6 +13,7 @@
 #include "platform/system/Money.h"
 #include "platform/ui/OrderedList.h"
 #include "platform/ui/PickList.h"
+#include "pos/CounterPayment.h"
 
 class QDateEdit;
 class QLineEdit;
@@ -79,9 +80,12 @@ private:
         QString cliCode;
         QString invoiceNo;
         QString jobNo;
-        sys::Money due;
+        sys::Money due;             // what the tender is offered: the outstanding balance
+        sys::Money dueForReceipts;  // the receipts' amount due, which the posting checks again
     };
     void payWith(const QString& payType);
+    // The receipt of `amount` for the invoice the last pay key was pressed on.
+    CounterPayment counterPayment(sys::Money amount);
     void listByDueDate();
     void runRows(const QString& condition, const QList<std::pair<QString, QVariant>>& values, const QString& keyField,
                  bool descending);

@@ -171,13 +171,41 @@ EftposSettings tenderEftposSettings(db::Connection& connection, int coyCode)
 
 // ---- Saving
 
-bool settingsMayBeSaved(const SettingsEntry& e)
+SettingsGap settingsGap(const SettingsEntry& e)
 {
     if (!e.eftposOn)
-        return true;
+        return SettingsGap::None;
     if (e.location.trimmed().isEmpty())
-        return e.providerEntry == PosLinkEntry;
-    return !(e.providerEntry == PaymentExpressEntry && e.merchantId.trimmed().isEmpty());
+        return e.providerEntry == PosLinkEntry ? SettingsGap::None : SettingsGap::Location;
+    if (e.providerEntry == PaymentExpressEntry && e.merchantId.trimmed().isEmpty())
+        return SettingsGap::MerchantId;
+    return SettingsGap::None;
+}
+
+bool settingsMayBeSaved(const SettingsEntry& e)
+{
+    return settingsGap(e) == SettingsGap::None;
+}
+
+QString settingsGapText(const SettingsEntry& e)
+{
+    const int entry = e.providerEntry;
+    const QString provider = entry >= 0 && entry < providerChoices().size() ? providerChoices().at(entry).listText
+                             : e.keptProvider.trimmed().isEmpty() ? QStringLiteral("Integrated EFTPOS")
+                                                                  : e.keptProvider.trimmed();
+    switch (settingsGap(e)) {
+    case SettingsGap::None:
+        return {};
+    case SettingsGap::MerchantId:
+        return provider + QStringLiteral(" needs your merchant id.");
+    case SettingsGap::Location:
+        break;
+    }
+    if (entry == NzEftposEntry)
+        return provider + QStringLiteral(" needs the folder its transaction files are kept in.");
+    if (isSerialEntry(entry))
+        return provider + QStringLiteral(" needs the serial port the terminal is connected to.");
+    return provider + QStringLiteral(" needs the location of its driver/configuration file.");
 }
 
 SettingsSave saveEftposSettings(db::Connection& connection, int coyCode, const SettingsEntry& e)

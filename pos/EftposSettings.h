@@ -94,6 +94,11 @@ struct SettingsEntry {
 // Whether the entry may be saved: EFTPOS off; or on with a location (and a merchant id for
 // Payment Express); or on without a location for POSLink only.
 bool settingsMayBeSaved(const SettingsEntry& entry);
+// What an entry that may not be saved lacks, and how the screen says it ("Payment Express needs
+// the location of its driver/configuration file.").
+enum class SettingsGap { None, Location, MerchantId };
+SettingsGap settingsGap(const SettingsEntry& entry);
+QString settingsGapText(const SettingsEntry& entry);
 
 enum class SettingsSave { Saved, Refused, NoCompany };
 // Inserts or edits the company's row, in one write transaction: EFTPOS off clears the provider,

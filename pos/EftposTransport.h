@@ -59,6 +59,9 @@ public:
     // Asks the terminal to drop the request in flight (a provider without such a message does
     // nothing).
     virtual void sendCancel(Tender& tender) { (void)tender; }
+    // Whether the terminal answers a cancel with the request's own final answer (cancelled,
+    // declined, or approved when the cancel came too late), which the tender then waits for.
+    virtual bool cancelAwaitsAnswer() const { return false; }
     // Relays an answer of the operator to the terminal.
     virtual void sendAnswer(Tender& tender, OperatorAnswer answer) { (void)tender; (void)answer; }
     // Reads and acts on the replies that have arrived; runs on every tick of the poll timer.
@@ -66,6 +69,9 @@ public:
     // Whether the terminal reported an approval the tender has not counted yet (a terminal that
     // reports the outcome before it returns to its idle display).
     virtual bool holdsApproval() const { return false; }
+    // Counts the approval the transport holds as paid (ApplyTenderResult), without waiting for
+    // the terminal's idle display.
+    virtual void countApproval(Tender& tender) { (void)tender; }
     // Whether the operator presses "Accept" once the card payments cover the amount due (else the
     // tender closes by itself).
     virtual bool operatorAccepts() const { return false; }

@@ -397,7 +397,8 @@ void NzEftposTransport::handle(Tender& tender, const NzReply& reply)
             endReversal();
         return;
     }
-    if (code == QLatin1String("05") || code == QLatin1String("Y1") || code == QLatin1String("Y3")) {
+    // "05" is "do not honour", a decline: it falls to the declines below.
+    if (code == QLatin1String("Y1") || code == QLatin1String("Y3")) {
         tender.setLines(NzClickAcceptText, code == QLatin1String("Y3") ? reply.text : reply.text.trimmed());
         exchange_.remove(NzReplyFile);
         tender.stopTimer();
@@ -409,6 +410,7 @@ void NzEftposTransport::handle(Tender& tender, const NzReply& reply)
     }
 
     static const QHash<QString, QString> declines{
+        {QStringLiteral("05"), QStringLiteral("Declined: do not honour.")},
         {QStringLiteral("T5"), QStringLiteral("Signature declined.")},
         {QStringLiteral("T7"), QStringLiteral("Transaction Cancelled.")},
         {QStringLiteral("T8"), QStringLiteral("Transaction Cancelled.")},

@@ -340,8 +340,12 @@ void TPMEFTPOSSettings::SaveEftposSettings()
     e.location = LocationEdit->text();
     e.merchantId = MerchantEdit->text();
     e.receiptPrinter = PrinterNameEdit->text();
-    if (!settingsMayBeSaved(e)) {
-        ui::refuse(SettingsRefusedText);
+    if (const SettingsGap gap = settingsGap(e); gap != SettingsGap::None) {
+        // Say what is missing, and leave the operator in the box that lacks it.
+        ui::refuse(settingsGapText(e));
+        QLineEdit* box = gap == SettingsGap::MerchantId ? MerchantEdit : LocationEdit;
+        box->setFocus();
+        box->selectAll();
         return;
     }
     try {

@@ -303,8 +303,11 @@ void PaymentExpressTransport::poll(Tender& tender)
         if (checkingLast_) {
             checkingLast_ = false;
             if (reply->responseText == kAccepted) {
+                // That payment went through: it is this tender's to record (or to refund), never
+                // to be charged again.
                 tender.stopTimer();
-                tender.enable(TenderButton::ToPinpad, true);
+                tender.setLines(kAccepted, {});
+                tender.EarlierApproval(tender.signatureSaleAmount().value_or(tender.box(1)));
             }
             continue;
         }
@@ -355,12 +358,6 @@ void PaymentExpressTransport::handle(Tender& tender, const DpsReply& reply)
         tender.setLine1(prefixed(code, text));
         if (text == kAccepted)
             return approved(tender);
-        // The answer to a cancel while the reversal sent after it still awaits its own: the
-        // reversal's reply decides.
-        if (reversalSent_ && isCancelledText(text)) {
-            tender.setLines(QStringLiteral("TRANS CANCELLED"), QStringLiteral("Please wait....."));
-            return;
-        }
         if (code == QLatin1String("Z2") || code == QLatin1String("Z6")) {
             tender.setLine2(QStringLiteral("DPS is not on line!"));
             tender.stopTimer();

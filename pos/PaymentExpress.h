@@ -90,6 +90,7 @@ public:
     bool hasReversal() const override { return true; }
     bool sendReversal(Tender& tender, sys::Money amount) override;
     void sendCancel(Tender& tender) override;
+    bool cancelAwaitsAnswer() const override { return true; }
     void sendAnswer(Tender& tender, OperatorAnswer answer) override;
     void poll(Tender& tender) override;
 

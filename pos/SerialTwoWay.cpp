@@ -376,6 +376,12 @@ void SerialTwoWayTransport::complete(Tender& tender)
     tender.ApplyTenderResult(tender.cardAmount(), true);
 }
 
+void SerialTwoWayTransport::countApproval(Tender& tender)
+{
+    if (bTranComplete)
+        complete(tender);
+}
+
 void SerialTwoWayTransport::HandleSerialMessage(Tender& tender, const QString& text)
 {
     using B = TenderButton;

@@ -89,6 +89,7 @@ public:
     bool sendReversal(Tender& tender, sys::Money amount) override;
     void poll(Tender& tender) override;
     bool holdsApproval() const override { return bTranComplete; }
+    void countApproval(Tender& tender) override;
     bool operatorAccepts() const override { return true; }
 
     bool connectForStart(StartOfDay& day) override;

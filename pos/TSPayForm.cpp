@@ -2,6 +2,7 @@
 // poll timer run.
 #include "pos/TSPayForm.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -180,6 +181,18 @@ void TTSPayForm::reject()
         ui::beep();
 }
 
+void TTSPayForm::closeEvent(QCloseEvent* event)
+{
+    // The window's own close goes the way Cancel goes: what the tender took is kept or given
+    // back, never dropped.
+    if (closed_ || !tender_) {
+        DataForm::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    reject();
+}
+
 void TTSPayForm::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -217,6 +230,7 @@ void TTSPayForm::render()
     };
     box(Label1, Edit1, s.box1);
     box(Label2, Edit2, s.box2);
+    Keypad->setEnabled(!tender_->requestSent());
     Label3->setText(s.dueText);
     Label4->setText(s.balanceText);
     edMessage->setText(s.line1);
@@ -260,6 +274,17 @@ void TTSPayForm::render()
                 ui::showMessage(n.text);
             }
         }
+    }
+    if (!s.refundQuestion.isEmpty() && !s.closeRequested) {
+        // An approval the operator did not wait for: kept, unless the operator has it refunded.
+        const QString question = s.refundQuestion;
+        s.refundQuestion.clear();
+        DPSTimer->stop();
+        ui::beep();
+        tender_->RefundAnswered(ui::askYesNo(question));
+        rendering_ = false;
+        render();
+        return;
     }
     if (s.timerOn) {
         if (!DPSTimer->isActive() || DPSTimer->interval() != s.timerInterval)

@@ -334,6 +334,8 @@ void Tender::setBox(int box, const QString& text)
 
 void Tender::boxEdited(int box, const QString& text)
 {
+    if (sent_)
+        return;  // frozen while a request is with the terminal
     screen_.box(box).text = text;
     boxChanged(box);
 }
@@ -360,7 +362,7 @@ void Tender::boxEntered(int box)
 void Tender::keypadPressed(const QString& key)
 {
     const int box = screen_.activeBox;
-    if (!screen_.box(box).visible || !screen_.box(box).enabled)
+    if (sent_ || !screen_.box(box).visible || !screen_.box(box).enabled)
         return;
     const std::optional<QString> typed = typedIntoBox(screen_.box(box).text, key);
     if (!typed) {
@@ -502,7 +504,31 @@ bool Tender::ValidateTender()
 
 Money Tender::cardAmount() const
 {
+    if (sent_)
+        return *sent_;
     return sPayType == kEftpos ? box(1) : box(2);
+}
+
+bool Tender::paidByCard() const
+{
+    return isCardType(sPayType) && !dAmtPaid.isZero();
+}
+
+void Tender::beginRequest(Money amount)
+{
+    if (!sent_)
+        boxesEnabled_ = {screen_.box1.enabled, screen_.box2.enabled};
+    sent_ = amount;
+    screen_.box1.enabled = screen_.box2.enabled = false;
+}
+
+void Tender::endRequest()
+{
+    if (!sent_)
+        return;
+    screen_.box1.enabled = boxesEnabled_[0];
+    screen_.box2.enabled = boxesEnabled_[1];
+    sent_.reset();
 }
 
 void Tender::balanceLine(Money balance)
@@ -526,11 +552,14 @@ void Tender::done()
 
 void Tender::ApplyTenderResult(Money amount, bool approved)
 {
+    // The request has its answer: the boxes are the operator's again, and the amount counted is
+    // the one the request was sent for.
+    endRequest();
     const QString t = sPayType;
     if (approved) {
         if (t == kEftpos) {
             PostSlipTender();
-            dAmtPaid = box(1) + dAmtPaid;
+            dAmtPaid = amount + dAmtPaid;
             const Money balance = dTotal - dAmtPaid;
             balanceLine(balance);
             setBox(1, balance.text());
@@ -541,6 +570,15 @@ void Tender::ApplyTenderResult(Money amount, bool approved)
             PostSlipTender();
             balanceLine(balance);
             setBox(2, balance.text());
+        }
+        if (cancelAwaited_ || earlierApproval_) {
+            // An approval the operator did not wait for: recorded, and refunded only when the
+            // operator says so.
+            screen_.refundQuestion =
+                cancelAwaited_ ? LateApprovalText : EarlierApprovalText.arg(amount.text());
+            cancelAwaited_ = earlierApproval_ = false;
+            stopTimer();
+            return;
         }
         if (dAmtPaid == dTotal)
             done();
@@ -558,6 +596,29 @@ void Tender::ApplyTenderResult(Money amount, bool approved)
         balanceLine(balance);
         setBox(2, balance.text());
     }
+    if (cancelAwaited_)
+        cancelAnswered();
+}
+
+void Tender::EarlierApproval(Money amount)
+{
+    stopTimer();
+    earlierApproval_ = true;
+    ApplyTenderResult(amount, true);
+}
+
+void Tender::cancelAnswered()
+{
+    // The request a cancel was sent for ended without an approval: what was paid before it is
+    // given back, as a cancel in flight does; with nothing paid the tender ends.
+    cancelAwaited_ = false;
+    stopTimer();
+    if (paidByCard()) {
+        reverse();
+        return;
+    }
+    bTranOk = bAccept = false;
+    requestClose();
 }
 
 // ---- The card request
@@ -570,6 +631,8 @@ void Tender::ToPinpadClick()
         say(EftposCompletedText);
         return;
     }
+    if (cancelAwaited_)
+        return;  // the cancelled request's own answer comes first
     if (!ValidateTender())
         return;
     Money amount;
@@ -585,11 +648,13 @@ void Tender::ToPinpadClick()
         return;
     screen_.linesVisible = true;
     enable(TenderButton::Accept, false);
-    if (!transport_->sendRequest(*this, bIsRefund ? dRefundAmt : amount)) {
+    const Money sent = bIsRefund ? dRefundAmt : amount;
+    if (!transport_->sendRequest(*this, sent)) {
         stopTimer();
         say(CouldNotSendText);
         return;
     }
+    beginRequest(sent);
     enable(TenderButton::ToPinpad, false);
     startTimer();
 }
@@ -603,7 +668,10 @@ void Tender::tick()
     ++i;
     if (transport_)
         transport_->poll(*this);
-    if (bEFTPOSDone && !screen_.closeRequested) {
+    // A request the transport stopped waiting for (a decline, a time-out, a lost line) is over.
+    if (sent_ && !timerOn())
+        endRequest();
+    if (bEFTPOSDone && !screen_.closeRequested && screen_.refundQuestion.isEmpty()) {
         if (transport_ && transport_->operatorAccepts()) {
             showButton(TenderButton::Accept, true, true);
             for (TenderButton b : {TenderButton::ToPinpad, TenderButton::Cancel, TenderButton::Clear})
@@ -634,8 +702,18 @@ void Tender::AcceptClick()
 
 bool Tender::CancelClick()
 {
+    // An approval the terminal reported counts as paid, although the terminal has not finished
+    // (a prompt of its printer, say).
+    if (transport_ && transport_->holdsApproval()) {
+        stopTimer();
+        transport_->countApproval(*this);
+        if (screen_.closeRequested)
+            return false;
+    }
     if (requestInFlight()) {
-        if (screen_.line1 == QLatin1String("TRANS. CANCELLED")) {
+        if (cancelAwaited_) {
+            transport_->sendCancel(*this);  // pressed again: the terminal is asked again
+        } else if (screen_.line1 == QLatin1String("TRANS. CANCELLED")) {
             CancelTender();
             bAccept = false;
         } else if (!dAmtPaid.isZero()) {
@@ -646,15 +724,17 @@ bool Tender::CancelClick()
             bCancelling = false;
         } else {
             CancelTender();
-            bTranOk = bAccept = false;
-            requestClose();
+            if (!cancelAwaited_) {
+                bTranOk = bAccept = false;
+                requestClose();
+            }
         }
         return false;
     }
+    cancelAwaited_ = false;  // no answer can come any more
     // Nothing in flight. Card payments already approved are either reversed or kept: never
     // dropped with nothing posted.
-    const bool paid = !dAmtPaid.isZero() || (transport_ && transport_->holdsApproval());
-    if (paid && isCardType(sPayType)) {
+    if (paidByCard()) {
         if (transport_ && transport_->hasReversal() && bEFTPOSOn)
             return true;  // the screen asks RefundQuestionText
         bTranOk = bAccept = true;
@@ -676,29 +756,42 @@ void Tender::RefundAnswered(bool yes)
     requestClose();
 }
 
+void Tender::reverse()
+{
+    // Whatever was paid is being given back: nothing is there to accept meanwhile.
+    bReverseTran = true;
+    bPrinted = false;
+    bEFTPOSDone = false;
+    enable(TenderButton::Accept, false);
+    if (transport_->sendReversal(*this, dAmtPaid)) {
+        beginRequest(dAmtPaid);
+        enable(TenderButton::ToPinpad, false);
+        startTimer();
+    } else {
+        bReverseTran = false;
+        say(CouldNotSendText);
+    }
+}
+
 void Tender::CancelTender()
 {
     if (!transport_ || !bEFTPOSOn)
         return;
-    auto reverse = [this] {
-        bReverseTran = true;
-        bPrinted = false;
-        if (transport_->sendReversal(*this, dAmtPaid)) {
-            startTimer();
-        } else {
-            bReverseTran = false;
-            say(CouldNotSendText);
-        }
-    };
     if (requestInFlight()) {
         if (bSigReq)
             return;
         transport_->sendCancel(*this);
-        if (isCardType(sPayType) && !dAmtPaid.isZero())
+        // A terminal that answers the cancel is waited for: until it has, a reply may still be
+        // the approval of the request being cancelled, so nothing else is sent meanwhile.
+        if (transport_->cancelAwaitsAnswer() && sent_ && !bReverseTran) {
+            cancelAwaited_ = true;
+            return;
+        }
+        if (paidByCard())
             reverse();
         return;
     }
-    if (!isCardType(sPayType) || dAmtPaid.isZero()) {
+    if (!paidByCard()) {
         bAccept = false;
         requestClose();
         return;
@@ -770,8 +863,12 @@ void Tender::MarkSlipSigned()
 {
     if (saleKind == SaleKind::Invoice) {
         try {
+            // The amount goes with the mark: should this tender end before it is recorded, the
+            // next one records what the terminal approved.
             ini::IniFile file(sys::cashIniPath());
-            file.writeString(kMarkSection, kMarkKey, QString::number(iCoyCode) + QLatin1Char('/') + saleNumberText(dCurrSlipNo));
+            file.writeString(kMarkSection, kMarkKey,
+                             QString::number(iCoyCode) + QLatin1Char('/') + saleNumberText(dCurrSlipNo) + QLatin1Char('/')
+                                 + cardAmount().plainText());
             file.save();
         } catch (const std::exception&) {
         }
@@ -784,10 +881,22 @@ void Tender::MarkSlipSigned()
     }
 }
 
+std::optional<Money> Tender::signatureSaleAmount() const
+{
+    if (saleKind != SaleKind::Invoice || !saleMarkedForSignature())
+        return std::nullopt;
+    const QString mark = ini::IniFile(sys::cashIniPath()).readString(kMarkSection, kMarkKey);
+    const QString amount = mark.section(QLatin1Char('/'), 2, 2);
+    const std::optional<Money> value = sys::parseMoney(amount);
+    if (amount.isEmpty() || !value || !value->isPositive())
+        return std::nullopt;
+    return value;
+}
+
 bool Tender::saleMarkedForSignature() const
 {
     if (saleKind == SaleKind::Invoice)
-        return ini::IniFile(sys::cashIniPath()).readString(kMarkSection, kMarkKey)
+        return ini::IniFile(sys::cashIniPath()).readString(kMarkSection, kMarkKey).section(QLatin1Char('/'), 0, 1)
                == QString::number(iCoyCode) + QLatin1Char('/') + saleNumberText(dCurrSlipNo);
     try {
         if (!connection_.hasTable(QStringLiteral("CSHSALES")))

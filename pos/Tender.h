@@ -65,6 +65,7 @@ struct TenderScreen {
     bool timerOn = false;     // the poll timer runs
     int timerInterval = 1000; // its interval in milliseconds
     bool closeRequested = false;
+    QString refundQuestion;   // asked by the screen (Yes refunds), which then calls RefundAnswered
 
     ButtonLook& button(TenderButton b) { return buttons[size_t(b)]; }
     const ButtonLook& button(TenderButton b) const { return buttons[size_t(b)]; }
@@ -91,6 +92,11 @@ inline const QString CouldNotSendText = QStringLiteral("Could not send transacti
 inline const QString RefundQuestionText = QStringLiteral("Are you sure? This will refund the amount already tendered.");
 inline const QString ManualQuestionText = QStringLiteral("Press 'Back' (Yellow) button on pinpad. Then 'Ok' to continue.");
 inline const QString CashMoreThanTotalText = QStringLiteral("Cash amount must be less than total!");
+inline const QString LateApprovalText =
+    QStringLiteral("The terminal approved the payment before the cancel reached it.  Refund it to the card?");
+// The question of an approval found when the tender opened; %1 is its amount.
+inline const QString EarlierApprovalText =
+    QStringLiteral("The terminal approved %1 for this invoice before the last tender ended.  Refund it to the card?");
 
 // ---- Plain rules
 
@@ -193,6 +199,7 @@ public:
     void AcceptClick();                              // "Accept"
     void ToPinpadClick();                            // "To pinpad": the card request
     // "Cancel": true when the screen must ask RefundQuestionText first (then RefundAnswered).
+    // A request in flight whose terminal answers a cancel is waited for: its answer decides.
     bool CancelClick();
     void RefundAnswered(bool yes);
     void YesClick();                                 // "Yes" relayed to the terminal
@@ -209,13 +216,22 @@ public:
     void CancelTender();
     // The terminal approved the reversal of what was paid: the tender ends without a payment.
     void ReversalApproved();
+    // An approval of this sale found when the tender opened (a card payment whose tender ended
+    // during its signature): it counts as paid, or is refunded when the operator insists.
+    void EarlierApproval(sys::Money amount);
     bool ValidateTender();
     void UpdateTenderState();
     void UpdateCashFromCard();
-    // The amount of a card reply: the first box for "EFTPOS", the second for the mixed types.
+    // The amount of a card reply: what the request in flight was sent for; with none, the first
+    // box for "EFTPOS", the second for the mixed types.
     sys::Money cardAmount() const;
-    // Whether the sale carries the mark of a card payment that asked for a signature.
+    // Whether a card request (or reversal) is with the terminal: the amount boxes and the keypad
+    // are frozen meanwhile.
+    bool requestSent() const { return sent_.has_value(); }
+    // Whether the sale carries the mark of a card payment that asked for a signature, and the
+    // amount that payment was sent for (nothing when the mark does not say).
     bool saleMarkedForSignature() const;
+    std::optional<sys::Money> signatureSaleAmount() const;
     void setLines(const QString& first, const QString& second);
     void setLine1(const QString& text) { screen_.line1 = text; }
     void setLine2(const QString& text) { screen_.line2 = text; }
@@ -240,6 +256,11 @@ private:
     void balanceLine(sys::Money balance);
     void done();
     bool requestInFlight() const { return screen_.timerOn && !connecting_; }
+    void beginRequest(sys::Money amount);
+    void endRequest();
+    void reverse();
+    void cancelAnswered();
+    bool paidByCard() const;
 
     db::Connection& connection_;
     TenderScreen screen_;
@@ -247,6 +268,10 @@ private:
     std::unique_ptr<EftposTransport> transport_;
     bool connecting_ = false;
     int changing_ = 0;  // depth of box changes running their rules
+    std::optional<sys::Money> sent_;  // the amount of the request with the terminal
+    std::array<bool, 2> boxesEnabled_{true, true};  // the boxes as they were before it went
+    bool cancelAwaited_ = false;    // a cancel was sent; the request's own answer is awaited
+    bool earlierApproval_ = false;  // the approval being applied was found at the opening
 };
 
 } // namespace pos

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QWindow>
@@ -33,6 +34,16 @@ namespace ui {
 namespace {
 
 const char* const savedBaseProperty = "ui_savedBaseColour";
+
+// The list box whose dropped-down list `watched` is; nothing for anything else.
+QComboBox* listDroppedDownIn(QObject* watched)
+{
+    auto* view = qobject_cast<QAbstractItemView*>(watched);
+    for (QObject* o = view ? view->parent() : nullptr; o; o = o->parent())
+        if (auto* list = qobject_cast<QComboBox*>(o))
+            return list->view() == view ? list : nullptr;
+    return nullptr;
+}
 
 int stateNumber(Qt::WindowStates state)
 {
@@ -399,12 +410,15 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
     if (auto* date = qobject_cast<QDateTimeEdit*>(watched); date && handleDateBoxEvent(date, event))
         return true;
     // A list or a date box keeps F4 for its own pop-up; a function key the form shows acts as
-    // its button whichever box has the focus.
+    // its button whichever box has the focus, a list's dropped-down list too (which closes).
+    QComboBox* dropped = event->type() == QEvent::KeyPress ? listDroppedDownIn(watched) : nullptr;
     if (event->type() == QEvent::KeyPress
-        && (qobject_cast<QComboBox*>(watched) || qobject_cast<QDateTimeEdit*>(watched))) {
+        && (qobject_cast<QComboBox*>(watched) || dropped || qobject_cast<QDateTimeEdit*>(watched))) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() >= Qt::Key_F2 && key->key() <= Qt::Key_F35 && key->modifiers() == Qt::NoModifier
             && hasFunctionKey(key->key())) {
+            if (dropped)
+                dropped->hidePopup();
             keyPressEvent(key);
             return true;
         }
@@ -452,6 +466,8 @@ void Form::watchEditBoxes()
     for (QWidget* widget : widgets) {
         if (isEditBox(widget) || qobject_cast<QComboBox*>(widget))
             widget->installEventFilter(this);
+        if (auto* list = qobject_cast<QComboBox*>(widget))
+            list->view()->installEventFilter(this);
     }
 }
 

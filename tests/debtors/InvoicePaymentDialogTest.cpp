@@ -2,10 +2,14 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QPushButton>
+#include <QTest>
 
 #include "debtors/BillInvoicePaymentForm.h"
 #include "debtors/InvoicePaymentForm.h"
+#include "platform/db/Connection.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Controls.h"
 #include "tests/debtors/DebtorsFixture.h"
@@ -18,6 +22,18 @@ protected:
     static std::unique_ptr<debtors::TBillInvoicePaymentForm> open(const QString& invoiceNo)
     {
         return openPaymentDialog(invoiceNo);
+    }
+
+    // "Quick Pay" of the invoices view on SMI01's invoice, shown.
+    static std::unique_ptr<debtors::TInvoicePaymentForm> quickPay(const QString& invoiceNo)
+    {
+        auto view = std::make_unique<debtors::TInvoicePaymentForm>();
+        view->iCoyCode = 1;
+        view->sInvoiceNo = invoiceNo;
+        view->sClientCode = "SMI01";
+        view->sDesc = "Counter sale";
+        view->runShow();
+        return view;
     }
 };
 
@@ -99,6 +115,88 @@ TEST_F(InvoicePaymentDialog, WithGstSwitchedOffNothingIsTaxed)
     EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM CBACTTR"), 0);
     EXPECT_EQ(number("SELECT HASGST FROM CBACTTR"), 0);
     EXPECT_EQ(number("SELECT GSTCALC FROM CBACTTR"), 0);
+    expectTotalsMatchRows();
+}
+
+// Without a last-used account the company's default income account is proposed, in both
+// dialogs; without either the dialog says why Save waits.
+TEST_F(InvoicePaymentDialog, WithoutALastAccountTheCompanysDefaultIncomeAccountIsProposed)
+{
+    auto none = open("1043");
+    EXPECT_EQ(none->AccountEdit->text(), "");
+    EXPECT_EQ(none->AccountDescLabel->text(), debtors::ChooseAccountText);
+    EXPECT_FALSE(none->SaveBtn->isEnabled());
+
+    connection->exec("UPDATE CBCNTRL SET INCDEFAULT = '4300' WHERE COYCODE = 1");
+    auto bill = open("1043");
+    auto view = quickPay("1043");
+    for (debtors::TBillInvoicePaymentForm* f : {bill.get(), static_cast<debtors::TBillInvoicePaymentForm*>(view.get())}) {
+        EXPECT_EQ(f->AccountEdit->text(), "4300");
+        EXPECT_EQ(f->AccountDescLabel->text(), "Interest");
+        EXPECT_TRUE(f->SaveBtn->isEnabled());
+    }
+    // Once a payment was saved, its account is the one proposed.
+    view->AccountEdit->setText("4000");
+    view->SaveBtnClick();
+    ASSERT_TRUE(view->bUpdated);
+    EXPECT_EQ(open("1042")->AccountEdit->text(), "4000");
+}
+
+// Quick Pay's function keys work wherever its focus is: in the pay-method box, and in its list
+// while it is dropped down.
+TEST_F(InvoicePaymentDialog, QuickPaySavesWithF2FromThePayMethodList)
+{
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "list dropped down" : "box");
+        auto view = quickPay("1043");
+        view->show();
+        view->AccountEdit->setText("4000");
+        view->AmountEdit->setText("50.00");
+        view->PayMethodCombo->setFocus();
+        QWidget* focus = view->PayMethodCombo;
+        if (dropped) {
+            view->PayMethodCombo->showPopup();
+            ASSERT_TRUE(view->PayMethodCombo->view()->isVisible());
+            focus = view->PayMethodCombo->view();
+        }
+        QTest::keyClick(focus, Qt::Key_F2);
+        EXPECT_TRUE(view->bUpdated);
+        EXPECT_FALSE(view->PayMethodCombo->view()->isVisible());
+    }
+    EXPECT_DOUBLE_EQ(amtPaid("1043"), 100.00);
+}
+
+// Two desks paying one invoice: the dialog that saves second names the receipt that got there
+// first and records its own only on Yes.
+TEST_F(InvoicePaymentDialog, APaymentAnotherDeskRecordedFirstIsRecordedOnlyOnYes)
+{
+    auto otherDesk = db::Connection::openFolder(folder);
+    double paid = 0;
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        auto f = open("1043");
+        f->AccountEdit->setText("4000");
+        ASSERT_EQ(f->AmountEdit->text(), yes ? "0.00" : "100.00");
+        if (yes)
+            f->AmountEdit->setText("25.00");
+        const auto first = debtors::recordReceipt(*otherDesk, receipt("1043", yes ? -10.00 : 100.00));
+        ASSERT_EQ(first.result, debtors::ReceiptSave::Saved);
+        paid += yes ? -10.00 : 100.00;
+        dialogs.clear();
+        dialogs.answer(yes ? ui::Answer::Yes : ui::Answer::No);
+        f->SaveBtnClick();
+        const QString owed = yes ? "10.00" : "0.00";
+        const QString amount = yes ? "25.00" : "100.00";
+        EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", QStringLiteral("Invoice 1043 now owes %1: receipt %2 of %3 was "
+                                                                       "recorded for it since it was shown.  Record "
+                                                                       "this payment of %4 all the same?")
+                                                            .arg(owed, first.ref, yes ? "-10.00" : "100.00", amount)}));
+        EXPECT_EQ(f->AmountDueEdit->text(), owed);
+        EXPECT_EQ(f->bUpdated, yes);
+        if (yes)
+            paid += 25.00;
+        EXPECT_DOUBLE_EQ(amtPaid("1043"), paid);
+    }
     expectTotalsMatchRows();
 }
 

@@ -21,6 +21,7 @@
 #include "debtors/BillInvoicePaymentForm.h"
 #include "debtors/CoyUnpaidInvoiceListForm.h"
 #include "debtors/PaymentsForm.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
@@ -532,6 +533,68 @@ TEST_F(PaymentsFormTest, TheFormFitsTheScreen)
 
 // The server took the receipt but its answer was lost, or the receipt never reached it: the
 // screen reads the data again and a retry never records the receipt twice.
+// Two desks adding a receipt for one invoice: the desk that saves second is told which receipt
+// got there first and what is owed now, and records its own only when the operator says so.
+TEST_F(PaymentsFormTest, AReceiptAnotherDeskRecordedFirstIsNamedBeforeThisOneIsSaved)
+{
+    auto f = openForm();
+    f->AddBtnClick();
+    enter(*f, "SMI01", "1042", "4000");
+    ASSERT_EQ(f->AmountEdit->text(), "230.00");
+    auto otherDesk = db::Connection::openFolder(folder);
+    ASSERT_EQ(debtors::recordReceipt(*otherDesk, receipt("1042", 230.00)).result, debtors::ReceiptSave::Saved);
+
+    dialogs.clear();
+    dialogs.answer(ui::Answer::No);
+    f->SaveBtnClick();
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "Invoice 1042 now owes 0.00: receipt SMI01-4000-1042-8 of 230.00 was "
+                                                    "recorded for it since it was shown.  Record this payment of 230.00 "
+                                                    "all the same?"}));
+    EXPECT_TRUE(f->adding());
+    EXPECT_EQ(f->AmountDueEdit->text(), "0.00");
+    EXPECT_EQ(count("TRANJOU"), 1);
+    EXPECT_DOUBLE_EQ(amtPaid("1042"), 230.00);
+
+    // A part payment the other desk records meanwhile, and Yes: this one is recorded as well.
+    f->InvoiceEdit->setText("1043");
+    f->InvoiceEditExit();
+    f->AmountEdit->setText("100.00");
+    ASSERT_EQ(debtors::recordReceipt(*otherDesk, receipt("1043", 40.00)).result, debtors::ReceiptSave::Saved);
+    dialogs.clear();
+    dialogs.answer(ui::Answer::Yes);
+    f->SaveBtnClick();
+    EXPECT_TRUE(dialogs.saw("Invoice 1043 now owes 60.00: receipt SMI01-4000-1043-9 of 40.00 was recorded for it since "
+                            "it was shown.  Record this payment of 100.00 all the same?"));
+    EXPECT_TRUE(f->browsing());
+    EXPECT_DOUBLE_EQ(amtPaid("1043"), 140.00);
+    expectTotalsMatchRows();
+}
+
+// Add proposes the company's default income account; without one the note says why Save waits.
+TEST_F(PaymentsFormTest, AddProposesTheCompanysDefaultIncomeAccount)
+{
+    {
+        auto f = openForm();
+        f->AddBtnClick();
+        EXPECT_EQ(f->AccountEdit->text(), "");
+        EXPECT_EQ(f->AccountNoteLabel->text(), debtors::ChooseAccountText);
+        f->CancelBtnClick();
+    }
+    connection->exec("UPDATE CBCNTRL SET INCDEFAULT = '4300' WHERE COYCODE = 1");
+    auto f = openForm();
+    f->AddBtnClick();
+    EXPECT_EQ(f->AccountEdit->text(), "4300");
+    EXPECT_EQ(f->AccountNoteLabel->text(), "Interest");
+    f->PayerEdit->setText("SMI01");
+    f->PayerEditExit();
+    f->InvoiceEdit->setText("1043");
+    f->InvoiceEditExit();
+    EXPECT_TRUE(f->SaveBtn->isEnabled());
+    f->SaveBtnClick();
+    EXPECT_TRUE(f->browsing());
+    EXPECT_EQ(scalar("SELECT ACCTCODE FROM TRANJOU").toString(), "4300");
+}
+
 TEST_F(PaymentsFormTest, AReceiptTheServerDidNotConfirmIsReadAgainAndNeverRecordedTwice)
 {
     if (!testing_support::onServer())

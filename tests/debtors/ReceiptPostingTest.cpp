@@ -1,6 +1,7 @@
 // Receipts: the tax and GST marks they post, their numbers and references, the totals they move
 // when added, edited and deleted, what they refuse, and a failure that must leave nothing.
 #include <cmath>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "customers/CustomerRecords.h"
 #include "debtors/ReceiptPosting.h"
 #include "invoicing/Receivables.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "support/TestFolders.h"
 #include "tests/debtors/DebtorsFixture.h"
@@ -155,6 +157,72 @@ TEST_F(ReceiptPosting, AnEntryThatIsNotWhollyValidWritesNothing)
     EXPECT_EQ(count("CBACTTR"), 0);
     EXPECT_EQ(payRef(), 7);
     EXPECT_DOUBLE_EQ(amtPaid("1043"), 0);
+}
+
+// Two desks paying one invoice, the second with the amount due it showed before the first was
+// recorded: what the invoice owes is read again when the second is written.
+TEST_F(ReceiptPosting, AReceiptAboveWhatIsOwedSinceItWasShownIsRefusedNamingTheOneBefore)
+{
+    auto otherDesk = db::Connection::openFolder(folder);
+    struct Case {
+        const char* what;
+        double first;                 // the other desk's receipt (0: none)
+        double credit;                // a credit note the other desk records meanwhile
+        double second;                // this desk's receipt
+        std::optional<double> shown;  // the amount due this desk showed
+        bool saved;
+    } cases[] = {
+        {"both pay it in full", 230.00, 0, 230.00, 230.00, false},
+        {"above what is left after a part payment", 200.00, 0, 30.01, 230.00, false},
+        {"a credit note meanwhile", 0, 30.00, 230.00, 230.00, false},
+        {"what is left still fits", 100.00, 0, 130.00, 230.00, true},
+        {"the desk saw it paid and pays it again all the same", 230.00, 0, 230.00, 0.00, true},
+        {"nothing changed: an overpayment its desk chose", 0, 0, 250.00, 230.00, true},
+        {"a negative receipt", 230.00, 0, -10.00, 230.00, true},
+        {"no amount shown: not checked", 230.00, 0, 230.00, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connection->exec("DELETE FROM TRANJOU");
+        connection->exec("DELETE FROM CBACTTR");
+        connection->exec("UPDATE DEBTORS SET AMTPAID = 0, TOTCREDIT = ? WHERE INVCLILNK = '1042-SMI01-1'", {c.credit});
+        connection->exec("UPDATE CLILEDG SET YTDPAID = 0");
+        connection->exec("UPDATE CLIJOBS SET YTDPAID = 0");
+        QString firstRef;
+        if (c.first != 0) {
+            const auto r = debtors::recordReceipt(*otherDesk, receipt("1042", c.first));
+            ASSERT_EQ(r.result, ReceiptSave::Saved);
+            firstRef = r.ref;
+        }
+        auto e = receipt("1042", c.second);
+        if (c.shown)
+            e.dueWhenShown = m(*c.shown);
+        const debtors::ReceiptPosted r = debtors::recordReceipt(*connection, e);
+        const int firstCount = c.first != 0 ? 1 : 0;
+        if (c.saved) {
+            EXPECT_EQ(r.result, ReceiptSave::Saved);
+            EXPECT_EQ(count("TRANJOU"), firstCount + 1);
+        } else {
+            EXPECT_EQ(r.result, ReceiptSave::OwedChanged);
+            EXPECT_EQ(r.owedNow, m(230.00 - c.first - c.credit));
+            EXPECT_EQ(r.latestRef, firstRef);
+            EXPECT_EQ(r.latestAmount, m(c.first));
+            EXPECT_EQ(count("TRANJOU"), firstCount);
+            EXPECT_DOUBLE_EQ(amtPaid("1042"), c.first);
+        }
+        expectTotalsMatchRows();
+    }
+    // What a desk says of it.
+    debtors::ReceiptPosted refused;
+    refused.result = ReceiptSave::OwedChanged;
+    refused.latestRef = "SMI01-4000-1042-8";
+    refused.latestAmount = m(230.00);
+    EXPECT_EQ(debtors::owedChangedText("1042", refused),
+              "Invoice 1042 now owes 0.00: receipt SMI01-4000-1042-8 of 230.00 was recorded for it since it was shown.");
+    refused.latestRef.clear();
+    refused.owedNow = m(200.00);
+    EXPECT_EQ(debtors::recordAnywayQuestion("1042", refused, m(230.00)),
+              "Invoice 1042 now owes 200.00.  Record this payment of 230.00 all the same?");
 }
 
 TEST_F(ReceiptPosting, AFailedPostingLeavesNoTotalChangedAndNoNumberTaken)

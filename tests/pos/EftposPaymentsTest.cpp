@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/db/Connection.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "pos/CounterPayment.h"
@@ -424,6 +425,148 @@ TEST_F(EftposPayments, WithNothingToPayThePayKeysRefuse)
     form.PayEftposBtnClick();
     EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", pos::NoInvoiceText}));
     EXPECT_TRUE(dialogs.formsShown().isEmpty());
+    EXPECT_TRUE(form.runClose());
+}
+
+// Another workstation pays the invoice while this list shows it owing: before the pay key is
+// pressed, or while the tender is open. Neither pays it again.
+TEST_F(EftposPayments, AnInvoicePaidAtAnotherWorkstationIsNotPaidAgain)
+{
+    auto otherCounter = db::Connection::openFolder(folder);
+    const auto payElsewhere = [&] {
+        pos::CounterPayment p;
+        p.coyCode = 1;
+        p.cliCode = "SMI01";
+        p.invoiceNo = "1234";
+        p.jobNo = "SMI01-3";
+        p.incomeAccount = "4000";
+        p.payDate = sys::today();
+        p.amount = money("115.00");
+        p.cash = true;
+        p.dueWhenPressed = money("115.00");
+        ASSERT_EQ(pos::postCounterPayment(*otherCounter, p).result, pos::PaymentResult::Posted);
+    };
+    TEFTPOSPaymentsForm form;
+    form.iCoyCode = 1;
+    form.runShow();
+
+    // Paid elsewhere before the key: read again when it is pressed, and refused before any money.
+    pick(form, "1234");
+    payElsewhere();
+    dialogs.clear();
+    form.PayCashBtnClick();
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "Invoice 1234 has nothing to pay."}));
+    EXPECT_TRUE(dialogs.formsShown().isEmpty());
+    EXPECT_EQ(count("TRANJOU"), 1);
+    EXPECT_EQ(invoices(form), QString());  // the list shows it paid
+
+    // Paid elsewhere while the tender is open: the posting reads it again and refuses.
+    connection->exec("DELETE FROM TRANJOU");
+    connection->exec("DELETE FROM CBACTTR");
+    connection->exec("UPDATE DEBTORS SET AMTPAID = 0");
+    connection->exec("UPDATE CLILEDG SET YTDPAID = 0");
+    connection->exec("UPDATE CLIJOBS SET YTDPAID = 0");
+    form.DisplayAllBtnClick();
+    pick(form, "1234");
+    dialogs.onForm<TTSPayForm>([&](TTSPayForm& t) {
+        t.runShow();
+        payElsewhere();
+        t.AcceptBtnClick();
+        return t.result();
+    });
+    dialogs.clear();
+    form.PayCashBtnClick();
+    const QString ref = text("SELECT REF FROM TRANJOU");
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Invoice 1234 now owes 0.00: receipt %1 of 115.00 was recorded "
+                                                          "for it since it was shown.  The payment of 115.00 was not "
+                                                          "posted: give the customer the cash back.")
+                                               .arg(ref)});
+    EXPECT_EQ(count("TRANJOU"), 1);
+    EXPECT_EQ(count("CBACTTR"), 1);
+    EXPECT_EQ(paid("1234"), 115.0);
+    EXPECT_EQ(invoices(form), QString());
+    EXPECT_TRUE(form.runClose());
+}
+
+// What the receipt needs besides the money (its customer, its invoice, the company's income
+// account) is checked before the tender opens.
+TEST_F(EftposPayments, WhatTheReceiptNeedsIsCheckedBeforeTheTenderOpens)
+{
+    struct Case {
+        const char* what;
+        const char* sql;
+        pos::PaymentResult refusal;
+    } cases[] = {
+        {"no default income account", "UPDATE CBCNTRL SET INCDEFAULT = '' WHERE COYCODE = 1",
+         pos::PaymentResult::UnknownAccount},
+        {"a default that is no ledger account", "UPDATE CBCNTRL SET INCDEFAULT = '4999' WHERE COYCODE = 1",
+         pos::PaymentResult::UnknownAccount},
+        {"the invoice's header gone", "DELETE FROM CBINVOICE WHERE INVOICENO = '1234'", pos::PaymentResult::UnknownInvoice},
+    };
+    addInvoice("SMI01", "1299", 10.00, "Keeps the company's invoices");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connection->exec(c.sql);
+        TEFTPOSPaymentsForm form;
+        form.iCoyCode = 1;
+        form.runShow();
+        pick(form, "1234");
+        dialogs.clear();
+        for (QPushButton* key : {form.PayEftposBtn, form.PayCashBtn}) {
+            key->click();
+            EXPECT_EQ(dialogs.log().mid(0, 2), (QStringList{"<beep>", pos::paymentRefusalText(c.refusal)}));
+            EXPECT_TRUE(dialogs.formsShown().isEmpty());
+            dialogs.clear();
+            pick(form, "1234");
+        }
+        EXPECT_EQ(count("TRANJOU"), 0);
+        EXPECT_TRUE(form.runClose());
+        connection->exec("UPDATE CBCNTRL SET INCDEFAULT = '4000' WHERE COYCODE = 1");
+    }
+}
+
+// The tender's window closed by its title bar or Alt+F4 goes the way of Cancel: nothing is
+// posted for a cash tender nobody accepted, and a card part payment is kept or given back.
+TEST_F(EftposPayments, ClosingTheTenderWindowPostsOnlyWhatTheTenderAccepted)
+{
+    addInvoice("SMI01", "1250", 15.00, "Filters", "SMI01-3");
+    bool byCard = false;
+    dialogs.onForm<TTSPayForm>([this, &byCard](TTSPayForm& t) {
+        if (!byCard) {
+            t.runShow();
+            t.close();
+            return t.result();
+        }
+        open(t, t.sPayType, t.dTotal, t.dCurrSlipNo);
+        t.Edit1->selectAll();
+        QTest::keyClicks(t.Edit1, "10");
+        t.ToPinpadBtnClick();
+        EXPECT_TRUE(dps().nextRequest());
+        reply(t, {{"ResponseText", "ACCEPTED"}, {"ReCo", "00"}});
+        dialogs.answer(ui::Answer::No);
+        t.close();
+        return t.result();
+    });
+    TEFTPOSPaymentsForm form;
+    form.iCoyCode = 1;
+    form.runShow();
+    pick(form, "1234");
+    form.PayCashBtnClick();
+    EXPECT_EQ(count("TRANJOU"), 0);
+    EXPECT_EQ(paid("1234"), 0);
+
+    dps();
+    byCard = true;
+    TEFTPOSPaymentsForm card;
+    card.iCoyCode = 1;
+    card.runShow();
+    pick(card, "1250");
+    dialogs.clear();
+    card.PayEftposBtnClick();
+    EXPECT_TRUE(dialogs.saw(pos::RefundQuestionText));
+    EXPECT_EQ(paid("1250"), 10.0);
+    EXPECT_EQ(number("SELECT AMOUNT FROM TRANJOU"), 10.0);
+    EXPECT_TRUE(card.runClose());
     EXPECT_TRUE(form.runClose());
 }
 

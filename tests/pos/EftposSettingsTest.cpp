@@ -65,12 +65,20 @@ TEST_F(EftposSettings, EachEntryIsStoredOrRefusedAsTheProviderNeeds)
         std::function<void(TPMEFTPOSSettings&)> enter;
         bool saved;
         QVariantList stored;  // EFTPOSON, EFTPROV, OCXLOC, MERCHID, RECEIPTPRN
+        QString refusal;      // what a refused save says is missing
+        bool merchantFocused = false;  // the box left focused: the merchant id's, else the location's
     };
     const auto choose = [](int entry) { return [entry](TPMEFTPOSSettings& f) { f.ProviderList->setCurrentIndex(entry); }; };
     const QString sektor = "Sektor Payments - Vault Not available yet.";
     const QList<Case> cases = {
         {"Payment Express without a merchant id",
-         [](TPMEFTPOSSettings& f) { f.MerchantEdit->clear(); }, false, {}},
+         [](TPMEFTPOSSettings& f) { f.MerchantEdit->clear(); }, false, {}, "Payment Express needs your merchant id.", true},
+        {"Payment Express without a location",
+         [](TPMEFTPOSSettings& f) { f.LocationEdit->clear(); }, false, {},
+         "Payment Express needs the location of its driver/configuration file."},
+        {"a serial terminal without its port",
+         [](TPMEFTPOSSettings& f) { f.ProviderList->setCurrentIndex(pos::WolfstrikeEntry); f.LocationEdit->clear(); },
+         false, {}, "Wolfstrike - Two-way interface needs the serial port the terminal is connected to."},
         {"Payment Express with one",
          [](TPMEFTPOSSettings& f) { f.MerchantEdit->setText("M 99"); f.LocationEdit->setText("/px/cfg.txt"); },
          true, {1, "Payment Express", "/px/cfg.txt", "M 99", "Counter receipts"}},
@@ -105,7 +113,8 @@ TEST_F(EftposSettings, EachEntryIsStoredOrRefusedAsTheProviderNeeds)
             EXPECT_FALSE(form.bEditing);
             EXPECT_EQ(row(), c.stored);
         } else {
-            EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", pos::SettingsRefusedText}));
+            EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", c.refusal}));
+            EXPECT_EQ(form.focusWidget(), c.merchantFocused ? static_cast<QWidget*>(form.MerchantEdit) : form.LocationEdit);
             EXPECT_TRUE(form.bEditing);
             EXPECT_EQ(row(), (QVariantList{1, "Payment Express", "/old/pxpp_cfg.txt", "OLD", "Counter receipts"}));
             form.CancelBtnClick();

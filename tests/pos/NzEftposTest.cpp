@@ -146,7 +146,7 @@ TEST_F(NzTender, EachReplyCodeEndsTheTenderItsWay)
         QString line2;
     } cases[] = {
         {"00", true, "Click 'Accept F2'", "APPROVED"},
-        {"05", true, "Click 'Accept F2'", "APPROVED"},
+        {"05", false, "", "Declined: do not honour."},
         {"Y1", true, "Click 'Accept F2'", "APPROVED"},
         {"Y3", true, "Click 'Accept F2'", "APPROVED                      "},
         {"T5", false, "", "Signature declined."},

@@ -1,10 +1,13 @@
 // Card tenders through Payment Express: the tender screen against a simulated DPS client on
 // loopback TCP that reads the workstation's requests and answers in the client's framing.
+#include <optional>
+
 #include <QLabel>
 #include <QTest>
 
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
+#include "platform/ui/NumericKeypad.h"
 #include "pos/ConfirmForm.h"
 #include "pos/PaymentExpress.h"
 #include "tests/pos/PosFixture.h"
@@ -162,7 +165,7 @@ TEST_F(PaymentExpress, ASignatureIsAnsweredOnTheScreenAndMarkedWhereTheWorkstati
     EXPECT_FALSE(form.NoBtn->isHidden());
     EXPECT_FALSE(form.CancelBtn->isEnabled());
     EXPECT_TRUE(form.DPSTimer->isActive());
-    EXPECT_EQ(signatureMark(), QStringLiteral("1/1234"));
+    EXPECT_EQ(signatureMark(), QStringLiteral("1/1234/115.00"));
     // Escape cannot leave while the signature is asked for.
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_EQ(form.result(), 0);
@@ -292,15 +295,10 @@ TEST_F(PaymentExpress, RepliesAreActedOnWholeAndEachInTurn)
 TEST_F(PaymentExpress, ASaleLeftInASignatureAsksForTheLastTransactionFirst)
 {
     ini::IniFile settings(sys::cashIniPath());
-    settings.writeString("EFTPOS", "SignatureSale", "1/1234");
+    settings.writeString("EFTPOS", "SignatureSale", "1/1234/115.00");
     settings.save();
-    const struct {
-        const char* answer;
-        bool offered;
-    } cases[] = {{"ACCEPTED", true}, {"DECLINED", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
-        settings.save();
+    // Declined: the sale may be charged again.
+    {
         pos::TTSPayForm form;
         open(form, "EFTPOS", money("115.00"));
         const auto check = dps().nextRequest();
@@ -309,10 +307,49 @@ TEST_F(PaymentExpress, ASaleLeftInASignatureAsksForTheLastTransactionFirst)
         EXPECT_TRUE(check->children.isEmpty());
         EXPECT_FALSE(form.ToPinpadBtn->isEnabled());
         EXPECT_FALSE(form.edMessage->isHidden());
-        reply(form, {{"ResponseText", c.answer}});
-        EXPECT_EQ(form.ToPinpadBtn->isEnabled(), c.offered);
-        EXPECT_EQ(form.DPSTimer->isActive(), !c.offered);
+        reply(form, {{"ResponseText", "DECLINED"}});
+        EXPECT_FALSE(form.ToPinpadBtn->isEnabled());
+        EXPECT_TRUE(form.DPSTimer->isActive());
+        EXPECT_TRUE(form.dAmtPaid.isZero());
         form.CancelBtnClick();
+    }
+    // Approved: that payment is this tender's, recorded unless the operator has it refunded; the
+    // customer is never charged again.
+    for (const bool refund : {false, true}) {
+        SCOPED_TRACE(refund ? "refunded" : "recorded");
+        settings.save();
+        pos::TTSPayForm form;
+        dialogs.clear();
+        dialogs.answer(refund ? ui::Answer::Yes : ui::Answer::No);
+        open(form, "EFTPOS", money("115.00"));
+        ASSERT_EQ(dps().nextRequest()->type, QStringLiteral("LastTransaction"));
+        reply(form, {{"ResponseText", "ACCEPTED"}});
+        EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", pos::EarlierApprovalText.arg("115.00")}));
+        EXPECT_EQ(form.dAmtPaid, money("115.00"));
+        if (refund) {
+            const auto reversal = dps().nextRequest();
+            ASSERT_TRUE(reversal);
+            EXPECT_EQ(reversal->children, (Elements{{"TxnType", "Refund"}, {"TxnRef", "1234"}, {"AmountRefund", "115.00"}}));
+            reply(form, accepted());
+            EXPECT_EQ(form.result(), QDialog::Rejected);
+            EXPECT_TRUE(form.tender()->bReversed);
+        } else {
+            EXPECT_EQ(form.result(), QDialog::Accepted);
+            EXPECT_TRUE(form.bAccept);
+            EXPECT_FALSE(dps().hasRequest());
+        }
+    }
+    // A mark without its amount (written before marks carried one) records the amount due.
+    settings.writeString("EFTPOS", "SignatureSale", "1/1234");
+    settings.save();
+    {
+        pos::TTSPayForm form;
+        dialogs.answer(ui::Answer::No);
+        open(form, "EFTPOS", money("115.00"));
+        ASSERT_EQ(dps().nextRequest()->type, QStringLiteral("LastTransaction"));
+        reply(form, {{"ResponseText", "ACCEPTED"}});
+        EXPECT_EQ(form.dAmtPaid, money("115.00"));
+        EXPECT_EQ(form.result(), QDialog::Accepted);
     }
     // Another invoice is not checked.
     settings.save();
@@ -399,30 +436,96 @@ TEST_F(PaymentExpress, ALinkThatNeverComesUpOrGoesDownIsGivenUp)
     EXPECT_EQ(last.dAmtPaid, money("15.00"));
 }
 
-TEST_F(PaymentExpress, CancelWhileARequestIsInFlightReversesWhatWasPaid)
+// Cancel while a request is with the client: the cancel key goes, and the request's own answer
+// is waited for before anything else is sent, so that each answer is matched to its request.
+TEST_F(PaymentExpress, CancelWhileARequestIsInFlightWaitsForItsAnswer)
 {
-    pos::TTSPayForm form;
-    open(form, "EFTPOS", money("15.00"));
-    toPinpad(form, "10");
-    reply(form, accepted());
-    toPinpad(form);
-    form.CancelBtnClick();
-    EXPECT_EQ(form.edMessage->text(), QStringLiteral("CANCELLING TRANS."));
-    EXPECT_EQ(form.edMessage2->text(), QStringLiteral("Please wait....."));
-    const auto cancel = dps().nextRequest();
-    const auto refund = dps().nextRequest();
-    ASSERT_TRUE(cancel && refund);
-    EXPECT_EQ(cancel->children, (Elements{{"Button", "Cancel"}}));
-    EXPECT_EQ(refund->children, (Elements{{"TxnType", "Refund"}, {"TxnRef", "1234"}, {"AmountRefund", "10.00"}}));
-    // The answer to the cancel leaves the reversal to its own reply.
-    reply(form, {{"ResponseText", "TRANS CANCELLED"}});
-    EXPECT_EQ(form.result(), 0);
-    EXPECT_TRUE(form.DPSTimer->isActive());
-    reply(form, accepted());
-    EXPECT_TRUE(form.tender()->screen().closeRequested);
-    EXPECT_EQ(form.result(), QDialog::Rejected);
-    EXPECT_FALSE(form.bAccept);
-    EXPECT_TRUE(form.tender()->bReversed);
+    struct Case {
+        const char* what;
+        const char* firstPart;  // paid before the request cancelled (nullptr: none)
+        Elements answer;        // the cancelled request's answer
+        std::optional<bool> refundAsked;  // the late approval's question, answered
+        const char* refund;     // the refund then sent (nullptr: none)
+        int result;
+        const char* paid;
+    };
+    const Case cases[] = {
+        {"cancelled in time", nullptr, {{"ResponseText", "TRANS CANCELLED"}}, std::nullopt, nullptr, QDialog::Rejected,
+         "0.00"},
+        {"declined", nullptr, {{"ResponseText", "DECLINED"}, {"ReCo", "51"}}, std::nullopt, nullptr, QDialog::Rejected,
+         "0.00"},
+        {"approved before the cancel reached it, and kept", nullptr, accepted(), false, nullptr, QDialog::Accepted,
+         "15.00"},
+        {"approved before the cancel reached it, and refunded", nullptr, accepted(), true, "15.00", QDialog::Rejected,
+         "15.00"},
+        {"after a part payment, cancelled in time", "10", {{"ResponseText", "TRANS CANCELLED"}}, std::nullopt, "10.00",
+         QDialog::Rejected, "10.00"},
+        {"after a part payment, approved all the same, refunded", "10", accepted(), true, "15.00", QDialog::Rejected,
+         "15.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pos::TTSPayForm form;
+        open(form, "EFTPOS", money("15.00"));
+        if (c.firstPart) {
+            toPinpad(form, c.firstPart);
+            reply(form, accepted());
+        }
+        toPinpad(form);
+        dialogs.clear();
+        form.CancelBtnClick();
+        EXPECT_EQ(form.edMessage->text(), QStringLiteral("CANCELLING TRANS."));
+        EXPECT_EQ(form.edMessage2->text(), QStringLiteral("Please wait....."));
+        const auto cancel = dps().nextRequest();
+        ASSERT_TRUE(cancel);
+        EXPECT_EQ(cancel->children, (Elements{{"Button", "Cancel"}}));
+        EXPECT_FALSE(dps().hasRequest());  // nothing more until the request has its answer
+        EXPECT_EQ(form.result(), 0);
+        EXPECT_TRUE(form.DPSTimer->isActive());
+
+        if (c.refundAsked)
+            dialogs.answer(*c.refundAsked ? ui::Answer::Yes : ui::Answer::No);
+        reply(form, c.answer);
+        EXPECT_EQ(dialogs.saw(pos::LateApprovalText), c.refundAsked.has_value());
+        if (c.refund) {
+            const auto refund = dps().nextRequest();
+            ASSERT_TRUE(refund);
+            EXPECT_EQ(refund->children, (Elements{{"TxnType", "Refund"}, {"TxnRef", "1234"},
+                                                  {"AmountRefund", QString::fromLatin1(c.refund)}}));
+            EXPECT_EQ(form.result(), 0);
+            reply(form, accepted());
+            EXPECT_TRUE(form.tender()->bReversed);
+        }
+        EXPECT_FALSE(dps().hasRequest());
+        EXPECT_EQ(form.result(), c.result);
+        EXPECT_EQ(form.bAccept, c.result == QDialog::Accepted);
+        EXPECT_EQ(form.dAmtPaid, money(c.paid));
+    }
+}
+
+// While a request is with the terminal the amount boxes and the keypad are frozen, and what it
+// approves is the amount that request was sent for.
+TEST_F(PaymentExpress, WhileARequestIsOutTheAmountIsFrozen)
+{
+    for (const char* part : {"15", "10"}) {
+        SCOPED_TRACE(part);
+        pos::TTSPayForm form;
+        open(form, "EFTPOS", money("15.00"));
+        toPinpad(form, part);
+        EXPECT_FALSE(form.Edit1->isEnabled());
+        EXPECT_FALSE(form.Keypad->isEnabled());
+        form.KeypadClick("1");
+        form.tender()->boxEdited(1, "1");
+        EXPECT_EQ(form.Edit1->text(), QString::fromLatin1(part));
+        reply(form, accepted());
+        EXPECT_EQ(form.dAmtPaid, money(part));
+        if (form.result() == 0) {
+            EXPECT_EQ(form.Edit1->text(), QStringLiteral("5.00"));
+            EXPECT_TRUE(form.Edit1->isEnabled());
+            EXPECT_TRUE(form.Keypad->isEnabled());
+            EXPECT_EQ(form.Label4->text(), QStringLiteral("Balance to pay: 5.00. Paid so far: 10.00"));
+        }
+    }
 }
 
 TEST_F(PaymentExpress, CancelAfterAPartPaymentAsksWhetherToRefundIt)

@@ -1,5 +1,7 @@
 // The serial two-way terminals: the frame rules as tables, then the tender screen and the start
 // of day against a simulated terminal on a pseudo-terminal that speaks the framing byte for byte.
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -331,6 +333,50 @@ TEST_F(SerialTwoWay, AFullPaymentIsReversedWhateverTheBoxShows)
     frame(form, "D00PAYMARK EFTPOS");
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_FALSE(form.bAccept);
+}
+
+// The terminal has approved and, before it is back at its idle display, shows a prompt that lets
+// Cancel be pressed: the approval counts as paid whichever way the operator leaves.
+TEST_F(SerialTwoWay, AnApprovalTheTenderHoldsCountsAsPaidHoweverItIsLeft)
+{
+    useTerminal("TWOWAY");
+    struct Case {
+        const char* how;
+        std::function<void(pos::TTSPayForm&)> leave;
+        bool refund;
+    };
+    const Case cases[] = {
+        {"Cancel, kept", [](pos::TTSPayForm& f) { f.CancelBtnClick(); }, false},
+        {"Escape, kept", [](pos::TTSPayForm& f) { QTest::keyClick(&f, Qt::Key_Escape); }, false},
+        {"the window's close, kept", [](pos::TTSPayForm& f) { f.close(); }, false},
+        {"Cancel, refunded", [](pos::TTSPayForm& f) { f.CancelBtnClick(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        pos::TTSPayForm form;
+        open(form, "EFTPOS", money("25.00"));
+        request(form);
+        frame(form, "T00APPROVED");
+        frame(form, "D00PRINTER INSERT PAPER");
+        EXPECT_EQ(form.edMessage2->text(), QStringLiteral("REPLACE ROLL"));
+        ASSERT_TRUE(form.CancelBtn->isEnabled());
+        dialogs.clear();
+        dialogs.answer(c.refund ? ui::Answer::Yes : ui::Answer::No);
+        c.leave(form);
+        EXPECT_TRUE(dialogs.saw(pos::RefundQuestionText));
+        EXPECT_EQ(form.dAmtPaid, money("25.00"));
+        if (c.refund) {
+            EXPECT_EQ(terminal.nextBody(), "TR001000000002500" + QByteArray(24, '0'));
+            terminal.send(kAck);
+            frame(form, "T00APPROVED");
+            frame(form, "D00PAYMARK EFTPOS");
+            EXPECT_EQ(form.result(), QDialog::Rejected);
+            EXPECT_TRUE(form.tender()->bReversed);
+        } else {
+            EXPECT_EQ(form.result(), QDialog::Accepted);
+            EXPECT_TRUE(form.bAccept);
+        }
+    }
 }
 
 TEST_F(SerialTwoWay, ATerminalThatGoesAwayLeavesCashAndCancelWorking)
