@@ -7,6 +7,7 @@
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Money.h"
+#include "platform/system/NamesAndAddresses.h"
 
 namespace cashbook {
 
@@ -96,10 +97,15 @@ report::Document TRefundNoteForm::build(db::Connection& connection) const
 
     auto& detail = r.detail().setHeight(100);
     double dy = 0;
-    for (const char* field : {"FULLNAME", "POSTADDR1", "POSTADDR2", "POSTADDR3", "POSTZONE"}) {
-        detail.field(QString::fromLatin1(field), 10, dy, 110, 5.5);
-        dy += 5.5;
-    }
+    detail.field(QStringLiteral("FULLNAME"), 10, dy, 110, 5.5);
+    // The postal address as the customer's record holds it, else the street one.
+    for (int line = 0; line < 3; ++line)
+        detail.text([line](const db::Row& row) {
+            const auto text = [&row](const char* field) { return row.asString(QString::fromLatin1(field)); };
+            return sys::addressLines({text("POSTADDR1"), text("POSTADDR2"), text("POSTADDR3")},
+                                     {text("ADDRESS1"), text("ADDRESS2"), text("ADDRESS3")}, text("POSTZONE"))
+                .value(line);
+        }, 10, dy + 5.5 * (line + 1), 110, 5.5);
     detail.label(QStringLiteral("Date printed :  ") + sys::today().toString(QStringLiteral("d MMMM yyyy")), 120, 0, 70, 5.5).right();
     detail.label(QStringLiteral("For invoice : ") + invoiceNo, 10, 34, 120, 6).bold();
     detail.line(10, 42, 190, 42);

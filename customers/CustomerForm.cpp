@@ -280,7 +280,7 @@ void TCustomerForm::refreshContacts(const QString& selectContact)
         return;
     try {
         contacts_ = std::make_unique<db::Query>(connection());
-        contacts_->add(QStringLiteral("SELECT * FROM CONTACTS WHERE CLIENTCOY = :sClientCoy"));
+        contacts_->add(QStringLiteral("SELECT * FROM CONTACTS WHERE CLIENTCOY = :sClientCoy ORDER BY CONTCODE"));
         contacts_->bind(QStringLiteral("sClientCoy"), customers::linkKey(currentCode(), iCoyCode));
         contacts_->open();
         DBGrid2->setSource(contacts_.get());

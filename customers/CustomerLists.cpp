@@ -10,6 +10,7 @@
 #include "platform/report/Format.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "platform/system/NamesAndAddresses.h"
 #include "platform/ui/Dialogs.h"
 
 namespace customers {
@@ -99,7 +100,7 @@ report::Document phoneListReport(db::Connection& connection, const QString& coyC
     contacts.detail().setHeight(5);
     contacts.detail().field(QStringLiteral("DDI"), 80, 0, 38, 5);
     contacts.detail().text([](const db::Row& row) {
-        return row.asString(QStringLiteral("FIRSTNAME")) + QLatin1Char(' ') + row.asString(QStringLiteral("LASTNAME"));
+        return sys::joinedName({row.asString(QStringLiteral("FIRSTNAME")), row.asString(QStringLiteral("LASTNAME"))});
     }, 6, 0, 72, 5);
     contacts.detail().field(QStringLiteral("EMAIL"), 120, 0, 60, 5);
     return r.build();
@@ -123,7 +124,7 @@ report::Document reminderNoticesReport(db::Connection& connection, const QString
     r.setSource(std::move(q));
     r.detail().setHeight(11);
     r.detail().text([](const db::Row& row) {
-        return row.asString(QStringLiteral("FIRSTNAME")) + QLatin1Char(' ') + row.asString(QStringLiteral("LASTNAME"));
+        return sys::joinedName({row.asString(QStringLiteral("FIRSTNAME")), row.asString(QStringLiteral("LASTNAME"))});
     }, 0, 0, 68, 5);
     r.detail().field(QStringLiteral("DDI"), 70, 0, 38, 5);
     r.detail().field(QStringLiteral("EMAIL"), 110, 0, 70, 5);

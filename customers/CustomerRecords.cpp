@@ -15,6 +15,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
+#include "platform/system/NamesAndAddresses.h"
 #include "platform/ui/Controls.h"
 
 namespace customers {
@@ -57,7 +58,7 @@ bool packTable(db::Connection& connection, const QString& file)
 
 QString fullName(const QString& first, const QString& middle, const QString& last)
 {
-    return first + QLatin1Char(' ') + middle + QLatin1Char(' ') + last;
+    return sys::joinedName({first, middle, last});
 }
 
 bool usesAutomaticCodes(db::Connection& connection, int coyCode)

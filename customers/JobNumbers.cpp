@@ -109,6 +109,16 @@ JobCardKeys jobCardKeys(int coyCode, const QString& cliCode, const QString& jobN
     return keys;
 }
 
+bool isJobCardOpen(const QVariant& jobOpen)
+{
+    return jobOpen.toInt() != 0;
+}
+
+QString jobCardOpenCondition(const QString& column, bool open)
+{
+    return (open ? QStringLiteral("%1 <> 0") : QStringLiteral("%1 = 0")).arg(column);
+}
+
 void setNewJobCard(db::Row& card, int coyCode, const QString& cliCode, const QString& jobNo,
                    const QDate& today)
 {

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 namespace db {
 class Connection;
@@ -49,6 +50,14 @@ struct JobCardKeys {
     QString cliJobLink;  // JOBNO-LINKCODE
 };
 JobCardKeys jobCardKeys(int coyCode, const QString& cliCode, const QString& jobNo);
+
+// Whether a job card is open, read from its JOBOPEN the same way on every screen, list and print:
+// 0 is closed ("Job is closed" ticked); any other value (1, or a true written by another
+// program) is open.
+bool isJobCardOpen(const QVariant& jobOpen);
+// The SQL condition that selects the open (or the closed) job cards by that rule, on the JOBOPEN
+// column named `column` ("J.JOBOPEN").
+QString jobCardOpenCondition(const QString& column, bool open);
 
 // Fills a CLIJOBS row being appended with the values every new card starts with: keys and
 // links, JOBOPEN 1, ENABLED 1, INVOICED 0, PRIORITY 0, STARTDATE today, ENDDATE today + 30 and

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "customers/JobNumbers.h"
 #include "jobs/QORJobsForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -36,12 +37,12 @@ TSelectedJobsForm::TSelectedJobsForm(QWidget* parent)
         {.field = QStringLiteral("ENDDATE"), .title = QStringLiteral("Planned completion"), .width = 100},
     });
     DBGrid1->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
-        if (row.value(QStringLiteral("JOBOPEN")).toInt() == 0)
+        if (!isJobCardOpen(row.value(QStringLiteral("JOBOPEN"))))
             return kClosedBackground;
         return std::nullopt;
     });
     DBGrid1->setItemDelegate(new ui::MarkedRowDelegate(
-        DBGrid1, [grid = DBGrid1](int row) { return grid->value(row, QStringLiteral("JOBOPEN")).toInt() == 0; },
+        DBGrid1, [grid = DBGrid1](int row) { return !isJobCardOpen(grid->value(row, QStringLiteral("JOBOPEN"))); },
         kClosedBackground, Qt::white));
     ClosedLegend = new QLabel(QStringLiteral("Job card is closed"), this);
     ClosedLegend->setAutoFillBackground(true);

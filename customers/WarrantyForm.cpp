@@ -20,6 +20,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -176,7 +177,7 @@ void TWarrantyForm::CodeEditChange()
         }
         rerunActions();
         InvoicesGrid->clearSource();
-        invoices_->setSql(QStringLiteral("SELECT * FROM CBINVOICE WHERE CLIENTCOY = :key"));
+        invoices_->setSql(QStringLiteral("SELECT * FROM CBINVOICE WHERE CLIENTCOY = :key ORDER BY ") + db::identity());
         invoices_->bind(QStringLiteral("key"), currentCode_.isEmpty() ? QString() : customers::linkKey(currentCode_, iCoyCode));
         invoices_->open();
         InvoicesGrid->setSource(invoices_.get());

@@ -15,6 +15,7 @@
 
 #include "debtors/CustomerNotes.h"
 #include "debtors/ReportRows.h"
+#include "layouts/DocumentHeader.h"
 #include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -93,7 +94,6 @@ report::Document TCreditNoteForm::build(db::Connection& connection) const
         return sys::Money::fromDouble(row.value(QString::fromLatin1(field)).toDouble());
     };
     const sys::Money dAmount = amountOf(d, "AMOUNT") - noteAmount;
-    const sys::Money dGSTAmt = amountOf(d, "GSTAMOUNT") - noteGst;
 
     auto customer = std::make_unique<db::Query>(connection);
     customer->add(QStringLiteral("SELECT * FROM CLIENTS C, CLIWIP L"));
@@ -120,22 +120,22 @@ report::Document TCreditNoteForm::build(db::Connection& connection) const
 
     auto& detail = r.detail().setHeight(80);
     detail.field(QStringLiteral("FULLNAME"), 0, 0, 90, 5);
-    detail.field(QStringLiteral("POSTADDR1"), 0, 5, 90, 5);
-    detail.field(QStringLiteral("POSTADDR2"), 0, 10, 90, 5);
-    detail.field(QStringLiteral("POSTADDR3"), 0, 15, 60, 5);
-    detail.field(QStringLiteral("POSTZONE"), 62, 15, 28, 5);
+    for (int line = 0; line < 3; ++line)
+        detail.text([line](const db::Row& row) { return layouts::customerAddress(row).value(line); }, 0, 5 + 5 * line,
+                    90, 5);
     detail.label(QStringLiteral("Date printed :  ") + sys::today().toString(QStringLiteral("d MMMM yyyy")), 100, 0, 80, 5).right();
     detail.label(QStringLiteral("For invoice : ") + sInvNum, 100, 5, 80, 5).right();
     detail.label(QString(60, QLatin1Char('_')), 0, 22, 180, 5);
     // One line per credit note (none for an invoice with debit notes only), then the value the
     // invoice is left at by all of them.
-    QList<std::pair<QString, sys::Money>> lines{{QStringLiteral("Invoice value  (including G.S.T.);"), amountOf(d, "AMOUNT")}};
+    QList<std::pair<QString, sys::Money>> lines{{QStringLiteral("Invoice value  (including G.S.T.)"), amountOf(d, "AMOUNT")}};
     for (const Note& n : notes)
         lines.append({QStringLiteral("Credit note value (including G.S.T.)"), n.amount});
     if (notes.isEmpty())
         lines.append({QStringLiteral("Credit note value (including G.S.T.)"), sys::Money()});
     lines.append({QStringLiteral("Revised taxable value :"), dAmount});
-    lines.append({QStringLiteral("Total G.S.T."), dGSTAmt});
+    // The GST the credit notes give back, not what is left on the invoice.
+    lines.append({QStringLiteral("Total G.S.T."), noteGst});
     y = 30;
     for (const auto& [caption, value] : lines) {
         detail.label(caption, 0, y, 100, 5);

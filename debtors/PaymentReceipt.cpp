@@ -2,6 +2,7 @@
 #include "debtors/PaymentReceipt.h"
 
 #include "debtors/ReportRows.h"
+#include "layouts/DocumentHeader.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Preview.h"
@@ -71,8 +72,8 @@ report::Document TPaymentReceipt::build(db::Connection& connection) const
     auto& ph = paidBy.header().setHeight(46);
     ph.label(QStringLiteral("Paid by :"), 0, 0, 30, 5).bold();
     double py = 0;
-    for (const char* line : {"FULLNAME", "POSTADDR1", "POSTADDR2", "POSTADDR3", "POSTZONE"}) {
-        ph.label(fieldText(payer, line), 30, py, 120, 5);
+    for (const QString& line : QStringList{fieldText(payer, "FULLNAME")} + layouts::customerAddress(payer)) {
+        ph.label(line, 30, py, 120, 5);
         py += 5;
     }
     ph.label(QStringLiteral("Payment was made on :"), 0, 28, 60, 5).bold();

@@ -207,10 +207,12 @@ void StatementLayout::customerBand(report::Report& r)
         top = 26;
     }
     double y = top;
-    for (const char* field : {"FULLNAME", "POSTADDR1", "POSTADDR2", "POSTADDR3", "POSTZONE"}) {
-        band.field(QString::fromLatin1(field), 0, y, 95, kLine).font(documentFont());
-        y += kLine;
-    }
+    band.field(QStringLiteral("FULLNAME"), 0, y, 95, kLine).font(documentFont());
+    for (int line = 0; line < 3; ++line)
+        band.text([line](const db::Row& row) { return layouts::customerAddress(row).value(line); }, 0,
+                  y + (line + 1) * kLine, 95, kLine)
+            .font(documentFont());
+    y += 5 * kLine;
     const QString period = o_.kind == Kind::AgeingRun ? QStringLiteral("Invoices due for the period to : ")
                                                       : QStringLiteral("For the period to : ");
     band.label(period + report::shortDate(o_.date), 98, top, 82, kLine).font(documentFont(10, true));
@@ -487,9 +489,10 @@ StatementTotals statementTotals(db::Connection& connection, int coyCode, const Q
 
 namespace {
 
-// The customer rows of a statement: code, name and postal address.
+// The customer rows of a statement: code, name and address.
 const QString kCustomerColumns = QStringLiteral(
-    "SELECT C.CLICODE, C.FULLNAME, W.POSTADDR1, W.POSTADDR2, W.POSTADDR3, W.POSTZONE, W.EMAILID");
+    "SELECT C.CLICODE, C.FULLNAME, W.POSTADDR1, W.POSTADDR2, W.POSTADDR3, W.POSTZONE, W.ADDRESS1, W.ADDRESS2, "
+    "W.ADDRESS3, W.EMAILID");
 
 std::unique_ptr<db::Query> oneCustomer(db::Connection& c, const QString& coy, const QString& cliCode)
 {

@@ -33,6 +33,7 @@
 #include "invoicing/InvTextForm.h"
 #include "invoicing/InvoiceNotesForm.h"
 #include "invoicing/InvoicePrinting.h"
+#include "invoicing/InvoiceRecords.h"
 #include "invoicing/ItemsPromptForm.h"
 #include "invoicing/Receivables.h"
 #include "jobs/ListJobsForm.h"
@@ -48,6 +49,7 @@
 #include "invoicing/LinePricing.h"
 #include "platform/system/Money.h"
 #include "platform/ui/Application.h"
+#include "platform/system/NamesAndAddresses.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -368,8 +370,7 @@ QString TBillingForm::customerLabelText() const
 
 QDate TBillingForm::proposedDueDate(const QDate& day)
 {
-    const QDate next = QDate(day.year(), day.month(), 1).addMonths(1);
-    return QDate(next.year(), next.month(), 20);
+    return invoiceDueDate(day);
 }
 
 // ---- Activation
@@ -682,8 +683,8 @@ void TBillingForm::showContact()
         person.bind(QStringLiteral("sCode"), code);
         person.open();
         if (!code.isEmpty() && !person.eof()) {
-            ContactEdit->setText(person.asString(QStringLiteral("FIRSTNAME")).trimmed() + QLatin1Char(' ')
-                                 + person.asString(QStringLiteral("LASTNAME")).trimmed());
+            ContactEdit->setText(sys::joinedName(
+                {person.asString(QStringLiteral("FIRSTNAME")), person.asString(QStringLiteral("LASTNAME"))}));
             sOldContact = code;
         } else {
             person.close();
@@ -1055,8 +1056,8 @@ void TBillingForm::ContactPickBtnClick()
     person.open();
     showing_ = true;
     if (!person.eof())
-        ContactEdit->setText(person.asString(QStringLiteral("FIRSTNAME")).trimmed() + QLatin1Char(' ')
-                             + person.asString(QStringLiteral("LASTNAME")).trimmed());
+        ContactEdit->setText(
+            sys::joinedName({person.asString(QStringLiteral("FIRSTNAME")), person.asString(QStringLiteral("LASTNAME"))}));
     showing_ = false;
     sNewContact = list.CodeHolder;
     if (!InvNoEdit->text().trimmed().isEmpty())

@@ -29,6 +29,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
@@ -391,7 +392,7 @@ void TClientOrderForm::showLines()
     lines_.reset();
     try {
         lines_ = std::make_unique<db::Query>(connection());
-        lines_->setSql(QStringLiteral("SELECT * FROM ORDDETAIL WHERE ORDNOCOY =:sOrdNoCoy"));
+        lines_->setSql(QStringLiteral("SELECT * FROM ORDDETAIL WHERE ORDNOCOY =:sOrdNoCoy ORDER BY ") + db::identity());
         lines_->bind(QStringLiteral("sOrdNoCoy"), orderLinkKey(shownOrder(), coy()));
         lines_->open();
         LinesGrid->setSource(lines_.get());

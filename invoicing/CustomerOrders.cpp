@@ -203,7 +203,7 @@ void deleteCustomerOrder(db::Connection& connection, int coyCode, const QString&
     QList<qint64> lines;
     {
         db::Query q(connection);
-        q.setSql(QStringLiteral("SELECT * FROM ORDDETAIL WHERE ORDNOCOY =:sOrdNoCoy"));
+        q.setSql(QStringLiteral("SELECT * FROM ORDDETAIL WHERE ORDNOCOY =:sOrdNoCoy ORDER BY ") + db::identity());
         q.bind(QStringLiteral("sOrdNoCoy"), ordNoCoy);
         q.open();
         for (; !q.eof(); q.next())
@@ -249,7 +249,7 @@ OrderInvoice invoiceCustomerOrder(db::Connection& connection, int coyCode, const
         invoice.zeroRated = entry.taxExempt;
 
         db::Query q(connection);
-        q.setSql(QStringLiteral("SELECT * FROM ORDDETAIL WHERE ORDNOCOY =:sOrdNoCoy"));
+        q.setSql(QStringLiteral("SELECT * FROM ORDDETAIL WHERE ORDNOCOY =:sOrdNoCoy ORDER BY ") + db::identity());
         q.bind(QStringLiteral("sOrdNoCoy"), orderLinkKey(entry.orderNo, coyCode));
         q.open();
         for (; !q.eof(); q.next()) {

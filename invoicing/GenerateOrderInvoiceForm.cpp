@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "invoicing/CustomerOrders.h"
+#include "invoicing/InvoiceRecords.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -63,7 +64,7 @@ void TGenerateOrderInvoiceForm::FormActivate()
     setWindowTitle(QStringLiteral("Generate invoice for order."));
     DescEdit->setText(QStringLiteral("Invoice for order number : ") + sOrdNum);
     BillingPicker->setDate(sys::today());
-    DuePicker->setDate(sys::today().addDays(30));
+    DuePicker->setDate(invoiceDueDate(sys::today()));
     dTotInv = {};
     dGSTAmt = {};
 }

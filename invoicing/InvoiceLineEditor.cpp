@@ -84,6 +84,7 @@ InvoiceLineEditor::InvoiceLineEditor(QWidget* parent, const QString& section, bo
     ChargeEdit = amountBox(ContentGroup);
     TaxEdit = amountBox(ContentGroup);
     TaxTitle = new QLabel(QStringLiteral("Tax :"), ContentGroup);
+    ChargeTitle = new QLabel(QStringLiteral("Charge : "), ContentGroup);
     UnitTextEdit = new QLineEdit(ContentGroup);
     UnitTextEdit->setMaxLength(10);
     UnitTextEdit->setMaximumWidth(110);
@@ -116,12 +117,13 @@ InvoiceLineEditor::InvoiceLineEditor(QWidget* parent, const QString& section, bo
     content->addWidget(BreaksGroup, 1, 2, 5, 2);
     const QList<std::pair<QString, QWidget*>> boxes = {
         {QStringLiteral("Unit price :"), UnitPriceEdit}, {QStringLiteral("Discount (%) :"), DiscountEdit},
-        {QStringLiteral("No of units  :"), UnitsEdit},   {QStringLiteral("Charge : "), ChargeEdit},
+        {QStringLiteral("No of units  :"), UnitsEdit},   {QString(), ChargeEdit},
         {QString(), TaxEdit},                            {QStringLiteral("Units : "), UnitTextEdit}};
     for (int i = 0; i < boxes.size(); ++i) {
-        content->addWidget(boxes[i].first.isEmpty() ? static_cast<QWidget*>(TaxTitle)
-                                                    : new QLabel(boxes[i].first, ContentGroup),
-                           i + 1, 0);
+        QWidget* caption = boxes[i].second == ChargeEdit ? static_cast<QWidget*>(ChargeTitle)
+                           : boxes[i].first.isEmpty()    ? static_cast<QWidget*>(TaxTitle)
+                                                         : new QLabel(boxes[i].first, ContentGroup);
+        content->addWidget(caption, i + 1, 0);
         content->addWidget(boxes[i].second, i + 1, 1);
     }
 
@@ -190,6 +192,7 @@ void InvoiceLineEditor::FormActivate()
     const customers::CompanySettings company = BillingForm->company();
     pricing_ = LinePricing(stock::StockPricing(company, BillingForm->CheckBox1->isChecked()));
     gstShown_ = company.gstEnabled;
+    ChargeTitle->setText(pricing_.chargeCaption());
     bFerrowickInst = BillingForm->chainPriceBreaks();
     try {
         db::Query company(connection);
@@ -272,16 +275,20 @@ void InvoiceLineEditor::showLine(int lineNo)
     bFrmStock = !stockNo.isEmpty();
     // A chain supplier's item was priced with its GST inside.
     chainSupplier_ = false;
+    itemCode_ = stockNo;
     if (bFrmStock) {
         try {
             const auto item = stock::findStockItem(BillingForm->connection(), BillingForm->iCoyCode, stockNo.toUpper());
             chainSupplier_ = item && stock::isChainItem(*item);
+            if (item)
+                itemCode_ = item->matCode;
         } catch (const db::Error&) {
         }
     }
     const sys::Money lineGst = line.asMoney(QStringLiteral("LINEGST"));
     const LinePricing::Shown shown =
-        pricing_.shown(line.asMoney(QStringLiteral("UNITCHAR")), line.asMoney(QStringLiteral("LINEAMT")), lineGst, basis());
+        pricing_.shown(line.asMoney(QStringLiteral("UNITCHAR")), line.asMoney(QStringLiteral("LINEAMT")), lineGst,
+                       line.asQuantity(QStringLiteral("LINEUNITS")), line.asPercent(QStringLiteral("LINEDISC")), basis());
     DescEdit->setText(line.asString(QStringLiteral("LINEDESC")));
     CodeEdit->setText(stockNo);
     DiscountEdit->setText(line.asMoney(QStringLiteral("LINEDISC")).text());
@@ -341,6 +348,7 @@ void InvoiceLineEditor::lookUp()
         bFrmStock = false;
         bFerrowick = false;
         chainSupplier_ = false;
+        itemCode_.clear();
         setPanel();
         NonStockLabel->setText(kNonStockItem);
         for (QLabel* price : {RetailLabel, BuyLabel, TradeLabel, DistLabel})
@@ -350,6 +358,8 @@ void InvoiceLineEditor::lookUp()
 
     bFrmStock = true;
     chainSupplier_ = stock::isChainItem(*item);
+    itemCode_ = item->matCode;
+    NonStockLabel->clear();
     BackOrderCheck->setChecked(false);
     BackOrderCheck->setVisible(item->onOrder != 0);
     bIsStock = jobCard_ || !item->nonStock;
@@ -372,7 +382,9 @@ void InvoiceLineEditor::lookUp()
             Break1Label->setText(!breaks_.price1.isZero() ? stock::breakLevelText(1, breaks_.price1) : QString());
             Break2Label->setText(breaks_.break1 != 0 ? stock::breakLevelText(breaks_.break1, breaks_.price2) : QString());
             Break3Label->setText(breaks_.break2 != 0 ? stock::breakLevelText(breaks_.break2, breaks_.price3) : QString());
-            if (item->barCode.trimmed().isEmpty() && !bDisplaying)
+            // Only the chain's items are offered a bar code; other items with volume
+            // discounts are sold as they are.
+            if (chainSupplier_ && item->barCode.trimmed().isEmpty() && !bDisplaying)
                 askBarCode(item->matCode);
         }
     }
@@ -453,7 +465,7 @@ void InvoiceLineEditor::showPriced(const std::optional<PricedLine>& line)
     priced_ = line;
     if (!line)
         return;
-    ChargeEdit->setMoney(pricing_.chargeOf(*line, basis()));
+    ChargeEdit->setMoney(pricing_.chargeOf(*line));
     lineTax();  // also when the charge shown is the same as before
 }
 
@@ -539,7 +551,7 @@ void InvoiceLineEditor::lineTax()
         TaxEdit->setText(QStringLiteral("0"));
         return;
     }
-    TaxEdit->setMoney(pricing_.taxOfCharge(money(ChargeEdit), basis(), priced_));
+    TaxEdit->setMoney(pricing_.taxOfCharge(money(ChargeEdit), priced_));
 }
 
 // ---- Save
@@ -567,7 +579,9 @@ bool InvoiceLineEditor::saveGeneralLine(const LineEntry& jobFields)
     line.description = DescEdit->text();
     if (BackOrderCheck->isChecked())
         line.description += QStringLiteral(". ") + kOnBackOrder;
-    line.stockNo = CodeEdit->text().trimmed();
+    // A scanned bar code puts the item's own code on the line.
+    const QString typed = CodeEdit->text().trimmed();
+    line.stockNo = bFrmStock && !typed.isEmpty() && !itemCode_.isEmpty() ? itemCode_ : typed;
     line.units = quantity(UnitsEdit);
     line.unitText = UnitTextEdit->text();
     const sys::Money tax = gstShown_ ? money(TaxEdit) : sys::Money();

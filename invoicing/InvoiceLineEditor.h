@@ -76,6 +76,7 @@ public:
     ui::NumberBox* DiscountEdit = nullptr;
     ui::NumberBox* UnitsEdit = nullptr;
     ui::NumberBox* ChargeEdit = nullptr;
+    QLabel* ChargeTitle = nullptr;       // says whether the charge holds GST
     ui::NumberBox* TaxEdit = nullptr;
     QLabel* TaxTitle = nullptr;
     QLineEdit* UnitTextEdit = nullptr;   // "Units : "
@@ -161,6 +162,8 @@ private:
     bool bDisplaying = true;
     bool bStylePicked = false;
     bool chainSupplier_ = false;
+    // The code of the item on the line: its stock code also when it was found by its bar code.
+    QString itemCode_;
     sys::Money dDiscLimit;
     sys::Money dRetail;
     stock::PriceBreaks breaks_;

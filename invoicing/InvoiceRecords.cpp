@@ -48,6 +48,12 @@ QString advanceInvoiceNumber(db::Connection& connection, int coyCode)
                                                        QStringLiteral("COYCODE = ?"), {coyCode}}));
 }
 
+QDate invoiceDueDate(const QDate& billed)
+{
+    const QDate next = QDate(billed.year(), billed.month(), 1).addMonths(1);
+    return QDate(next.year(), next.month(), 20);
+}
+
 QString takeInvoiceNumber(db::Connection& connection, int coyCode)
 {
     db::Transaction transaction(connection);

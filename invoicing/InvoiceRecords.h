@@ -4,6 +4,7 @@
 // balances are in invoicing/Receivables.h.
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include "platform/system/Money.h"
@@ -49,6 +50,11 @@ QString invoiceContactKey(const QString& invoiceNo, const QString& cliCode);
 // What a line adds to the invoice total (INVAMOUNT always includes GST): its amount in a
 // GST-inclusive company, its amount plus its GST in a GST-exclusive one, whatever the sign.
 sys::Money lineTotal(sys::Money lineAmount, sys::Money lineGst, const customers::CompanySettings& company);
+
+// The date an invoice billed on `billed` falls due, whichever screen makes it (the invoice form,
+// a quote's or an order's invoice, job billing, a booking's invoice): the 20th of the following
+// month, so that billed on 15 December 2026 it is due on 20 January 2027.
+QDate invoiceDueDate(const QDate& billed);
 
 // Takes the company's next invoice number: LASTINV + 1, written back at once in its own write
 // transaction, so two workstations never take one number. A number taken is never given back.

@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/ui/Controls.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
@@ -98,6 +99,7 @@ void TItemsPromptForm::FormActivate()
         rows_->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
         rows_->add(QStringLiteral("AND STKCODE =:sMatCode"));
         rows_->add(QStringLiteral("AND EDITION =:sCLSH"));
+        rows_->add(QStringLiteral("ORDER BY ") + db::identity());  // in the order they were added
         rows_->bind(QStringLiteral("iCoyCode"), iCoyCode);
         rows_->bind(QStringLiteral("sMatCode"), sMatCode);
         rows_->bind(QStringLiteral("sCLSH"), kStyleRows);

@@ -13,16 +13,21 @@ std::optional<PricedLine> LinePricing::priced(sys::Money unitPrice, sys::Quantit
     return rules.line(unitPrice, basis, units, discount);
 }
 
-sys::Money LinePricing::chargeOf(const PricedLine& line, PriceBasis basis) const
+sys::Money LinePricing::chargeOf(const PricedLine& line) const
 {
-    return basis == PriceBasis::Company ? line.amount : line.total;
+    return line.amount;
 }
 
-sys::Money LinePricing::taxOfCharge(sys::Money charge, PriceBasis basis, const std::optional<PricedLine>& priced) const
+QString LinePricing::chargeCaption() const
 {
-    if (priced && chargeOf(*priced, basis) == charge)
+    return QStringLiteral("Charge") + rules.taxNote(PriceBasis::Company) + QStringLiteral(" : ");
+}
+
+sys::Money LinePricing::taxOfCharge(sys::Money charge, const std::optional<PricedLine>& priced) const
+{
+    if (priced && chargeOf(*priced) == charge)
         return priced->gst;
-    return basis == PriceBasis::Company ? rules.gstOf(charge) : rules.grossLine(charge).gst;
+    return rules.gstOf(charge);
 }
 
 PricedLine LinePricing::stored(sys::Money unitPriceBox, sys::Money chargeBox, sys::Money taxBox, PriceBasis basis) const
@@ -30,16 +35,15 @@ PricedLine LinePricing::stored(sys::Money unitPriceBox, sys::Money chargeBox, sy
     PricedLine line;
     line.unitPrice = rules.unitPrice(unitPriceBox, basis);
     line.gst = taxBox;
-    line.amount = basis != PriceBasis::Company && rules.exclusive() ? chargeBox - taxBox : chargeBox;
+    line.amount = chargeBox;
     line.total = rules.totalOf(line.amount, line.gst);
     return line;
 }
 
 LinePricing::Shown LinePricing::shown(sys::Money unitChar, sys::Money lineAmount, sys::Money lineGst,
-                                      PriceBasis basis) const
+                                      sys::Quantity units, sys::Percent discount, PriceBasis basis) const
 {
-    const sys::Money charge = basis == PriceBasis::Company ? lineAmount : rules.totalOf(lineAmount, lineGst);
-    return {rules.priceOfUnit(unitChar, basis), charge};
+    return {rules.priceOfLine(unitChar, rules.totalOf(lineAmount, lineGst), units, discount, basis), lineAmount};
 }
 
 PriceBasis lineBasis(bool stockLine, bool chainItem)

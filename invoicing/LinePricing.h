@@ -3,8 +3,9 @@
 // shows, the tax of a charge, the unit price and amount a line is stored with, what the boxes
 // show for a stored line, and the item's discount limit.
 //
-// The charge box of a stock line shows what the line adds to the total (GST included); that of a
-// free line shows its amount as the company keeps its amounts. When the boxes hold what the
+// The charge box of every line, stock or free, shows the line's amount as the company keeps its
+// amounts: without GST when the company adds GST, with it when its amounts include GST; its
+// caption says which. The tax box beside it shows the line's GST. When the boxes hold what the
 // pricing gave, the line is stored exactly as priced; a charge or tax typed over them is stored
 // as typed.
 #pragma once
@@ -36,12 +37,15 @@ struct LinePricing {
                                      stock::PriceBasis basis) const;
 
     // What the charge box shows for a priced line.
-    sys::Money chargeOf(const PricedLine& line, stock::PriceBasis basis) const;
+    sys::Money chargeOf(const PricedLine& line) const;
+    // The caption of the charge box: "Charge (excl. tax) : " when the company adds GST to its
+    // amounts, "Charge (incl. tax) : " when they include it, "Charge : " without GST.
+    QString chargeCaption() const;
 
     // The tax box for the charge box: the priced line's GST when the box holds that line's
-    // charge, else the GST of the charge as typed (inside it for a stock line, as the company
-    // charges GST for a free line); 0 when the line carries no GST.
-    sys::Money taxOfCharge(sys::Money charge, stock::PriceBasis basis, const std::optional<PricedLine>& priced) const;
+    // charge, else the GST of the charge as typed, as the company charges GST; 0 when the line
+    // carries no GST.
+    sys::Money taxOfCharge(sys::Money charge, const std::optional<PricedLine>& priced) const;
 
     // What a line is stored with (UNITCHAR, LINEAMT and NETAMT, LINEGST) from the boxes.
     PricedLine stored(sys::Money unitPriceBox, sys::Money chargeBox, sys::Money taxBox, stock::PriceBasis basis) const;
@@ -51,7 +55,8 @@ struct LinePricing {
         sys::Money unitPrice;
         sys::Money charge;
     };
-    Shown shown(sys::Money unitChar, sys::Money lineAmount, sys::Money lineGst, stock::PriceBasis basis) const;
+    Shown shown(sys::Money unitChar, sys::Money lineAmount, sys::Money lineGst, sys::Quantity units,
+                sys::Percent discount, stock::PriceBasis basis) const;
 };
 
 // How the price of a line's item is read: a free line's as the company keeps its amounts, the

@@ -150,7 +150,8 @@ RecurringRun runRecurringInvoice(db::Connection& connection, int coyCode, qint64
         invoice.status = kStatusEntered;
         invoice.orderNo = d.tranLink;
         invoice.billingDate = today;
-        invoice.dueDate = next.runDate;
+        // Due on the date the set-up shows; the next invoice a month later.
+        invoice.dueDate = d.runDate.isValid() ? d.runDate : next.runDate;
         invoice.description = d.descr;
         invoice.totals = std::make_pair(d.amount, d.gstAmt);
         invoice.entryDate = today;

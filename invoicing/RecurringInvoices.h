@@ -101,8 +101,9 @@ struct RecurringRun {
 // checks that the definition is still active with the NEXTRUN `shownNextRun` the user saw (so
 // that two workstations running it at once bill it once), copies the lines of its LASTINVNO
 // (their stock is sold as on any invoice line), writes the header with the definition's amount,
-// GST, description and purchase order, billed today and due at the next due date, its receivable
-// row, and moves the definition on. A run that fails writes nothing but a number used up.
+// GST, description and purchase order, billed today and due on the definition's RUNDATE (the
+// "next payment due date" its set-up shows; a month after NEXTRUN when it has none), its
+// receivable row, and moves the definition on (RUNDATE a month later). A run that fails writes nothing but a number used up.
 // Throws nothing.
 RecurringRun runRecurringInvoice(db::Connection& connection, int coyCode, qint64 id, const QDate& shownNextRun,
                                  const QDate& today);

@@ -15,6 +15,7 @@
 
 #include "invoicing/InvoiceDetailsForm.h"
 #include "invoicing/InvoicePrinting.h"
+#include "invoicing/InvoiceRecords.h"
 #include "invoicing/JobBilling.h"
 #include "layouts/InvoiceLayout.h"
 #include "platform/db/Connection.h"
@@ -241,7 +242,7 @@ void TSetBillingForm::ResetBillingRun()
     sInvoiceNo.clear();
     showAmount(Total, sys::Money::fromDouble(dToBill));
     BillToDatePicker->setDate(sys::today());
-    DueDatePicker->setDate(BillToDatePicker->date().addDays(30));
+    DueDatePicker->setDate(invoiceDueDate(BillToDatePicker->date()));
     ToChargeEdit->setText(QStringLiteral("00.00"));
     AdjWithHeldAmtEdit->setText(QStringLiteral("0.00"));
     CheckBox1->setChecked(true);
@@ -301,7 +302,7 @@ sys::Money TSetBillingForm::chargeShown()
 
 void TSetBillingForm::BillToDatePickerChange()
 {
-    DueDatePicker->setDate(BillToDatePicker->date().addDays(30));
+    DueDatePicker->setDate(invoiceDueDate(BillToDatePicker->date()));
 }
 
 void TSetBillingForm::showWithheldControls()

@@ -66,7 +66,7 @@ void TYUXGenerateInvoiceForm::FormActivate()
 {
     setWindowTitle(QStringLiteral("Generate invoice from standard service setting."));
     BillingDatePicker->setDate(sys::today());
-    DueDatePicker->setDate(sys::today().addDays(30));
+    DueDatePicker->setDate(invoiceDueDate(sys::today()));
     DescEdit->setText(sDesc);
 }
 

@@ -62,6 +62,7 @@ report::Document buildBookingsByService(db::Connection& connection, int coyCode,
     q->add(QStringLiteral("AND SERVICE =:sService"));
     q->add(QStringLiteral("AND BOOKDATE =:dtReserve"));
     q->add(QStringLiteral("AND TYPE =:sServType"));
+    q->add(QStringLiteral("ORDER BY BOOKINGID"));  // in the order they were booked
     q->bind(QStringLiteral("iCoyCode"), coyCode);
     q->bind(QStringLiteral("sService"), service.trimmed());
     q->bind(QStringLiteral("dtReserve"), day);

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "customers/CompanySettings.h"
+#include "customers/JobNumbers.h"
 #include "customers/LinkKeys.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobListForm.h"
@@ -296,7 +297,7 @@ void TClientClockForm::ClientCodeEditChange()
             JobDescLabel->setText(q.value(QStringLiteral("DESC")).toString().trimmed());
             sLinkCode = q.value(QStringLiteral("LINKCODE")).toString().trimmed();
             sCliCode = q.value(QStringLiteral("CLICODE")).toString().trimmed();
-            bJobOpen = q.value(QStringLiteral("JOBOPEN")).toInt() != 0;
+            bJobOpen = customers::isJobCardOpen(q.value(QStringLiteral("JOBOPEN")));
             bValidClient = true;
         }
     } catch (const db::Error& e) {

@@ -16,6 +16,7 @@
 
 #include "customers/CompanySettings.h"
 #include "customers/CustomerForm.h"
+#include "customers/JobNumbers.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceNotesForm.h"
 #include "jobreports/JobsStartFinishDiaForm.h"
@@ -144,7 +145,7 @@ TJobControlForm::TJobControlForm(QWidget* parent)
     });
     JobsGrid->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
         const auto look = rowLook(dateOf(row.value(QStringLiteral("ENDDATE"))),
-                                  row.value(QStringLiteral("JOBOPEN")).toInt() == 1, sys::today());
+                                  customers::isJobCardOpen(row.value(QStringLiteral("JOBOPEN"))), sys::today());
         if (look)
             return look->background;
         return std::nullopt;
@@ -275,12 +276,10 @@ void TJobControlForm::readList()
         "CASE J.PRIORITY WHEN 1 THEN 'Medium' WHEN 2 THEN 'High' ELSE 'Low' END AS PRIORITYTEXT "
         "FROM CLIJOBS J WHERE J.COYCODE = :iCoyCode"));
     if (!AllRadio->isChecked())
-        jobs_->add(QStringLiteral("AND J.JOBOPEN = :iOpen"));
+        jobs_->add(QStringLiteral("AND ") + customers::jobCardOpenCondition(QStringLiteral("J.JOBOPEN"), OpenRadio->isChecked()));
     jobs_->add(QStringLiteral("AND (J.STARTDATE BETWEEN :dtStart AND :dtEnd)"));
     jobs_->add(QStringLiteral("ORDER BY J.STARTDATE DESC"));
     jobs_->bind(QStringLiteral("iCoyCode"), iCoyCode);
-    if (!AllRadio->isChecked())
-        jobs_->bind(QStringLiteral("iOpen"), OpenRadio->isChecked() ? 1 : 0);
     jobs_->bind(QStringLiteral("dtStart"), FromDatePicker->date());
     jobs_->bind(QStringLiteral("dtEnd"), ToDatePicker->date());
     jobs_->open();
@@ -334,11 +333,12 @@ void TJobControlForm::SearchChange(int kind)
     if (text.isEmpty() || !hasConnection())
         return;
     try {
-        // LIKE heeds the case of letters: the search matches the text as stored.
+        // LIKE heeds the case of letters: the search matches the text as stored. The first card
+        // found is the first the list shows (newest start first).
         const QString field = QString::fromLatin1(fields[kind]);
         db::Query find(connection());
         find.setSql(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = :iCoyCode AND ")
-                    + field + QStringLiteral(" LIKE :sSrch ESCAPE '\\'"));
+                    + field + QStringLiteral(" LIKE :sSrch ESCAPE '\\' ORDER BY STARTDATE DESC, JOBNO"));
         find.bind(QStringLiteral("iCoyCode"), iCoyCode);
         find.bind(QStringLiteral("sSrch"), db::containsPattern(text, db::Wildcards::Typed));
         find.open();

@@ -6,8 +6,10 @@
 #include <QVariantMap>
 
 #include "customers/CompanySettings.h"
+#include "customers/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/report/Report.h"
 
 namespace jobs {
@@ -110,7 +112,7 @@ report::Document buildJobSheet(db::Connection& connection, const JobSheetRequest
     // A long business name wraps within its box instead of running under "Open job".
     title.label(QStringLiteral("Job sheet for ") + busName, 0, 2, 90, 8).size(14).bold().wrap();
     if (hasJob)
-        title.label(job.value(QStringLiteral("JOBOPEN")).toInt() == 1 ? QStringLiteral("Open job")
+        title.label(customers::isJobCardOpen(job.value(QStringLiteral("JOBOPEN"))) ? QStringLiteral("Open job")
                                                                        : QStringLiteral("Closed job"),
                     92, 2, 30, 8).size(12).bold();
     const QString barCode = text(job, "CLIJOBNO");
@@ -176,6 +178,7 @@ report::Document buildJobSheet(db::Connection& connection, const JobSheetRequest
             q->add(QStringLiteral("SELECT * FROM QJMENU"));
             q->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
             q->add(QStringLiteral("AND SERVCODE =:sServCode"));
+            q->add(QStringLiteral("ORDER BY ") + db::identity());  // the menu as it was entered
             q->bind(QStringLiteral("iCoyCode"), coy);
             q->bind(QStringLiteral("sServCode"), service);
             return report::Source(std::move(q));

@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -129,6 +130,7 @@ void TPOSServiceForm::readReasons(const QString& currentCode)
     query->add(QStringLiteral("SELECT * FROM QJSERVICE"));
     query->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     query->add(QStringLiteral("AND SERVTYPE =:sServType"));
+    query->add(QStringLiteral("ORDER BY ") + db::identity());  // in the order they were set up
     query->bind(QStringLiteral("iCoyCode"), iCoyCode);
     query->bind(QStringLiteral("sServType"), QStringLiteral("POS"));
     query->open();

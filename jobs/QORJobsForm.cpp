@@ -38,6 +38,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
+#include "platform/system/NamesAndAddresses.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
@@ -508,7 +509,7 @@ void TQORJobsForm::showJob()
             TestByEdit->setText(text("TESTBY"));
             const int priority = int(q.asInt(QStringLiteral("PRIORITY")));
             priorityGroup_->button(std::clamp(priority, 0, 2))->setChecked(true);
-            ClosedCheck->setChecked(q.asInt(QStringLiteral("JOBOPEN")) == 0);
+            ClosedCheck->setChecked(!customers::isJobCardOpen(q.value(QStringLiteral("JOBOPEN"))));
             resolveContact(text("JOBNO"));
         }
     } catch (const db::Error& e) {
@@ -536,8 +537,8 @@ void TQORJobsForm::resolveContact(const QString& jobNo)
         return;
     }
     sOldContact = conCode;
-    ContactEdit->setText(contact.asString(QStringLiteral("FIRSTNAME")) + QStringLiteral(" ")
-                         + contact.asString(QStringLiteral("LASTNAME")));
+    ContactEdit->setText(
+        sys::joinedName({contact.asString(QStringLiteral("FIRSTNAME")), contact.asString(QStringLiteral("LASTNAME"))}));
 }
 
 void TQORJobsForm::writeJobContact(const QString& jobNo)
@@ -897,7 +898,7 @@ void TQORJobsForm::ContactPickBtnClick()
         contact.bind(QStringLiteral("code"), sNewContact);
         contact.open();
         if (!contact.eof())
-            name = contact.asString(QStringLiteral("FIRSTNAME")) + QStringLiteral(" ") + contact.asString(QStringLiteral("LASTNAME"));
+            name = sys::joinedName({contact.asString(QStringLiteral("FIRSTNAME")), contact.asString(QStringLiteral("LASTNAME"))});
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "customers/JobNumbers.h"
 #include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -87,7 +88,7 @@ CardLookup findChargedCard(db::Connection& connection, int coyCode, const QStrin
             result.card.linkCode = QString::number(coyCode) + QStringLiteral("-0");
         result.card.cliJobLink = q.asString(QStringLiteral("CLIJOBLINK"));
         result.desc = q.asString(QStringLiteral("DESC"));
-        result.open = q.asInt(QStringLiteral("JOBOPEN")) != 0;
+        result.open = customers::isJobCardOpen(q.value(QStringLiteral("JOBOPEN")));
         return result;
     }
     return result;

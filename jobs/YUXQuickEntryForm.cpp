@@ -38,6 +38,7 @@
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/ScreenLayout.h"
+#include "stock/StockPricing.h"
 
 namespace jobs {
 
@@ -327,6 +328,13 @@ void TYUXQuickEntryForm::FormActivate()
         bGSTEnabled = company.gstEnabled;
         dGSTPercent = company.rate.toDouble();
         UnitsInfoLabel->setText(unitsText(company.minutesPerChargeUnit));
+        // A stock price is typed as the company's stock prices are kept, the charge is kept as
+        // its amounts are: the captions say which holds GST.
+        const stock::StockPricing pricing(company);
+        CalcGroup->setTitle(QStringLiteral(" Charge calculation") + pricing.taxNote(stock::PriceBasis::Stock)
+                            + QStringLiteral("   "));
+        UnitPriceTitle->setText(QStringLiteral("Unit price") + pricing.taxNote(stock::PriceBasis::Stock) + QStringLiteral(" :"));
+        MatChargeTitle->setText(QStringLiteral("Charge") + pricing.taxNote(stock::PriceBasis::Company) + QStringLiteral(" : "));
         setWindowTitle(QStringLiteral("Maintaining job ledger entries for:  ") + company.name);
     } catch (const db::Error&) {
         ui::showError(QStringLiteral("Unable to open all tables. Exit and try agin."));

@@ -123,6 +123,10 @@ public:
     QLabel* TradeLabel = nullptr;
     QDateEdit* MatDateEdit = nullptr;
     ui::NumberBox* DiscountEdit = nullptr;
+    // The captions that say whether a price or a charge holds GST, by the company's settings.
+    QGroupBox* CalcGroup = nullptr;
+    QLabel* UnitPriceTitle = nullptr;
+    QLabel* MatChargeTitle = nullptr;
     QRadioButton* RetailRadio = nullptr;
     QRadioButton* BuyRadio = nullptr;
     QRadioButton* TradeRadio = nullptr;

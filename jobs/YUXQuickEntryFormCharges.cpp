@@ -83,7 +83,7 @@ QWidget* TYUXQuickEntryForm::buildStockTab()
     TradeLabel = new QLabel(QStringLiteral("0.00"), active);
     MatDateEdit = ui::longDateEdit(active);
     DiscountEdit = new ui::NumberBox(active);
-    auto* calc = new QGroupBox(QStringLiteral(" Charge calculation (incl tax.)   "), active);
+    auto* calc = CalcGroup = new QGroupBox(QStringLiteral(" Charge calculation   "), active);
     RetailRadio = new QRadioButton(QStringLiteral("Retail"), calc);
     BuyRadio = new QRadioButton(QStringLiteral("Buy"), calc);
     TradeRadio = new QRadioButton(QStringLiteral("Trade"), calc);
@@ -122,13 +122,15 @@ QWidget* TYUXQuickEntryForm::buildStockTab()
     g->addWidget(new QLabel(QStringLiteral("Discount (%) :"), active), 2, 2);
     g->addWidget(DiscountEdit, 2, 3);
     g->addWidget(calc, 3, 0, 1, 6);
-    g->addWidget(new QLabel(QStringLiteral("Unit price ( incl tax) :"), active), 4, 0);
+    UnitPriceTitle = new QLabel(QStringLiteral("Unit price :"), active);
+    g->addWidget(UnitPriceTitle, 4, 0);
     g->addWidget(UnitPriceEdit, 4, 1);
     g->addWidget(new QLabel(QStringLiteral("Markup (%) :"), active), 4, 2);
     g->addWidget(MarkupEdit, 4, 3);
     g->addWidget(new QLabel(QStringLiteral("Quantity :"), active), 5, 0);
     g->addWidget(QuantityEdit, 5, 1);
-    g->addWidget(new QLabel(QStringLiteral("Charge ( excl. tax.) : "), active), 5, 2);
+    MatChargeTitle = new QLabel(QStringLiteral("Charge : "), active);
+    g->addWidget(MatChargeTitle, 5, 2);
     g->addWidget(MatChargeEdit, 5, 3);
     g->addWidget(StockBilledStatus, 5, 5);
     auto* panelLayout = new QVBoxLayout(StockPanel);

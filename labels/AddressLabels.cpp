@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/db/Query.h"
+#include "platform/system/NamesAndAddresses.h"
 
 namespace labels {
 
@@ -121,8 +122,7 @@ QString mailingLine(const db::Row& customer, int line)
 {
     switch (line) {
     case 1:
-        return kNameIndent + field(customer, "FNAME") + QLatin1Char(' ') + field(customer, "INITIALS")
-               + QLatin1Char(' ') + field(customer, "LNAME");
+        return kNameIndent + sys::joinedName({field(customer, "FNAME"), field(customer, "INITIALS"), field(customer, "LNAME")});
     case 2:
         return kAddressIndent + field(customer, "POSTADDR1");
     case 3:

@@ -3,8 +3,10 @@
 
 #include <QLocale>
 
+#include "layouts/DocumentHeader.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
@@ -46,8 +48,7 @@ report::Document ClientOrderLayout::build()
         q.open();
         if (!q.eof()) {
             h.fullName = q.asString(QStringLiteral("FULLNAME")).trimmed();
-            for (const char* f : {"POSTADDR1", "POSTADDR2", "POSTADDR3", "POSTZONE"})
-                h.address.append(q.asString(QLatin1String(f)).trimmed());
+            h.address = customerAddress(q);
         }
     }
     {
@@ -62,7 +63,7 @@ report::Document ClientOrderLayout::build()
         }
     }
     auto lines = std::make_unique<db::Query>(connection_);
-    lines->setSql(QStringLiteral("SELECT * FROM ORDDETAIL D WHERE D.ORDNOCOY =:sOrdNoCoy"));
+    lines->setSql(QStringLiteral("SELECT * FROM ORDDETAIL D WHERE D.ORDNOCOY =:sOrdNoCoy ORDER BY ") + db::identity(QStringLiteral("D")));
     lines->bind(QStringLiteral("sOrdNoCoy"), sOrdNum.trimmed() + QLatin1Char('-') + coy);
     lines->open();
 

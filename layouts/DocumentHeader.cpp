@@ -6,8 +6,10 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
+#include "platform/system/NamesAndAddresses.h"
 #include "platform/ui/Dialogs.h"
 
 namespace layouts {
@@ -165,6 +167,21 @@ QVariantMap firstRow(db::Query& query)
 QString rowText(const QVariantMap& row, const char* field)
 {
     return row.value(QString::fromLatin1(field)).toString().trimmed();
+}
+
+QStringList customerAddress(const QVariantMap& row)
+{
+    return sys::addressLines({rowText(row, "POSTADDR1"), rowText(row, "POSTADDR2"), rowText(row, "POSTADDR3")},
+                             {rowText(row, "ADDRESS1"), rowText(row, "ADDRESS2"), rowText(row, "ADDRESS3")},
+                             rowText(row, "POSTZONE"));
+}
+
+QStringList customerAddress(const db::Row& row)
+{
+    QVariantMap fields;
+    for (const QString& field : row.fieldNames())
+        fields.insert(field.toUpper(), row.value(field));
+    return customerAddress(fields);
 }
 
 QDate rowDate(const QVariant& value)
@@ -329,6 +346,7 @@ QStringList DocumentHeader::FillNotesFooter(const QString& kind)
     q.add(QStringLiteral("SELECT NOTE FROM INVNOTES"));
     q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     q.add(QStringLiteral("AND COALESCE(DEPTCODE, '') =:sCode"));
+    q.add(QStringLiteral("ORDER BY ") + db::identity());  // the notes in the order they were written
     q.bind(QStringLiteral("iCoyCode"), coyCode_);
     q.bind(QStringLiteral("sCode"), kind);
     q.open();

@@ -17,6 +17,7 @@
 namespace db {
 class Connection;
 class Query;
+class Row;
 }
 namespace report {
 class Band;
@@ -145,6 +146,11 @@ QVariantMap firstRow(db::Query& query);
 // A field of such a row as trimmed text, and as a date (stored ISO text or a date).
 QString rowText(const QVariantMap& row, const char* field);
 QDate rowDate(const QVariant& value);
+// The address lines of a customer's CLIWIP row (or a row holding its fields) as every customer
+// document prints them: the postal address, else the street address, with the post code
+// (sys::addressLines); at most three lines.
+QStringList customerAddress(const QVariantMap& row);
+QStringList customerAddress(const db::Row& row);
 
 // The logo picture's printed size in mm (its own size, at its stored resolution or 96 dpi).
 QSizeF pictureSizeMm(const QImage& image);

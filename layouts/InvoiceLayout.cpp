@@ -13,10 +13,12 @@
 #include "layouts/InvoiceLineText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Format.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "platform/system/NamesAndAddresses.h"
 
 namespace layouts {
 
@@ -77,6 +79,7 @@ report::RowSet packageComponents(db::Connection& c, int coyCode, const QString& 
     parts.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     parts.add(QStringLiteral("AND STKCODE =:sMatCode"));
     parts.add(QStringLiteral("AND ITEMCOY =:sItemCoy"));
+    parts.add(QStringLiteral("ORDER BY ") + db::identity());
     parts.bind(QStringLiteral("iCoyCode"), coyCode);
     parts.bind(QStringLiteral("sMatCode"), stockNo);
     parts.bind(QStringLiteral("sItemCoy"), kPackage);
@@ -229,7 +232,7 @@ report::Document InvoiceLayout::build()
     } else if (taxed) {
         taxNumberCaption = sTaxType.isEmpty() ? QStringLiteral("G.S.T. Number :") : sTaxType;
     }
-    const QString contactName = rowText(contact, "FIRSTNAME") + QStringLiteral(" ") + rowText(contact, "LASTNAME");
+    const QString contactName = sys::joinedName({rowText(contact, "FIRSTNAME"), rowText(contact, "LASTNAME")});
     QStringList nameBlock{rowText(customer, "FULLNAME")};
     QString forCaption = QStringLiteral("For : ");
     QStringList contactBlock;
@@ -259,10 +262,16 @@ report::Document InvoiceLayout::build()
                            ? rowText(customer, "POSTADDR3") + QStringLiteral(" ") + rowText(customer, "POSTZONE")
                            : rowText(customer, "ADDRESS3");
     } else {
-        const QVariantMap& from = bUseContact ? contact : customer;
-        addressee[0] = rowText(from, "POSTADDR1");
-        addressee[1] = rowText(from, "POSTADDR2");
-        addressee[2] = rowText(from, "POSTADDR3") + QStringLiteral(" ") + rowText(from, "POSTZONE");
+        // The postal address as the customer (or contact) record holds it, else the street one.
+        const QStringList lines =
+            bUseContact ? sys::addressLines({rowText(contact, "POSTADDR1"), rowText(contact, "POSTADDR2"),
+                                             rowText(contact, "POSTADDR3")},
+                                            {rowText(contact, "HOMEADDR1"), rowText(contact, "HOMEADDR2"),
+                                             rowText(contact, "HOMEADDR3")},
+                                            rowText(contact, "POSTZONE"))
+                        : customerAddress(customer);
+        for (int i = 0; i < 3 && i < lines.size(); ++i)
+            addressee[i] = lines.at(i);
     }
     const sys::Money amount = sys::Money::fromDouble(invoice.value(QStringLiteral("INVAMOUNT")).toDouble());
     const sys::Money tax = sys::Money::fromDouble(invoice.value(QStringLiteral("INVGST")).toDouble());

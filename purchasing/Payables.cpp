@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/db/Schema.h"
+#include "platform/system/NamesAndAddresses.h"
 
 namespace purchasing {
 
@@ -335,7 +336,7 @@ std::optional<Supplier> supplierById(db::Connection& connection, qint64 id)
 
 QString contactFullName(const QString& firstName, const QString& initials, const QString& lastName)
 {
-    return firstName + QLatin1Char(' ') + initials + QLatin1Char(' ') + lastName;
+    return sys::joinedName({firstName, initials, lastName});
 }
 
 bool supplierCodeInUse(db::Connection& connection, int coyCode, const QString& code)

@@ -61,6 +61,7 @@ TCBQuoteDetailsForm::TCBQuoteDetailsForm(QWidget* parent) : ui::Form(parent, QSt
     UnitTextEdit->setMaxLength(10);
     UnitTextEdit->setMaximumWidth(120);
     TaxTitle = new QLabel(QStringLiteral("Tax :"), DetailsGroup);
+    ChargeTitle = new QLabel(QStringLiteral("Charge : "), DetailsGroup);
 
     auto* prices = new QGroupBox(DetailsGroup);
     RetailTitle = new QLabel(QStringLiteral("Retail price :"), prices);
@@ -100,7 +101,7 @@ TCBQuoteDetailsForm::TCBQuoteDetailsForm(QWidget* parent) : ui::Form(parent, QSt
     for (const auto& [text, box] : {std::pair<const char*, QLineEdit*>{"Unit price :", UnitPriceEdit},
                                     {"Discount (%) :", DiscountEdit}, {"Units : ", UnitTextEdit},
                                     {"No of units  :", UnitsEdit}, {"Charge : ", ChargeEdit}}) {
-        g->addWidget(caption(text), row, 0);
+        g->addWidget(box == ChargeEdit ? ChargeTitle : caption(text), row, 0);
         g->addWidget(box, row, 1);
         ++row;
     }
@@ -168,6 +169,7 @@ void TCBQuoteDetailsForm::FormActivate()
     db::Connection& connection = QuickQuoteForm->connection();
     pricing_ = invoicing::LinePricing(stock::StockPricing(QuickQuoteForm->company()));
     gstShown_ = QuickQuoteForm->company().gstEnabled;
+    ChargeTitle->setText(pricing_.chargeCaption());
     chainInstalled_ = QuickQuoteForm->chainPriceBreaks();
     try {
         db::Query company(connection);
@@ -235,7 +237,8 @@ void TCBQuoteDetailsForm::showLine()
     CodeEdit->setText(line.asString(QStringLiteral("STOCKNO")).trimmed());
     const sys::Money lineGst = line.asMoney(QStringLiteral("LINEGST"));
     const invoicing::LinePricing::Shown shown =
-        pricing_.shown(line.asMoney(QStringLiteral("UNITCHAR")), line.asMoney(QStringLiteral("LINEAMT")), lineGst, basis());
+        pricing_.shown(line.asMoney(QStringLiteral("UNITCHAR")), line.asMoney(QStringLiteral("LINEAMT")), lineGst,
+                       line.asQuantity(QStringLiteral("LINEUNITS")), line.asPercent(QStringLiteral("LINEDISC")), basis());
     breakPrice_ = shown.unitPrice;  // a chain item keeps the price it was quoted at
     priced_.reset();
     UnitPriceEdit->setMoney(shown.unitPrice);
@@ -296,6 +299,7 @@ void TCBQuoteDetailsForm::lookUp()
     if (!item) {
         stockLine_ = false;
         chainSupplier_ = false;
+        itemCode_.clear();
         discountLimit_ = {};
         retail_ = {};
         setPanel();
@@ -307,6 +311,8 @@ void TCBQuoteDetailsForm::lookUp()
 
     stockLine_ = true;
     chainSupplier_ = stock::isChainItem(*item);
+    itemCode_ = item->matCode;
+    StatusLabel->clear();
     if (adding)
         DescEdit->setText(item->desc);
     retail_ = item->retail;
@@ -322,7 +328,9 @@ void TCBQuoteDetailsForm::lookUp()
             Break1Label->setText(!breaks_.price1.isZero() ? stock::breakLevelText(1, breaks_.price1) : QString());
             Break2Label->setText(breaks_.break1 != 0 ? stock::breakLevelText(breaks_.break1, breaks_.price2) : QString());
             Break3Label->setText(breaks_.break2 != 0 ? stock::breakLevelText(breaks_.break2, breaks_.price3) : QString());
-            if (item->barCode.trimmed().isEmpty() && !displaying_)
+            // Only the chain's items are offered a bar code; other items with volume
+            // discounts are sold as they are.
+            if (chainSupplier_ && item->barCode.trimmed().isEmpty() && !displaying_)
                 askBarCode(item->matCode);
         }
     }
@@ -367,7 +375,7 @@ void TCBQuoteDetailsForm::CodePickBtnClick()
 void TCBQuoteDetailsForm::showPriced(const invoicing::PricedLine& line)
 {
     priced_ = line;
-    ChargeEdit->setMoney(pricing_.chargeOf(line, basis()));
+    ChargeEdit->setMoney(pricing_.chargeOf(line));
     ChargeEditChange();  // also when the charge shown is the same as before
 }
 
@@ -440,7 +448,7 @@ void TCBQuoteDetailsForm::ChargeEditChange()
         TaxEdit->setText(QStringLiteral("0"));
         return;
     }
-    TaxEdit->setMoney(pricing_.taxOfCharge(money(ChargeEdit), basis(), priced_));
+    TaxEdit->setMoney(pricing_.taxOfCharge(money(ChargeEdit), priced_));
 }
 
 // ---- Save
@@ -456,7 +464,9 @@ void TCBQuoteDetailsForm::SaveBtnClick()
     }
     QuoteLine line;
     line.description = DescEdit->text();
-    line.stockNo = CodeEdit->text().trimmed();
+    // A scanned bar code puts the item's own code on the line.
+    const QString typed = CodeEdit->text().trimmed();
+    line.stockNo = stockLine_ && !typed.isEmpty() && !itemCode_.isEmpty() ? itemCode_ : typed;
     line.units = quantity(UnitsEdit);
     line.unitText = UnitTextEdit->text();
     const sys::Money tax = gstShown_ ? money(TaxEdit) : sys::Money();

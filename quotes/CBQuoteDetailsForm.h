@@ -54,6 +54,7 @@ public:
     ui::NumberBox* UnitsEdit = nullptr; // "No of units  :"
     ui::NumberBox* ChargeEdit = nullptr;
     ui::NumberBox* TaxEdit = nullptr;
+    QLabel* ChargeTitle = nullptr;  // says whether the charge holds GST
     QLabel* TaxTitle = nullptr;
     QLabel* RetailTitle = nullptr;
     QLabel* RetailLabel = nullptr;
@@ -109,6 +110,7 @@ private:
     bool chainItem_ = false;
     bool chainSupplier_ = false;  // the chain supplier's item: its prices hold GST
     bool stockLine_ = false;
+    QString itemCode_;  // the stock code of the item found, also when found by its bar code
     bool displaying_ = false;  // filling the boxes from a stored line
     sys::Money retail_;
     sys::Money discountLimit_;

@@ -12,6 +12,7 @@
 
 #include "customers/CompanySettings.h"
 #include "customers/ClientListForm.h"
+#include "customers/JobNumbers.h"
 #include "customers/NewClientForm.h"
 #include "jobs/QORJobsForm.h"
 #include "jobs/QuickEntryPosting.h"
@@ -92,7 +93,7 @@ void TClientQuoteForm::buildLayout()
                          {QStringLiteral("DESC"), QStringLiteral("Description"), 260, 64},
                          {QStringLiteral("LOCATION1"), QStringLiteral("Location"), 160, 64}});
     JobGrid->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
-        return row.value(QStringLiteral("JOBOPEN")).toInt() != 0 ? MoneyGreen : ui::ClosedRowColour;
+        return customers::isJobCardOpen(row.value(QStringLiteral("JOBOPEN"))) ? MoneyGreen : ui::ClosedRowColour;
     });
     JobGrid->setMinimumHeight(120);
     JobCardsBtn = pushButton(CustomerGroup, QStringLiteral("Job Cards"));
@@ -434,7 +435,7 @@ void TClientQuoteForm::jobStep()
     bJobClosed = false;
     if (JobGrid->currentRow() >= 0) {
         sCliJobLink = JobGrid->currentValue(QStringLiteral("CLIJOBLINK")).toString().trimmed();
-        bJobClosed = JobGrid->currentValue(QStringLiteral("JOBOPEN")).toInt() != 1;
+        bJobClosed = !customers::isJobCardOpen(JobGrid->currentValue(QStringLiteral("JOBOPEN")));
     }
     readQuotes(QString());
     refreshSummary();
@@ -546,9 +547,16 @@ void TClientQuoteForm::refreshSummary()
         dQuoteTotal = {};
         return;
     }
-    QuoteBox->setText(QStringLiteral("Quote :") + quoteNo);
-    QuoteDescLabel->setText(connection().scalar(QStringLiteral("SELECT QUDESC FROM ZRQUOTES WHERE COYCODE = ? AND QUOTENO = ?"),
-                                                {iCoyCode, quoteNo}).toString());
+    {
+        db::Query header(connection());
+        header.setSql(QStringLiteral("SELECT QUDESC, JOBNO FROM ZRQUOTES WHERE COYCODE = :coy AND QUOTENO = :quoteNo"));
+        header.bind(QStringLiteral("coy"), iCoyCode);
+        header.bind(QStringLiteral("quoteNo"), quoteNo);
+        header.open();
+        QuoteBox->setText(QStringLiteral("Quote :")
+                          + estimateNumberShown(quoteNo, header.eof() ? QString() : header.asString(QStringLiteral("JOBNO"))));
+        QuoteDescLabel->setText(header.eof() ? QString() : header.asString(QStringLiteral("QUDESC")));
+    }
     openLines();
     const EstimateTotals totals = estimateTotals(connection(), iCoyCode, quoteNo);
     LabourTotalLabel->setText(totals.labour.text());

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "invoicing/InvoiceRecords.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "quotes/QuickQuoteForm.h"
@@ -63,7 +64,7 @@ void TCloneQuoteForm::FormActivate()
     activated_ = true;
     const QDate today = sys::today();
     BillDatePicker->setDate(today);
-    DueDatePicker->setDate(today.addDays(30));
+    DueDatePicker->setDate(invoicing::invoiceDueDate(today));
 }
 
 void TCloneQuoteForm::CloneBtnClick()

@@ -14,6 +14,7 @@
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Money.h"
+#include "quotes/JobEstimates.h"
 #include "stock/StockPricing.h"
 
 namespace quotes {
@@ -69,6 +70,7 @@ report::Document EstimateLayout::build()
 
     const QString clientCoy = sCliCode.trimmed() + QLatin1Char('-') + QString::number(iCoyCode);
     QString qudesc;
+    QString numberShown = sQuoteNo;
     {
         db::Query q(connection);
         q.add(QStringLiteral("SELECT * FROM ZRQUOTES"));
@@ -77,10 +79,13 @@ report::Document EstimateLayout::build()
         q.bind(QStringLiteral("iCoyCode"), iCoyCode);
         q.bind(QStringLiteral("sQuoteNo"), sQuoteNo);
         q.open();
-        if (!q.eof())
+        if (!q.eof()) {
             qudesc = q.asString(QStringLiteral("QUDESC"));
+            numberShown = estimateNumberShown(sQuoteNo, q.asString(QStringLiteral("JOBNO")));
+        }
     }
     QMap<QString, QString> customer;
+    QStringList address;
     {
         db::Query q(connection);
         q.add(QStringLiteral("SELECT * FROM CLIENTS"));
@@ -94,10 +99,7 @@ report::Document EstimateLayout::build()
         q.add(QStringLiteral("SELECT * FROM CLIWIP"));
         q.add(QStringLiteral("WHERE CLIENTCOY =:sClientCoy"));
         q.bind(QStringLiteral("sClientCoy"), clientCoy);
-        q.open();
-        if (!q.eof())
-            for (const char* field : {"POSTADDR1", "POSTADDR2", "POSTADDR3", "POSTZONE"})
-                customer.insert(QString::fromLatin1(field), q.asString(QString::fromLatin1(field)));
+        address = layouts::customerAddress(layouts::firstRow(q));
     }
 
     Section sections[3] = {
@@ -166,21 +168,19 @@ report::Document EstimateLayout::build()
 
     report::Report r;
     r.setPage(report::PageSize::A4, report::Orientation::Portrait, {10, 10, 10, 10});
-    r.setTitle(bQuote ? QStringLiteral("Quote") : QStringLiteral("Estimate"));
+    r.setTitle((bQuote ? QStringLiteral("Quote ") : QStringLiteral("Estimate ")) + numberShown);
     r.setSource(std::move(rows));
 
     report::Band& title = r.title();
     title.setHeight(96);
     header.addTo(title, kWidth);
     const double top = 48;
-    const QStringList postal = {customer.value(QStringLiteral("FULLNAME")), customer.value(QStringLiteral("POSTADDR1")),
-                                customer.value(QStringLiteral("POSTADDR2")), customer.value(QStringLiteral("POSTADDR3")),
-                                customer.value(QStringLiteral("POSTZONE"))};
+    const QStringList postal = QStringList{customer.value(QStringLiteral("FULLNAME"))} + address;
     for (int i = 0; i < postal.size(); ++i)
         title.label(postal[i], 0, top + 6 + i * 5, 95, 5).font(layouts::documentFont(10, i == 0));
     title.label(bQuote ? QStringLiteral("Quote") : QStringLiteral("Estimate"), 110, top, 80, 9)
         .font(layouts::documentFont(18, true)).right();
-    title.label((bQuote ? QStringLiteral("Quote :") : QStringLiteral("Estimate :")) + QStringLiteral(" ") + sQuoteNo, 100,
+    title.label((bQuote ? QStringLiteral("Quote :") : QStringLiteral("Estimate :")) + QStringLiteral(" ") + numberShown, 100,
                 top + 11, 90, 5)
         .font(layouts::documentFont(10, true)).right();
     title.label(QStringLiteral("Printed on : ") + longDate(sys::today()), 100, top + 17, 90, 5)

@@ -120,6 +120,15 @@ QString nextEstimateNumber(db::Connection& connection, const QString& cliJobLink
     }
 }
 
+QString estimateNumberShown(const QString& quoteNo, const QString& jobNo)
+{
+    const QString number = quoteNo.trimmed();
+    const qsizetype slash = number.indexOf(QLatin1Char('/'));
+    if (slash < 0 || jobNo.trimmed().isEmpty())
+        return number;
+    return jobNo.trimmed() + number.mid(slash);
+}
+
 QString addEstimate(db::Connection& connection, const EstimateJob& job, const QString& desc, const QDate& date)
 {
     db::Transaction transaction(connection);

@@ -51,6 +51,12 @@ inline constexpr int kEstimateNumberWidth = 30;
 // kEstimateNumberWidth characters (a cut number would mix two estimates' lines).
 QString nextEstimateNumber(db::Connection& connection, const QString& cliJobLink);
 
+// The estimate's own number as screens, captions and prints show it: its job card's number, "/"
+// and its sequence number ("BROWN01-1/2" for estimate BROWN01-1-1-0/2 of job card BROWN01-1).
+// The stored number, which starts with the job card's link key, stays the estimate's key. A
+// number without "/" or without a job number is shown as stored.
+QString estimateNumberShown(const QString& quoteNo, const QString& jobNo);
+
 // Appends the header of a new, empty estimate of `job`, numbered as above, in one transaction
 // so that two workstations never take one number. Returns the number.
 QString addEstimate(db::Connection& connection, const EstimateJob& job, const QString& desc, const QDate& date);

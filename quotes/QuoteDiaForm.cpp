@@ -22,6 +22,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "quotes/JobEstimates.h"
 #include "quotes/PrintQuantityQuoteForm.h"
 #include "quotes/PrintQuoteForm.h"
 
@@ -63,7 +64,7 @@ TQuoteDiaForm::TQuoteDiaForm(QWidget* parent)
     JobGrid = new ui::DataGrid(this);
     JobGrid->setColumns({{QStringLiteral("JOBNO"), QStringLiteral("Job Card"), 110},
                          {QStringLiteral("DESC"), QStringLiteral("Description"), 230, 64},
-                         {QStringLiteral("BUDGET"), QStringLiteral("Quote/Estimate"), 115, 0,
+                         {QStringLiteral("ESTTOTAL"), QStringLiteral("Quote/Estimate"), 115, 0,
                           Qt::AlignRight | Qt::AlignVCenter, 2}});
     JobGrid->setRowColour([](const QVariantMap&) -> std::optional<QColor> { return MoneyGreen; });
     addGrowingRow(JobGrid);
@@ -106,7 +107,11 @@ TQuoteDiaForm::TQuoteDiaForm(QWidget* parent)
 
     // FormCreate: the type, the date the estimate is current to and the notes.
     EstimateRadio->setChecked(true);
+    setPreviewCaption(kEstimatePreviewCaption);
     ValidDatePicker->setDate(sys::today().addDays(30));
+    // The preview is titled as the document is worded.
+    connect(QuoteRadio, &QRadioButton::toggled, this,
+            [this](bool quote) { setPreviewCaption(quote ? kQuotePreviewCaption : kEstimatePreviewCaption); });
 
     connect(CustCodeEdit, &QLineEdit::textChanged, this, [this] { CustCodeEditChange(); });
     JobGrid->setRowChanged([this](int) { JobGridRowChange(); });
@@ -165,8 +170,20 @@ void TQuoteDiaForm::CustCodeEditChange()
         CustNameLabel->setText(q.eof() ? kClientCodeNotFound : q.asString(QStringLiteral("FULLNAME")));
         q.close();
         JobGrid->clearSource();
-        jobs_->setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE CLIENTCOY = :sClientCoy ORDER BY ") + db::identity());
+        // Each job card with the total of the estimate the estimate box offers for it (its first).
+        const QString first = QStringLiteral("(SELECT Z.QUOTENO FROM ZRQUOTES Z WHERE Z.COYCODE = :iCoyCode "
+                                             "AND Z.CLIJOBLINK = J.CLIJOBLINK ORDER BY %1 LIMIT 1)")
+                                  .arg(db::identity(QStringLiteral("Z")));
+        const auto sum = [&first](const char* table, const char* field) {
+            return QStringLiteral("COALESCE((SELECT SUM(L.%2) FROM %1 L WHERE L.COYCODE = :iCoyCode AND L.QUOTENO = %3), 0)")
+                .arg(QLatin1String(table), QLatin1String(field), first);
+        };
+        jobs_->setSql(QStringLiteral("SELECT J.*, %1 + %2 + %3 AS ESTTOTAL FROM CLIJOBS J WHERE J.CLIENTCOY = :sClientCoy "
+                                     "ORDER BY %4")
+                          .arg(sum("TSQUOTE", "CHARAMT"), sum("MATQUOTE", "MATCHAR"), sum("PLTQOTE", "CHARAMT"),
+                               db::identity(QStringLiteral("J"))));
         jobs_->bind(QStringLiteral("sClientCoy"), clientCoy);
+        jobs_->bind(QStringLiteral("iCoyCode"), iCoyCode);
         jobs_->open();
         JobGrid->setSource(jobs_.get());
         if (!JobGrid->isEmpty())
@@ -183,15 +200,21 @@ void TQuoteDiaForm::JobGridRowChange()
         return;
     jobLink_ = JobGrid->currentRow() >= 0 ? JobGrid->currentValue(QStringLiteral("CLIJOBLINK")).toString().trimmed()
                                           : QString();
-    const QVariant first = connection().scalar(
-        QStringLiteral("SELECT QUOTENO FROM ZRQUOTES WHERE COYCODE = ? AND CLIJOBLINK = ? ORDER BY %1 LIMIT 1").arg(db::identity()),
-        {iCoyCode, jobLink_});
-    QuoteNoEdit->setText(first.isValid() && !first.isNull() ? first.toString().trimmed() : QString());
+    db::Query first(connection());
+    first.setSql(QStringLiteral("SELECT QUOTENO, JOBNO FROM ZRQUOTES WHERE COYCODE = :coy AND CLIJOBLINK = :link "
+                                "ORDER BY %1 LIMIT 1").arg(db::identity()));
+    first.bind(QStringLiteral("coy"), iCoyCode);
+    first.bind(QStringLiteral("link"), jobLink_);
+    first.open();
+    QuoteNoEdit->setText(first.eof() ? QString()
+                                     : estimateNumberShown(first.asString(QStringLiteral("QUOTENO")),
+                                                           first.asString(QStringLiteral("JOBNO"))));
     QuoteNoEditChange();
 }
 
 void TQuoteDiaForm::QuoteNoEditChange()
 {
+    quoteNo_.clear();
     const QString number = QuoteNoEdit->text().trimmed();
     if (number.isEmpty() || !bTablesOpen) {
         QuoteLabel->clear();
@@ -202,13 +225,32 @@ void TQuoteDiaForm::QuoteNoEditChange()
         QuoteLabel->setText(kNoQuotesForJob);
         return;
     }
+    quoteNo_ = findQuoteNo();
+    QuoteLabel->setText(quoteNo_.isEmpty()
+                            ? kQuoteNotFound
+                            : connection()
+                                  .scalar(QStringLiteral("SELECT QUDESC FROM ZRQUOTES WHERE COYCODE = ? AND QUOTENO = ?"),
+                                          {iCoyCode, quoteNo_})
+                                  .toString());
+}
+
+QString TQuoteDiaForm::findQuoteNo()
+{
+    const QString typed = QuoteNoEdit->text().trimmed();
+    if (typed.isEmpty() || jobLink_.isEmpty())
+        return {};
     db::Query q(connection());
-    q.add(QStringLiteral("SELECT QUDESC FROM ZRQUOTES WHERE COYCODE =:iCoyCode AND CLIJOBLINK =:sLink AND QUOTENO =:sQuoteNo"));
-    q.bind(QStringLiteral("iCoyCode"), iCoyCode);
-    q.bind(QStringLiteral("sLink"), jobLink_);
-    q.bind(QStringLiteral("sQuoteNo"), number);
+    q.setSql(QStringLiteral("SELECT QUOTENO, JOBNO FROM ZRQUOTES WHERE COYCODE = :coy AND CLIJOBLINK = :link ORDER BY %1")
+                 .arg(db::identity()));
+    q.bind(QStringLiteral("coy"), iCoyCode);
+    q.bind(QStringLiteral("link"), jobLink_);
     q.open();
-    QuoteLabel->setText(q.eof() ? kQuoteNotFound : q.asString(QStringLiteral("QUDESC")));
+    for (; !q.eof(); q.next()) {
+        const QString quoteNo = q.asString(QStringLiteral("QUOTENO")).trimmed();
+        if (typed == quoteNo || typed == estimateNumberShown(quoteNo, q.asString(QStringLiteral("JOBNO"))))
+            return quoteNo;
+    }
+    return {};
 }
 
 std::unique_ptr<EstimateLayout> TQuoteDiaForm::makeLayout() const
@@ -219,14 +261,15 @@ std::unique_ptr<EstimateLayout> TQuoteDiaForm::makeLayout() const
     else
         layout = std::make_unique<TPrintQuoteForm>();
     layout->iCoyCode = iCoyCode;
-    layout->sQuoteNo = QuoteNoEdit->text().trimmed();
+    // The estimate named by its own number; a number that names none prints as typed (empty).
+    layout->sQuoteNo = quoteNo_.isEmpty() ? QuoteNoEdit->text().trimmed() : quoteNo_;
     layout->sCliCode = CustCodeEdit->text().trimmed();
     layout->bDetails = !SummaryCheck->isChecked();
     layout->bLetterhead = LetterheadCheck->isChecked();
     layout->bQuote = QuoteRadio->isChecked();
     layout->dValidUntil = ValidDatePicker->date();
     layout->sNotes = NotesMemo->toPlainText();
-    layout->caption = kQuotePreviewCaption;
+    layout->caption = setup().previewCaption;
     return layout;
 }
 

@@ -45,7 +45,7 @@ public:
     QLineEdit* CustCodeEdit = nullptr;   // "Customer code :", not editable
     QLabel* CustNameLabel = nullptr;
     ui::DataGrid* JobGrid = nullptr;
-    QLineEdit* QuoteNoEdit = nullptr;    // "Quote/Estimate"
+    QLineEdit* QuoteNoEdit = nullptr;    // "Quote/Estimate": the estimate's own number
     QLabel* QuoteLabel = nullptr;
     QCheckBox* SummaryCheck = nullptr;
     QCheckBox* LetterheadCheck = nullptr;
@@ -69,8 +69,13 @@ protected:
     void resetChoices() override;
 
 private:
+    // The stored number of the estimate of the selected job card that the estimate box names,
+    // by its own number or its stored one; empty when it names none of them.
+    QString findQuoteNo();
+
     std::unique_ptr<db::Query> jobs_;
     QString jobLink_;  // the selected job card
+    QString quoteNo_;  // the stored number of the estimate the box names (findQuoteNo)
 };
 
 extern TQuoteDiaForm* QuoteDiaForm;

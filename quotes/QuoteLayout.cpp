@@ -131,8 +131,8 @@ report::Document QuoteLayout::build()
     title.line(0, layouts::kLetterheadHeight, kBandWidth, layouts::kLetterheadHeight).pen(layouts::kGreyRuleMm).color(Qt::gray);
     title.label(layouts::rowText(customer, "FULLNAME"), 0, 51, 100, kText).font(layouts::documentFont(10, true));
     double top = 57;
-    for (const char* field : {"POSTADDR1", "POSTADDR2", "POSTADDR3", "POSTZONE"}) {
-        title.label(layouts::rowText(address, field), 0, top, 100, kText).font(layouts::documentFont());
+    for (const QString& line : layouts::customerAddress(address)) {
+        title.label(line, 0, top, 100, kText).font(layouts::documentFont());
         top += 5;
     }
     QFont titleFont = layouts::documentFont(16, true);

@@ -19,6 +19,8 @@ namespace quotes {
 // The running marker of quote previews: the quote form refuses a second preview while a
 // window with this caption is open.
 inline const QString kQuotePreviewCaption = QStringLiteral("Quote");
+// The preview of a job estimate printed as an estimate.
+inline const QString kEstimatePreviewCaption = QStringLiteral("Estimate");
 
 class QuoteLayout {
 public:

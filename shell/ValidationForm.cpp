@@ -29,6 +29,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
+#include "platform/system/NamesAndAddresses.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -403,7 +404,9 @@ void TValidationForm::FormActivate()
     moveTo(0);
     showRecord(Labour);
     DatePanel->setText(sys::today().toString(QStringLiteral("d MMMM yyyy")));
-    UnitPanel->setText(ProgramName);
+    // The company's charge unit, by which the staff rates are entered.
+    UnitPanel->setText(dCharUnit > 0 ? QStringLiteral("Charge unit : %1 minutes").arg(dCharUnit)
+                                     : QStringLiteral("Charge unit : not set"));
 }
 
 void TValidationForm::openTables()
@@ -684,8 +687,7 @@ void TValidationForm::OverheadDescEditEnter()
 
 void TValidationForm::LastNameEditExit()
 {
-    FullNameLabel->setText(FirstNameEdit->text().trimmed() + QLatin1Char(' ') + InitialsEdit->text().trimmed()
-                           + QLatin1Char(' ') + LastNameEdit->text().trimmed());
+    FullNameLabel->setText(sys::joinedName({FirstNameEdit->text(), InitialsEdit->text(), LastNameEdit->text()}));
 }
 
 void TValidationForm::DeptCodeEditChange()
@@ -916,7 +918,7 @@ bool TValidationForm::saveRecord(Page page)
             table.set(QStringLiteral("EMPFNAME"), first);
             table.set(QStringLiteral("EMPINIT"), initials);
             table.set(QStringLiteral("EMPLNAME"), last);
-            table.set(QStringLiteral("EMPFULLNA"), first + QLatin1Char(' ') + initials + QLatin1Char(' ') + last);
+            table.set(QStringLiteral("EMPFULLNA"), sys::joinedName({first, initials, last}));
             table.set(QStringLiteral("ACTIVE"), ActiveCheckBox->isChecked() ? 1 : 0);
             break;
         }

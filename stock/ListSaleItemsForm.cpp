@@ -37,7 +37,7 @@ void TListSaleItemsForm::SearchEditChange()
     if (SearchEdit->text().trimmed().isEmpty())
         return;
     list(QStringLiteral("SELECT * FROM MATERIALS WHERE COYCODE=:iCoyCode AND UPPER(MATDESC) LIKE UPPER(:sMatDesc) ESCAPE '\\' "
-                        "AND WARNPER =:iOnSale"),
+                        "AND WARNPER =:iOnSale ORDER BY MATCODE"),
          {{QStringLiteral("iCoyCode"), iCoyCode}, {QStringLiteral("sMatDesc"), searchPattern()},
           {QStringLiteral("iOnSale"), 1}});
 }

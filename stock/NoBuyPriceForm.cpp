@@ -60,7 +60,7 @@ void TNoBuyPriceForm::SearchEditChange()
         listOrdered(QStringLiteral("MATCODE"));
         return;
     }
-    list(kSelect + QStringLiteral(" AND UPPER(MATDESC) LIKE UPPER(:sMatDesc) ESCAPE '\\'"),
+    list(kSelect + QStringLiteral(" AND UPPER(MATDESC) LIKE UPPER(:sMatDesc) ESCAPE '\\' ORDER BY MATCODE"),
          {{QStringLiteral("iCoyCode"), iCoyCode}, {QStringLiteral("dBuyPrice"), 0.0},
           {QStringLiteral("sMatDesc"), searchPattern()}});
 }

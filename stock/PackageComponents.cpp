@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Money.h"
 
 namespace stock {
@@ -75,6 +76,7 @@ void openComponents(db::Query& components, int coyCode, const QString& parentCod
     components.add(QStringLiteral("AND STKCODE =:sMatCode"));
     components.add(QStringLiteral("AND ITEMCOY =:sPackage"));
     components.add(QStringLiteral("AND EDITION =:sPack"));
+    components.add(QStringLiteral("ORDER BY ") + db::identity());  // in the order they were added
     components.bind(QStringLiteral("iCoyCode"), coyCode);
     components.bind(QStringLiteral("sMatCode"), parentCode);
     components.bind(QStringLiteral("sPackage"), componentItemCoy(kind));

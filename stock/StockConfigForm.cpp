@@ -15,6 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
@@ -216,6 +217,7 @@ void TStockConfigForm::openCustomers(int keepRow)
     customers_ = std::make_unique<db::Query>(connection());
     customers_->add(QStringLiteral("SELECT * FROM STKCUST"));
     customers_->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+    customers_->add(QStringLiteral("ORDER BY ") + db::identity());  // in the order they were added
     customers_->bind(QStringLiteral("iCoyCode"), iCoyCode);
     customers_->open();
     customerRow_ = 0;

@@ -39,6 +39,7 @@ void showLineGroups(ui::DataGrid* grid, std::unique_ptr<db::Query>& rows, db::Co
     rows = std::make_unique<db::Query>(connection);
     rows->add(QStringLiteral("SELECT * FROM STCKGRP"));
     rows->add(QStringLiteral("WHERE STKCOY =:sLineKey"));
+    rows->add(QStringLiteral("ORDER BY STKGRP"));
     rows->bind(QStringLiteral("sLineKey"), lineCode.isEmpty() ? QString() : lineKey(lineCode, coyCode));
     try {
         rows->open();

@@ -54,6 +54,13 @@ bool StockPricing::includesTax(PriceBasis basis) const
     return true;
 }
 
+QString StockPricing::taxNote(PriceBasis basis) const
+{
+    if (!taxed())
+        return {};
+    return includesTax(basis) ? QStringLiteral(" (incl. tax)") : QStringLiteral(" (excl. tax)");
+}
+
 sys::Money StockPricing::withoutTax(sys::Money price, PriceBasis basis) const
 {
     return includesTax(basis) ? price.withoutTax(rate_) : price;
@@ -92,6 +99,20 @@ sys::Money StockPricing::priceOfUnit(sys::Money unitPrice, PriceBasis basis) con
     return includes ? unitPrice.withTax(rate_) : unitPrice.withoutTax(rate_);
 }
 
+sys::Money StockPricing::priceOfLine(sys::Money unitPrice, sys::Money total, sys::Quantity units,
+                                     sys::Percent discount, PriceBasis basis) const
+{
+    const sys::Money guess = priceOfUnit(unitPrice, basis);
+    if (!chargedAsShelfPrice(basis))
+        return guess;
+    for (const qint64 cents : {0, -1, 1}) {
+        const sys::Money price = guess + sys::Money::fromCents(cents);
+        if (this->unitPrice(price, basis) == unitPrice && price.times(units, discount) == total)
+            return price;
+    }
+    return guess;
+}
+
 sys::Money StockPricing::gstOf(sys::Money amount) const
 {
     if (!taxed())
@@ -113,9 +134,19 @@ StockPricing::Line StockPricing::amountLine(sys::Money amount) const
     return l;
 }
 
+bool StockPricing::chargedAsShelfPrice(PriceBasis basis) const
+{
+    return exclusive_ && taxed() && includesTax(basis);
+}
+
 StockPricing::Line StockPricing::line(sys::Money price, PriceBasis basis, sys::Quantity units,
                                       sys::Percent discount) const
 {
+    if (chargedAsShelfPrice(basis)) {
+        Line l = grossLine(price.times(units, discount));
+        l.unitPrice = unitPrice(price, basis);
+        return l;
+    }
     const sys::Money unit = unitPrice(price, basis);
     Line l = amountLine(unit.times(units, discount));
     l.unitPrice = unit;
@@ -128,7 +159,14 @@ StockPricing::Line StockPricing::markedUpLine(sys::Money price, PriceBasis basis
     // Both percentages on the unit price in one product, rounded once.
     const qint64 up = 1000000 + markup.tenThousandths();
     const qint64 down = 1000000 - discount.tenThousandths();
-    const sys::Money unit = unitPrice(price, basis).scaled(up * down, qint64(1000000) * 1000000);
+    const auto marked = [&](sys::Money unit) { return unit.scaled(up * down, qint64(1000000) * 1000000); };
+    if (chargedAsShelfPrice(basis)) {
+        const sys::Money shelf = marked(price);
+        Line l = grossLine(shelf.times(units));
+        l.unitPrice = unitPrice(shelf, basis);
+        return l;
+    }
+    const sys::Money unit = marked(unitPrice(price, basis));
     Line l = amountLine(unit.times(units));
     l.unitPrice = unit;
     return l;

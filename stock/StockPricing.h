@@ -8,12 +8,19 @@
 //   the company keeps its amounts: with GST when they include it, without when they exclude it.
 //   A supplier's listed price that a price list is asked to add GST to is read without it.
 // - A line stores and prints its unit price in the company's terms, to the cent; its amount is
-//   that unit price times the units less the discount, rounded once. So a printed unit rate times
-//   its quantity gives the line's total, and the amount is what the line adds to the total when
-//   the company's amounts include GST, and what it adds before GST when they exclude it.
+//   that unit price times the units less the discount, rounded once (but see the shelf price
+//   below). So a printed unit rate times its quantity gives the line's total, and the amount is
+//   what the line adds to the total when the company's amounts include GST, and what it adds
+//   before GST when they exclude it.
 // - The line's GST is the GST inside its amount when the company's amounts include GST, and the
 //   GST added on top of it when they exclude it. With GST off, or on a zero-rated invoice, a
 //   line carries none: a price that holds GST is then charged without it.
+// - A price that holds GST, sold by a company that keeps its amounts without GST, is charged as
+//   the shelf shows it: the line's total is the price times the units (less the discount), its
+//   GST the GST inside that total and its amount the rest. Turning the price into one without GST
+//   first and adding GST again would charge a cent more or less than the shelf (8.70 would be
+//   7.57 + 1.14 = 8.71). Its unit price is the price less the GST inside it, so on such a line of
+//   several units the printed unit rate times the units may differ from the amount by a cent.
 //
 // Use:
 //     const stock::StockPricing pricing(customers::companySettings(connection, coy));
@@ -73,6 +80,9 @@ public:
 
     // Whether a price read by `basis` holds GST.
     bool includesTax(PriceBasis basis) const;
+    // How a caption says whether amounts read by `basis` hold GST: " (incl. tax)" or
+    // " (excl. tax)"; empty when the lines carry no GST.
+    QString taxNote(PriceBasis basis) const;
     // A price read by `basis` without its GST, and with it, at the company's rate.
     sys::Money withoutTax(sys::Money price, PriceBasis basis) const;
     sys::Money withTax(sys::Money price, PriceBasis basis) const;
@@ -86,6 +96,11 @@ public:
     sys::Money unitPrice(sys::Money price, PriceBasis basis) const;
     // The price as `basis` reads it, from a stored unit price (what a line editor shows again).
     sys::Money priceOfUnit(sys::Money unitPrice, PriceBasis basis) const;
+    // The same for a stored line of `units` less `discount` whose total is `total`: a line charged
+    // as the shelf shows it gives back the shelf price its total came from (7.57 is the unit
+    // price of 8.70 and of 8.71 alike).
+    sys::Money priceOfLine(sys::Money unitPrice, sys::Money total, sys::Quantity units, sys::Percent discount,
+                           PriceBasis basis) const;
 
     // The GST of a line amount (0 untaxed), and what the line adds to its document's total
     // (which always includes GST): the amount, plus its GST when the company's amounts exclude it.
@@ -114,6 +129,9 @@ public:
     Line grossLine(sys::Money total) const;
 
 private:
+    // Whether a price read by `basis` is charged as the shelf shows it (see above).
+    bool chargedAsShelfPrice(PriceBasis basis) const;
+
     sys::Percent rate_;
     bool exclusive_ = false;
     bool stockPricesExcludeTax_ = false;

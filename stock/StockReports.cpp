@@ -8,6 +8,7 @@
 #include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/report/Format.h"
 #include "platform/report/Report.h"
 
@@ -352,6 +353,7 @@ report::Document supplierStockReport(db::Connection& connection, int coyCode, co
             q->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
             q->add(QStringLiteral("AND STKCODE =:sMatCode"));
             q->add(QStringLiteral("AND EDITION =:sClSh"));
+            q->add(QStringLiteral("ORDER BY ") + db::identity());
             q->bind(QStringLiteral("iCoyCode"), coyCode);
             q->bind(QStringLiteral("sMatCode"), master.asString(QStringLiteral("MATCODE")).trimmed());
             q->bind(QStringLiteral("sClSh"), QStringLiteral("CLSH"));

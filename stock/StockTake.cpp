@@ -53,6 +53,7 @@ SheetResult createStockTakeSheet(db::Connection& connection, int coyCode, const 
         items.bind(QStringLiteral("sSubGroup"), QString());
     }
     items.add(QStringLiteral("AND COALESCE(NONSTOCK, 0) =:iNonStock"));
+    items.add(QStringLiteral("ORDER BY MATCODE"));
     items.bind(QStringLiteral("iCoyCode"), coyCode);
     items.bind(QStringLiteral("iNonStock"), 0);
     items.open();

@@ -143,6 +143,8 @@ protected:
     void addGrowingRow(QWidget* wide);
     QGridLayout* choices() const { return grid_; }
     const Setup& setup() const { return setup_; }
+    // A dialog whose report is titled by a choice (a quote or an estimate) captions its preview so.
+    void setPreviewCaption(const QString& caption) { setup_.previewCaption = caption; }
 
     // Whether the last leaving went through Exit (forms that close by Exit only ask it).
     bool leftByExit() const { return leftByExit_; }

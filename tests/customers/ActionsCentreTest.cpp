@@ -138,7 +138,7 @@ TEST_F(ActionsCentreTest, ListsTheCompanysActionsDueFromYesterdayToNextWeek)
     // First opening: start date ascending, then the direction turns to descending.
     EXPECT_EQ(listed(*form), (QStringList{"abc%1", "TV_22", "MOW7"}));
     EXPECT_EQ(form->sSortOrder, "DESC");
-    EXPECT_EQ(form->DBGrid1->value(0, "FULLNAME").toString(), "Ann  Lee");
+    EXPECT_EQ(form->DBGrid1->value(0, "FULLNAME").toString(), "Ann Lee");
     EXPECT_TRUE(form->JobCardBtn->isVisibleTo(form.get()));
 }
 
@@ -387,7 +387,7 @@ TEST_F(ActionsCentreTest, ReminderEmailMarksTheServiceSent)
     });
     hub.DBGrid1DblClick();
     EXPECT_EQ(reminded, (QStringList{"Not sent", "Sent"}));
-    EXPECT_EQ(letter, (QStringList{"Dear Ann  Lee", " ", "This is to let you know that the WOF for your",
+    EXPECT_EQ(letter, (QStringList{"Dear Ann Lee", " ", "This is to let you know that the WOF for your",
                                    "Ford Focus is due on Monday 5 of March 2018 .", " ",
                                    "Please contact us on 03 555 0101 to confirm.", " ", "Thank you", "Harbour Marine"}));
     EXPECT_EQ(to, "ann@example.test");
@@ -409,13 +409,13 @@ TEST_F(ActionsCentreTest, CustomersActionsAreKeptAndAnUnknownCodeActsOnNobody)
     form.sCliCode = "ANN";
     form.runShow();
     EXPECT_EQ(form.windowTitle(), "Registrations for: Harbour Marine");
-    EXPECT_EQ(form.NameLabel->text(), "Ann  Lee");
+    EXPECT_EQ(form.NameLabel->text(), "Ann Lee");
     EXPECT_EQ(form.ActionsGrid->rowCount(), 1);
 
     QString finishShown;
     dialogs.onForm<customers::TWarrMainForm>([&](customers::TWarrMainForm& main) {
         main.runShow();
-        EXPECT_EQ(main.windowTitle(), "Maintaining actions for : Ann  Lee");
+        EXPECT_EQ(main.windowTitle(), "Maintaining actions for : Ann Lee");
         finishShown = main.FinishTimeEdit->text();
         main.NewBtnClick();
         main.SaveBtnClick();  // no reason

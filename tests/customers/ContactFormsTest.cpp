@@ -71,7 +71,7 @@ TEST_F(ContactFormsTest, AddingAContactShowsItInTheHubAtOnce)
         return form.result();
     });
     EXPECT_TRUE(hub.FormKeyDown(Qt::Key_F10));
-    EXPECT_EQ(caption, "Contacts maintenance for : Jo  Smith");
+    EXPECT_EQ(caption, "Contacts maintenance for : Jo Smith");
     EXPECT_EQ(label, "Unique code");
     EXPECT_EQ(gridRowsAfterSave, 1);
     EXPECT_EQ(hub.currentContactCode(), "AB-1");

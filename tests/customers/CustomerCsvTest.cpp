@@ -161,7 +161,7 @@ TEST_F(CustomerCsvTest, ImportStoresFieldsAsRead)
     const customers::ImportResult r = customers::importCustomerFile(*connection, coy, path);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.imported, 3);
-    EXPECT_EQ(scalar("SELECT FULLNAME FROM CLIENTS WHERE CLICODE = 'AB1'").toString(), "Ann  Lee");
+    EXPECT_EQ(scalar("SELECT FULLNAME FROM CLIENTS WHERE CLICODE = 'AB1'").toString(), "Ann Lee");
     EXPECT_EQ(scalar("SELECT CLIENTCOY FROM CLIWIP WHERE CLICODE = 'D4'").toString(), "D4-" + QString::number(coy));
     EXPECT_EQ(scalar("SELECT FNAME FROM CLIENTS WHERE CLICODE = 'D4'").toString(), " Di");
     EXPECT_EQ(scalar("SELECT CANBILL + OPEN FROM CLIENTS WHERE CLICODE = 'AB1'").toInt(), 2);

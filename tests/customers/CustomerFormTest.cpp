@@ -244,7 +244,7 @@ TEST_F(CustomerHubTest, EditingClosesACustomerAndReselectsTheRow)
     });
     hub.DBGrid1DblClick();
     EXPECT_EQ(scalar("SELECT CANBILL FROM CLIENTS WHERE CLICODE = 'B20'").toInt(), 0);
-    EXPECT_EQ(scalar("SELECT FULLNAME FROM CLIENTS WHERE CLICODE = 'B20'").toString(), "Bob  Hallett");
+    EXPECT_EQ(scalar("SELECT FULLNAME FROM CLIENTS WHERE CLICODE = 'B20'").toString(), "Bob Hallett");
     EXPECT_EQ(hub.DBGrid1->currentRow(), row);
     EXPECT_EQ(hub.currentCode(), "B20");
     EXPECT_TRUE(hub.bCustClosed);
@@ -330,7 +330,7 @@ TEST_F(CustomerHubTest, DeleteIsHiddenForCustomersWithJobWorkButF6StillDeletes)
     hub.selectCustomer("B20");
 
     EXPECT_TRUE(hub.FormKeyDown(Qt::Key_F6));
-    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Bob  Hall", kCustomerDeleted}));
+    EXPECT_EQ(dialogs.texts(), QStringList({kConfirmDeletion + "Bob Hall", kCustomerDeleted}));
     EXPECT_EQ(codes(), QStringList({"C30", "A10"}));
     EXPECT_EQ(count("CLIENTS", "CLICODE = 'B20'"), 0);
 }
@@ -628,6 +628,6 @@ TEST_F(CustomerHubTest, LoyaltyOpensTheSelectedCustomersArrangement)
     hub.LoyaltyBtn->click();
     EXPECT_EQ(seen.coy, coy);
     EXPECT_EQ(seen.code, "B20");
-    EXPECT_EQ(seen.caption, "Regular customer arrangements for :  Bob  Hall");
+    EXPECT_EQ(seen.caption, "Regular customer arrangements for :  Bob Hall");
     EXPECT_EQ(hub.currentCode(), "B20");
 }

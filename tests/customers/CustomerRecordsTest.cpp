@@ -68,8 +68,9 @@ TEST(CustomerKeys, CodesKeysAndFullNames)
 {
     EXPECT_EQ(customers::linkKey(" AB12 ", 1), "AB12-1");
     EXPECT_EQ(customers::linkKey("SMITH", 12), "SMITH-12");
-    EXPECT_EQ(fullName("Ann", "", "Lee"), "Ann  Lee");
-    EXPECT_EQ(fullName(" Ann", "J", "Lee "), " Ann J Lee ");
+    // Single blanks between the parts there are: no double blank without a middle name.
+    EXPECT_EQ(fullName("Ann", "", "Lee"), "Ann Lee");
+    EXPECT_EQ(fullName(" Ann", "J", "Lee "), "Ann J Lee");
 }
 
 class CustomerSaving : public CustomerFixture {};
@@ -85,7 +86,7 @@ TEST_F(CustomerSaving, AddWritesAllThreeRowsOfAnOpenCustomer)
     ASSERT_TRUE(clients.findKey({key}));
     EXPECT_EQ(clients.asString("CLICODE"), "AB12");
     EXPECT_EQ(clients.asString("COYCODE"), QString::number(coy));
-    EXPECT_EQ(clients.asString("FULLNAME"), "Ann  Lee");
+    EXPECT_EQ(clients.asString("FULLNAME"), "Ann Lee");
     EXPECT_EQ(clients.asString("LASTJOBNO"), "0");
     EXPECT_EQ(clients.asDate("OPENDATE"), sys::today());
     EXPECT_EQ(clients.asInt("PAYREF"), 0);
@@ -309,7 +310,7 @@ TEST_F(CustomerDeletion, RemovesEverythingOfTheCustomerAndKeepsTheCashJournal)
     const int keptRows = rowsOf(keep);
 
     ASSERT_EQ(remove("SMITH"), DeleteOutcome::Deleted);
-    EXPECT_EQ(asked, QStringList{"Jo  Smith"});
+    EXPECT_EQ(asked, QStringList{"Jo Smith"});
     EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_EQ(rowsOf(smith), 0);
     EXPECT_EQ(count("CLIJOBS", "CLIENTCOY = ?", {smith}), 0);
@@ -328,7 +329,7 @@ TEST_F(CustomerDeletion, AnsweringNoDeletesNothing)
     const int before = rowsOf(customers::linkKey("SMITH", coy));
     EXPECT_EQ(remove("SMITH", false), DeleteOutcome::NotConfirmed);
     EXPECT_EQ(rowsOf(customers::linkKey("SMITH", coy)), before);
-    EXPECT_EQ(asked, QStringList{"Jo  Smith"});
+    EXPECT_EQ(asked, QStringList{"Jo Smith"});
 }
 
 TEST_F(CustomerDeletion, ACodeThatNamesNoCustomerIsAFailureNotADeletion)
@@ -393,7 +394,7 @@ TEST_F(CustomerDeletion, RefusedWhileATableIsHeldExclusively)
     held.openExclusive();
 
     EXPECT_EQ(remove("SMITH"), DeleteOutcome::Failed);
-    EXPECT_EQ(asked, QStringList{"Jo  Smith"});
+    EXPECT_EQ(asked, QStringList{"Jo Smith"});
     EXPECT_EQ(rowsOf(key), before);
     held.close();
     EXPECT_EQ(remove("SMITH"), DeleteOutcome::Deleted);

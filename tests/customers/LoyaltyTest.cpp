@@ -176,7 +176,7 @@ TEST_F(LoyaltyTest, UncheckingTheCardTakesItOffTheList)
         list.iCoyCode = coy;
         list.runShow();
         ASSERT_EQ(list.Grid->rowCount(), 2);
-        EXPECT_EQ(list.Grid->value(0, "FULLNAME").toString(), "Ann  Lee");
+        EXPECT_EQ(list.Grid->value(0, "FULLNAME").toString(), "Ann Lee");
         EXPECT_EQ(list.Grid->value(0, "FROMDATE").toString(), "1 January 2026");
         EXPECT_EQ(list.Grid->value(0, "TODATE").toString(), "31 December 2026");
         list.runClose();

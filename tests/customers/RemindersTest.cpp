@@ -211,12 +211,12 @@ TEST_F(RemindersTest, CustomerListsPrintTheirRows)
     const QString dueOn = "Due on : " + sys::today().toString("d MMMM yyyy");
     const Case cases[] = {
         {"addresses", [&] { return customers::addressListReport(*connection, coyText); },
-         {"Address list for Harbour Marine", "Name", "Postal Address", "Bob  Ash", "Ann  Lee", "PO Box 1  Nelson 7010"},
-         {"No  Wip"}},
+         {"Address list for Harbour Marine", "Name", "Postal Address", "Bob Ash", "Ann Lee", "PO Box 1  Nelson 7010"},
+         {"No Wip"}},
         {"phone numbers", [&] { return customers::phoneListReport(*connection, coyText); },
-         {"Phone numbers for Harbour Marine", "Name", "Phone", "Email", "Bob  Ash", "03 222", "Ann  Lee", "03 111",
+         {"Phone numbers for Harbour Marine", "Name", "Phone", "Email", "Bob Ash", "03 222", "Ann Lee", "03 111",
           "ann@x.test", "FC0 LC0", "FC1 LC1", "c1@x.test", "FC2 LC2"},
-         {"No  Wip"}},
+         {"No Wip"}},
         {"reminder notices", [&] { return customers::reminderNoticesReport(*connection, coyText); },
          {"Reminder notices for Harbour Marine", dueOn, "Name", "Phone", "Email", "FC1 LC1", "DDIC1", "c1@x.test",
           "Annual check of the winch"},
@@ -239,7 +239,7 @@ TEST_F(RemindersTest, CustomerListsPrintTheirRows)
     }
     // The phone list shows Bob, who has no contacts, with only his own line.
     const QStringList phone = customers::phoneListReport(*connection, coyText).texts();
-    EXPECT_EQ(phone.indexOf("Bob  Ash") + 3, phone.indexOf("Ann  Lee"));
+    EXPECT_EQ(phone.indexOf("Bob Ash") + 3, phone.indexOf("Ann Lee"));
 
     // A company without customers still prints its titles.
     addCompany(2, "Empty Yard");
@@ -285,7 +285,7 @@ TEST_F(RegistrationsTest, ActionsInTheRangeGroupedAsTheyCome)
                                             "Item Code ", "Description ", "Purchased on", "Finishes on"}));
     // Ann's actions are not adjacent in date order, so she gets two headers.
     EXPECT_EQ(texts.count("Customer  :"), 3);
-    EXPECT_EQ(texts.count("Ann  Lee"), 2);
+    EXPECT_EQ(texts.count("Ann Lee"), 2);
     QStringList items;
     for (const QString& t : texts)
         if (t.startsWith("A-") || t.startsWith("B-"))
@@ -341,7 +341,7 @@ TEST_F(RegistrationsTest, DialogNamesTheCustomerAndRunsOneReportAtATime)
         QString code;
         QString label;
     };
-    for (const Case& c : {Case{"BOB", "Bob  Ash"}, Case{"SHUT", "Shut  Down is closed."},
+    for (const Case& c : {Case{"BOB", "Bob Ash"}, Case{"SHUT", "Shut Down is closed."},
                           Case{"ZZZ", customers::kClientCodeNotFound}}) {
         dialog.CodeEdit->setText(c.code);
         EXPECT_EQ(dialog.NameLabel->text(), c.label);

@@ -225,7 +225,7 @@ TEST_F(ServiceItemsTest, ItemFormRefusals)
         {"", "NEW1", 0, "Please enter a valid customer code!"},
         {"NOBODY", "NEW1", 0, "Please enter a valid customer code!"},
         {"ANN", "", 0, "Please enter a unique registration/id number."},
-        {"ANN", "taken1", 0, "The registration # TAKEN1 is already owned by Bob  Ray"},
+        {"ANN", "taken1", 0, "The registration # TAKEN1 is already owned by Bob Ray"},
         {"ANN", "NEW2", 1, "The WOF issued date cannot be in the future!"},
         {"ANN", "free2", 0, ""},
         {"SHUT", "NEW3", 0, ""},
@@ -503,8 +503,8 @@ TEST_F(ServiceItemsTest, ServiceHistoryListsTheItemsInvoiceLines)
         return int(QDialog::Accepted);
     });
     for (const auto& [regio, lines, label] :
-         {std::tuple{"CAR1", QStringList{"Tyres", "Oil", "Filter", "Labour"}, QString("Ann  Lee")},
-          std::tuple{"CAR2", QStringList{}, QString("Ann  Lee No service history for this item.")}}) {
+         {std::tuple{"CAR1", QStringList{"Tyres", "Oil", "Filter", "Labour"}, QString("Ann Lee")},
+          std::tuple{"CAR2", QStringList{}, QString("Ann Lee No service history for this item.")}}) {
         SCOPED_TRACE(regio);
         ASSERT_TRUE(hub->selectRegistration(regio));
         shown.clear();

@@ -68,11 +68,12 @@ TEST_F(CustomerNotes, ThePrintShowsEveryCreditNoteAndTheTrueRevisedValue)
             at = texts.indexOf(caption, at + 1);
         return at < 0 ? QStringLiteral("<none>") : texts.value(at + 1);
     };
-    EXPECT_EQ(valueAfter("Invoice value  (including G.S.T.);"), "115.00");
+    EXPECT_EQ(valueAfter("Invoice value  (including G.S.T.)"), "115.00");
     EXPECT_EQ(valueAfter("Credit note value (including G.S.T.)"), "20.00");
     EXPECT_EQ(valueAfter("Credit note value (including G.S.T.)", 1), "30.00");
     EXPECT_EQ(valueAfter("Revised taxable value :"), "65.00");
-    EXPECT_EQ(valueAfter("Total G.S.T."), "8.48");
+    // The GST the credit notes give back (2.61 + 3.91), not the 8.48 left on the invoice.
+    EXPECT_EQ(valueAfter("Total G.S.T."), "6.52");
     EXPECT_TRUE(texts.contains("Reason : Returned impeller\nReason : Labour overcharged")) << qPrintable(texts.join("|"));
 }
 
@@ -135,7 +136,10 @@ TEST_F(CustomerNotes, TheScreenAddsANoteWithItsTaxAndPrintsTheCreditNote)
     EXPECT_EQ(scalar("SELECT INVCODLINE FROM CBNOTES").toString(), "1042");
 
     connection->exec("UPDATE DEBTORS SET GSTAMOUNT = 30 WHERE INVCLILNK = '1042-SMI01-1'");
-    connection->update("CLIWIP", {{"POSTADDR1", "PO Box 9"}}, "CLIENTCOY = 'SMI01-1'");
+    // A customer with a street address and no postal one: the note goes to the street address.
+    connection->update("CLIWIP", {{"POSTADDR1", ""}, {"POSTADDR2", ""}, {"POSTADDR3", ""}, {"ADDRESS1", "7 Ridge Road"},
+                                  {"ADDRESS2", "Ravensbourne"}, {"ADDRESS3", "Dunedin"}, {"POSTZONE", "9022"}},
+                       "CLIENTCOY = 'SMI01-1'");
     debtors::TCreditNoteForm print;
     print.iCoyCode = 1;
     print.sInvNum = "1042";
@@ -143,10 +147,12 @@ TEST_F(CustomerNotes, TheScreenAddsANoteWithItsTaxAndPrintsTheCreditNote)
     const QString pdf = QDir(folders.root()).filePath("credit.pdf");
     report::exportPdf(print.build(*connection), pdf);
     const QString text = testing_support::pdfText(pdf);
-    for (const char* expected : {"Credit Note", "Harbour Marine", "John Smith", "PO Box 9", "For invoice : 1042",
-                                 "(including G.S.T.);", "230.00", "Credit note value (including G.S.T.)",
-                                 "115.00", "Revised taxable value :", "Total G.S.T.", "Reason : Warranty"})
-        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+    for (const char* expected : {"Credit Note", "Harbour Marine", "John Smith", "7 Ridge Road", "Ravensbourne",
+                                 "Dunedin 9022", "For invoice : 1042", "(including G.S.T.)", "230.00",
+                                 "Credit note value (including G.S.T.)", "115.00", "Revised taxable value :",
+                                 "Total G.S.T.", "Reason : Warranty"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String(");"))) << "no stray semicolon after a caption";
 
     // "Print" goes straight to the default printer; a computer without a printer shows the
     // credit note in a preview instead, from which it is saved as a PDF.

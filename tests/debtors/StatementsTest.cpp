@@ -172,7 +172,8 @@ TEST_F(StatementsTest, StatementToTheDateListsEverySectionWithItsTotal)
     const report::Document doc = statement().build(*connection);
     ASSERT_EQ(doc.pageCount(), 1);
     const QStringList texts = doc.texts();
-    for (const char* expected : {"Harbour Marine", "Client Statement.", "12 Wharf Road", "Mary Lee", "4 Bay View", "9014",
+    for (const char* expected : {"Harbour Marine", "Client Statement.", "12 Wharf Road", "Mary Lee", "4 Bay View",
+                                 "Macandrew Bay 9014",
                                  "Tax Invoice if Payment made ", "G.S.T. number:", "71-345-882", "Invoice", "Due date",
                                  "January moorings", "Hull clean", "29 February 2024", "Payments ", "Amount paid",
                                  "Pay Date", "Payment R1", "Write Offs ", "Amount Written Off", "Entry Date", "Rounding",
@@ -222,6 +223,19 @@ TEST_F(StatementsTest, SinceTheDateAndWithoutPayments)
     EXPECT_EQ(valueOf(plain, BandKind::GroupFooter, "Payments received (thank you):"), "50.00");
     EXPECT_EQ(valueOf(plain, BandKind::GroupFooter, "Total G.S.T."), "38.48");
     EXPECT_EQ(valueOf(plain, BandKind::GroupFooter, "Total due:"), "295.00");
+}
+
+TEST_F(StatementsTest, ACustomerWithAStreetAddressOnlyGetsItOnTheStatement)
+{
+    rows().customer("KIM02").fullName("Kim Tane").address("7 Ridge Road", "Ravensbourne", "Dunedin").setWip("POSTZONE", "9022").add();
+    debt("KIM02", 3101, 115.00, 15.00, QDate(2024, 2, 1), "Haul out");
+    debtors::TClientInvStatement s = statement();
+    s.sCliCode = "KIM02";
+    const QString pdf = QDir(folder).filePath("street.pdf");
+    report::exportPdf(s.build(*connection), pdf);
+    const QString text = testing_support::pdfText(pdf);
+    for (const char* expected : {"Kim Tane", "7 Ridge Road", "Ravensbourne", "Dunedin 9022"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
 }
 
 TEST_F(StatementsTest, OverpaidAccountShowsItsNegativeTaxAndNoTaxCaptionsWithoutGst)

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include "invoicing/ItemsPromptForm.h"
 #include "jobs/ListJobsForm.h"
 #include "labels/MailChangePrinterForm.h"
+#include "layouts/ClientInvoice.h"
 #include "layouts/InvoiceLineText.h"
 #include "layouts/TempAddressForm.h"
 #include "platform/ini/IniFile.h"
@@ -96,6 +98,13 @@ protected:
     {
         editor.CodeEdit->setText(code);
         editor.CodeEditChange();
+    }
+    // Types `code` as keys, one look-up per key as a user's typing makes.
+    static void keyCode(TCBInvoiceDetailsForm& editor, const QString& code)
+    {
+        editor.CodeEdit->setFocus();
+        editor.CodeEdit->clear();
+        QTest::keyClicks(editor.CodeEdit, code);
     }
 };
 
@@ -398,10 +407,13 @@ TEST_F(BillingFormTest, TaxExclusiveAndZeroRatedInvoices)
     setExclusive(true);
     auto form = open();
     addInvoice(*form);
+    // Every line's charge is without GST, as the caption says: a stock line's as a free line's.
     addLine(*form, [](TCBInvoiceDetailsForm& editor) {
+        EXPECT_EQ(editor.ChargeTitle->text(), "Charge (excl. tax) : ");
         typeCode(editor, "SCAN");
         editor.UnitsEdit->setText("2");
-        EXPECT_EQ(editor.ChargeEdit->text(), "46.00");
+        EXPECT_EQ(editor.UnitPriceEdit->text(), "23.00");
+        EXPECT_EQ(editor.ChargeEdit->text(), "40.00");
         EXPECT_EQ(editor.TaxEdit->text(), "6.00");
     });
     addLine(*form, [](TCBInvoiceDetailsForm& editor) {
@@ -416,6 +428,28 @@ TEST_F(BillingFormTest, TaxExclusiveAndZeroRatedInvoices)
     EXPECT_EQ(form->TotalEdit->text(), "161.00");
     EXPECT_EQ(form->GSTEdit->text(), "21.00");
 
+    // A shelf price of 8.70 with GST costs the customer 8.70: 7.57 and the 1.13 inside it.
+    connection->exec("UPDATE MATERIALS SET MATPRICE = 8.70 WHERE MATCODE = 'A'");
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) {
+        typeCode(editor, "A");
+        EXPECT_EQ(editor.ChargeEdit->text(), "7.57");
+        EXPECT_EQ(editor.TaxEdit->text(), "1.13");
+    });
+    EXPECT_EQ(form->TotalEdit->text(), "169.70");
+    EXPECT_EQ(form->GSTEdit->text(), "22.13");
+    // Shown again for editing, the line keeps its figures.
+    form->setCurrentLine(2);
+    editorScript = [](TCBInvoiceDetailsForm& editor) {
+        editor.runShow();
+        EXPECT_EQ(editor.UnitPriceEdit->text(), "8.70");
+        EXPECT_EQ(editor.ChargeEdit->text(), "7.57");
+        EXPECT_EQ(editor.TaxEdit->text(), "1.13");
+        editor.SaveDetBitBtnClick();
+        return editor.result();
+    };
+    form->EditLineBtnClick();
+    EXPECT_EQ(form->TotalEdit->text(), "169.70");
+
     form->EditBtnClick();
     form->CheckBox1->setChecked(true);
     form->SaveBtnClick();
@@ -425,15 +459,15 @@ TEST_F(BillingFormTest, TaxExclusiveAndZeroRatedInvoices)
         EXPECT_EQ(editor.TaxEdit->text(), "0.00");
         EXPECT_EQ(editor.ChargeEdit->text(), "4.35");
     });
-    EXPECT_EQ(form->TotalEdit->text(), "165.35");
-    EXPECT_EQ(form->GSTEdit->text(), "21.00");
+    EXPECT_EQ(form->TotalEdit->text(), "174.05");
+    EXPECT_EQ(form->GSTEdit->text(), "22.13");
 }
 
 TEST_F(BillingFormTest, PriceBreaksAndTheDiscountLimit)
 {
     addRow("FERROWICKPL", {{"COYCODE", 1}, {"PRODCODE", "B"}, {"PRICE1", 10.0}, {"BREAK1", 5.0}, {"PRICE2", 9.0},
                            {"BREAK2", 10.0}, {"PRICE3", 8.0}});
-    connection->exec("UPDATE MATERIALS SET MATPRICE = 12 WHERE MATCODE = 'B'");
+    connection->exec("UPDATE MATERIALS SET MATPRICE = 12, SUPPCODE = 'FERROWICK' WHERE MATCODE = 'B'");
     connection->exec("UPDATE MATERIALS SET MATPRICE = 100, DISCLIMIT = 10 WHERE MATCODE = 'A'");
     // The chain item has no bar code: the editor asks for one and stores it with the item.
     dialogs.onForm<stock::TFerrowickBarCodeForm>([](stock::TFerrowickBarCodeForm& prompt) {
@@ -475,6 +509,43 @@ TEST_F(BillingFormTest, PriceBreaksAndTheDiscountLimit)
     });
     EXPECT_TRUE(dialogs.saw("The discount exceeds the item discount limit of $10.00"));
     EXPECT_EQ(form->TotalEdit->text(), "135.00");
+
+    // Another supplier's item with volume discounts, typed key by key: no bar code is asked for
+    // and, once its code is whole, it is no "Non-stock item!".
+    addItem("ROPE10", 6.00, 100);
+    addRow("FERROWICKPL", {{"COYCODE", 1}, {"PRODCODE", "ROPE10"}, {"PRICE1", 6.0}, {"BREAK1", 10.0}, {"PRICE2", 5.0}});
+    dialogs.clear();
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) {
+        keyCode(editor, "ROPE10");
+        EXPECT_TRUE(editor.isStockLine());
+        EXPECT_TRUE(editor.isChainItem());
+        EXPECT_EQ(editor.NonStockLabel->text(), "");
+        EXPECT_EQ(editor.Break2Label->text(), "10 + : 5.00");
+    });
+    EXPECT_EQ(dialogs.formsShown().count("TFerrowickBarCodeForm"), 0);
+    EXPECT_EQ(scalar("SELECT BARCODE FROM MATERIALS WHERE MATCODE = 'ROPE10'").toString(), "");
+}
+
+TEST_F(BillingFormTest, AScannedBarCodeStoresAndPrintsTheItemsCode)
+{
+    auto form = open();
+    addInvoice(*form);
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) {
+        keyCode(editor, "9400000000017");
+        EXPECT_TRUE(editor.isStockLine());
+        EXPECT_EQ(editor.DescEdit->text(), "SCAN item");
+    });
+    EXPECT_EQ(scalar("SELECT STOCKNO FROM INVDETAIL WHERE INVLINENUM = 1").toString(), "SCAN");
+    EXPECT_EQ(onHand("SCAN"), 29);
+    layouts::TClientInvoice layout;
+    layout.iCoyCode = 1;
+    layout.sInvoiceNo = form->InvNoEdit->text();
+    layout.sCliCode = "SMI01";
+    const QString pdf = QDir(folder).filePath("scanned.pdf");
+    ASSERT_TRUE(layout.exportPdf(pdf));
+    const QString text = testing_support::pdfText(pdf);
+    EXPECT_TRUE(text.contains("SCAN")) << text.toStdString();
+    EXPECT_FALSE(text.contains("9400000000017")) << text.toStdString();
 }
 
 TEST_F(BillingFormTest, AStyleItemKeepsTheChosenStylesPriceAndQuantity)
@@ -909,9 +980,10 @@ TEST_F(BillingFormTest, TheMailLabelPrintsTheCustomersPostalAddress)
     form->MailLabelBtn->click();
     EXPECT_EQ(caption, "1 SMI01 Select mailing labels for: SMI01 John Smith");
     ASSERT_EQ(printers.printed.size(), 1);
-    // No third postal line: the fourth line is eight blanks and the post zone.
+    // No third postal line: the fourth line is eight blanks and the post zone; the name has no
+    // blanks for a first name and initials it has not.
     EXPECT_EQ(printers.printed.first().doc.texts(),
-              (QStringList{"          John Smith", "       PO Box 9", "       Port Chalmers", "        9023"}));
+              (QStringList{"        John Smith", "       PO Box 9", "       Port Chalmers", "        9023"}));
 
     form->AddBtnClick();
     EXPECT_FALSE(form->MailLabelBtn->isEnabled());

@@ -5,6 +5,7 @@
 
 #include "invoicing/CustomerOrders.h"
 #include "support/Balances.h"
+#include "layouts/ClientOrder.h"
 #include "tests/invoicing/InvoicingFixture.h"
 
 namespace invoicing_tests {
@@ -136,6 +137,8 @@ TEST_F(CustomerOrdersTest, OrderToInvoiceByTaxSettings)
         {"tax exempt", 0, 0, true, 2, 57.50, 100.00, 50.00, 0.00, 100.00, 0.00},
         // The GST inside 10.00 is 1.3043...: every amount is stored in whole cents.
         {"inclusive, 1 x 10.00", 0, 0, false, 1, 10.00, 10.00, 10.00, 1.30, 10.00, 1.30},
+        // A price of 10.00 with GST invoiced without it: 8.70 and the 1.30 inside it, not 8.70 + 1.31.
+        {"exclusive, 1 x 10.00", 1, 0, false, 1, 10.00, 8.70, 8.70, 1.30, 10.00, 1.30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,6 +170,37 @@ TEST_F(CustomerOrdersTest, OrderToInvoiceByTaxSettings)
         EXPECT_DOUBLE_EQ(onHand("PUMP"), stocked - c.ordered);
         EXPECT_TRUE(invoicing::orderInvoiced(*connection, 1, order));
     }
+}
+
+// The lines keep the order they were entered in on the invoice and the printed order, also after
+// one of them is changed (a server keeps a changed row elsewhere and reads it back last when
+// asked for no order).
+TEST_F(CustomerOrdersTest, LinesKeepTheirOrderAfterAChange)
+{
+    addItem("HOSE", 12.00, 5);
+    addItem("CLAMP", 2.00, 50);
+    const QString order = newOrder();
+    const qint64 first = invoicing::saveOrderLine(*connection, 1, order, 0, orderLine("PUMP", 1, 57.50));
+    invoicing::saveOrderLine(*connection, 1, order, 0, orderLine("HOSE", 2, 12.00));
+    invoicing::saveOrderLine(*connection, 1, order, 0, orderLine("CLAMP", 4, 2.00));
+    invoicing::saveOrderLine(*connection, 1, order, first, orderLine("PUMP", 2, 57.50));
+
+    layouts::TClientOrder print(*connection);
+    print.iCoyCode = 1;
+    print.sOrdNum = order;
+    print.sCliCode = "SMI01";
+    const QStringList texts = print.build().texts();
+    EXPECT_LT(texts.indexOf("PUMP ordered"), texts.indexOf("HOSE ordered")) << texts.join('|').toStdString();
+    EXPECT_LT(texts.indexOf("HOSE ordered"), texts.indexOf("CLAMP ordered")) << texts.join('|').toStdString();
+
+    const invoicing::OrderInvoice made = invoicing::invoiceCustomerOrder(*connection, 1, invoiceEntry(order));
+    ASSERT_TRUE(made.made) << made.error.toStdString();
+    const invoicing::InvoiceRef ref{1, "SMI01", made.invoiceNo};
+    const QStringList codes = {"PUMP", "HOSE", "CLAMP"};
+    for (int i = 0; i < codes.size(); ++i)
+        EXPECT_EQ(scalar("SELECT STOCKNO FROM INVDETAIL WHERE INVCLICOY = ? AND INVLINENUM = ?", {ref.linkKey(), i + 1})
+                      .toString(),
+                  codes.at(i));
 }
 
 TEST_F(CustomerOrdersTest, AnOrderIsInvoicedOnceAndAFailedAttemptLeavesNothing)

@@ -113,7 +113,8 @@ TEST_F(JobBillingForms, QuickEntryChargesAndBillsTheJobUpToTheBillToDate)
         caption = f.windowTitle();
         toBill = f.dToBill;
         EXPECT_EQ(f.BillToDatePicker->date(), QDate(2026, 12, 15));
-        EXPECT_EQ(f.DueDatePicker->date(), QDate(2027, 1, 14));
+        // Due as every invoice is: the 20th of the next month.
+        EXPECT_EQ(f.DueDatePicker->date(), QDate(2027, 1, 20));
         EXPECT_EQ(f.AmountLabel->text(), sys::moneyText(80.00 + stock + 110.00));
         f.CheckBox1->setChecked(false);
     });
@@ -172,9 +173,9 @@ TEST_F(JobBillingForms, DialogAdjustmentsSurviveTheDetailsAndADecreaseIsBilledOn
         EXPECT_EQ(f.Label2->text(), "30.00");
         EXPECT_EQ(f.ToChargeEdit->text(), "30.00");
         EXPECT_EQ(f.AmountLabel->text(), "130.00");
-        // A leap year's month end: 30 days after 31 January is 1 March.
+        // The due date follows the bill-to date: billed on 31 January, due on 20 February.
         f.BillToDatePicker->setDate(QDate(2028, 1, 31));
-        EXPECT_EQ(f.DueDatePicker->date(), QDate(2028, 3, 1));
+        EXPECT_EQ(f.DueDatePicker->date(), QDate(2028, 2, 20));
         f.CheckBox1->setChecked(false);
         f.DecreaseRadio->click();
         EXPECT_TRUE(f.Panel1->isVisibleTo(&f));

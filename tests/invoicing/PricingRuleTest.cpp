@@ -66,7 +66,8 @@ struct Case {
 const Case kCases[] = {
     {"plain item 68.00", Kind::Plain, 68.00, 10.20, 68.00, 8.87, 78.20, 10.20},
     {"4 at the 9.90 volume price", Kind::Volume, 39.60, 5.94, 39.60, 5.17, 45.56, 5.94},
-    {"3 chain items at 10.00 with GST", Kind::Chain, 26.10, 3.92, 30.00, 3.91, 30.00, 3.91},
+    // Charged as the shelf shows them also where GST is added: 30.00, 3.91 of it GST.
+    {"3 chain items at 10.00 with GST", Kind::Chain, 26.09, 3.91, 30.00, 3.91, 30.00, 3.91},
     {"free line 2 x 50.00", Kind::Free, 100.00, 15.00, 100.00, 13.04, 100.00, 13.04},
     {"2.5 hours at 20.00 a quarter hour", Kind::Labour, 200.00, 30.00, 200.00, 26.09, 200.00, 26.09},
     {"3 units of plant at 45.00", Kind::Plant, 135.00, 20.25, 135.00, 17.61, 135.00, 17.61},
@@ -407,11 +408,16 @@ TEST_F(PricingRule, EveryWriterGivesTheSameChargeAndGst)
                                                   : company == Company::IncludesGst ? "GST included: "
                                                                                     : "GST included, stock without: ")
                                       + c.name;
+            // A price with GST where GST is added is charged as the shelf shows it: the line's
+            // total is the shelf price times the units, whatever its unit rate rounds to.
+            const bool shelf = company == Company::AddsGst && c.kind == Kind::Chain;
             const auto check = [&](const Stored& line, const char* path) {
                 EXPECT_EQ(line.amount, amount) << where << " through " << path;
                 EXPECT_EQ(line.gst, gst) << where << " through " << path;
                 // The printed unit rate times the quantity gives the line's total.
-                EXPECT_EQ(line.unitPrice.times(line.units), line.amount) << where << " through " << path;
+                if (!shelf) {
+                    EXPECT_EQ(line.unitPrice.times(line.units), line.amount) << where << " through " << path;
+                }
             };
             const bool jobWork = c.kind == Kind::Labour || c.kind == Kind::Plant;
             if (jobWork) {

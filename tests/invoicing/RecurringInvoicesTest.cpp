@@ -125,7 +125,8 @@ TEST_F(RecurringRunTest, CopiesTheLastInvoiceAndMovesTheScheduleOn)
     EXPECT_EQ(h.asString("CLIJOBNO"), "PO-77");
     EXPECT_EQ(h.asString("DESC"), "Monthly mooring");
     EXPECT_EQ(h.asDate("INVDATE"), today);
-    EXPECT_EQ(h.asDate("DUEDATE"), QDate(2025, 4, 20));
+    // Due on the date the set-up shows as the next payment due date; the next one a month on.
+    EXPECT_EQ(h.asDate("DUEDATE"), QDate(2025, 3, 20));
     EXPECT_EQ(h.asInt("HASDETAILS"), 1);
     // Amount and GST come from the definition, not from the copied lines (96.00 + 12.52).
     EXPECT_DOUBLE_EQ(h.asDouble("INVAMOUNT"), 115.00);
@@ -139,7 +140,7 @@ TEST_F(RecurringRunTest, CopiesTheLastInvoiceAndMovesTheScheduleOn)
     EXPECT_DOUBLE_EQ(number("SELECT AMOUNT FROM DEBTORS WHERE INVOICENO = '1043'"), 115.00);
     EXPECT_DOUBLE_EQ(number("SELECT GSTAMOUNT FROM DEBTORS WHERE INVOICENO = '1043'"), 15.00);
     EXPECT_DOUBLE_EQ(number("SELECT MINUSGST FROM DEBTORS WHERE INVOICENO = '1043'"), 100.00);
-    EXPECT_EQ(scalar("SELECT DUEDATE FROM DEBTORS WHERE INVOICENO = '1043'").toDate(), QDate(2025, 4, 20));
+    EXPECT_EQ(scalar("SELECT DUEDATE FROM DEBTORS WHERE INVOICENO = '1043'").toDate(), QDate(2025, 3, 20));
 
     EXPECT_DOUBLE_EQ(onHand("A"), aBefore - 2);
 

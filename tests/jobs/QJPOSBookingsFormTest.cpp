@@ -209,6 +209,10 @@ TEST_F(Bookings, ReminderJobCardAndInvoiceFromABooking)
     bool generate = false;
     dialogs.onForm<invoicing::TYUXGenerateInvoiceForm>([&](invoicing::TYUXGenerateInvoiceForm& generator) {
         EXPECT_EQ(generator.sJobNo, "SMITH-4");
+        generator.runShow();
+        // Due as every invoice is: the 20th of the next month.
+        const QDate next = sys::today().addMonths(1);
+        EXPECT_EQ(generator.DueDatePicker->date(), QDate(next.year(), next.month(), 20));
         if (generate)
             generator.GenerateBtnClick();
         return int(generate ? QDialog::Accepted : QDialog::Rejected);

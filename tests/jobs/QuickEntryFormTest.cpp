@@ -259,6 +259,32 @@ TEST_F(QuickEntryForm, StockChargesPriceTheItemAndMoveStock)
     EXPECT_EQ(count("MATLEDG"), 0);
 }
 
+// The stock tab's captions say whether its unit price and its charge hold GST, as the company
+// keeps its stock prices and its amounts.
+TEST_F(QuickEntryForm, StockCaptionsFollowTheCompanysTaxSettings)
+{
+    const struct {
+        int exclusive, pricesExcludeTax, gst;
+        const char* calc;
+        const char* unitPrice;
+        const char* charge;
+    } cases[] = {
+        {0, 0, 1, " Charge calculation (incl. tax)   ", "Unit price (incl. tax) :", "Charge (incl. tax) : "},
+        {1, 1, 1, " Charge calculation (excl. tax)   ", "Unit price (excl. tax) :", "Charge (excl. tax) : "},
+        {1, 0, 1, " Charge calculation (incl. tax)   ", "Unit price (incl. tax) :", "Charge (excl. tax) : "},
+        {0, 0, 0, " Charge calculation   ", "Unit price :", "Charge : "},
+    };
+    for (const auto& c : cases) {
+        connection->exec("UPDATE CBCNTRL SET GSTEXCL = ?, USETABLE1 = ?, GSTENABLED = ? WHERE COYCODE = 1",
+                         {c.exclusive, c.pricesExcludeTax, c.gst});
+        open();
+        EXPECT_EQ(form->CalcGroup->title(), c.calc);
+        EXPECT_EQ(form->UnitPriceTitle->text(), c.unitPrice);
+        EXPECT_EQ(form->MatChargeTitle->text(), c.charge);
+        EXPECT_TRUE(form->runClose());
+    }
+}
+
 TEST_F(QuickEntryForm, StockEntryLookupsAndRefusals)
 {
     open();

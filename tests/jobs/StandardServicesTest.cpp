@@ -267,6 +267,8 @@ TEST_F(StandardServicesTest, DeletingTheLastItemThenAgainReportsNoItem)
 
 TEST_F(StandardServicesTest, PickListReturnsTheCodeOrNothingAndCanAddAReason)
 {
+    // Listed in the order they were set up, also after one of them was changed.
+    connection->exec("UPDATE QJSERVICE SET SERVDESCR = 'Warrant of fitness check' WHERE SERVCODE = 'WOF'");
     jobs::TListPOSServicesForm list;
     list.iCoyCode = 1;
     list.runShow();

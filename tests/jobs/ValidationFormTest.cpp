@@ -75,7 +75,7 @@ TEST_F(ValidationFormTest, OpensOnTheCompanyWithItsChargeUnit)
     EXPECT_EQ(form->dCharUnit, 15);
     EXPECT_EQ(form->dUnitFrac, 4);
     EXPECT_EQ(form->ModePanel->text(), "Browsing");
-    EXPECT_EQ(form->UnitPanel->text(), "QORVal");
+    EXPECT_EQ(form->UnitPanel->text(), "Charge unit : 15 minutes");
     EXPECT_EQ(form->activePage(), TValidationForm::Labour);
     const int helpContexts[] = {150, 220, 240, 260, 130, 130, 130, 130};
     for (int page = TValidationForm::PageCount - 1; page >= 0; --page) {

@@ -76,6 +76,54 @@ TEST_F(ClientInvoice, PdfCarriesLetterheadLinesTaxTotalsNotesAndDeliveryAddress)
     EXPECT_GE(runTool("pdfimages", {"-list", pdf}).count("image"), 1);
 }
 
+// The addressee is the address the customer record holds: its postal lines, else its street
+// lines, with the post code after the last line; never the post code alone.
+TEST_F(ClientInvoice, TheAddresseeIsTheAddressTheCustomerRecordHolds)
+{
+    const struct {
+        const char* name;
+        QVariantMap wip;
+        QStringList printed;
+    } cases[] = {
+        {"postal address", {}, {"PO Box 9", "Port Chalmers", "Dunedin 9023"}},
+        {"street address only",
+         {{"POSTADDR1", ""}, {"POSTADDR2", ""}, {"POSTADDR3", ""}, {"ADDRESS1", "7 Ridge Road"}, {"ADDRESS2", "Ravensbourne"},
+          {"ADDRESS3", "Dunedin"}, {"POSTZONE", "2012"}},
+         {"7 Ridge Road", "Ravensbourne", "Dunedin 2012"}},
+        {"two postal lines and a street address",
+         {{"POSTADDR1", "PO Box 9"}, {"POSTADDR2", ""}, {"POSTADDR3", "Dunedin"}, {"POSTZONE", "9023"}},
+         {"PO Box 9", "Dunedin 9023"}},
+    };
+    for (const auto& c : cases) {
+        if (!c.wip.isEmpty())
+            connection->update("CLIWIP", c.wip, "CLIENTCOY = 'SMITH-1'");
+        layouts::TClientInvoice layout;
+        setUp(layout);
+        const QString pdf = folders.path(QStringLiteral("address-%1.pdf").arg(c.name).replace(' ', '-'));
+        ASSERT_TRUE(layout.exportPdf(pdf));
+        const QString text = pdfText(pdf);
+        for (const QString& line : c.printed)
+            EXPECT_TRUE(text.contains(line)) << c.name << ": " << line.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains("7 Ridge Road") && c.printed.first() != "7 Ridge Road") << c.name;
+    }
+}
+
+// The standard notes print in the order they were written, also after one was changed.
+TEST_F(ClientInvoice, StandardNotesPrintInTheOrderTheyWereWritten)
+{
+    addRow("INVNOTES", {{"COYCODE", 1}, {"DEPTCODE", ""}, {"NOTE", "First: payment within 30 days."}});
+    addRow("INVNOTES", {{"COYCODE", 1}, {"DEPTCODE", ""}, {"NOTE", "Second: bank account 01-0001."}});
+    connection->exec("UPDATE INVNOTES SET NOTE = 'First: payment within 20 days.' WHERE NOTE LIKE 'First%'");
+    layouts::TClientInvoice layout;
+    setUp(layout);
+    layout.bIncNotes = true;
+    const QString pdf = folders.path("notes.pdf");
+    ASSERT_TRUE(layout.exportPdf(pdf));
+    const QString text = pdfText(pdf);
+    ASSERT_TRUE(text.contains("First: payment within 20 days.")) << text.toStdString();
+    EXPECT_LT(text.indexOf("First: payment"), text.indexOf("Second: bank")) << text.toStdString();
+}
+
 TEST_F(ClientInvoice, ElementTextsFollowTheTaxSettings)
 {
     struct Case {

@@ -76,8 +76,9 @@ TEST_F(QuoteLineEditor, LinesArePricedAsInvoiceLinesAre)
     };
     const Case cases[] = {
         {"free line, inclusive", false, false, "", "11.50", "2", "", "23.00", "3.00", 23.00, 3.00, 11.50, 23.00},
-        {"stock, exclusive", true, false, "ANODE", nullptr, nullptr, "", "115.00", "15.00", 100.00, 15.00, 100.00, 115.00},
-        {"stock with tax added, exclusive", true, true, "HUNDRED", nullptr, "2", "", "230.00", "30.00", 200.00, 30.00,
+        // A company that adds GST shows every charge without it.
+        {"stock, exclusive", true, false, "ANODE", nullptr, nullptr, "", "100.00", "15.00", 100.00, 15.00, 100.00, 115.00},
+        {"stock with tax added, exclusive", true, true, "HUNDRED", nullptr, "2", "", "200.00", "30.00", 200.00, 30.00,
          100.00, 230.00},
         {"free line with discount", false, false, "", "50.00", "2", "10", "90.00", "11.74", 90.00, 11.74, 50.00, 90.00},
         {"stock, inclusive, discount", false, false, "SCAN", nullptr, "2", "10", "41.40", "5.40", 41.40, 5.40, 23.00, 41.40},
@@ -90,6 +91,7 @@ TEST_F(QuoteLineEditor, LinesArePricedAsInvoiceLinesAre)
         steps = [&c](TCBQuoteDetailsForm& editor) {
             EXPECT_EQ(editor.DetailsGroup->title(), " Adding ");
             EXPECT_EQ(editor.windowTitle(), "Quote details maintenance for : HM Harbour Marine Services");
+            EXPECT_EQ(editor.ChargeTitle->text(), c.exclusive ? "Charge (excl. tax) : " : "Charge (incl. tax) : ");
             type(editor.DescEdit, "Line");
             if (*c.code)
                 type(editor.CodeEdit, c.code);
@@ -158,7 +160,7 @@ TEST_F(QuoteLineEditor, CodesFoundByBarCodeOrNotAtAll)
         editor.SaveBtnClick();
     };
     form->AddLineBtnClick();
-    EXPECT_EQ(stored("STOCKNO").toString(), "9400000000017");
+    EXPECT_EQ(stored("STOCKNO").toString(), "SCAN") << "the item's own code, not the bar code scanned";
 
     steps = [this](TCBQuoteDetailsForm& editor) {
         type(editor.CodeEdit, "NOSUCH-PART");
@@ -198,10 +200,10 @@ TEST_F(QuoteLineEditor, ChangingALineMovesTheTotalByTheDifference)
         EXPECT_EQ(editor.CodeEdit->text(), "ANODE");
         EXPECT_EQ(editor.UnitPriceEdit->text(), "115.00") << "shown with its tax, as typed";
         EXPECT_EQ(editor.UnitsEdit->text(), "2.00");
-        EXPECT_EQ(editor.ChargeEdit->text(), "230.00");
+        EXPECT_EQ(editor.ChargeEdit->text(), "200.00");
         EXPECT_EQ(editor.TaxEdit->text(), "30.00");
         type(editor.UnitsEdit, "3");
-        EXPECT_EQ(editor.ChargeEdit->text(), "345.00");
+        EXPECT_EQ(editor.ChargeEdit->text(), "300.00");
         QTest::keyClick(editor.UnitsEdit, Qt::Key_F2);
     };
     form->EditLineBtnClick();
@@ -221,7 +223,7 @@ TEST_F(QuoteLineEditor, ChangingALineMovesTheTotalByTheDifference)
 
 TEST_F(QuoteLineEditor, ChainItemsTakeTheirPriceBreaks)
 {
-    addItem("ROPE", 6.00, 500);
+    addItem("ROPE", 6.00, 500, {{"SUPPCODE", "FERROWICK"}});
     addRow("FERROWICKPL", {{"COYCODE", 1}, {"PRODCODE", "ROPE"}, {"PRICE1", 5.00}, {"BREAK1", 10}, {"PRICE2", 4.50},
                            {"BREAK2", 50}, {"PRICE3", 4.00}, {"AUTOORDER", 0}});
     openQuote();
@@ -257,6 +259,24 @@ TEST_F(QuoteLineEditor, ChainItemsTakeTheirPriceBreaks)
     EXPECT_DOUBLE_EQ(stored("LINEAMT").toDouble(), 396.00);
     EXPECT_EQ(dialogs.formsShown().count("TFerrowickBarCodeForm"), 1);
     EXPECT_EQ(text("SELECT BARCODE FROM MATERIALS WHERE MATCODE = 'ROPE'"), "9400000000024");
+
+    // Another supplier's item with volume discounts takes its breaks, is not asked for a bar
+    // code and, once its code is typed whole, is no "Non-stock item!".
+    addItem("CHAIN10", 12.00, 100, {{"SUPPCODE", "TOLVANE"}});
+    addRow("FERROWICKPL", {{"COYCODE", 1}, {"PRODCODE", "CHAIN10"}, {"PRICE1", 12.00}, {"BREAK1", 10}, {"PRICE2", 10.00},
+                           {"AUTOORDER", 0}});
+    steps = [](TCBQuoteDetailsForm& editor) {
+        type(editor.CodeEdit, "CHAIN10");
+        EXPECT_TRUE(editor.isStockLine());
+        EXPECT_TRUE(editor.isChainItem());
+        EXPECT_EQ(editor.StatusLabel->text(), "");
+        type(editor.UnitsEdit, "10");
+        EXPECT_EQ(editor.ChargeEdit->text(), "100.00");
+        editor.SaveBtnClick();
+    };
+    form->AddLineBtnClick();
+    EXPECT_EQ(dialogs.formsShown().count("TFerrowickBarCodeForm"), 1);
+    EXPECT_EQ(text("SELECT BARCODE FROM MATERIALS WHERE MATCODE = 'CHAIN10'"), "");
 }
 
 TEST_F(QuoteLineEditor, NumberBoxesTakeOnlyNumbersAndADiscountUpToAHundred)

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "jobs/JobControlForm.h"
+#include "jobs/QuickEntryPosting.h"
 #include "platform/db/RowById.h"
 #include "platform/db/Schema.h"
 #include "platform/ui/Controls.h"
@@ -63,6 +64,28 @@ protected:
     std::unique_ptr<TClientQuoteForm> form;
 };
 
+// A job card's open or closed state is one reading of its JOBOPEN: the estimate form shows it as
+// quick entry does, whatever the row holds (another program's true is -1).
+TEST_F(EstimateForm, AJobCardIsOpenOrClosedAlikeOnEveryScreen)
+{
+    const struct {
+        QVariant jobOpen;
+        bool open;
+    } cases[] = {{1, true}, {0, false}, {-1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jobOpen.toString().toStdString());
+        connection->update("CLIJOBS", {{"JOBOPEN", c.jobOpen}}, "JOBNO = 'SMITH-3'");
+        TClientQuoteForm screen;
+        screen.iCoyCode = 1;
+        screen.runShow();
+        ASSERT_GE(screen.JobGrid->findRow("JOBNO", "SMITH-3"), 0);
+        EXPECT_EQ(screen.bJobClosed, !c.open);
+        const jobs::CardLookup card = jobs::findChargedCard(*connection, 1, "SMITH-3");
+        ASSERT_TRUE(card.found);
+        EXPECT_EQ(card.open, c.open);
+    }
+}
+
 TEST_F(EstimateForm, AnEstimatePricedFromRatesAndPricesSetsTheBudgetAndPostsOnce)
 {
     form->runShow();
@@ -74,7 +97,8 @@ TEST_F(EstimateForm, AnEstimatePricedFromRatesAndPricesSetsTheBudgetAndPostsOnce
     answerHeader("Outboard service estimate");
     form->NewQuoteBtnClick();
     ASSERT_EQ(form->activeQuoteNo(), "SMITH-3-1-0/1");
-    EXPECT_EQ(form->QuoteBox->text(), "Quote :SMITH-3-1-0/1");
+    // The estimate's own number: its job card's and its sequence, not the stored key.
+    EXPECT_EQ(form->QuoteBox->text(), "Quote :SMITH-3/1");
 
     // Labour: priced at the rate in force today (the later of the two rate rows).
     QString labourCaption;
@@ -93,7 +117,7 @@ TEST_F(EstimateForm, AnEstimatePricedFromRatesAndPricesSetsTheBudgetAndPostsOnce
         return int(QDialog::Accepted);
     });
     form->NewLabourBtnClick();
-    EXPECT_EQ(labourCaption, "Adding labour to quote: Quote :SMITH-3-1-0/1 SMITH");
+    EXPECT_EQ(labourCaption, "Adding labour to quote: Quote :SMITH-3/1 SMITH");
 
     // Materials: the worked example, retail 115.00 x 2 less 10 % less GST.
     dialogs.onForm<quotes::TDisQuoteForm>([](quotes::TDisQuoteForm& f) {
@@ -275,7 +299,7 @@ TEST_F(EstimateForm, CopyAndTransferToAnotherCustomersJobCard)
     const auto transferTo = [&](const QString& customer) { destination = customer; };
     transferTo("JONES");
     form->CopyBtnClick();
-    EXPECT_EQ(caption, "Copying from:  Quote :SMITH-3-1-0/1 for  SMITH-3");
+    EXPECT_EQ(caption, "Copying from:  Quote :SMITH-3/1 for  SMITH-3");
     EXPECT_DOUBLE_EQ(quotes::estimateTotals(*connection, 1, "JONES-1-1-0/1").total().toDouble(), 700);
     EXPECT_EQ(form->activeQuoteNo(), source);
 
@@ -298,7 +322,7 @@ TEST_F(EstimateForm, CopyAndTransferToAnotherCustomersJobCard)
 
     transferTo("JONES");
     form->TransferBtnClick();
-    EXPECT_EQ(caption, "Transfering from:  Quote :SMITH-3-1-0/1 for  SMITH-3");
+    EXPECT_EQ(caption, "Transfering from:  Quote :SMITH-3/1 for  SMITH-3");
     EXPECT_TRUE(form->activeQuoteNo().isEmpty());
     EXPECT_EQ(count("ZRQUOTES", "QUOTENO = ?", {source}), 0);
     EXPECT_EQ(count("TSQUOTE", "QUOTENO = ?", {source}), 0);

@@ -51,8 +51,14 @@ TEST_F(EstimatePrint, TheDialogStartsOnTheCustomersFirstJobCardAndItsFirstEstima
 {
     EXPECT_EQ(dialog->windowTitle(), "Print/preview quotes/estimates for :  Harbour Marine Services");
     EXPECT_EQ(dialog->CustNameLabel->text(), "John Smith");
-    EXPECT_EQ(dialog->QuoteNoEdit->text(), quoteNo);
+    // The estimate by its own number, and the job card listed with that estimate's total.
+    EXPECT_EQ(dialog->QuoteNoEdit->text(), "SMITH-3/1");
     EXPECT_EQ(dialog->QuoteLabel->text(), "Repower the workboat");
+    EXPECT_DOUBLE_EQ(dialog->JobGrid->value(0, "ESTTOTAL").toDouble(), 200.00);
+    EXPECT_DOUBLE_EQ(dialog->JobGrid->value(1, "ESTTOTAL").toDouble(), 0.00);
+    dialog->QuoteNoEdit->setText(quoteNo);  // the stored number still finds it
+    EXPECT_EQ(dialog->QuoteLabel->text(), "Repower the workboat");
+    EXPECT_EQ(dialog->makeLayout()->sQuoteNo, quoteNo);
     EXPECT_TRUE(dialog->SummaryCheck->isChecked());
     EXPECT_TRUE(dialog->EstimateRadio->isChecked());
     EXPECT_EQ(dialog->ValidDatePicker->date(), QDate(2024, 3, 30));
@@ -73,7 +79,7 @@ TEST_F(EstimatePrint, AmountsExcludingGstAddItOnceToEveryKindOfLine)
     for (const QString& expected :
          {QStringLiteral("Harbour Marine Services"), QStringLiteral("Outboard specialists"), QStringLiteral("12 Wharf Road"),
           QStringLiteral("John Smith"), QStringLiteral("PO Box 9"),
-          QStringLiteral("Estimate : ") + quoteNo, QStringLiteral("Repower the workboat"),
+          QStringLiteral("Estimate : SMITH-3/1"), QStringLiteral("Repower the workboat"),
           QStringLiteral("Printed on : 29 February 2024"), QStringLiteral("Estimate is valid until : 30 March 2024"),
           QStringLiteral("Fit new outboard"), QStringLiteral("Outboard oil 4L"), QStringLiteral("Plant items"),
           QStringLiteral("Price holds while stock lasts.")})
@@ -84,6 +90,15 @@ TEST_F(EstimatePrint, AmountsExcludingGstAddItOnceToEveryKindOfLine)
     EXPECT_TRUE(flat.contains("OIL Outboard oil 4L 1.00 100.00 Subtotal 100.00")) << flat.toStdString();
     EXPECT_TRUE(flat.contains("Plus G.S.T. of 30.00")) << flat.toStdString();
     EXPECT_TRUE(flat.contains("Total Estimate 230.00")) << flat.toStdString();
+}
+
+TEST_F(EstimatePrint, ACustomerWithAStreetAddressOnlyGetsItOnTheEstimate)
+{
+    connection->exec("UPDATE CLIWIP SET POSTADDR1 = '', POSTADDR2 = '', POSTADDR3 = '', ADDRESS1 = '7 Ridge Road', "
+                     "ADDRESS2 = 'Ravensbourne', ADDRESS3 = 'Dunedin', POSTZONE = '2012' WHERE CLIENTCOY = 'SMITH-1'");
+    const QString flat = printed().simplified();
+    for (const char* expected : {"John Smith", "7 Ridge Road", "Ravensbourne", "Dunedin 2012"})
+        EXPECT_TRUE(flat.contains(QLatin1String(expected))) << expected << "\n" << flat.toStdString();
 }
 
 TEST_F(EstimatePrint, AmountsIncludingGstShowEachLineWithItsGst)
@@ -100,7 +115,8 @@ TEST_F(EstimatePrint, AmountsIncludingGstShowEachLineWithItsGst)
     EXPECT_TRUE(flat.contains("OIL Outboard oil 4L 115.00 Subtotal 115.00")) << flat.toStdString();
     EXPECT_TRUE(flat.contains("Total includes G.S.T. of 30.00")) << flat.toStdString();
     EXPECT_TRUE(flat.contains("Total Quote 230.00")) << flat.toStdString();
-    EXPECT_TRUE(flat.contains("Quote : " + quoteNo)) << flat.toStdString();
+    EXPECT_TRUE(flat.contains("Quote : SMITH-3/1")) << flat.toStdString();
+    EXPECT_FALSE(flat.contains(quoteNo)) << "the stored key is not the estimate's number";
     EXPECT_TRUE(flat.contains("Quote is valid until: ")) << flat.toStdString();
     EXPECT_FALSE(flat.contains("Estimate")) << flat.toStdString();
 }
@@ -138,10 +154,19 @@ TEST_F(EstimatePrint, TheChoicesStayWhenAPreviewCloses)
     EXPECT_TRUE(printed().simplified().contains("Fit new outboard"));
 }
 
+TEST_F(EstimatePrint, ThePreviewIsTitledAsTheDocumentIsWorded)
+{
+    EXPECT_EQ(dialog->makeLayout()->caption, "Estimate");
+    dialog->QuoteRadio->setChecked(true);
+    EXPECT_EQ(dialog->makeLayout()->caption, "Quote");
+    dialog->EstimateRadio->setChecked(true);
+    EXPECT_EQ(dialog->makeLayout()->caption, "Estimate");
+}
+
 TEST_F(EstimatePrint, ASecondPreviewIsRefusedWhileOneIsOpen)
 {
     QWidget open;
-    open.setWindowTitle(quotes::kQuotePreviewCaption);
+    open.setWindowTitle(quotes::kEstimatePreviewCaption);
     open.show();
     dialog->PreviewBtnClick();
     dialog->ExitBtnClick();

@@ -61,6 +61,19 @@ TEST_F(QuoteLayoutTest, ThePlainQuote)
         << page.toStdString();
 }
 
+TEST_F(QuoteLayoutTest, ACustomerWithAStreetAddressOnlyGetsItOnTheQuote)
+{
+    connection->update("CLIWIP", {{"POSTADDR1", ""}, {"POSTADDR2", ""}, {"POSTADDR3", ""}, {"ADDRESS1", "7 Ridge Road"},
+                                  {"ADDRESS2", "Ravensbourne"}, {"ADDRESS3", "Dunedin"}, {"POSTZONE", "2012"}},
+                       "CLIENTCOY = 'SMI01-1'");
+    const QuoteRef q = newQuote();
+    quotes::addQuoteLine(*connection, q, line("", 1, 40.00, 5.22, "Sea trial"));
+    quotes::TPrintQuickQuoteForm layout(*connection);
+    const QString page = render(layout, q);
+    for (const char* expected : {"John Smith", "7 Ridge Road", "Ravensbourne", "Dunedin 2012"})
+        EXPECT_TRUE(page.contains(QLatin1String(expected))) << expected << "\n" << page.toStdString();
+}
+
 TEST_F(QuoteLayoutTest, TotalsInBothTaxModes)
 {
     struct Case {

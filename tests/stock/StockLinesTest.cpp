@@ -2,6 +2,9 @@
 #include <QDate>
 
 #include "StockFixture.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataGrid.h"
+#include "stock/StockFormParts.h"
 #include "stock/StockLines.h"
 
 using namespace stock;
@@ -84,4 +87,20 @@ TEST_F(StockLinesTest, DeleteGuardsOfLinesAndGroups)
     EXPECT_TRUE(deleteStockLine(*connection, coy, "TOOLS"));  // items still naming it do not matter
     EXPECT_EQ(count("STKLINE"), 1);
     EXPECT_EQ(count("STCKGRP"), 1);
+}
+
+// A line's groups are listed by their codes, whatever order they were added or changed in.
+TEST_F(StockLinesTest, TheGroupsOfALineAreListedByCode)
+{
+    addLine("TOOLS", "Hand tools");
+    for (const char* code : {"SAWS", "DRILLS", "FILES"})
+        ASSERT_EQ(saveStockGroup(*connection, coy, "TOOLS", true, group(QString::fromLatin1(code))), GroupResult::Saved);
+    ASSERT_EQ(saveStockGroup(*connection, coy, "TOOLS", false, group("DRILLS", "10")), GroupResult::Saved);
+    ui::DataGrid grid;
+    std::unique_ptr<db::Query> rows;
+    showLineGroups(&grid, rows, *connection, coy, "TOOLS");
+    ASSERT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.value(0, "STKGRP").toString(), "DRILLS");
+    EXPECT_EQ(grid.value(1, "STKGRP").toString(), "FILES");
+    EXPECT_EQ(grid.value(2, "STKGRP").toString(), "SAWS");
 }

@@ -51,8 +51,10 @@ TEST(StockPricingRule, OneTableOfLines)
         {"net prices, credit", kAddsGstNetPrices, PriceBasis::Stock, 990, -4, 0, 990, -3960, -594, -4554},
         {"net prices, 12.5 % off 3 x 1.99", kAddsGstNetPrices, PriceBasis::Stock, 199, 3, 12.5, 199, 522, 78, 600},
         {"net prices, free line 2 x 50.00", kAddsGstNetPrices, PriceBasis::Company, 5000, 2, 0, 5000, 10000, 1500, 11500},
-        // The chain's prices hold GST whatever the company's stock prices do.
-        {"net prices, chain item 3 x 10.00", kAddsGstNetPrices, PriceBasis::Chain, 1000, 3, 0, 870, 2610, 392, 3002},
+        // The chain's prices hold GST whatever the company's stock prices do: the customer pays
+        // the shelf price, its GST the GST inside it.
+        {"net prices, chain item 3 x 10.00", kAddsGstNetPrices, PriceBasis::Chain, 1000, 3, 0, 870, 2609, 391, 3000},
+        {"net prices, chain item 10.00", kAddsGstNetPrices, PriceBasis::Chain, 1000, 1, 0, 870, 870, 130, 1000},
         // The company's amounts include GST, and so do its stock prices.
         {"gross prices, 10 % off 2 x 23.00", kIncludesGst, PriceBasis::Stock, 2300, 2, 10, 2300, 4140, 540, 4140},
         {"gross prices, chain 4 x 8.50", kIncludesGst, PriceBasis::Chain, 850, 4, 0, 850, 3400, 443, 3400},
@@ -60,6 +62,9 @@ TEST(StockPricingRule, OneTableOfLines)
         // Mixed: each price is turned into the company's terms once, to the cent.
         {"amounts net, prices gross: 115.00", kAddsGstGrossPrices, PriceBasis::Stock, 11500, 1, 0, 10000, 10000, 1500, 11500},
         {"amounts net, prices gross: 2 x 57.50", kAddsGstGrossPrices, PriceBasis::Stock, 5750, 2, 0, 5000, 10000, 1500, 11500},
+        {"amounts net, prices gross: 8.70 costs 8.70", kAddsGstGrossPrices, PriceBasis::Stock, 870, 1, 0, 757, 757, 113, 870},
+        {"amounts net, prices gross: 10 % off 3 x 8.70", kAddsGstGrossPrices, PriceBasis::Stock, 870, 3, 10, 757, 2043, 306, 2349},
+        {"amounts net, prices gross: credit of 8.70", kAddsGstGrossPrices, PriceBasis::Stock, 870, -1, 0, 757, -757, -113, -870},
         {"amounts gross, prices net: 2 x 20.00", kIncludesGstNetPrices, PriceBasis::Stock, 2000, 2, 0, 2300, 4600, 600, 4600},
         {"amounts gross, prices net: 4 x 9.90", kIncludesGstNetPrices, PriceBasis::Stock, 990, 4, 0, 1139, 4556, 594, 4556},
         // No GST: prices stand, lines carry none.
@@ -79,8 +84,13 @@ TEST(StockPricingRule, OneTableOfLines)
         EXPECT_EQ(line.amount, m(c.amount)) << c.name;
         EXPECT_EQ(line.gst, m(c.gst)) << c.name;
         EXPECT_EQ(line.total, m(c.total)) << c.name;
-        // The printed unit rate times the quantity, less the discount, gives the line's amount.
-        EXPECT_EQ(line.unitPrice.times(units(c.units), Percent::fromDouble(c.discount)), line.amount) << c.name;
+        // The printed unit rate times the quantity, less the discount, gives the line's amount;
+        // a price with GST in a company that keeps amounts without it gives its total instead.
+        if (c.pricing.exclusive() && c.pricing.taxed() && c.pricing.includesTax(c.basis)) {
+            EXPECT_EQ(m(c.price).times(units(c.units), Percent::fromDouble(c.discount)), line.total) << c.name;
+        } else {
+            EXPECT_EQ(line.unitPrice.times(units(c.units), Percent::fromDouble(c.discount)), line.amount) << c.name;
+        }
     }
 }
 
@@ -149,6 +159,14 @@ TEST(StockPricingRule, MarkedUpAndTypedLines)
                                                                Percent::whole(10), {});
     EXPECT_EQ(gross.amount, m(25300));
     EXPECT_EQ(gross.gst, m(3300));
+    // A shelf price with GST, marked up, in a company that keeps amounts without GST: the
+    // customer pays the marked-up shelf price, 8.70 + 10 % = 9.57 (8.32 + 1.25), where marking up
+    // the price without GST (7.57) would charge 8.33 + 1.25 = 9.58.
+    const StockPricing::Line shelf = kAddsGstGrossPrices.markedUpLine(m(870), PriceBasis::Stock, units(1),
+                                                                      Percent::whole(10), {});
+    EXPECT_EQ(shelf.total, m(957));
+    EXPECT_EQ(shelf.gst, m(125));
+    EXPECT_EQ(shelf.amount, m(832));
     // Markup and discount on the unit, rounded once: 9.99 + 10 % - 5 % = 10.44 (10.43955).
     const StockPricing::Line both = kAddsGstNetPrices.markedUpLine(m(999), PriceBasis::Stock, units(3),
                                                                    Percent::whole(10), Percent::whole(5));
