@@ -187,12 +187,16 @@ RefundSave updateRefund(db::Connection& connection, int coyCode, qint64 refundId
     if (result != RefundSave::Saved)
         return result;
     EverySave s = everySave(connection, coyCode, *supplier, entry, account);
-    // A line the GST return is to leave alone (GSTCALC 1) stays so.
-    if (!db::gstLocked(s.line.value(QStringLiteral("GSTCALC"))))
-        s.line.remove(QStringLiteral("GSTCALC"));
     connection.update(Refunds, s.refund, QStringLiteral("%1 = ?").arg(db::identity()), {refundId});
     company::changeJournalLines(connection, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
-                                {QString::number(coyCode), reference}, s.line);
+                                {QString::number(coyCode), reference}, [&](company::JournalLine& l) {
+                                    // A line the GST return is to leave alone (GSTCALC 1) stays so; a
+                                    // line's stored mark is never written back to 0.
+                                    const int stored = l.gstCalc;
+                                    s.line(l);
+                                    if (!db::gstLocked(l.gstCalc))
+                                        l.gstCalc = stored;
+                                });
     transaction.commit();
     return RefundSave::Saved;
 }

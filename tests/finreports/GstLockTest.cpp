@@ -73,9 +73,7 @@ TEST_F(GstLockTest, ALineInTheCompanyCodeFormOfItsFullCodeIsLockedAsItIsCounted)
     insert("CBACTTR", {{"COYCODE", "1"}, {"ACCTCODE", "6100"}, {"LINKCODE", "1"}, {"FULLCODE", "1-6100"},
                        {"TRANDATE", kInPeriod}, {"DESC", "Paid from the bank"}, {"AMOUNT", 2300.0},
                        {"BUSAMT", 2300.0}, {"GSTAMT", 300.0}, {"HASGST", 1}, {"GSTCALC", 0}});
-    const finreports::GstPeriod period{kStart, kEnd};
-    finreports::finaliseGstReturn(*connection, 1, period, finreports::calculateGstBoxes(*connection, 1, "P", period, {}),
-                                  {"P", 2, 15});
+    finalise();
     EXPECT_EQ(count("CBACTTR", "FULLCODE = '1-6100' AND GSTCALC = 1 AND GSTDATE = ?", {kEnd}), 1);
     EXPECT_EQ(count("CBACTTR", "COYCODE = '1' AND ACCTCODE = '6100' AND TRANDATE <= ? AND GSTCALC = 0", {kEnd}), 0);
 }
