@@ -249,6 +249,7 @@ TEST_F(CashEntries, ADecimalCommaWorkstation)
 TEST_F(CashEntries, ASupplierPaymentAndTheChargeItPaysChangeTogether)
 {
     addCharge("NOGST", "A77", 30.00);
+    balancesFollowRows = false;  // the charges' earlier payments are set here without their rows
     connection->exec("UPDATE CREDITORS SET AMTPAID = 20 WHERE INVSUPCOY = 'A77-ACME-1'");
     connection->exec("UPDATE CREDITORS SET AMTPAID = 5 WHERE INVSUPCOY = 'A77-NOGST-1'");
     auto f = open();
@@ -294,6 +295,7 @@ TEST_F(CashEntries, ASupplierPaymentAndTheChargeItPaysChangeTogether)
 
 TEST_F(CashEntries, ALineAGstReturnCountedIsNeitherEditedNorDeleted)
 {
+    balancesFollowRows = false;  // the charge's earlier payment is set here without its row
     connection->exec("UPDATE CREDITORS SET AMTPAID = 20 WHERE INVSUPCOY = 'A77-ACME-1'");
     cashbook::CashLineEntry e{.coyCode = 1, .account = "6100", .date = QDate(2028, 2, 29), .narrative = "Paid",
                               .amount = m(50.00), .suppCode = "ACME", .invoiceNo = "A77"};

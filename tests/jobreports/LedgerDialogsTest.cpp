@@ -248,14 +248,14 @@ TEST_F(LedgerDialogs, CodesNotOnFileMakeNothing)
     }
 
     // A customer without job cards: Print says so; Preview runs the job's layout, which finds
-    // nothing.
+    // nothing and says so.
     auto materials = shown<TAllDisbRptForm>([](auto& d) { oneJob(d, d.SelectJobCheck, "LEE"); });
     dialogs.clear();
     EXPECT_EQ(statementsOf([&] { materials->PrintBtnClick(); }), 0);
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", NoJobCardsText}));
     dialogs.clear();
     EXPECT_GT(statementsOf([&] { materials->PreviewBtnClick(); }), 0);
-    EXPECT_TRUE(dialogs.log().isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList({ui::NothingToPrintText}));
     EXPECT_EQ(openPreview(), nullptr);
     // A stock item not found with a job card chosen still runs the one-job layout.
     auto stock = shown<TSelectDisbLedgerForm>([](auto& d) {

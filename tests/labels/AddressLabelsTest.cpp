@@ -193,7 +193,7 @@ TEST_F(AddressLabels, MailingLabelsPrintTheNameAndPostalAddressOnBothStocks)
     auto chooser = open<TMailChangePrinterForm>("NGATA");
     const auto doc = print(*chooser, 1);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(lines(*doc), (QStringList{"        Rewi  Ngata", "       12 Quay Street", "       Russell",
+    EXPECT_EQ(lines(*doc), (QStringList{"        Rewi Ngata", "       12 Quay Street", "       Russell",
                                         "        0202"}));
 }
 

@@ -279,7 +279,7 @@ TEST_F(SupplierCentreTest, PaySuppliersAndThePaymentsDoubleClickOpenPaymentEntry
                                                         .description = "Cheque account"})
                   .result,
               cashbook::AccountSave::Saved);
-    connection->exec("UPDATE CBBNKACT SET CURRBAL = 1000");
+    connection->exec("UPDATE CBBNKACT SET OPENBAL = 1000, CURRBAL = 1000");
     dialogs.onForm<cashbook::TChqDetailsForm>([](cashbook::TChqDetailsForm& line) {
         line.PurposeEdit->setText("6100");
         line.DetAmtEdit->setText("115");

@@ -64,6 +64,7 @@ TEST_F(SupplierRefundsTest, ARefundIsAddedMovedAndDeletedWithItsJournalLine)
 
     // Moved to the workshop's account: the line follows; key and number stay.
     RefundEntry moved = entry("A78", "6600", -12.5);
+    moved.tax = sys::Money::fromDouble(-1.63);
     moved.payMethod.clear();
     ASSERT_EQ(purchasing::updateRefund(*connection, 1, first.id, moved), RefundSave::Saved);
     EXPECT_EQ(refund(first.id, "REF").toString(), first.reference);
@@ -132,7 +133,9 @@ TEST_F(SupplierRefundsTest, GstOnlyWhenCompanyAndSupplierHaveIt)
         ASSERT_EQ(saved.result, RefundSave::Saved);
         EXPECT_EQ(line(saved.reference, "HASGST").toInt(), c.hasGst) << c.basis.toStdString() << c.companyGst;
         EXPECT_EQ(line(saved.reference, "GSTCALC").toInt(), c.gstCalc) << c.basis.toStdString() << c.companyGst;
-        EXPECT_DOUBLE_EQ(line(saved.reference, "GSTAMT").toDouble(), 3);  // a typed tax is kept
+        // A typed tax is kept on the refund; its journal line carries it only where GST applies.
+        EXPECT_DOUBLE_EQ(refund(saved.id, "GSTAMT").toDouble(), 3);
+        EXPECT_DOUBLE_EQ(line(saved.reference, "GSTAMT").toDouble(), c.hasGst ? 3 : 0);
     }
     // The proposal: the GST inside the amount, none when GST does not apply (no division by a zero rate).
     EXPECT_EQ(purchasing::proposedRefundTax(sys::Money::whole(115), true, sys::Percent::whole(15)), sys::Money::whole(15));

@@ -88,7 +88,7 @@ TEST_F(SuppliersTest, ASupplierIsAddedEditedFoundAndSteppedThrough)
     EXPECT_EQ(stored("RIVET", "SUPPCOY"), "1-RIVET");
     EXPECT_EQ(stored("RIVET", "SUPTRNO"), "0");
     EXPECT_EQ(stored("RIVET", "GSTREG"), "1");
-    EXPECT_EQ(stored("RIVET", "FULLNAME"), "Jo  Bloggs");  // first, blank, (no) initials, blank, last
+    EXPECT_EQ(stored("RIVET", "FULLNAME"), "Jo Bloggs");  // first and last, without the missing initials
     EXPECT_EQ(stored("RIVET", "DESCR"), "Delivers Tuesdays");
     EXPECT_EQ(stored("RIVET", "BANKACCT"), "12-3456-7890123-00");
 

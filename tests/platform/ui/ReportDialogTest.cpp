@@ -166,7 +166,7 @@ TEST_F(ReportDialogTest, RefusalsFailuresAndEmptyReportsShowNothing)
     };
     const Case cases[] = {
         {"refused before the build", true, 0, {"ANN"}, {"Choose a customer first."}, 0},
-        {"data that cannot be read", false, 1, {"ANN"}, {"The customers could not be read."}, 1},
+        {"data that cannot be read", false, 1, {"ANN"}, {"The report was not made: The customers could not be read."}, 1},
         {"stopped by the user", false, 2, {"ANN"}, {}, 1},
         {"no rows: no page, and the user is told", false, 0, {}, {ui::NothingToPrintText}, 1},
     };
