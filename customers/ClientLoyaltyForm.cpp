@@ -15,6 +15,7 @@
 
 #include "customers/LinkKeys.h"
 #include "customers/LoyaltyListForm.h"
+#include "customers/LoyaltyCards.h"
 #include "customers/QJDiscountsForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -348,7 +349,7 @@ void TClientLoyaltyForm::DeleteBtnClick()
     if (!ui::askYesNo(kConfirmLoyaltyDelete))
         return;
     try {
-        connection().exec(QStringLiteral("DELETE FROM CBLOYALTY WHERE COYCODE = ? AND CLICODE = ?"), {iCoyCode, sCliCode});
+        customers::deleteLoyaltyCard(connection(), iCoyCode, sCliCode);
     } catch (const db::Error& e) {
         ui::showError(e.message());
         return;

@@ -72,4 +72,9 @@ ContactSaveResult SaveContact(db::Connection& connection, bool adding, const Con
     return ContactSaveResult::Saved;
 }
 
+void deleteContact(db::Connection& connection, const QString& clientCoy, const QString& code)
+{
+    connection.remove(QStringLiteral("CONTACTS"), QStringLiteral("CLIENTCOY = ? AND CONTCODE = ?"), {clientCoy, code});
+}
+
 } // namespace customers

@@ -41,4 +41,7 @@ bool contactCodeExists(db::Connection& connection, const QString& clientCoy, con
 ContactSaveResult SaveContact(db::Connection& connection, bool adding, const ContactEntries& entries,
                               int coyCode, const QString& cliCode);
 
+// Deletes the contact `code` of the customer whose link key is `clientCoy`. Throws db::Error.
+void deleteContact(db::Connection& connection, const QString& clientCoy, const QString& code);
+
 } // namespace customers

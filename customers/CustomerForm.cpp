@@ -18,6 +18,7 @@
 #include "customers/ClientContactForm.h"
 #include "customers/ClientListForm.h"
 #include "customers/ClientLoyaltyForm.h"
+#include "customers/ContactRecords.h"
 #include "customers/CustomerImageForm.h"
 #include "customers/CustomerRecords.h"
 #include "customers/LinkKeys.h"
@@ -519,8 +520,7 @@ void TCustomerForm::DeleteContactBtnClick(bool fromKey)
         return;
     }
     try {
-        connection().exec(QStringLiteral("DELETE FROM CONTACTS WHERE CLIENTCOY = ? AND CONTCODE = ?"),
-                          {customers::linkKey(currentCode(), iCoyCode), currentContactCode()});
+        customers::deleteContact(connection(), customers::linkKey(currentCode(), iCoyCode), currentContactCode());
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }

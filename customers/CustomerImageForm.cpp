@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "customers/CustomerRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ini/IniFile.h"
@@ -162,8 +163,7 @@ bool editCustomerPhoto(QWidget* opener, const QString& clientCoy)
     if (!form.bImageAlloc)
         return false;
     try {
-        db::Connection& connection = form.connection();
-        connection.exec(QStringLiteral("UPDATE CLIENTS SET PHOTOLOC = ? WHERE CLIENTCOY = ?"), {form.sImageLoc, clientCoy});
+        setPhotoLocation(form.connection(), clientCoy, form.sImageLoc);
     } catch (const db::Error& e) {
         ui::showError(e.message());
         return false;

@@ -296,4 +296,16 @@ QString firstCustomerContaining(db::Connection& connection, int coyCode, Custome
     return q.eof() ? QString() : q.asString(QStringLiteral("CLICODE")).trimmed();
 }
 
+void setPhotoLocation(db::Connection& connection, const QString& clientCoy, const QString& location)
+{
+    connection.update(QStringLiteral("CLIENTS"), {{QStringLiteral("PHOTOLOC"), location}}, QStringLiteral("CLIENTCOY = ?"),
+                      {clientCoy});
+}
+
+void setEmailAddress(db::Connection& connection, const QString& clientCoy, const QString& address)
+{
+    connection.update(QStringLiteral("CLIWIP"), {{QStringLiteral("EMAILID"), address}}, QStringLiteral("CLIENTCOY = ?"),
+                      {clientCoy});
+}
+
 } // namespace customers

@@ -112,4 +112,11 @@ enum class DeleteOutcome {
 DeleteOutcome DeleteCustomer(db::Connection& connection, const QString& code, int coyCode,
                              const std::function<bool(const QString& fullName)>& confirm);
 
+// Stores where the photo of the customer whose link key is `clientCoy` lies. Throws db::Error.
+void setPhotoLocation(db::Connection& connection, const QString& clientCoy, const QString& location);
+
+// Stores the e-mail address of the customer whose link key is `clientCoy` (the address a
+// document was last sent to, when the user asked to keep it). Throws db::Error.
+void setEmailAddress(db::Connection& connection, const QString& clientCoy, const QString& address);
+
 } // namespace customers

@@ -95,4 +95,9 @@ std::optional<qint64> parseCardNumber(const QString& text, QString* error)
     return n;
 }
 
+void deleteLoyaltyCard(db::Connection& connection, int coyCode, const QString& cliCode)
+{
+    connection.remove(QStringLiteral("CBLOYALTY"), QStringLiteral("COYCODE = ? AND CLICODE = ?"), {coyCode, cliCode});
+}
+
 } // namespace customers

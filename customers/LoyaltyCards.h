@@ -47,4 +47,9 @@ bool cardNumberAccepted(db::Connection& connection, int coyCode, const QString& 
 // A card number typed in a box: a whole number, or nullopt with `error` set.
 std::optional<qint64> parseCardNumber(const QString& text, QString* error = nullptr);
 
+
+// Deletes the loyalty arrangement of customer `cliCode` of company `coyCode`, and with it the
+// customer's points. Throws db::Error.
+void deleteLoyaltyCard(db::Connection& connection, int coyCode, const QString& cliCode);
+
 } // namespace customers

@@ -20,6 +20,7 @@
 #include "customers/CustomerActions.h"
 #include "customers/CustomerForm.h"
 #include "customers/CustomerLists.h"
+#include "customers/CustomerRecords.h"
 #include "customers/LinkKeys.h"
 #include "customers/ReminderForm.h"
 #include "customers/SelectedJobsForm.h"
@@ -380,8 +381,7 @@ void TWarrQuForm::EmailBtnClick()
     if (form.sNewAddr.isEmpty() || !hasConnection())
         return;
     try {
-        connection().exec(QStringLiteral("UPDATE CLIWIP SET EMAILID = ? WHERE CLIENTCOY = ?"),
-                          {form.sNewAddr, customers::linkKey(cliCode, iCoyCode)});
+        customers::setEmailAddress(connection(), customers::linkKey(cliCode, iCoyCode), form.sNewAddr);
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

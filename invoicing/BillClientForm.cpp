@@ -19,6 +19,7 @@
 #include "customers/ClientListForm.h"
 #include "customers/CompanySettings.h"
 #include "customers/CustomerForm.h"
+#include "customers/CustomerRecords.h"
 #include "customers/ExportCustomers.h"
 #include "customers/ImportCustomerForm.h"
 #include "customers/LinkKeys.h"
@@ -849,7 +850,7 @@ void TBillClientForm::EmailCustomerBtnClick()
     if (form.sNewAddr.isEmpty())
         return;
     try {
-        connection().exec(QStringLiteral("UPDATE CLIWIP SET EMAILID = ? WHERE CLIENTCOY = ?"), {form.sNewAddr, clientCoy_});
+        customers::setEmailAddress(connection(), clientCoy_, form.sNewAddr);
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

@@ -3,6 +3,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 
 namespace jobs {
 
@@ -34,6 +35,34 @@ int clearBookings(db::Connection& connection, int coyCode, const QDate& upTo)
     const int deleted = q.rowsAffected();
     transaction.commit();
     return deleted;
+}
+
+qint64 saveBooking(db::Connection& connection, qint64 id, const QVariantMap& fields)
+{
+    const QString table = QStringLiteral("QJBOOKING");
+    db::Transaction transaction(connection);
+    if (id == 0) {
+        QVariantMap row = fields;
+        row.insert(QStringLiteral("ARRIVED"), QStringLiteral("No"));
+        const qint64 rowId = connection.insert(table, row);
+        // The booking's own number, handed out by the insert: read by the row's identity.
+        id = connection.scalar(QStringLiteral("SELECT BOOKINGID FROM QJBOOKING WHERE %1 = ?").arg(db::identity()), {rowId})
+                 .toLongLong();
+    } else {
+        connection.update(table, fields, QStringLiteral("BOOKINGID = ?"), {id});
+    }
+    transaction.commit();
+    return id;
+}
+
+void deleteBooking(db::Connection& connection, qint64 id)
+{
+    connection.remove(QStringLiteral("QJBOOKING"), QStringLiteral("BOOKINGID = ?"), {id});
+}
+
+void setBookingJobCard(db::Connection& connection, qint64 id, const QString& jobCard)
+{
+    connection.update(QStringLiteral("QJBOOKING"), {{QStringLiteral("JOBCARD"), jobCard}}, QStringLiteral("BOOKINGID = ?"), {id});
 }
 
 } // namespace jobs

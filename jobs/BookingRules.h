@@ -1,9 +1,10 @@
-// Rules of the workshop bookings: the arrival time in words, and the clearing of a company's
-// old bookings.
+// Rules of the workshop bookings: the arrival time in words, a booking's writes, and the clearing
+// of a company's old bookings.
 #pragma once
 
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
 
 namespace db {
 class Connection;
@@ -18,5 +19,15 @@ QString arrivalInWords(const QString& time);
 // Deletes the bookings of company `coyCode` dated on or before `upTo`, all in one transaction;
 // returns how many went. Throws db::Error when they cannot be deleted (none are then).
 int clearBookings(db::Connection& connection, int coyCode, const QDate& upTo);
+
+// Stores a booking's `fields`: a new booking (`id` 0), not yet arrived, or booking `id` rewritten;
+// returns the booking's number (BOOKINGID). Throws db::Error, with nothing written.
+qint64 saveBooking(db::Connection& connection, qint64 id, const QVariantMap& fields);
+
+// Deletes booking `id`. Throws db::Error.
+void deleteBooking(db::Connection& connection, qint64 id);
+
+// Records the job card made for booking `id`. Throws db::Error.
+void setBookingJobCard(db::Connection& connection, qint64 id, const QString& jobCard);
 
 } // namespace jobs

@@ -562,7 +562,7 @@ void TQJPOSBookingsForm::DeleteBtnClick()
     if (!bBrowsing || id == 0)
         return;
     try {
-        connection().exec(QStringLiteral("DELETE FROM QJBOOKING WHERE BOOKINGID = ?"), {id});
+        deleteBooking(connection(), id);
     } catch (const db::Error& e) {
         ui::showError(QString::fromUtf8(e.what()));
     }
@@ -586,7 +586,7 @@ void TQJPOSBookingsForm::SaveBtnClick()
         return;
     }
     const bool reminder = ReminderCheck->isChecked();
-    QList<std::pair<QString, QVariant>> values = {
+    QVariantMap values = {
         {QStringLiteral("COYCODE"), iCoyCode},
         {QStringLiteral("SERVICE"), ServiceEdit->text().trimmed()},
         {QStringLiteral("PARTY"), NameEdit->text().trimmed()},
@@ -600,30 +600,10 @@ void TQJPOSBookingsForm::SaveBtnClick()
         {QStringLiteral("ARRIVAL"), arrival},
     };
     if (!CustomerEdit->text().trimmed().isEmpty())
-        values.append({QStringLiteral("CLICODE"), CustomerEdit->text().trimmed().toUpper()});
+        values.insert(QStringLiteral("CLICODE"), CustomerEdit->text().trimmed().toUpper());
     qint64 id = currentBookingId();
     try {
-        if (bAdding) {
-            db::Table t(connection(), QStringLiteral("QJBOOKING"));
-            t.open();
-            t.append();
-            t.setValue(QStringLiteral("ARRIVED"), QStringLiteral("No"));
-            for (const auto& [field, value] : values)
-                t.setValue(field, value);
-            t.post();
-            id = connection().scalar(QStringLiteral("SELECT MAX(BOOKINGID) FROM QJBOOKING")).toLongLong();
-        } else {
-            QStringList assignments;
-            QVariantList bound;
-            for (const auto& [field, value] : values) {
-                assignments << field + QStringLiteral(" = ?");
-                bound << value;
-            }
-            bound << id;
-            connection().exec(QStringLiteral("UPDATE QJBOOKING SET ") + assignments.join(QStringLiteral(", "))
-                                  + QStringLiteral(" WHERE BOOKINGID = ?"),
-                              bound);
-        }
+        id = saveBooking(connection(), bAdding ? 0 : id, values);
     } catch (const db::Error&) {
         ui::beep();
         ui::refuse(QStringLiteral("Could not save this booking. Try again."), ui::MessageKind::Error);
@@ -873,8 +853,10 @@ void TQJPOSBookingsForm::JobCardBtnClick()
     ui::showModal(form);
     if (form.bJobOk) {
         try {
-            connection().exec(QStringLiteral("UPDATE QJBOOKING SET JOBCARD = ? WHERE BOOKINGID = ?"), {form.sNewJobCard, id});
-        } catch (const db::Error&) {
+            setBookingJobCard(connection(), id, form.sNewJobCard);
+        } catch (const db::Error& e) {
+            // The job card stands; the booking does not yet name it.
+            ui::showError(e.message());
         }
     }
     readDay(id);
