@@ -42,7 +42,7 @@ SelectionSql cashSelection(const QString& typeCode, const QString& allocation, c
 // payment's line that settles a charge is written locked on that basis (see the payments).
 QString notChargePayment()
 {
-    return QStringLiteral(" AND NOT (L.REASON = 'CSH' AND TRIM(COALESCE(L.SUPPCODE, '')) <> '')");
+    return QStringLiteral(" AND NOT (L.REASON = '%1' AND TRIM(COALESCE(L.SUPPCODE, '')) <> '')").arg(company::reason::Cash);
 }
 
 SelectionSql noteSelection(const QString& party, const QString& crdr)

@@ -348,9 +348,9 @@ bool writeJournal(db::Connection& connection, const ExportRequest& request, Expo
     lines.setSql(QStringLiteral(
         "SELECT T.*, A.EXPCODE FROM CBACTTR T, CBACCDET A WHERE T.COYCODE = :iCoyCode "
         "AND T.BANKACCT = :sBankCode AND A.COYCODE = T.COYCODE AND %1 AND T.HASBNKACCT = 1 "
-        "AND ((T.TRANNUM = :iTranNum AND T.REASON <> 'PAY') OR T.BNKTRNLNK = :sLines) "
+        "AND ((T.TRANNUM = :iTranNum AND T.REASON <> '%2') OR T.BNKTRNLNK = :sLines) "
         "ORDER BY T.TRANDATE, T.LINENO")
-                     .arg(company::lineOnAccountSql(QStringLiteral("T"), QStringLiteral("A"))));
+                     .arg(company::lineOnAccountSql(QStringLiteral("T"), QStringLiteral("A")), company::reason::Receipt));
     FileRun file(request, kJournalFile, result);
     file.write(QStringLiteral("Journal Number,Date,Memo,Account No,Debit Amount,Credit Amount,Job"));
     auto amountColumns = [](Money signedAmount) {
@@ -740,10 +740,7 @@ struct ImportCancelled {};
 // belongs to (its TRANTYPE), and the bank transactions' types.
 const QSet<QString>& knownReasons()
 {
-    static const QSet<QString> reasons{QStringLiteral("CHQ"), QStringLiteral("DEP"), QStringLiteral("WD"),
-                                       QStringLiteral("TRAN"), QStringLiteral("INT"), QStringLiteral("FEES"),
-                                       QStringLiteral("CSH"), QStringLiteral("AP"), QStringLiteral("PAY"),
-                                       QStringLiteral("JNL")};
+    static const QSet<QString> reasons(company::reasons().cbegin(), company::reasons().cend());
     return reasons;
 }
 
@@ -758,10 +755,11 @@ const QSet<QString>& bankTypes()
 // to none (a journal or transfer line never enters a bank through its own line).
 QStringList bankTypesOf(const QString& reason)
 {
-    if (reason == QLatin1String("CHQ") || reason == QLatin1String("DEP") || reason == QLatin1String("WD")
-        || reason == QLatin1String("INT") || reason == QLatin1String("FEES"))
+    namespace why = company::reason;
+    if (reason == why::Cheque || reason == why::Deposit || reason == why::Withdrawal || reason == why::Interest
+        || reason == why::Fees)
         return {reason};
-    if (reason == QLatin1String("AP") || reason == QLatin1String("CSH") || reason == QLatin1String("PAY"))
+    if (reason == why::Recurring || reason == why::Cash || reason == why::Receipt)
         return {QStringLiteral("DEP"), QStringLiteral("WD")};
     return {};
 }
