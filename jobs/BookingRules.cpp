@@ -65,4 +65,10 @@ void setBookingJobCard(db::Connection& connection, qint64 id, const QString& job
     connection.update(QStringLiteral("QJBOOKING"), {{QStringLiteral("JOBCARD"), jobCard}}, QStringLiteral("BOOKINGID = ?"), {id});
 }
 
+void markBookingReminderSent(db::Connection& connection, qint64 id)
+{
+    connection.update(QStringLiteral("QJBOOKING"), {{QStringLiteral("TABLESTAT"), QStringLiteral("Sent")}},
+                      QStringLiteral("BOOKINGID = ?"), {id});
+}
+
 } // namespace jobs

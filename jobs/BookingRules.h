@@ -30,4 +30,7 @@ void deleteBooking(db::Connection& connection, qint64 id);
 // Records the job card made for booking `id`. Throws db::Error.
 void setBookingJobCard(db::Connection& connection, qint64 id, const QString& jobCard);
 
+// Marks booking `id` as one whose reminder was sent. Throws db::Error.
+void markBookingReminderSent(db::Connection& connection, qint64 id);
+
 } // namespace jobs

@@ -18,6 +18,7 @@
 
 #include "customers/ClientListForm.h"
 #include "customers/CustomerForm.h"
+#include "customers/CustomerRecords.h"
 #include "customers/LinkKeys.h"
 #include "customers/NewClientForm.h"
 #include "invoicing/BillingForm.h"
@@ -923,10 +924,12 @@ void TQJPOSBookingsForm::ReminderBtnClick()
     ui::showModal(sender);
     try {
         if (!sender.sNewAddr.isEmpty())
-            connection().exec(QStringLiteral("UPDATE CLIWIP SET EMAILID = ? WHERE CLIENTCOY = ?"), {sender.sNewAddr, clientCoy});
+            customers::setEmailAddress(connection(), clientCoy, sender.sNewAddr);
         if (sender.bSent)
-            connection().exec(QStringLiteral("UPDATE QJBOOKING SET TABLESTAT = 'Sent' WHERE BOOKINGID = ?"), {id});
-    } catch (const db::Error&) {
+            markBookingReminderSent(connection(), id);
+    } catch (const db::Error& e) {
+        // The reminder went; what could not be noted is said.
+        ui::showError(e.message());
     }
     readDay(id);
 }
