@@ -25,6 +25,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/ShownRecord.h"
 #include "quotes/AddEditQuotesForm.h"
 #include "quotes/DisQuoteForm.h"
 #include "quotes/JobEstimates.h"
@@ -646,24 +647,36 @@ void TClientQuoteForm::EditQuoteBtnClick()
     TAddEditQuotesForm dialog(this);
     dialog.setWindowTitle(QStringLiteral("Editing quote/estimate  ") + estimateBoxText() + QStringLiteral(" ")
                           + QStringLiteral("for... ") + custName_);
+    // The stored header shown, compared with the header as stored when the edit is saved.
+    ui::ShownRecord shown(QStringLiteral("quote"), QStringLiteral("ZRQUOTES"),
+                          {{QStringLiteral("QUDESC"), QStringLiteral("Description")},
+                           {QStringLiteral("QUDATE"), QStringLiteral("Date")}});
     db::Query q(connection());
-    q.add(QStringLiteral("SELECT QUDESC, QUDATE FROM ZRQUOTES WHERE COYCODE =:iCoyCode AND QUOTENO =:sQuoteNo"));
+    q.add(QStringLiteral("SELECT * FROM ZRQUOTES WHERE COYCODE =:iCoyCode AND QUOTENO =:sQuoteNo"));
     q.bind(QStringLiteral("iCoyCode"), iCoyCode);
     q.bind(QStringLiteral("sQuoteNo"), quoteNo);
     q.open();
     if (!q.eof()) {
+        shown.show(q, q.recordId());
         dialog.setDescription(q.asString(QStringLiteral("QUDESC")));
         const QDate date = q.asDate(QStringLiteral("QUDATE"));
         dialog.setDate(date.isValid() ? date : sys::today());
     }
     q.close();
-    ui::showModal(dialog);
-    if (!dialog.bSaved)
-        return;
-    try {
-        changeEstimate(connection(), iCoyCode, quoteNo, dialog.description(), dialog.date());
-    } catch (const db::Error& e) {
-        ui::showError(e.message());
+    // Changed at another workstation since it was shown: the user was told, and the dialog opens
+    // again with what was typed, to save over the change or cancel.
+    for (bool saved = false; !saved;) {
+        ui::showModal(dialog);
+        if (!dialog.bSaved)
+            break;
+        try {
+            saved = shown.save(connection(), [&] {
+                changeEstimate(connection(), iCoyCode, quoteNo, dialog.description(), dialog.date());
+            });
+        } catch (const db::Error& e) {
+            ui::showError(e.message());
+            break;
+        }
     }
     refreshSummary();
 }

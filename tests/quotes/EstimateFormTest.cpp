@@ -183,6 +183,41 @@ TEST_F(EstimateForm, AnEstimatePricedFromRatesAndPricesSetsTheBudgetAndPostsOnce
     EXPECT_TRUE(form->PageControl->isEnabled());
 }
 
+// Another workstation changes the estimate's description while this one's header dialog is open:
+// the save says so and writes nothing, and the dialog opens again with what was typed; saved
+// again, it replaces the other change.
+TEST_F(EstimateForm, TwoDesksEditingOneEstimatesHeaderOverwriteNothingUnseen)
+{
+    form->runShow();
+    QString quoteNo;
+    QStringList shownTexts;
+    dialogs.onForm<quotes::TAddEditQuotesForm>([&](quotes::TAddEditQuotesForm& f) {
+        shownTexts << f.description();
+        if (shownTexts.size() == 1) {
+            f.setDescription("Outboard service estimate");  // New
+        } else if (shownTexts.size() == 2) {
+            connection->update("ZRQUOTES", {{"QUDESC", "Outboard service, parts B"}}, "QUOTENO = ?", {quoteNo});
+            f.setDescription("Outboard service, parts A");
+        }
+        f.SaveBtnClick();
+        return int(QDialog::Accepted);
+    });
+    form->NewQuoteBtnClick();
+    quoteNo = form->activeQuoteNo();
+    ASSERT_FALSE(quoteNo.isEmpty());
+    dialogs.clear();
+
+    form->EditQuoteBtnClick();
+    // Shown with the stored header, then again with what was typed.
+    EXPECT_EQ(shownTexts.mid(1), QStringList({"Outboard service estimate", "Outboard service, parts A"}));
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().first().startsWith(
+        "Another workstation changed this quote after this screen showed it:\n"
+        "    Description: now \"Outboard service, parts B\" (shown here: \"Outboard service estimate\")\n"))
+        << dialogs.texts().first().toStdString();
+    EXPECT_EQ(scalar("SELECT QUDESC FROM ZRQUOTES WHERE QUOTENO = ?", {quoteNo}).toString(), "Outboard service, parts A");
+}
+
 TEST_F(EstimateForm, TheNavigatorAndTheJobCardChooseTheActiveEstimate)
 {
     const QString first = addFullEstimate();
