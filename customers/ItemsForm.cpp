@@ -176,6 +176,11 @@ void TItemsForm::loadItem()
     const std::optional<ServiceItem> item = customers::loadItem(CustItemsForm->connection(), iItemId);
     if (!item)
         return;
+    db::Query row(CustItemsForm->connection());
+    row.setSql(QStringLiteral("SELECT * FROM PMCUSTITEMS WHERE ITEMID = :id"));
+    row.bind(QStringLiteral("id"), iItemId);
+    row.open();
+    shown_.show(row, row.eof() ? 0 : row.recordId());
     edCliCode->setText(item->cliCode);
     edRegio->setText(item->regio);
     edDesc->setText(item->desc);
@@ -368,7 +373,11 @@ void TItemsForm::SaveBtnClick()
     item.active = ActiveCheck->isChecked();
     item.notes = NotesMemo->toPlainText();
     try {
-        iItemId = saveItem(connection, item);
+        const auto save = [&] { iItemId = saveItem(connection, item); };
+        if (!bEdit)
+            save();
+        else if (!shown_.save(connection, save))
+            return;  // changed at another workstation: the user was told, the form keeps what was typed
     } catch (const db::Error&) {
         refuse(kItemSaveFailed);
         return;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "platform/ui/Form.h"
+#include "platform/ui/ShownRecord.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -76,6 +77,20 @@ private:
     bool bValidCust = false;
     bool activated_ = false;
     QLabel* captions_[8] = {};
+    // The stored item shown for editing, compared with the item as stored when the edit is saved.
+    ui::ShownRecord shown_{QStringLiteral("item"), QStringLiteral("PMCUSTITEMS"),
+                           {{QStringLiteral("CLICODE"), QStringLiteral("Customer")},
+                            {QStringLiteral("ITEMREGIO"), QStringLiteral("Registration")},
+                            {QStringLiteral("ITEMDESC"), QStringLiteral("Description")},
+                            {QStringLiteral("ITEMID1"), QStringLiteral("Identification 1")},
+                            {QStringLiteral("ITEMID2"), QStringLiteral("Identification 2")},
+                            {QStringLiteral("ITEMID3"), QStringLiteral("Identification 3")},
+                            {QStringLiteral("ITEMID4"), QStringLiteral("Identification 4")},
+                            {QStringLiteral("ITEMID5"), QStringLiteral("Identification 5")},
+                            {QStringLiteral("ITEMDATE"), QStringLiteral("Date")},
+                            {QStringLiteral("CUSTOWNS"), QStringLiteral("Customer owns it")},
+                            {QStringLiteral("ITEMACTIVE"), QStringLiteral("Active")},
+                            {QStringLiteral("ITEMNOTES"), QStringLiteral("Notes")}}};
 };
 
 } // namespace customers

@@ -84,8 +84,11 @@ bool AccountBoxes::load(db::Connection& connection, int coyCode, const QString& 
     q.bind(QStringLiteral("coy"), QString::number(coyCode));
     q.bind(QStringLiteral("code"), code.trimmed());
     q.open();
-    if (q.isEmpty())
+    if (q.isEmpty()) {
+        shown.clear();
         return false;
+    }
+    shown.show(q, q.recordId());
     CodeEdit->setText(q.asString(QStringLiteral("ACCTCODE")));
     ExpenseRadio->setChecked(q.asString(QStringLiteral("TYPECODE")) == QStringLiteral("EXP"));
     IncomeRadio->setChecked(q.asString(QStringLiteral("TYPECODE")) != QStringLiteral("EXP"));

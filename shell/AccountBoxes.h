@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "platform/ui/ShownRecord.h"
 #include "shell/LedgerAccounts.h"
 
 class QCheckBox;
@@ -47,8 +48,17 @@ struct AccountBoxes {
 
     // The account's department while the boxes are edited (none: company level).
     std::optional<Department> department;
+    // The stored account last loaded, compared with the account as stored when an edit is saved.
+    ui::ShownRecord shown{QStringLiteral("ledger account"), QStringLiteral("CBACCDET"),
+                          {{QStringLiteral("TYPECODE"), QStringLiteral("Type")},
+                           {QStringLiteral("DESCR"), QStringLiteral("Description")},
+                           {QStringLiteral("LINKCODE"), QStringLiteral("Department")},
+                           {QStringLiteral("FULLCODE"), QStringLiteral("Full code")},
+                           {QStringLiteral("ACTACTIVE"), QStringLiteral("Active")},
+                           {QStringLiteral("GSTAPPLIES"), QStringLiteral("GST applies")},
+                           {QStringLiteral("INCLPL"), QStringLiteral("Profit and loss account")}}};
 
-    // Loads the company's account `code` into the boxes; false when there is none.
+    // Loads the company's account `code` into the boxes (and `shown`); false when there is none.
     bool load(db::Connection& connection, int coyCode, const QString& code);
     // Looks the typed department up; a blank box makes the account company-level.
     void lookUpDepartment(db::Connection& connection, int coyCode, const QString& notFoundText);

@@ -141,7 +141,11 @@ void TAcctDetForm::SaveBtnClick()
             ui::refuse(DuplicateAccountText, ui::MessageKind::Error);
             return;
         }
-        saveAccount(connection(), iCoyCode, entry, !editing());
+        const auto save = [&] { saveAccount(connection(), iCoyCode, entry, !editing()); };
+        if (!editing())
+            save();
+        else if (!Boxes->shown.save(connection(), save))
+            return;  // changed at another workstation: the user was told, the form keeps what was typed
     } catch (const db::Error&) {
         ui::refuse(AccountSaveFailedText, ui::MessageKind::Error);
         return;

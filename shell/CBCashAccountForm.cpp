@@ -225,7 +225,11 @@ void TCBCashAccountForm::SaveBtnClick()
     try {
         if (entry.code.isEmpty() || (adding && accountExists(connection(), iCoyCode, entry.code)))
             return;
-        saveAccount(connection(), iCoyCode, entry, adding);
+        const auto save = [&] { saveAccount(connection(), iCoyCode, entry, adding); };
+        if (adding)
+            save();
+        else if (!Boxes->shown.save(connection(), save))
+            return;  // changed at another workstation: the user was told, the form keeps what was typed
     } catch (const db::Error&) {
         // The row edit was cancelled; the form stays in its mode for another try.
         return;

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
 #include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -57,8 +58,15 @@ void TPriceBreaksForm::FormActivate()
     setBackgroundColour(ui::WheatColour);
     PriceBreaks breaks;
     try {
-        if (MaterialsForm)
+        if (MaterialsForm) {
             breaks = readPriceBreaks(MaterialsForm->connection(), MaterialsForm->iCoyCode, sMatCode);
+            db::Query row(MaterialsForm->connection());
+            row.setSql(QStringLiteral("SELECT * FROM FERROWICKPL WHERE COYCODE = :coy AND PRODCODE = :code"));
+            row.bind(QStringLiteral("coy"), MaterialsForm->iCoyCode);
+            row.bind(QStringLiteral("code"), sMatCode.trimmed());
+            row.open();
+            shown_.show(row, row.eof() ? 0 : row.recordId());
+        }
     } catch (const db::Error&) {
         breaks.found = false;
     }
@@ -95,9 +103,12 @@ void TPriceBreaksForm::SaveBtnClick()
     }
     bool saved = false;
     try {
-        saved = MaterialsForm
-             && changePriceBreakPrices(MaterialsForm->connection(), MaterialsForm->iCoyCode, sMatCode, prices[0],
-                                       prices[1], prices[2]);
+        if (MaterialsForm
+            && !shown_.save(MaterialsForm->connection(), [&] {
+                   saved = changePriceBreakPrices(MaterialsForm->connection(), MaterialsForm->iCoyCode, sMatCode,
+                                                  prices[0], prices[1], prices[2]);
+               }))
+            return;  // changed at another workstation: the user was told, the form keeps what was typed
     } catch (const db::Error&) {
         saved = false;
     }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/ui/Form.h"
+#include "platform/ui/ShownRecord.h"
 
 class QLabel;
 class QPushButton;
@@ -38,6 +39,11 @@ public:
 
 private:
     bool opened_ = false;
+    // The stored prices shown, compared with the prices as stored when they are saved.
+    ui::ShownRecord shown_{QStringLiteral("price break"), QStringLiteral("FERROWICKPL"),
+                           {{QStringLiteral("PRICE1"), QStringLiteral("First price")},
+                            {QStringLiteral("PRICE2"), QStringLiteral("Second price")},
+                            {QStringLiteral("PRICE3"), QStringLiteral("Third price")}}};
 };
 
 } // namespace stock

@@ -211,6 +211,39 @@ TEST_F(ServiceItemsTest, RecordsVehicleComputerAndMarineItems)
     }
 }
 
+// Another workstation changes an item while this one's item form edits it: the save says so and
+// writes nothing, the form keeps what was typed; saved again, it replaces the other change.
+TEST_F(ServiceItemsTest, TwoDesksEditingOneItemOverwriteNothingUnseen)
+{
+    addItem("ANN", "VEH", "ABC123", "Ford Focus");
+    auto hub = openHub();
+    ASSERT_EQ(listed(*hub), QStringList({"ABC123"}));
+    int results[2] = {-1, -1};
+    QString typed;
+    dialogs.onForm<TItemsForm>([&](TItemsForm& form) {
+        form.runShow();
+        connection->exec("UPDATE PMCUSTITEMS SET ITEMDESC = 'Ford Focus wagon' WHERE ITEMREGIO = 'ABC123'");
+        form.NotesMemo->setPlainText("Tow bar fitted");
+        form.SaveBtnClick();
+        results[0] = form.result();
+        typed = form.NotesMemo->toPlainText();
+        form.SaveBtnClick();
+        results[1] = form.result();
+        return form.result();
+    });
+    hub->EditItemBtnClick();
+    EXPECT_EQ(results[0], 0);
+    EXPECT_EQ(typed, "Tow bar fitted");
+    EXPECT_EQ(results[1], int(QDialog::Accepted));
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().first().startsWith("Another workstation changed this item after this screen showed "
+                                                  "it:\n    Description: now \"Ford Focus wagon\" (shown here: "
+                                                  "\"Ford Focus\")\n"))
+        << dialogs.texts().first().toStdString();
+    EXPECT_EQ(scalar("SELECT ITEMDESC FROM PMCUSTITEMS WHERE ITEMREGIO = 'ABC123'").toString(), "Ford Focus");
+    EXPECT_EQ(scalar("SELECT ITEMNOTES FROM PMCUSTITEMS WHERE ITEMREGIO = 'ABC123'").toString(), "Tow bar fitted");
+}
+
 TEST_F(ServiceItemsTest, ItemFormRefusals)
 {
     addItem("BOB", "VEH", "TAKEN1", "Audi");

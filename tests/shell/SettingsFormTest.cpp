@@ -266,6 +266,48 @@ TEST_F(SettingsFormTest, DetailFormRefusesBlankDuplicateAndADepartmentChangeWith
     EXPECT_EQ(connection->scalar("SELECT LINKCODE FROM CBACCDET WHERE ACCTCODE = '400'").toString(), QStringLiteral("1-1"));
 }
 
+// Two desks editing one ledger account, each form on a connection of its own as two
+// workstations are: a save over a change made at the other desk says so and writes nothing;
+// seen, saving again replaces it.
+TEST_F(SettingsFormTest, TwoDesksEditingOneLedgerAccountOverwriteNothingUnseen)
+{
+    addAccount("400", "INC");
+    const auto editing = [] {
+        auto form = std::make_unique<TAcctDetForm>();
+        form->iCoyCode = 1;
+        form->sAction = "EDIT";
+        form->sCode = "400";
+        form->runShow();
+        form->EditBtnClick();
+        return form;
+    };
+    auto first = editing();
+    auto second = editing();
+    second->Boxes->GstCheck->setChecked(false);
+    second->SaveBtnClick();
+    ASSERT_EQ(second->result(), int(QDialog::Accepted));
+    const auto stored = [&](const char* field) {
+        return connection->scalar(QStringLiteral("SELECT %1 FROM CBACCDET WHERE ACCTCODE = '400'").arg(field));
+    };
+    ASSERT_EQ(stored("GSTAPPLIES").toInt(), 0);
+
+    first->Boxes->DescrEdit->setText("Labour");
+    first->SaveBtnClick();
+    EXPECT_EQ(first->result(), 0);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"Another workstation changed this ledger account after this screen showed it:\n"
+                          "    GST applies: now 0 (shown here: 1)\n"
+                          "Nothing was saved; your changes are still on the screen.  Save again to replace the other "
+                          "workstation's, or Cancel to see them."});
+    EXPECT_EQ(stored("DESCR").toString(), "Account 400");
+
+    first->SaveBtnClick();
+    EXPECT_EQ(first->result(), int(QDialog::Accepted));
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(stored("DESCR").toString(), "Labour");
+    EXPECT_EQ(stored("GSTAPPLIES").toInt(), 1);
+}
+
 // A new ledger account is typed down the form: from its code straight on to its description
 // (the description typed next is not lost on the look-up button), the look-ups after the ticks.
 TEST_F(SettingsFormTest, TabGoesFromTheAccountCodeToItsDescription)

@@ -82,6 +82,30 @@ TEST_F(StockHub, EscapeLeavesThePriceBreaksAndTheBarCodePrompt)
     EXPECT_EQ(count("FERROWICKPL"), 1) << "nothing saved or deleted";
 }
 
+// Another workstation changes an item's price breaks while this one's price breaks form shows
+// them: the save says so and writes nothing; seen, saving again replaces the change.
+TEST_F(StockHub, TwoDesksChangingOneItemsPriceBreaksOverwriteNothingUnseen)
+{
+    addRow("FERROWICKPL", {{"COYCODE", coy}, {"PRODCODE", "CHAIN"}, {"BREAK1", 3}, {"PRICE1", 2.0}, {"PRICE2", 1.9}});
+    auto hub = openHub();
+    TPriceBreaksForm breaks;
+    breaks.sMatCode = "CHAIN";
+    breaks.runShow();
+    connection->exec("UPDATE FERROWICKPL SET PRICE2 = 1.8 WHERE PRODCODE = 'CHAIN'");
+    breaks.Price1Edit->setText("2.10");
+    breaks.SaveBtnClick();
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().first().startsWith("Another workstation changed this price break after this screen "
+                                                  "showed it:\n    Second price: now 1.8 (shown here: 1.9)\n"))
+        << dialogs.texts().first().toStdString();
+    EXPECT_DOUBLE_EQ(scalar("SELECT PRICE1 FROM FERROWICKPL WHERE PRODCODE = 'CHAIN'").toDouble(), 2.0);
+
+    breaks.SaveBtnClick();
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_DOUBLE_EQ(scalar("SELECT PRICE1 FROM FERROWICKPL WHERE PRODCODE = 'CHAIN'").toDouble(), 2.1);
+    EXPECT_DOUBLE_EQ(scalar("SELECT PRICE2 FROM FERROWICKPL WHERE PRODCODE = 'CHAIN'").toDouble(), 1.9);
+}
+
 // New price breaks are typed row by row as the screen reads: the count and the first price,
 // then each break and its price. A price typed after the count lands in the price, whole.
 TEST_F(StockHub, NewPriceBreaksAreTypedRowByRow)
