@@ -473,6 +473,7 @@ void TQORJobsForm::clearJob()
     LowRadio->setChecked(true);
     ClosedCheck->setChecked(false);
     sOldContact.clear();
+    shown_.clear();
 }
 
 void TQORJobsForm::showJob()
@@ -489,6 +490,7 @@ void TQORJobsForm::showJob()
         if (q.eof()) {
             clearJob();
         } else {
+            shown_.show(q, jobRows_.at(jobAt_));
             const auto text = [&q](const char* field) { return q.asString(QString::fromLatin1(field)); };
             JobNoEdit->setText(text("JOBNO"));
             DescEdit->setText(text("DESC"));
@@ -718,9 +720,10 @@ bool TQORJobsForm::saveCard()
     try {
         if (bAdding)
             result = addJobCard(connection(), key, e, customers::jobNumberFor(key.cliCode, iJobNo), sys::today());
-        else if (jobAt_ >= 0)
-            result = changeJobCard(connection(), key, jobRows_.at(jobAt_), e);
-        else
+        else if (jobAt_ >= 0) {
+            if (!shown_.save(connection(), [&] { result = changeJobCard(connection(), key, jobRows_.at(jobAt_), e); }))
+                return false;  // changed at another workstation: the user was told, the form keeps what was typed
+        } else
             result.outcome = JobCardSave::Missing;
     } catch (const db::Error& error) {
         ui::showWriteFailure(error, kSaveFailed);

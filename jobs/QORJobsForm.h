@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "platform/ui/DataForm.h"
+#include "platform/ui/ShownRecord.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -175,6 +176,27 @@ private:
     bool customerFound_ = false;
     bool showing_ = false;
     QButtonGroup* priorityGroup_ = nullptr;
+    // The stored card shown, compared with the card as stored when an edit is saved.
+    ui::ShownRecord shown_{QStringLiteral("job card"), QStringLiteral("CLIJOBS"),
+                           {{QStringLiteral("DESC"), QStringLiteral("Description")},
+                            {QStringLiteral("CLIJOBNO"), QStringLiteral("Bar code")},
+                            {QStringLiteral("JOBOPEN"), QStringLiteral("Open")},
+                            {QStringLiteral("REASON"), QStringLiteral("Service")},
+                            {QStringLiteral("EMPCODE"), QStringLiteral("Employee")},
+                            {QStringLiteral("TESTBY"), QStringLiteral("Tested by")},
+                            {QStringLiteral("CHECKBY"), QStringLiteral("Checked by")},
+                            {QStringLiteral("PRIORITY"), QStringLiteral("Priority")},
+                            {QStringLiteral("REGIOID"), QStringLiteral("Registration")},
+                            {QStringLiteral("BAYNO"), QStringLiteral("Bay")},
+                            {QStringLiteral("CONTACT"), QStringLiteral("Contact")},
+                            {QStringLiteral("WORKTYPE"), QStringLiteral("Work type")},
+                            {QStringLiteral("LOCATION1"), QStringLiteral("Location")},
+                            {QStringLiteral("LOCATION2"), QStringLiteral("Location, line 2")},
+                            {QStringLiteral("LOCATION3"), QStringLiteral("Location, line 3")},
+                            {QStringLiteral("BUDGET"), QStringLiteral("Budget")},
+                            {QStringLiteral("STARTDATE"), QStringLiteral("Start date")},
+                            {QStringLiteral("ENDDATE"), QStringLiteral("End date")},
+                            {QStringLiteral("JOBNOTES"), QStringLiteral("Notes")}}};
 };
 
 } // namespace jobs

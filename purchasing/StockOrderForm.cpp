@@ -409,12 +409,19 @@ void TStockOrderForm::showOrderRow(qint64 id, qint64 keepLine)
         return;
     }
     if (!order) {
+        shown_.clear();
         OrdNoEdit->clear();
         showEmptyOrder();
         refreshModes();
         return;
     }
     orderId_ = order->id;
+    try {
+        shown_.show(connection(), order->id);
+    } catch (const db::Error& e) {
+        ui::showWriteFailure(e, e.message());
+        shown_.clear();
+    }
     OrdNoEdit->setText(order->orderNo);
     DescEdit->setText(order->description);
     ClientCodeEdit->setText(order->cliCode);
@@ -642,7 +649,11 @@ void TStockOrderForm::SaveBtnClick()
     const QString number = OrdNoEdit->text().trimmed();
     OrderSave result = OrderSave::Saved;
     try {
-        result = saveStockOrder(connection(), iCoyCode, number, entry, bAdding);
+        const auto save = [&] { result = saveStockOrder(connection(), iCoyCode, number, entry, bAdding); };
+        if (bAdding)
+            save();
+        else if (!shown_.save(connection(), save))
+            return;  // changed at another workstation: the user was told, the form keeps what was typed
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, kOrderSaveFailedText);
         return;

@@ -22,6 +22,7 @@
 #include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 #include "platform/ui/FormPointer.h"
+#include "platform/ui/ShownRecord.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -193,6 +194,14 @@ private:
     bool orderClosed_ = false;
     bool operationsOff_ = false;  // the company keeps ledger accounts but has none
     bool noAccounts_ = false;     // the ledger accounts module is absent
+    // The stored order shown, compared with the order as stored when an edit is saved.
+    ui::ShownRecord shown_{QStringLiteral("stock order"), QStringLiteral("STKORDER"),
+                           {{QStringLiteral("DESC"), QStringLiteral("Description")},
+                            {QStringLiteral("SUPPCODE"), QStringLiteral("Supplier")},
+                            {QStringLiteral("ORDDATE"), QStringLiteral("Order date")},
+                            {QStringLiteral("SENT"), QStringLiteral("Placed")},
+                            {QStringLiteral("STATUS"), QStringLiteral("Closed")},
+                            {QStringLiteral("CLICODE"), QStringLiteral("Customer")}}};
 };
 
 } // namespace purchasing

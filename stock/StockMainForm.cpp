@@ -81,6 +81,49 @@ QLabel* buddyLabel(const QString& text, QWidget* buddy)
     return label;
 }
 
+// The stored fields an edit writes from the form's boxes, named as the form names them. What
+// the form adds to rather than replaces (the stock on hand) is not among them.
+QList<db::ShownField> editedFields(bool bookFields)
+{
+    QList<db::ShownField> fields{
+        {QStringLiteral("BUSCODE"), QStringLiteral("Business code")},
+        {QStringLiteral("BARCODE"), QStringLiteral("Bar code")},
+        {QStringLiteral("MATDESC"), QStringLiteral("Description")},
+        {QStringLiteral("STKLINE"), QStringLiteral("Stock line")},
+        {QStringLiteral("STKGROUP"), QStringLiteral("Stock group")},
+        {QStringLiteral("SUPPCODE"), QStringLiteral("Supplier")},
+        {QStringLiteral("UNITS"), QStringLiteral("Units")},
+        {QStringLiteral("SRCHNAME"), QStringLiteral("Alternate search code")},
+        {QStringLiteral("MATCOST"), QStringLiteral("Trade")},
+        {QStringLiteral("MATPRICE"), QStringLiteral("Retail")},
+        {QStringLiteral("MATBUY"), QStringLiteral("Buy price")},
+        {QStringLiteral("ITEMSTOCK"), QStringLiteral("On order")},
+        {QStringLiteral("RETURNED"), QStringLiteral("Distributor price")},
+        {QStringLiteral("MATNUM"), QStringLiteral("Percent decrease")},
+        {QStringLiteral("ITEMLIFE"), QStringLiteral("Dollar decrease")},
+        {QStringLiteral("DISCLIMIT"), QStringLiteral("Discount limit")},
+        {QStringLiteral("ITEMWARN"), QStringLiteral("Minimum stock level")},
+        {QStringLiteral("TOTAL_ORD"), QStringLiteral("Maximum order level")},
+        {QStringLiteral("MATACTIVE"), QStringLiteral("Active (not discontinued)")},
+        {QStringLiteral("NONSTOCK"), QStringLiteral("Non-stock item")},
+        {QStringLiteral("HASITEMS"), QStringLiteral("Extras prompt")},
+        {QStringLiteral("NOLOYALTY"), QStringLiteral("No loyalty points")},
+        {QStringLiteral("AUTOLOAD"), QStringLiteral("Generate replenishment orders")},
+        {QStringLiteral("WARNPER"), QStringLiteral("On special")},
+        {QStringLiteral("NO_SOLD"), QStringLiteral("Warn on discount")},
+        {QStringLiteral("TOTALSOLD"), QStringLiteral("Optional prices display")},
+        {QStringLiteral("LINKCODE"), QStringLiteral("POS response")},
+        {QStringLiteral("ITEMDATE"), QStringLiteral("Special starts")},
+        {QStringLiteral("LAST_ORD"), QStringLiteral("Special ends")},
+        {QStringLiteral("REPLACE"), QStringLiteral("Expires by")},
+    };
+    if (bookFields)
+        fields << db::ShownField{QStringLiteral("AUTHOR"), QStringLiteral("Author")}
+               << db::ShownField{QStringLiteral("EDITION"), QStringLiteral("Edition")}
+               << db::ShownField{QStringLiteral("PUBLISHER"), QStringLiteral("Publisher")};
+    return fields;
+}
+
 } // namespace
 
 QStringList readPublishers(const QString& dataFolder)
@@ -564,6 +607,9 @@ void TStockMainForm::loadItem(const StockItem& item)
     row.bind(QStringLiteral("sMatCode"), item.matCode);
     row.open();
     const auto text = [&](const char* field) { return row.asString(QLatin1String(field)); };
+    shown_ = ui::ShownRecord(QStringLiteral("stock item"), QStringLiteral("MATERIALS"),
+                             editedFields(hub() && (hub()->bHasBooks || hub()->bClothing)));
+    shown_.show(row, row.eof() ? 0 : row.recordId());
 
     CodeEdit->setText(item.matCode);
     BusCodeEdit->setText(item.busCode);
@@ -907,7 +953,11 @@ void TStockMainForm::SaveBtnClick()
     const PackageLink* package = package_ && !NoPackagePriceCheck->isChecked() ? &*package_ : nullptr;
     ItemSaveResult result;
     try {
-        result = saveStockItem(connection(), iCoyCode, bAppending, e, sys::today(), package);
+        const auto save = [&] { result = saveStockItem(connection(), iCoyCode, bAppending, e, sys::today(), package); };
+        if (bAppending)
+            save();
+        else if (!shown_.save(connection(), save))
+            return;  // changed at another workstation: the user was told, the form keeps what was typed
     } catch (const db::Error&) {
         result.status = ItemSaveStatus::WriteFailed;
     }

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "platform/ui/Form.h"
+#include "platform/ui/ShownRecord.h"
 #include "stock/StockItemRecords.h"
 
 class QButtonGroup;
@@ -193,6 +194,8 @@ private:
     bool publisherChanged_ = false;
     bool publisherNew_ = false;
     QString savedCode_;
+    // The stored item shown for editing, compared with the item as stored when the edit is saved.
+    ui::ShownRecord shown_{QStringLiteral("stock item"), QStringLiteral("MATERIALS"), {}};
 };
 
 } // namespace stock

@@ -135,6 +135,38 @@ TEST_F(JobCardForm, TwoWorkstationsAddingForOneCustomerNeverShareANumber)
     EXPECT_EQ(scalar("SELECT LASTJOBNO FROM CLIENTS WHERE CLICODE = 'SMITH'").toString(), "11");
 }
 
+// Two workstations editing one card, each form on a connection of its own: a save over a change
+// made at the other desk since the card was shown says so and writes nothing; seen, saving again
+// replaces it.
+TEST_F(JobCardForm, TwoDesksEditingOneCardOverwriteNothingUnseen)
+{
+    connection->exec("UPDATE CLIJOBS SET ENDDATE = ? WHERE JOBNO = 'SMITH-3'", {QDate(2028, 3, 31)});
+    auto first = open();
+    auto second = open();
+    ASSERT_EQ(first->JobNoEdit->text(), "SMITH-3");
+    first->EditBtnClick();
+    second->EditBtnClick();
+    second->ClosedCheck->setChecked(true);
+    second->SaveBtnClick();
+    ASSERT_TRUE(second->bBrowsing);
+    ASSERT_EQ(count("CLIJOBS", "JOBNO = 'SMITH-3' AND JOBOPEN = 0"), 1);
+
+    first->DescEdit->setText("Antifoul hull");
+    first->SaveBtnClick();
+    EXPECT_FALSE(first->bBrowsing);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().first().startsWith("Another workstation changed this job card after this screen "
+                                                  "showed it:\n    Open: now 0 (shown here: 1)\nNothing was saved"))
+        << dialogs.texts().first().toStdString();
+    EXPECT_EQ(count("CLIJOBS", "JOBNO = 'SMITH-3' AND DESC = 'Antifoul hull'"), 0);
+    EXPECT_EQ(first->DescEdit->text(), "Antifoul hull");
+
+    first->SaveBtnClick();
+    EXPECT_TRUE(first->bBrowsing);
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(count("CLIJOBS", "JOBNO = 'SMITH-3' AND DESC = 'Antifoul hull' AND JOBOPEN = 1"), 1);
+}
+
 // The counter behind the customer's cards (lowered by hand) is passed over, not refused forever;
 // a typed code keeps its text and uses up a number; a refused save uses none.
 TEST_F(JobCardForm, TheCounterOnlyMovesForwardPastNumbersInUse)

@@ -177,6 +177,34 @@ TEST_F(StockOrderFormTest, PlacedAndClosedOrdersKeepTheirLines)
     EXPECT_EQ(dialogs.texts().last(), purchasing::kNoLinesToEditText);
 }
 
+// Two desks editing one order's header, each screen on a connection of its own: a save over a
+// change made at the other desk says so and writes nothing; seen, saving again replaces it.
+TEST_F(StockOrderFormTest, TwoDesksEditingOneOrderOverwriteNothingUnseen)
+{
+    const QString order = newOrder();
+    auto first = openScreen();
+    auto second = openScreen();
+    ASSERT_EQ(first->OrdNoEdit->text(), order);
+    first->EditBtnClick();
+    second->EditBtnClick();
+    second->PlacedCheck->setChecked(true);
+    second->SaveBtnClick();
+    ASSERT_EQ(count("STKORDER", "SENT = 1"), 1);
+
+    first->DescEdit->setText("Parts for the Hamilton job");
+    first->SaveBtnClick();
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().first().startsWith("Another workstation changed this stock order after this screen "
+                                                  "showed it:\n    Placed: now 1 (shown here: 0)\nNothing was saved"))
+        << dialogs.texts().first().toStdString();
+    EXPECT_EQ(count("STKORDER", "DESC = 'Parts'"), 1);
+    EXPECT_EQ(first->DescEdit->text(), "Parts for the Hamilton job");
+
+    first->SaveBtnClick();
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(count("STKORDER", "DESC = 'Parts for the Hamilton job' AND SENT = 0"), 1);
+}
+
 TEST_F(StockOrderFormTest, ALineIsTypedOnTheLineScreen)
 {
     newOrder();

@@ -204,6 +204,52 @@ TEST_F(StockItemForm, SavesThatFailSaySoAndKeepTheRow)
     EXPECT_EQ(itemField("ROPE10", "MATDESC").toString(), "Rope");
 }
 
+// Two desks editing one item, each on a hub and connection of its own as two workstations are
+// (the item form saves through the hub of its workstation): a save over a price changed at the
+// other desk says so and writes nothing; seen, saving again replaces it. Stock added or sold
+// elsewhere meanwhile is no conflict and stays.
+TEST_F(StockItemForm, TwoDesksEditingOneItemOverwriteNothingUnseen)
+{
+    addItem("ROPE10", {{"NOITEMS", 10}, {"MATPRICE", 5.0}, {"MATDESC", "Rope"}, {"ITEMDATE", QDate(2028, 2, 1)},
+                       {"LAST_ORD", QDate(2028, 2, 29)}, {"REPLACE", QDate(2029, 1, 31)}});
+    auto first = openItem(1, "ROPE10");
+    TMaterialsForm* firstHub = hub.get();
+    auto secondHub = std::make_unique<TMaterialsForm>();
+    MaterialsForm = secondHub.get();
+    secondHub->iCoyCode = coy;
+    secondHub->runShow();
+    ASSERT_TRUE(secondHub->moveToItem("ROPE10"));
+    auto second = std::make_unique<TStockMainForm>(secondHub.get());
+    second->iCoyCode = coy;
+    second->bEditing = true;
+    second->iAccess = 1;
+    second->runShow();
+    second->RetailEdit->setText("6.50");
+    second->NewStockEdit->setText("2");
+    second->SaveBtnClick();
+    ASSERT_TRUE(second->bUpDated);
+    connection->exec("UPDATE MATERIALS SET NOITEMS = NOITEMS - 1 WHERE MATCODE = 'ROPE10'");  // a sale
+
+    MaterialsForm = firstHub;
+    first->DescEdit->setText("Rope, 10 mm");
+    first->SaveBtnClick();
+    EXPECT_FALSE(first->bUpDated);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().first().startsWith("Another workstation changed this stock item after this screen "
+                                                  "showed it:\n    Retail: now 6.5 (shown here: 5)\nNothing was saved"))
+        << dialogs.texts().first().toStdString();
+    EXPECT_EQ(itemField("ROPE10", "MATDESC").toString(), "Rope");
+    EXPECT_EQ(first->DescEdit->text(), "Rope, 10 mm");
+
+    first->SaveBtnClick();
+    EXPECT_TRUE(first->bUpDated);
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(itemField("ROPE10", "MATDESC").toString(), "Rope, 10 mm");
+    EXPECT_DOUBLE_EQ(itemField("ROPE10", "MATPRICE").toDouble(), 5);
+    EXPECT_DOUBLE_EQ(itemField("ROPE10", "NOITEMS").toDouble(), 11);
+    MaterialsForm = nullptr;
+}
+
 TEST_F(StockItemForm, ViewingShowsWithoutSaving)
 {
     addItem("ROPE10", {{"MATDESC", "Rope"}, {"HASITEMS", 1}});
