@@ -6,10 +6,12 @@
 #include "cashbook/CashBook.h"
 #include "company/JournalLines.h"
 #include "customers/CompanySettings.h"
+#include "invoicing/Receivables.h"
 #include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "platform/system/Display.h"
 #include "purchasing/ChargeBalance.h"
 
 namespace cashbook {
@@ -142,6 +144,35 @@ void settle(db::Connection& connection, const Document& d, sys::Money change, co
         connection.exec(QStringLiteral("UPDATE DEBTORS SET REFUND = COALESCE(REFUND, 0) + ? WHERE INVCLILNK = ?"),
                         {change.toDouble(), d.key});
     }
+}
+
+// What a refund line adding `more` to the refunds of the customer's receivable `d` would pay back
+// beyond what the customer is still owed on it (what its receipts, credit notes and write-offs
+// settled beyond what the invoice owes, less what was refunded already), once a refund other than
+// the line's own `ownBefore` is recorded against it: another workstation refunded it since this
+// one showed it. The refusal names the last refund; empty when the line fits.
+QString overRefundRefusal(db::Connection& connection, const Document& d, const QString& invoiceNo,
+                          const QString& cliCode, sys::Money more, sys::Money ownBefore)
+{
+    const std::optional<invoicing::Receivable> r = invoicing::readReceivable(connection, d.key);
+    if (!r || !more.isPositive() || !(r->refund - ownBefore).isPositive())
+        return {};
+    const sys::Money owedBack = -r->due() - r->refund;
+    if (more <= owedBack)
+        return {};
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT CHEQUENO, CHQDATE FROM CBCHQDET WHERE INVSUPCOY = :key AND CLICODE = :cli "
+                            "AND (INVSUPLINE IS NULL OR INVSUPLINE = '') ORDER BY %1 DESC LIMIT 1")
+                 .arg(db::identity()));
+    q.bind(QStringLiteral("key"), d.key);
+    q.bind(QStringLiteral("cli"), cliCode);
+    q.open();
+    const QString by = q.eof() ? QStringLiteral("an earlier refund")
+                               : QStringLiteral("refund %1 of %2")
+                                     .arg(q.asString(QStringLiteral("CHEQUENO")).trimmed(),
+                                          sys::shortDateText(q.asDate(QStringLiteral("CHQDATE"))));
+    return QStringLiteral("The customer is owed only %1 on invoice %2: %3 has paid it back.")
+        .arg(std::max(owedBack, sys::Money()).text(), invoiceNo.trimmed(), by);
 }
 
 // GSTCALC of the document: a domestic line copies it.
@@ -772,6 +803,18 @@ PaymentPosted postPaymentLine(db::Connection& connection, const PaymentKey& key,
         const Document previous = old ? documentOf(*p, *old) : Document{};
         const sys::Money more = amounts.total - (previous.sameAs(document) ? old->total : sys::Money());
         posted.refusal = purchasing::overpaymentRefusal(connection, document.key, more);
+        if (!posted.refusal.isEmpty()) {
+            posted.result = PaymentPosting::Overpaid;
+            return posted;
+        }
+    }
+    // The same for a refund: what the customer is still owed on the invoice, read inside this
+    // transaction.
+    if (document.named() && !document.supplier) {
+        const Document previous = old ? documentOf(*p, *old) : Document{};
+        const sys::Money ownBefore = previous.sameAs(document) ? old->total : sys::Money();
+        posted.refusal = overRefundRefusal(connection, document, entry.invoiceNo, p->cliCode, amounts.total - ownBefore,
+                                           ownBefore);
         if (!posted.refusal.isEmpty()) {
             posted.result = PaymentPosting::Overpaid;
             return posted;

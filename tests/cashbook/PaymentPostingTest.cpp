@@ -256,6 +256,63 @@ TEST_F(Payments, RefundSettlesTheInvoice)
     EXPECT_EQ(number("SELECT REFUND FROM DEBTORS WHERE INVCLILNK = '1043-SMI01-1'"), 0.00);
 }
 
+// Two workstations refunding one invoice: the second refund line reads what the customer is still
+// owed on it inside its own transaction and is refused above it, naming the refund that got
+// there first. A first refund is the desk's own choice and is not checked.
+TEST_F(Payments, TwoWorkstationsRefundingOneInvoicePayItBackOnce)
+{
+    auto other = db::Connection::openFolder(folder);
+    const struct {
+        const char* what;
+        double paid, credit;  // receipts and credit notes of invoice 1043 (100.00)
+        double first;         // the other desk's refund (0: none)
+        double second;        // this desk's refund
+        const char* owed;     // what the refusal says is owed (nullptr: posted)
+    } cases[] = {
+        {"both pay back the overpayment", 200.00, 0, 100.00, 100.00, "0.00"},
+        {"above what is left", 200.00, 0, 40.00, 60.01, "60.00"},
+        {"what is left still fits", 200.00, 0, 40.00, 60.00, nullptr},
+        {"both pay back a credit note", 100.00, 30.00, 30.00, 30.00, "0.00"},
+        {"no refund before", 100.00, 0, 0, 30.00, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        connection->exec("UPDATE DEBTORS SET AMTPAID = ?, TOTCREDIT = ? WHERE INVCLILNK = '1043-SMI01-1'",
+                         {c.paid, c.credit});
+        PaymentLineEntry e{.account = "6100", .narrative = "Refund", .amount = m(c.first), .invoiceNo = "1043"};
+        qint64 first = 0;
+        if (c.first != 0) {
+            first = pay(paymentKind::Electronic, "SMI01", true);
+            ASSERT_EQ(postPaymentLine(*other, {1, first}, e, {.overdraftAccepted = true}).result, PaymentPosting::Posted);
+        }
+        const qint64 second = pay(paymentKind::Electronic, "SMI01", true);
+        e.amount = m(c.second);
+        const PaymentPosted posted = postPaymentLine(*connection, {1, second}, e, {.overdraftAccepted = true});
+        const double refunded = number("SELECT REFUND FROM DEBTORS WHERE INVCLILNK = '1043-SMI01-1'");
+        if (!c.owed) {
+            EXPECT_EQ(posted.result, PaymentPosting::Posted);
+            EXPECT_DOUBLE_EQ(refunded, c.first + c.second);
+        } else {
+            EXPECT_EQ(posted.result, PaymentPosting::Overpaid);
+            EXPECT_EQ(posted.refusal, QString("The customer is owed only %1 on invoice 1043: refund %2 of 29 Feb 2028 "
+                                              "has paid it back.")
+                                          .arg(c.owed)
+                                          .arg(first));
+            EXPECT_DOUBLE_EQ(refunded, c.first);
+            EXPECT_TRUE(lines(second).isEmpty());
+            EXPECT_EQ(bankRows(second), 0);
+        }
+        // The refunds go again, for the next case.
+        for (const qint64 n : {second, first}) {
+            if (n != 0 && !lines(n).isEmpty()) {
+                ASSERT_EQ(deletePayment(*connection, {1, n}).result, PaymentPosting::Posted);
+            }
+        }
+        ASSERT_DOUBLE_EQ(number("SELECT REFUND FROM DEBTORS WHERE INVCLILNK = '1043-SMI01-1'"), 0);
+    }
+    connection->exec("UPDATE DEBTORS SET AMTPAID = 0, TOTCREDIT = 0 WHERE INVCLILNK = '1043-SMI01-1'");
+}
+
 // One table of a line's amounts by account kind: the line row and its journal line.
 struct AmountCase {
     const char* what;
