@@ -1,26 +1,34 @@
-// Benchmark of the report engine: a three-level grouped ledger of about a thousand A4 pages,
-// read from a SQLite data folder, built into a document and written as a PDF file. Prints the
-// page count, the PDF size and the peak memory of the process.
+// Benchmark of the report engine: a three-level grouped ledger (42 000 rows, about a thousand A4
+// pages, unless ZRC_BENCH_REPORT_ROWS asks for more), read from a SQLite data folder, built into
+// a document, written as a PDF file, printed, exported and previewed. Prints the page count, the
+// PDF size, the peak memory of the process and, for the preview, the memory left once it closed.
+// Peak memory is the whole process's: run one benchmark per process for a figure of its own,
 //
-//   zrc-bench-report [google benchmark options]
+//   zrc-bench-report --benchmark_filter=BM_BuildAndWritePdf
+//   ZRC_BENCH_REPORT_ROWS=1000000 zrc-bench-report --benchmark_filter=BM_Preview
 #include <cstdio>
+#include <cstdlib>
 
 #include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/report/Export.h"
 #include "platform/report/Output.h"
+#include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 
 namespace {
 
-const int kCompanies = 10;
+int kCompanies = 10;  // ZRC_BENCH_REPORT_ROWS / 4200 when set
 const int kCustomers = 30;  // per company
 const int kJobs = 10;       // per customer
 const int kLines = 14;      // per job
@@ -106,6 +114,16 @@ long peakKb()
     return usage.ru_maxrss;
 }
 
+// The resident memory of the process now, in MB.
+double residentMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * double(getpagesize()) / (1024.0 * 1024.0) : 0;
+}
+
 void BM_BuildGroupedLedger(benchmark::State& state)
 {
     int pages = 0;
@@ -134,16 +152,69 @@ void BM_BuildAndWritePdf(benchmark::State& state)
     state.counters["peak_MB"] = double(peakKb()) / 1024.0;
 }
 
+// The print button's path: every page painted on a printer (here one that writes a PDF file).
+void BM_BuildAndPrint(benchmark::State& state)
+{
+    const QString pdf = dir->filePath(QStringLiteral("printed.pdf"));
+    for (auto _ : state) {
+        Totals t;
+        const report::Document doc = buildLedger(t);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        report::paintDocument(printer, doc);
+    }
+    state.counters["peak_MB"] = double(peakKb()) / 1024.0;
+}
+
+void BM_BuildAndExportCsv(benchmark::State& state)
+{
+    const QString csv = dir->filePath(QStringLiteral("ledger.csv"));
+    for (auto _ : state) {
+        Totals t;
+        const report::Document doc = buildLedger(t);
+        report::exportTo(doc, report::ExportFormat::Csv, csv);
+    }
+    state.counters["peak_MB"] = double(peakKb()) / 1024.0;
+}
+
+// A preview opened on the built ledger and closed again: the peak, and what the process still
+// holds once the window is gone beside what it held before the build.
+void BM_Preview(benchmark::State& state)
+{
+    double before = 0, after = 0;
+    for (auto _ : state) {
+        before = residentMb();
+        {
+            Totals t;
+            report::PreviewWindow* window = report::Preview::show(buildLedger(t), QStringLiteral("Job ledger"));
+            QApplication::processEvents();
+            window->close();
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        after = residentMb();
+    }
+    state.counters["before_MB"] = before;
+    state.counters["closed_MB"] = after;
+    state.counters["peak_MB"] = double(peakKb()) / 1024.0;
+}
+
 BENCHMARK(BM_BuildGroupedLedger)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BuildAndWritePdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BuildAndPrint)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BuildAndExportCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Preview)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (const int rows = qEnvironmentVariableIntValue("ZRC_BENCH_REPORT_ROWS"); rows > 0)
+        kCompanies = std::max(1, rows / (kCustomers * kJobs * kLines));
     makeData();
     std::printf("ledger rows: %d, peak memory after loading: %.1f MB\n", kCompanies * kCustomers * kJobs * kLines,
                 double(peakKb()) / 1024.0);

@@ -2,18 +2,24 @@
 #include "platform/report/Preview.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFileInfo>
-#include <QGraphicsView>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QAction>
 #include <QLabel>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
@@ -40,6 +46,129 @@ const FormatInfo kFormats[] = {
 
 } // namespace
 
+// The pages of a document one below the other, each drawn only while it is in view: a preview
+// of thousands of pages holds nothing but the document itself.
+class PageView : public QAbstractScrollArea {
+public:
+    PageView(const Document& doc, QWidget* parent) : QAbstractScrollArea(parent), doc_(doc)
+    {
+        setBackgroundRole(QPalette::Dark);
+        viewport()->setBackgroundRole(QPalette::Dark);
+        viewport()->setAutoFillBackground(true);
+        verticalScrollBar()->setSingleStep(20);
+        horizontalScrollBar()->setSingleStep(20);
+    }
+
+    // 1-based: the page at the top of the view.
+    int currentPage() const
+    {
+        if (doc_.pageCount() == 0)
+            return 0;
+        if (requested_ > 0 && verticalScrollBar()->value() == requestedAt_)
+            return requested_;
+        const int page = int(double(verticalScrollBar()->value()) / pageStride()) + 1;
+        return std::clamp(page, 1, doc_.pageCount());
+    }
+
+    void setCurrentPage(int page)
+    {
+        if (doc_.pageCount() == 0)
+            return;
+        page = std::clamp(page, 1, doc_.pageCount());
+        verticalScrollBar()->setValue(int(std::lround(double(page - 1) * pageStride())));
+        requested_ = page;
+        requestedAt_ = verticalScrollBar()->value();
+        viewport()->update();
+    }
+
+    void fitInView() { setFit(Fit::WholePage); }
+    void fitToWidth() { setFit(Fit::Width); }
+    void zoomIn() { setZoom(zoom_ * 1.25); }
+    void zoomOut() { setZoom(zoom_ / 1.25); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QAbstractScrollArea::resizeEvent(event);
+        relayout();
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(viewport());
+        const QSizeF page = pagePixels();
+        const double stride = pageStride();
+        const double left = std::max(double(kGap), (viewport()->width() - page.width()) / 2) - horizontalScrollBar()->value();
+        const double scroll = verticalScrollBar()->value();
+        const QRect dirty = event->rect();
+        for (int index = std::max(0, int((scroll + dirty.top() - kGap) / stride)); index < doc_.pageCount(); ++index) {
+            const double top = kGap + index * stride - scroll;
+            if (top > dirty.bottom())
+                break;
+            const QRectF sheet(left, top, page.width(), page.height());
+            painter.fillRect(sheet, Qt::white);
+            painter.save();
+            painter.setClipRect(sheet);
+            painter.translate(sheet.topLeft());
+            painter.scale(zoom_, zoom_);
+            paintPage(painter, doc_, index);
+            painter.restore();
+        }
+    }
+
+private:
+    enum class Fit { None, Width, WholePage };
+    static constexpr int kGap = 12;
+
+    double dotsPerMm() const { return viewport()->logicalDpiX() / 25.4; }
+    QSizeF pagePixels() const { return doc_.pageSize * dotsPerMm() * zoom_; }
+    double pageStride() const { return std::max(1.0, pagePixels().height() + kGap); }
+
+    void setFit(Fit fit)
+    {
+        fit_ = fit;
+        relayout();
+    }
+
+    void setZoom(double zoom)
+    {
+        fit_ = Fit::None;
+        const int page = currentPage();
+        zoom_ = std::clamp(zoom, 0.05, 10.0);
+        relayout(page);
+    }
+
+    // Sets the zoom the fit asks for and the scroll ranges, keeping `page` (the current one
+    // unless given) where it was: at the top of the view.
+    void relayout(int page = 0)
+    {
+        if (page == 0)
+            page = currentPage();
+        const bool atTop = verticalScrollBar()->value() == 0;
+        const QSizeF paper = doc_.pageSize * dotsPerMm();
+        if (fit_ != Fit::None && paper.width() > 0 && paper.height() > 0) {
+            const double width = (viewport()->width() - 2.0 * kGap) / paper.width();
+            const double whole = (viewport()->height() - 2.0 * kGap) / paper.height();
+            zoom_ = std::max(0.05, fit_ == Fit::Width ? width : std::min(width, whole));
+        }
+        const QSizeF size = pagePixels();
+        const double height = std::min(doc_.pageCount() * pageStride() + kGap, double(INT_MAX / 2));
+        verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(height)) - viewport()->height()));
+        verticalScrollBar()->setPageStep(viewport()->height());
+        horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(size.width())) + 2 * kGap - viewport()->width()));
+        horizontalScrollBar()->setPageStep(viewport()->width());
+        if (!atTop && page > 0)
+            setCurrentPage(page);
+        viewport()->update();
+    }
+
+    const Document& doc_;
+    double zoom_ = 1;
+    Fit fit_ = Fit::Width;
+    int requested_ = 0;
+    int requestedAt_ = -1;
+};
+
 PreviewWindow::PreviewWindow(Document doc, const QString& caption, const PreviewOptions& options, QWidget* parent)
     : ui::Form(parent, QString(), ui::Placement::None), doc_(std::move(doc)), options_(options)
 {
@@ -47,9 +176,6 @@ PreviewWindow::PreviewWindow(Document doc, const QString& caption, const Preview
     // Previews never offer a minimise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-
-    printer_ = new QPrinter(QPrinter::HighResolution);
-    printer_->setFullPage(true);
 
     auto* layout = new QVBoxLayout(this);
     // A tool bar keeps every command reachable on a narrow screen (its overflow arrow).
@@ -75,23 +201,13 @@ PreviewWindow::PreviewWindow(Document doc, const QString& caption, const Preview
     QAction* close = bar->addAction(tr("&Close"));
     layout->addWidget(bar);
 
-    view_ = new QPrintPreviewWidget(printer_, this);
+    view_ = new PageView(doc_, this);
     layout->addWidget(view_, 1);
-    QObject::connect(view_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
-        if (doc_.pageCount() > 0)
-            paintDocument(*printer, doc_);
-    });
-    QObject::connect(view_, &QPrintPreviewWidget::previewChanged, this, [this] {
-        updatePageLabel();
-        keepFirstPageAtTop();
-    });
-    // The view centres its scene whenever it is laid out or zoomed, which shows the middle of
-    // the first page; until the reader moves, the preview stays at the top of page 1.
+    QObject::connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updatePageLabel(); });
+    // Until the reader moves, the preview stays at the top of page 1 as it is laid out again.
     view_->installEventFilter(this);
-    if (auto* pages = view_->findChild<QGraphicsView*>()) {
-        QObject::connect(pages->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { readerMoved_ = true; });
-        pages->viewport()->installEventFilter(this);
-    }
+    QObject::connect(view_->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { readerMoved_ = true; });
+    view_->viewport()->installEventFilter(this);
 
     print->setEnabled(doc_.pageCount() > 0);
     save->setEnabled(doc_.pageCount() > 0 && options_.exports != 0);
@@ -101,8 +217,8 @@ PreviewWindow::PreviewWindow(Document doc, const QString& caption, const Preview
     QObject::connect(prior, &QAction::triggered, this, [this] { showPage(currentPage() - 1); });
     QObject::connect(next, &QAction::triggered, this, [this] { showPage(currentPage() + 1); });
     QObject::connect(last, &QAction::triggered, this, [this] { showPage(doc_.pageCount()); });
-    QObject::connect(fit, &QAction::triggered, view_, &QPrintPreviewWidget::fitInView);
-    QObject::connect(width, &QAction::triggered, view_, &QPrintPreviewWidget::fitToWidth);
+    QObject::connect(fit, &QAction::triggered, view_, [this] { view_->fitInView(); });
+    QObject::connect(width, &QAction::triggered, view_, [this] { view_->fitToWidth(); });
     QObject::connect(zoomIn, &QAction::triggered, view_, [this] { view_->zoomIn(); });
     QObject::connect(zoomOut, &QAction::triggered, view_, [this] { view_->zoomOut(); });
     QObject::connect(close, &QAction::triggered, this, &QWidget::close);
@@ -125,7 +241,12 @@ PreviewWindow::~PreviewWindow()
 {
     delete view_;
     view_ = nullptr;
-    delete printer_;
+    // A long report's pages were freed with the document: give that memory back to the system,
+    // which the allocator would otherwise keep for the program until it ends.
+    doc_ = Document();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 int PreviewWindow::currentPage() const
@@ -144,14 +265,12 @@ void PreviewWindow::keepFirstPageAtTop()
 {
     if (readerMoved_ || !view_)
         return;
-    if (auto* pages = view_->findChild<QGraphicsView*>())
-        pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->minimum());
+    view_->verticalScrollBar()->setValue(view_->verticalScrollBar()->minimum());
 }
 
 bool PreviewWindow::isAtTop() const
 {
-    const auto* pages = view_->findChild<QGraphicsView*>();
-    return pages && pages->verticalScrollBar()->value() == pages->verticalScrollBar()->minimum();
+    return view_->verticalScrollBar()->value() == view_->verticalScrollBar()->minimum();
 }
 
 void PreviewWindow::showPage(int page)

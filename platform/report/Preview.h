@@ -18,6 +18,8 @@ class QPrinter;
 
 namespace report {
 
+class PageView;
+
 // The preview's print button on a computer without a printer: the save follows.
 inline const QString NoPrinterText =
     QStringLiteral("No printer is set up on this computer.  Save the report as a PDF file instead.");
@@ -75,8 +77,7 @@ private:
     bool readerMoved_ = false;
     Document doc_;
     PreviewOptions options_;
-    QPrinter* printer_ = nullptr;
-    QPrintPreviewWidget* view_ = nullptr;
+    PageView* view_ = nullptr;
     QLabel* pageLabel_ = nullptr;
 };
 

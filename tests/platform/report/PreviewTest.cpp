@@ -1,7 +1,9 @@
 // The preview window: caption, no minimise button, the open-preview guard, save and print.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QImage>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -77,6 +79,48 @@ TEST(ReportPreview, OpensAtTheTopOfTheFirstPage)
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     EXPECT_TRUE(window->isAtTop());
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The preview draws the page the reader turns to, and only that page's items.
+TEST(ReportPreview, DrawsThePageInView)
+{
+    ui::ScriptedDialogs dialogs;
+    report::RowSet rows({"COLOUR"});
+    rows.add({"red"});
+    rows.add({"blue"});
+    report::Report r;
+    r.setCustomPage(50, 100, {0, 0, 0, 0});  // a page as tall as the window shows it
+    r.detail().setHeight(100);
+    r.detail().box(0, 0, 50, 100).pen(0).fill(QColor(200, 0, 0)).stretch();
+    r.detail().printWhen([](const db::Row& row) { return row.asString("COLOUR") == "red"; });
+    auto& blue = r.subDetail([](const db::Row& row) {
+        report::RowSet one({"COLOUR"});
+        if (row.asString("COLOUR") == "blue")
+            one.add({"blue"});
+        return report::Source(one);
+    });
+    blue.detail().setHeight(100).box(0, 0, 50, 100).pen(0).fill(QColor(0, 0, 200));
+    r.setSource(rows);
+    report::PreviewOptions fit;
+    fit.zoom = report::PreviewOptions::Zoom::FitPage;
+    QPointer<report::PreviewWindow> window = report::Preview::show(r.build(), QStringLiteral("Colours"), fit);
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->document().pageCount(), 2);
+    QCoreApplication::processEvents();
+    auto* view = window->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(view, nullptr);
+    const auto middle = [view] {
+        const QImage shown = view->viewport()->grab().toImage();
+        return shown.pixelColor(shown.width() / 2, 40);
+    };
+    EXPECT_EQ(middle(), QColor(200, 0, 0));
+    window->showPage(2);
+    EXPECT_EQ(window->currentPage(), 2);
+    EXPECT_EQ(middle(), QColor(0, 0, 200));
+    window->showPage(1);
+    EXPECT_EQ(middle(), QColor(200, 0, 0));
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
