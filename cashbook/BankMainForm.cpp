@@ -896,8 +896,13 @@ void TBankMainForm::DeleteBtnClick()
                 return;
             if (!ui::askYesNo(QStringLiteral("Confirm deletion of Bank account ") + acct))
                 return;
-            if (deleteBankAccount(connection(), iCoyNo, acct) == AccountDeletion::InUse) {
+            const AccountDeletion deletion = deleteBankAccount(connection(), iCoyNo, acct);
+            if (deletion == AccountDeletion::InUse) {
                 ui::showWarning(accountInUseText(acct));
+                return;
+            }
+            if (deletion == AccountDeletion::Recurring) {
+                ui::showWarning(accountRecurringText(acct, recurringUseOf(connection(), iCoyNo, acct).value_or(QString())));
                 return;
             }
             const int row = AccountGrid->currentRow();
@@ -1397,7 +1402,7 @@ void TBankMainForm::lookUpRecurring(const QObject* typed)
 
         const QString purpose = PurposeEdit->text().trimmed();
         const LedgerAccount account = purpose.isEmpty() ? LedgerAccount{} : ledgerAccount(connection(), iRecCoyCode, purpose);
-        bool hasGst = account.found && account.gstApplies && company.gstEnabled;
+        bool hasGst = lineTakesGst(company, account);
         if (purpose.isEmpty()) {
             PurposeLabel->clear();
             valid = false;
@@ -1440,7 +1445,7 @@ void TBankMainForm::lookUpRecurring(const QObject* typed)
 
         // The tax is shown only on an account with a business share that carries GST.
         const int percent = account.found ? account.businessPercent() : 0;
-        const bool taxShown = account.found && percent > 0 && company.gstEnabled && account.gstApplies;
+        const bool taxShown = percent > 0 && lineTakesGst(company, account);
         TaxCaption->setVisible(taxShown);
         TaxEdit->setVisible(taxShown);
         if (!filling_ && !bBrowsing) {

@@ -346,6 +346,9 @@ BankPosted saveBankEntry(db::Connection& connection, int coyCode, const QString&
                     {QStringLiteral("REASON"), entry.narrative}};
     if (editing) {
         row.insert(QStringLiteral("CONFIRMED"), old->confirmed == 1 ? 1 : 0);
+        // An entry moved onto another department's account moves with its branch.
+        if (!transfer && !details)
+            row.insert(QStringLiteral("BRANCH"), branch);
         db::updateRow(connection, QStringLiteral("CBBNKTR"), old->id, row);
     } else {
         row.insert(QStringLiteral("COYCODE"), coyCode);
@@ -404,11 +407,12 @@ BankPosted saveBankEntry(db::Connection& connection, int coyCode, const QString&
 
     if (!transfer && !details) {
         const bool gst = (type == BankEntryType::Deposit || type == BankEntryType::Withdrawal)
-            && purpose.gstApplies && lineGstOn(customers::companySettings(connection, coyCode), purpose);
+            && lineTakesGst(customers::companySettings(connection, coyCode), purpose);
         const sys::Money busAmt =
             type == BankEntryType::Deposit && purpose.businessPercent() == 0 ? sys::Money() : magnitude;
         const auto setFields = [&](company::JournalLine& line) {
             line.linkCode = link;
+            line.branch = branch;
             line.lineNo = 0;
             line.bankAcct = account->acctNo;
             line.searchCode = entrySearchCode(link, purpose.code, ref);
@@ -433,7 +437,6 @@ BankPosted saveBankEntry(db::Connection& connection, int coyCode, const QString&
             setFields(line);
             line.tranNum = ref;
             line.coyCode = coyCode;
-            line.branch = branch;
             line.ref = QString::number(ref);
             line.markBanked(ownLink, lineLink(ownLink, coyCode), account->acctNo);
             line.gstCalc = 0;
@@ -524,7 +527,7 @@ sys::Money bankTaxProposal(db::Connection& connection, int coyCode, const QStrin
         return {};
     const LedgerAccount account = ledgerAccount(connection, coyCode, purpose);
     const customers::CompanySettings company = customers::companySettings(connection, coyCode);
-    if (!account.found || !account.gstApplies || !lineGstOn(company, account))
+    if (!lineTakesGst(company, account))
         return {};
     return gstInside(amount, company.rate);
 }

@@ -143,6 +143,28 @@ QString accountInUseText(const QString& acctNo)
     return QStringLiteral("Cannot Delete!  Bank account ") + acctNo.trimmed() + QStringLiteral(" is in use.");
 }
 
+QString accountRecurringText(const QString& acctNo, const QString& recurringDescr)
+{
+    return QStringLiteral("Cannot Delete!  Bank account ") + acctNo.trimmed()
+        + QStringLiteral(" is used by the recurring transaction ") + recurringDescr.trimmed() + QLatin1Char('.');
+}
+
+std::optional<QString> recurringUseOf(db::Connection& connection, int coyCode, const QString& acctNo)
+{
+    const QString acct = acctNo.trimmed();
+    const QVariant bank = connection.scalar(QStringLiteral("SELECT BANKCODE FROM CBBNKACT WHERE COYCODE = ? AND ACCTNO = ?"),
+                                            {coyText(coyCode), acct});
+    if (!bank.isValid())
+        return std::nullopt;
+    // A run finds its account by BANKCODE, bank-acctno.
+    const QVariant descr = connection.scalar(
+        QStringLiteral("SELECT DESCR FROM CBRECTR WHERE COYNO = ? AND BANKCODE = ? AND TRACTIVE = 1 ORDER BY TRANLINK LIMIT 1"),
+        {coyCode, bank.toString().trimmed() + QLatin1Char('-') + acct});
+    if (!descr.isValid())
+        return std::nullopt;
+    return descr.toString().trimmed();
+}
+
 QString bankCodeInUseText(const QString& acctNo)
 {
     return QStringLiteral("Cannot change the bank code!  Bank account ") + acctNo.trimmed() + QStringLiteral(" is in use.");
@@ -229,6 +251,9 @@ AccountDeletion deleteBankAccount(db::Connection& connection, int coyCode, const
         return AccountDeletion::Missing;
     if (bankAccountInUse(connection, coyCode, acct))
         return AccountDeletion::InUse;
+    // Every later run of an entry on the account would fail.
+    if (recurringUseOf(connection, coyCode, acct))
+        return AccountDeletion::Recurring;
     connection.remove(QStringLiteral("CBBNKACT"), QStringLiteral("COYCODE = ? AND ACCTNO = ?"), {coyText(coyCode), acct});
     transaction.commit();
     return AccountDeletion::Deleted;

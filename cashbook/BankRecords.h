@@ -13,6 +13,8 @@
 //     if (deleteBankAccount(connection, 1, "1234567-00") == AccountDeletion::InUse) ...
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 
@@ -79,6 +81,9 @@ inline const QString AccountKeyTooLongText =
     QStringLiteral("The bank code and account number are too long together.  Shorten the account number.");
 // "Cannot Delete!  Bank account " + number + " is in use."
 QString accountInUseText(const QString& acctNo);
+// "Cannot Delete!  Bank account " + number + " is used by the recurring transaction " + its
+// description + "."
+QString accountRecurringText(const QString& acctNo, const QString& recurringDescr);
 // Changing the bank of an account that has transactions would leave them under the old key.
 QString bankCodeInUseText(const QString& acctNo);
 
@@ -113,7 +118,12 @@ bool accountNumberTaken(db::Connection& connection, const QString& acctNo);
 // company's account.
 bool bankAccountInUse(db::Connection& connection, int coyCode, const QString& acctNo);
 
-enum class AccountDeletion { Deleted, Missing, InUse };
+// The description of an active recurring entry of the company that the account pays or takes
+// (the first by its key); nullopt when none does.
+std::optional<QString> recurringUseOf(db::Connection& connection, int coyCode, const QString& acctNo);
+
+// An account in use, or one an active recurring entry runs on (Recurring), stays.
+enum class AccountDeletion { Deleted, Missing, InUse, Recurring };
 AccountDeletion deleteBankAccount(db::Connection& connection, int coyCode, const QString& acctNo);
 
 // A bank account of a company, as lists and pickers show it.

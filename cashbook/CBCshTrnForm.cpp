@@ -612,7 +612,7 @@ void TCBCshTrnForm::AddBtnClick()
     mode_->setMode(ui::RecordMode::Add);
     filling_ = true;
     try {
-        LineNoLabel->setText(QString::number(nextCashLineNumber(connection(), sActCoy.toInt())));
+        LineNoLabel->setText(QString::number(offeredCashNumber(connection(), sActCoy.toInt())));
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }

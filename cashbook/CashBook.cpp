@@ -216,6 +216,11 @@ bool lineGstOn(const customers::CompanySettings& company, const LedgerAccount& a
     return company.gstEnabled && account.deptGst;
 }
 
+bool lineTakesGst(const customers::CompanySettings& company, const LedgerAccount& account, bool payeeRegistered)
+{
+    return account.found && account.gstApplies && payeeRegistered && lineGstOn(company, account);
+}
+
 sys::Money receiptTaxProposal(sys::Money amount, const LedgerAccount& account, const customers::CompanySettings& company,
                               bool zeroRated)
 {

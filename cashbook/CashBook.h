@@ -173,6 +173,10 @@ struct LineTax {
 // GST is on for a line on `account` when the company records GST and, for a department account,
 // the department does too.
 bool lineGstOn(const customers::CompanySettings& company, const LedgerAccount& account);
+// Whether a line on `account` carries GST: GST is on for the line (lineGstOn), GST applies to the
+// account, and the payee (a supplier being paid) is registered for it. Bank entries, recurring
+// entries and their runs decide a line's GST here.
+bool lineTakesGst(const customers::CompanySettings& company, const LedgerAccount& account, bool payeeRegistered = true);
 
 // A customer receipt or supplier refund: the tax box proposes the GST inside the business share
 // (0 when zero-rated or when GST does not apply to the account).

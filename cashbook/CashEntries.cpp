@@ -5,41 +5,12 @@
 #include "company/JournalLines.h"
 #include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Counters.h"
 #include "platform/db/GstLock.h"
 #include "platform/db/RowById.h"
 
 namespace cashbook {
 
 namespace {
-
-db::Counter entryCounter(int coyCode)
-{
-    return {QStringLiteral("CBCNTRL"), QStringLiteral("LSTTRANNO"), QStringLiteral("COYCODE = ?"), {coyCode}};
-}
-
-// The number after `last` (the counter as stored). A counter not used yet (0) starts above the
-// highest number an entry of the company holds, so entries written before it keep their numbers
-// to themselves; once used, it alone counts, without reading the journal again.
-qint64 nextAfter(db::Connection& connection, int coyCode, const QVariant& last)
-{
-    const qint64 stored = qint64(last.toDouble());
-    if (stored > 0)
-        return stored + 1;
-    return qint64(connection
-                      .scalar(QStringLiteral("SELECT MAX(TRANNUM) FROM CBACTTR WHERE COYCODE = ? AND REASON = ? AND BNKLINKNO = ?"),
-                              {coyText(coyCode), reason::Cash, NotBanked})
-                      .toDouble())
-         + 1;
-}
-
-// Needs the saving's write transaction.
-qint64 takeEntryNumber(db::Connection& connection, int coyCode)
-{
-    return db::advanceCounter(connection, entryCounter(coyCode), [&](const QVariant& last) {
-               return QVariant(nextAfter(connection, coyCode, last));
-           }).toLongLong();
-}
 
 // GST of an entry follows the company's switch and the entry's department, never the switch of
 // an earlier entry.
@@ -82,9 +53,7 @@ qint64 cashEntryNumber(const CashLine& line)
 
 qint64 offeredCashEntryNumber(db::Connection& connection, int coyCode)
 {
-    const QVariant last = connection.scalar(
-        QStringLiteral("SELECT LSTTRANNO FROM CBCNTRL WHERE COYCODE = ? ORDER BY %1 LIMIT 1").arg(db::identity()), {coyCode});
-    return nextAfter(connection, coyCode, last);
+    return offeredCashNumber(connection, coyCode);
 }
 
 CashEntryState cashEntryState(const CashLine& line)
@@ -108,7 +77,7 @@ CashEntrySaved addCashEntry(db::Connection& connection, const CashLineEntry& ent
     saved.result = p.result;
     if (p.result != CashLineSave::Saved)
         return saved;
-    saved.number = takeEntryNumber(connection, entry.coyCode);
+    saved.number = takeCashNumber(connection, entry.coyCode);
     company::JournalLine line;
     setEntryFields(line, entry, p, saved.number);
     line.tranNum = saved.number;

@@ -3,7 +3,8 @@
 // (cashbook/CashLines.h), numbered within the company. An entry that pays a supplier charge and
 // the charge's AMTPAID change together in one write transaction, found by the charge's own key
 // (invoice-supplier-coy). The entry's number is taken inside that transaction from the company's
-// counter of cash entries (LSTTRANNO of its control row CBCNTRL), which only ever moves up: two
+// counter of cash numbers (LSTTRANNO of its control row CBCNTRL, shared with the lines of bank
+// entries' details: cashbook/CashLines.h), which only ever moves up: two
 // workstations never take one number, and a deleted entry's number is not given again. A folder
 // whose counter has not been used yet starts above the highest entry number it holds.
 //

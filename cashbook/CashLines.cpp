@@ -1,11 +1,14 @@
 // Cash lines with the supplier charges they pay, and the rule that chooses lines into an entry.
 #include "cashbook/CashLines.h"
 
+#include <algorithm>
+
 #include <QVariantMap>
 
 #include "cashbook/CashBook.h"
 #include "company/JournalLines.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Counters.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "purchasing/ChargeBalance.h"
@@ -24,6 +27,14 @@ QString CashLine::searchNumber() const
     if (searchCode.endsWith(suffix) && searchCode.startsWith(prefix) && searchCode.size() > prefix.size() + suffix.size())
         return searchCode.mid(prefix.size(), searchCode.size() - prefix.size() - suffix.size());
     return {};
+}
+
+QString CashLine::ownNumber() const
+{
+    const QString number = searchNumber();
+    if (suppCode.isEmpty() && !number.isEmpty())
+        return number;
+    return QString::number(tranNum != 0 ? tranNum : lineNo);
 }
 
 QString CashLine::invoiceNo() const
@@ -172,13 +183,46 @@ void removeCashLine(db::Connection& connection, const CashLine& line)
     company::removeJournalLine(connection, line.id);
 }
 
-int nextCashLineNumber(db::Connection& connection, int coyCode)
+namespace {
+
+db::Counter cashCounter(int coyCode)
+{
+    return {QStringLiteral("CBCNTRL"), QStringLiteral("LSTTRANNO"), QStringLiteral("COYCODE = ?"), {coyCode}};
+}
+
+// The number after `last` (the counter as stored). A counter not used yet (0) starts above the
+// highest number a cash line waiting to be banked holds (an entry's TRANNUM, a details line's
+// LINENO), so lines written before it keep their numbers to themselves; once used, it alone
+// counts, without reading the journal again.
+qint64 nextAfter(db::Connection& connection, int coyCode, const QVariant& last)
+{
+    const qint64 stored = qint64(last.toDouble());
+    if (stored > 0)
+        return stored + 1;
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT MAX(TRANNUM) AS TOPNUM, MAX(LINENO) AS TOPLINE FROM CBACTTR "
+                            "WHERE COYCODE = :coy AND REASON = :reason AND BNKLINKNO = :link"));
+    q.bind(QStringLiteral("coy"), coyText(coyCode));
+    q.bind(QStringLiteral("reason"), reason::Cash);
+    q.bind(QStringLiteral("link"), NotBanked);
+    q.open();
+    return std::max(qint64(q.asDouble(QStringLiteral("TOPNUM"))), q.asInt(QStringLiteral("TOPLINE"))) + 1;
+}
+
+} // namespace
+
+qint64 takeCashNumber(db::Connection& connection, int coyCode)
+{
+    return db::advanceCounter(connection, cashCounter(coyCode), [&](const QVariant& last) {
+               return QVariant(nextAfter(connection, coyCode, last));
+           }).toLongLong();
+}
+
+qint64 offeredCashNumber(db::Connection& connection, int coyCode)
 {
     const QVariant last = connection.scalar(
-        QStringLiteral("SELECT LINENO FROM CBACTTR WHERE COYCODE = ? AND BNKLINKNO = ? AND REASON <> ? ORDER BY %1 DESC LIMIT 1")
-            .arg(db::identity()),
-        {coyText(coyCode), NotBanked, reason::Receipt});
-    return last.isValid() ? last.toInt() + 1 : 1;
+        QStringLiteral("SELECT LSTTRANNO FROM CBCNTRL WHERE COYCODE = ? ORDER BY %1 LIMIT 1").arg(db::identity()), {coyCode});
+    return nextAfter(connection, coyCode, last);
 }
 
 CashLineSaved addCashLine(db::Connection& connection, const CashLineEntry& entry)
@@ -189,7 +233,7 @@ CashLineSaved addCashLine(db::Connection& connection, const CashLineEntry& entry
     saved.result = p.result;
     if (p.result != CashLineSave::Saved)
         return saved;
-    saved.lineNo = nextCashLineNumber(connection, entry.coyCode);
+    saved.lineNo = int(takeCashNumber(connection, entry.coyCode));
     company::JournalLine line;
     setCashLineFields(line, entry, p, QString::number(saved.lineNo));
     line.lineNo = saved.lineNo;
@@ -222,7 +266,7 @@ CashLineSaved saveCashLine(db::Connection& connection, qint64 id, const CashLine
     if (p.result != CashLineSave::Saved)
         return saved;
     rewriteCashLine(connection, *old, p, entry.amount, [&](company::JournalLine& line) {
-        setCashLineFields(line, entry, p, QString::number(old->lineNo));
+        setCashLineFields(line, entry, p, old->ownNumber());
     });
     transaction.commit();
     return saved;

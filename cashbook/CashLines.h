@@ -78,6 +78,9 @@ struct CashLine {
     // The middle of the search key account-number-coy of a cash line: its line number, or the
     // invoice of the charge a supplier payment pays.
     QString searchNumber() const;
+    // The number the line is known by, kept when it is edited: a miscellaneous line's number in
+    // its search key, else its entry number (TRANNUM) or its line number.
+    QString ownNumber() const;
     // The invoice of the charge a supplier payment pays (REF holds it only while the line is
     // not banked; the search key keeps it).
     QString invoiceNo() const;
@@ -136,17 +139,21 @@ void rewriteCashLine(db::Connection& connection, const CashLine& old, const Cash
 // `line` deleted, the charge it paid given back what it paid.
 void removeCashLine(db::Connection& connection, const CashLine& line);
 
-// A new line, not banked, numbered after the last not-banked line of the company.
+// A new line, not banked, numbered from the company's cash counter (takeCashNumber).
 CashLineSaved addCashLine(db::Connection& connection, const CashLineEntry& entry);
-// Writes the panel into line `id`; its link, number and bank links stay.
+// Writes the panel into line `id`; its link, number (ownNumber) and bank links stay.
 CashLineSaved saveCashLine(db::Connection& connection, qint64 id, const CashLineEntry& entry);
 
 enum class CashLineDeletion { Deleted, Missing, Locked, NotCash, Banked };
 CashLineDeletion deleteCashLine(db::Connection& connection, int coyCode, qint64 id);
 
-// The number a new line takes: the LINENO of the company's last not-banked line other than a
-// receipt, + 1 (1 when there is none).
-int nextCashLineNumber(db::Connection& connection, int coyCode);
+// The numbers of the company's own cash lines, the non-bank cash entries and the lines entered in
+// the details of a bank entry alike, come from one counter (LSTTRANNO of its control row
+// CBCNTRL), which only ever moves up, so no two of them share a number (and a search key). The
+// taking needs the saving's write transaction: two workstations never take one number.
+qint64 takeCashNumber(db::Connection& connection, int coyCode);
+// The number the next line is offered, read without taking it.
+qint64 offeredCashNumber(db::Connection& connection, int coyCode);
 
 // ---- Choosing lines into a bank entry
 

@@ -272,7 +272,7 @@ void TChqDetailsForm::SaveDetBtnClick()
     const sys::Money amount = DetAmtEdit->money().value_or(sys::Money());
     // A payment of the same amount to the same payee from the same account on the same day.
     db::Query same(connection());
-    same.add(QStringLiteral("Select T.ACCTCODE,T.SUPPLIER,T.CHQDATE, T.CHEQUENO from CBCHHDR T"));
+    same.add(QStringLiteral("Select T.ACCTCODE,T.SUPPLIER,T.CHQDATE, T.TRANNUM from CBCHHDR T"));
     same.add(QStringLiteral("where T.COYCODE=:sCoyCode"));
     same.add(QStringLiteral("and T.AMOUNT=:dAmount"));
     same.add(QStringLiteral("AND T.ACCTCODE =:sBankAcct"));
@@ -287,7 +287,8 @@ void TChqDetailsForm::SaveDetBtnClick()
     for (; !same.eof(); same.next()) {
         if (same.asDate(QStringLiteral("CHQDATE")) != dPayDate)
             continue;
-        if (!ui::askYesNo(QStringLiteral("New entry matches entry No. ") + same.asString(QStringLiteral("CHEQUENO")).trimmed()
+        // Named by its own number: a transfer or cash payment has no cheque number.
+        if (!ui::askYesNo(QStringLiteral("New entry matches entry No. ") + QString::number(qint64(same.asDouble(QStringLiteral("TRANNUM"))))
                           + QStringLiteral(" for ") + sPayee.trimmed() + QStringLiteral(". Save anyway?")))
             return;
         break;

@@ -607,6 +607,9 @@ void TChqEntryForm::SaveBtnClick()
         case PaymentSave::Renumber:
             ui::refuse(RenumberFailedText);
             break;
+        case PaymentSave::GstLocked:
+            ui::refuse(db::GstLockedEditText);
+            break;
         case PaymentSave::Duplicate:
             ui::refuse(duplicatePaymentText(e.number));
             break;

@@ -537,7 +537,16 @@ PaymentSave editPayment(db::Connection& connection, qint64 tranNum, const Paymen
     if (entry.refund && !customerOnFile(connection, entry))
         return PaymentSave::UnknownClient;
     const QList<PaymentLine> lines = paymentLines(connection, *old);
-    // The lines follow the payment's date: none moves into or out of a finalised GST period.
+    // The lines follow the payment's date: none that a GST return counted moves, and none moves
+    // into or out of a finalised GST period.
+    if (entry.date != old->date
+        && (old->gstCalc
+            || db::gstLockedRows(connection, kLines, QStringLiteral("CHQBNKCOY = ?"), {old->chqBnkCoy})
+            || db::gstLockedRows(connection, QStringLiteral("CBACTTR"),
+                                 QStringLiteral("COYCODE = ? AND REASON = ? AND BNKLINKNO = ?"),
+                                 {coyText(old->coyCode), reason::Cheque,
+                                  entryLink(old->bankCode, old->acctNo, old->number())})))
+        return PaymentSave::GstLocked;
     if (!lines.isEmpty() && entry.date != old->date) {
         db::refuseFinalisedDate(connection, entry.coyCode, old->date);
         db::refuseFinalisedDate(connection, entry.coyCode, entry.date);

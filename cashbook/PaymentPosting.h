@@ -133,6 +133,7 @@ enum class PaymentSave {
     UnknownClient,  // a refund to a customer that is not on file
     Missing,        // the payment to change is no longer on file
     Renumber,       // a line's journal line is missing: nothing was renumbered
+    GstLocked,      // a new date for a payment a finalised GST return counted (db::GstLockedEditText)
 };
 inline const QString RenumberFailedText = QStringLiteral("Could not change cheque number in details.");
 
@@ -143,6 +144,7 @@ PaymentSave addPayment(db::Connection& connection, const PaymentEntry& entry, co
 // Writes the header boxes into payment `tranNum`. A changed number renumbers the lines, their
 // journal lines and the bank row first, after checking that every line's journal line is there.
 // The bank row follows the date and payee; the lines follow the date, and a changed payee's tax.
+// The date of a payment whose header, lines or journal lines a GST return counted stays.
 PaymentSave editPayment(db::Connection& connection, qint64 tranNum, const PaymentEntry& entry);
 
 // ---- Lines

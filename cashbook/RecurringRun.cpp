@@ -102,29 +102,30 @@ RecurringRun runRecurring(db::Connection& connection, int coyCode, const QString
     if (!bankAccountByKey(connection, bankLink))
         return {.result = RecurringRunResult::NoAccount};
 
-    const QString link = q.asString(QStringLiteral("LINKCODE")).trimmed();
     const QString acctCode = q.asString(QStringLiteral("ACCTCODE")).trimmed();
+    // The run posts under the account's department, with GST as a line on it takes GST now.
+    const LedgerAccount account = ledgerAccount(connection, coyCode, acctCode);
+    const customers::CompanySettings company = customers::companySettings(connection, coyCode);
+    const QString link = account.found ? account.linkCode : q.asString(QStringLiteral("LINKCODE")).trimmed();
+    const QVariant branch = account.found ? QVariant(account.branch) : q.value(QStringLiteral("BRANCH"));
     const QString descr = q.asString(QStringLiteral("DESCR")).trimmed();
     const QString who = q.asString(QStringLiteral("WHO")).trimmed();
     const bool deposit = q.asInt(QStringLiteral("DEPOSIT")) == 1;
-    const bool hasGst = q.asInt(QStringLiteral("HASGST")) == 1;
+    const bool hasGst = q.asInt(QStringLiteral("HASGST")) == 1 && (!account.found || lineTakesGst(company, account));
     const QString type = q.asString(QStringLiteral("TYPE")).trimmed();
     const int numTrans = int(q.asInt(QStringLiteral("NUMTRANS")));
     const QDate finDate = q.asDate(QStringLiteral("FINDATE"));
     const int runCount = int(q.asInt(QStringLiteral("TRANSNO"))) + 1;
     sys::Money amount = q.asMoney(QStringLiteral("AMOUNT"));
     sys::Money busAmt = q.asMoney(QStringLiteral("BUSAMT"));
-    sys::Money gstAmt = q.asMoney(QStringLiteral("GSTAMT"));
+    sys::Money gstAmt = hasGst ? q.asMoney(QStringLiteral("GSTAMT")) : sys::Money();
     const QVariantList key{coyCode, tranLink};
     const QString where = QStringLiteral("COYNO = ? AND TRANLINK = ?");
 
     if (newAmount) {
         // A changed amount keeps the account's split between business and private use.
-        const LedgerAccount account = ledgerAccount(connection, coyCode, acctCode);
-        const customers::CompanySettings company = customers::companySettings(connection, coyCode);
         const int percent = account.found ? account.businessPercent() : 100;
-        const RecurringShares shares =
-            recurringShares(*newAmount, percent, hasGst && account.gstApplies && company.gstEnabled, company.rate);
+        const RecurringShares shares = recurringShares(*newAmount, percent, hasGst && lineTakesGst(company, account), company.rate);
         amount = *newAmount;
         busAmt = shares.busAmt;
         gstAmt = shares.gstAmt;
@@ -140,8 +141,6 @@ RecurringRun runRecurring(db::Connection& connection, int coyCode, const QString
     RecurringRun run;
     run.ref = takeTransactionNumber(connection, bankLink);
     moveBalance(connection, bankLink, deposit ? amount : -amount);
-    const QString coy = coyText(coyCode);
-    const QVariant branch = q.value(QStringLiteral("BRANCH"));
     connection.insert(QStringLiteral("CBBNKTR"),
                       {{QStringLiteral("COYCODE"), coyCode},
                        {QStringLiteral("BRANCH"), branch},
@@ -316,7 +315,7 @@ DefinitionSaved saveRecurringEntry(db::Connection& connection, int coyCode, cons
         if (registered.isValid() && !registered.isNull())
             supplierGst = registered.toInt() == 1;
     }
-    const bool hasGst = company.gstEnabled && account.gstApplies && supplierGst;
+    const bool hasGst = lineTakesGst(company, account, supplierGst);
     const RecurringShares shares = recurringShares(entry.amount, account.businessPercent(), hasGst, company.rate);
     QVariantMap row{{QStringLiteral("TRANCODE"), code},
                     {QStringLiteral("TRANTYPE"), account.expense() ? ExpenseLine : IncomeLine},
@@ -340,13 +339,14 @@ DefinitionSaved saveRecurringEntry(db::Connection& connection, int coyCode, cons
                     {QStringLiteral("DOMFULLCOD"), account.domFullCode},
                     {QStringLiteral("AUTORUN"), 0},
                     {QStringLiteral("DEPOSIT"), entry.deposit ? 1 : 0},
-                    {QStringLiteral("NEXTRUN"), entry.nextRun}};
+                    {QStringLiteral("NEXTRUN"), entry.nextRun},
+                    // An entry moved onto another account posts under that account's department.
+                    {QStringLiteral("LINKCODE"), account.linkCode},
+                    {QStringLiteral("BRANCH"), account.branch}};
     if (editing) {
         connection.update(QStringLiteral("CBRECTR"), row, where, previousKey);
     } else {
         row.insert(QStringLiteral("COYNO"), coyCode);
-        row.insert(QStringLiteral("LINKCODE"), account.linkCode);
-        row.insert(QStringLiteral("BRANCH"), account.branch);
         row.insert(QStringLiteral("TRACTIVE"), 1);
         row.insert(QStringLiteral("TRANSNO"), 0);
         row.insert(QStringLiteral("TYPE"), ScheduleNoEnd);

@@ -253,6 +253,14 @@ TEST_F(BankMaintenance, DeletionsAndBankChangesAreRefusedWhileAnAccountIsInUse)
     f->AcctBankEdit->setText("030300");
     f->SaveBtnClick();
     EXPECT_EQ(account("555-01", "BANKLINK").toString(), "1-030300-555-01");
+    // An active recurring entry on it keeps it too: every later run would find no account.
+    insert("CBRECTR", {{"COYNO", 1}, {"TRANLINK", "R1"}, {"DESCR", "Rent"}, {"BANKCODE", "030300-555-01"},
+                       {"TRACTIVE", 1}, {"AUTORUN", 0}});
+    dialogs.clear();
+    f->DeleteBtnClick();
+    EXPECT_EQ(dialogs.texts().last(), "Cannot Delete!  Bank account 555-01 is used by the recurring transaction Rent.");
+    EXPECT_EQ(count("CBBNKACT", "ACCTNO = '555-01'"), 1);
+    connection->exec("UPDATE CBRECTR SET TRACTIVE = 0");
     f->DeleteBtnClick();
     EXPECT_EQ(count("CBBNKACT", "ACCTNO = '555-01'"), 0);
     // A bank nobody uses is deleted; the next one is shown.

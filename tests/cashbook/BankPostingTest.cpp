@@ -180,6 +180,37 @@ TEST_F(BankPostingTest, DepositRowAndJournalLineCarryTheirKeysAndTax)
     EXPECT_FALSE(cashbook::matchingEntry(*connection, 1, kAccount, m(115.00), QDate(2028, 2, 28)).has_value());
 }
 
+// An entry edited onto another account takes that account's department whole: link, branch and
+// full code agree on the bank row and the line, whichever way it moves.
+TEST_F(BankPostingTest, AnEntryMovedBetweenDepartmentsTakesTheAccountsLinkBranchAndFullCode)
+{
+    struct Case {
+        QString from, to;
+        QString link;
+        int branch;
+        QString fullCode, searchCode;
+    };
+    const Case cases[] = {
+        {"400", "410", "1-1", 1, "1-1-410", "1-1-410-1000001"},  // the company onto a department
+        {"410", "400", "1", 0, "0-400", "1-400-1000001"},        // a department back onto the company
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from.toStdString() + " to " + c.to.toStdString());
+        connection->exec("DELETE FROM CBACTTR");
+        connection->exec("DELETE FROM CBBNKTR");
+        setBalance(1000.00);
+        ASSERT_EQ(save(entry(BankEntryType::Deposit, 100.00, c.from)).result, BankPosting::Saved);
+        ASSERT_EQ(save(entry(BankEntryType::Deposit, 100.00, c.to), 1000001).result, BankPosting::Saved);
+        EXPECT_EQ(bankRow(1000001, "LINKCODE").toString(), c.link);
+        EXPECT_EQ(bankRow(1000001, "BRANCH").toInt(), c.branch);
+        EXPECT_EQ(bankRow(1000001, "FULLCODE").toString(), c.fullCode);
+        EXPECT_EQ(number("SELECT COUNT(*) FROM CBACTTR"), 1);
+        EXPECT_EQ(lineOf(c.searchCode, "LINKCODE").toString(), c.link);
+        EXPECT_EQ(lineOf(c.searchCode, "BRANCH").toInt(), c.branch);
+        EXPECT_EQ(lineOf(c.searchCode, "FULLCODE").toString(), c.fullCode);
+    }
+}
+
 TEST_F(BankPostingTest, PurposeAndAmountRefusals)
 {
     struct Case {

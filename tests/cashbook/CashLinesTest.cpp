@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "cashbook/CBCshTrnForm.h"
+#include "cashbook/CashEntries.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
@@ -122,6 +123,42 @@ TEST_F(CashLines, AMiscellaneousLineAddedToAnEmptyList)
     f->runClose();
     f = open();
     EXPECT_EQ(f->rowCount(), 1);
+}
+
+// A non-bank cash entry listed here keeps its number when it is edited, and the lines entered
+// after it take numbers of their own: entries and lines share one counter, so no two have one
+// search key.
+TEST_F(CashLines, ACashEntryKeepsItsNumberAndTheNextLineIsNumberedAfterIt)
+{
+    const auto entry = cashbook::addCashEntry(*connection, {.coyCode = 1, .account = "6100", .date = QDate(2028, 2, 29),
+                                                           .narrative = "Fuel", .amount = m(23.00)});
+    ASSERT_EQ(entry.result, cashbook::CashLineSave::Saved);
+    ASSERT_EQ(entry.number, 1);
+    auto f = open();
+    ASSERT_GE(f->DBGrid1->findRow("LINEID", entry.id), 0);
+    QTest::keyClick(f.get(), Qt::Key_F3);
+    f->AmountEdit->setText("25.00");
+    QTest::keyClick(f.get(), Qt::Key_F4);
+    ASSERT_TRUE(f->browsing());
+    EXPECT_DOUBLE_EQ(line(entry.id, "AMOUNT").toDouble(), 25.00);
+    EXPECT_EQ(line(entry.id, "REF").toString(), "1");
+    EXPECT_EQ(line(entry.id, "SRCHCODE").toString(), "6100-1-1");
+    EXPECT_EQ(line(entry.id, "TRANNUM").toInt(), 1);
+
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    EXPECT_EQ(f->LineNoLabel->text(), "2");
+    f->PurposeEdit->setText("6100");
+    f->AmountEdit->setText("10.00");
+    QTest::keyClick(f.get(), Qt::Key_F4);
+    ASSERT_TRUE(f->browsing());
+    const qint64 id = f->currentLineId();
+    EXPECT_EQ(line(id, "LINENO").toInt(), 2);
+    EXPECT_EQ(line(id, "REF").toString(), "2");
+    EXPECT_EQ(line(id, "SRCHCODE").toString(), "6100-2-1");
+    const auto next = cashbook::addCashEntry(*connection, {.coyCode = 1, .account = "6100", .date = QDate(2028, 2, 29),
+                                                          .narrative = "Fuel", .amount = m(5.00)});
+    EXPECT_EQ(next.number, 3);
+    EXPECT_EQ(number("SELECT COUNT(DISTINCT SRCHCODE) FROM CBACTTR"), 3);
 }
 
 TEST_F(CashLines, ASupplierPaymentLineAndItsChargeChangeTogether)

@@ -110,6 +110,51 @@ TEST_F(PaymentEntryScreen, AddCancelAndSaveFollowTheCounters)
     EXPECT_FALSE(f->DeleteLineBtn->isEnabled());
 }
 
+// A payment that a GST return counted keeps its date: whether the mark is on its header, a line
+// or a line's journal line, a new date in the header is refused with the lock's words and
+// nothing moves; without a mark the lines follow the new date.
+TEST_F(PaymentEntryScreen, ANewDateIsRefusedForAPaymentAGstReturnCounted)
+{
+    auto f = open();
+    f->AddBtnClick();
+    f->ChequeRadio->click();
+    f->SupplierEdit->setText("ACME");
+    f->DateTimePicker1->setDate({2028, 2, 29});
+    f->SaveBtnClick();
+    ASSERT_EQ(f->shownNumber(), 101);
+    answerLines("6100", {"100"});
+    f->AddLineBtnClick();
+    const auto dates = [this] {
+        return QList<QDate>{scalar("SELECT CHQDATE FROM CBCHHDR").toDate(), scalar("SELECT CHQDATE FROM CBCHQDET").toDate(),
+                            scalar("SELECT TRANDATE FROM CBACTTR WHERE REASON = 'CHQ'").toDate()};
+    };
+    const auto saveDate = [&f](const QDate& date) {
+        f->showPayment(101);
+        f->EditBtnClick();
+        f->DateTimePicker1->setDate(date);
+        f->SaveBtnClick();
+    };
+    const QList<QDate> leapDay(3, QDate(2028, 2, 29));
+    ASSERT_EQ(dates(), leapDay);
+    for (const QString table : {"CBACTTR", "CBCHQDET", "CBCHHDR"}) {
+        SCOPED_TRACE(table.toStdString());
+        for (const char* t : {"CBACTTR", "CBCHQDET", "CBCHHDR"})
+            connection->exec(QStringLiteral("UPDATE %1 SET GSTCALC = 0").arg(QLatin1String(t)));
+        connection->exec(QStringLiteral("UPDATE %1 SET GSTCALC = 1").arg(table));
+        dialogs.clear();
+        saveDate({2028, 4, 3});
+        EXPECT_EQ(dialogs.texts(), QStringList{db::GstLockedEditText});
+        f->CancelBtnClick();
+        EXPECT_EQ(dates(), leapDay);
+    }
+    for (const char* t : {"CBACTTR", "CBCHQDET", "CBCHHDR"})
+        connection->exec(QStringLiteral("UPDATE %1 SET GSTCALC = 0").arg(QLatin1String(t)));
+    dialogs.clear();
+    saveDate({2028, 4, 3});
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(dates(), QList<QDate>(3, QDate(2028, 4, 3)));
+}
+
 // A new payment has no lines to show yet; the screen keeps its shape all the same: the header,
 // its buttons and the buttons at the foot stay where they were, no empty band opens.
 TEST_F(PaymentEntryScreen, TheScreenKeepsItsLayoutWhileAPaymentIsAdded)

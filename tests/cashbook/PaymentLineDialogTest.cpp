@@ -126,6 +126,16 @@ TEST_F(PaymentLineDialog, SavesAChargeAndWarnsOfADuplicate)
     second->SaveDetBtnClick();
     EXPECT_TRUE(dialogs.saw("New entry matches entry No. 1 for ACME. Save anyway?"));
     EXPECT_FALSE(second->bSaved);
+    // A transfer or a cash payment is named by its own number too: it has no cheque number.
+    for (const char* kind : {"EDI", "CSH"}) {
+        connection->exec("UPDATE CBCHHDR SET PAYTYPE = ?, CHEQUENO = '0' WHERE TRANNUM = 1", {kind});
+        dialogs.clear();
+        dialogs.answer(ui::Answer::No);
+        second->SaveDetBtnClick();
+        EXPECT_EQ(dialogs.texts(), QStringList{"New entry matches entry No. 1 for ACME. Save anyway?"}) << kind;
+        EXPECT_FALSE(second->bSaved);
+    }
+    connection->exec("UPDATE CBCHHDR SET PAYTYPE = 'CHQ', CHEQUENO = '1' WHERE TRANNUM = 1");
     second->dPayDate = QDate(2028, 3, 1);
     dialogs.clear();
     second->DetAmtEdit->setText("0");

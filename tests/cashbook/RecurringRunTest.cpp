@@ -249,6 +249,55 @@ TEST_F(RecurringBankRunTest, AChangedAmountKeepsTheAccountsShares)
     EXPECT_EQ(number("SELECT AMOUNT FROM CBBNKTR WHERE TRANDATE = ?", {QDate(2028, 4, 1)}), 115.00);
 }
 
+// An entry on the account of a department that records no GST, whether saved there, edited onto
+// it from a company account, or stored with GST before: it keeps no GST, and each run posts
+// under the department (its link, branch and full code on the bank row and the line) with none.
+TEST_F(RecurringBankRunTest, ADepartmentsEntryPostsUnderTheDepartmentAndItsGstRule)
+{
+    connection->exec("UPDATE CBCOY SET GSTENABLED = 0");
+    const auto entry = [](const QString& purpose) {
+        return cashbook::RecurringEntry{.deposit = true, .descr = "Hire", .purpose = purpose,
+                                        .bankCode = "020100-1234567-00", .amount = m(115.00), .who = "SMI01",
+                                        .nextRun = {2028, 3, 1}};
+    };
+    enum class Made { Saved, Edited, StoredBefore };
+    for (const Made made : {Made::Saved, Made::Edited, Made::StoredBefore}) {
+        SCOPED_TRACE(int(made));
+        connection->exec("DELETE FROM CBRECTR");
+        QString key = "R1";
+        if (made == Made::StoredBefore) {
+            define({.deposit = true, .amount = 115.00, .account = "410"});
+        } else {
+            const auto saved = cashbook::saveRecurringEntry(*connection, 1, entry(made == Made::Edited ? "400" : "410"));
+            ASSERT_EQ(saved.result, cashbook::DefinitionSave::Saved);
+            key = saved.tranLink;
+            if (made == Made::Edited) {
+                EXPECT_EQ(field("GSTAMT", key).toDouble(), 15.00);
+                const auto edited = cashbook::saveRecurringEntry(*connection, 1, entry("410"), key);
+                ASSERT_EQ(edited.result, cashbook::DefinitionSave::Saved);
+                key = edited.tranLink;
+            }
+            EXPECT_EQ(field("LINKCODE", key).toString().trimmed(), "1-1");
+            EXPECT_EQ(field("BRANCH", key).toInt(), 1);
+            EXPECT_EQ(field("GSTAMT", key).toDouble(), 0.0);
+            EXPECT_EQ(field("HASGST", key).toInt(), 0);
+        }
+        const auto run = runFirst({2028, 3, 1});
+        ASSERT_EQ(run.result, RecurringRunResult::Posted);
+        const QString line = "1-1-410-" + QString::number(run.ref);
+        EXPECT_EQ(lineOf(line, "LINKCODE").toString(), "1-1");
+        EXPECT_EQ(lineOf(line, "BRANCH").toInt(), 1);
+        EXPECT_EQ(lineOf(line, "FULLCODE").toString(), "1-1-410");
+        EXPECT_EQ(lineOf(line, "GSTAMT").toDouble(), 0.0);
+        EXPECT_EQ(lineOf(line, "HASGST").toInt(), 0);
+        EXPECT_EQ(lineOf(line, "BUSAMT").toDouble(), 115.00);
+        const QVariantList row{double(run.ref)};
+        EXPECT_EQ(text("SELECT LINKCODE FROM CBBNKTR WHERE TRANNUM = ?", row).trimmed(), "1-1");
+        EXPECT_EQ(number("SELECT BRANCH FROM CBBNKTR WHERE TRANNUM = ?", row), 1);
+        EXPECT_EQ(text("SELECT FULLCODE FROM CBBNKTR WHERE TRANNUM = ?", row).trimmed(), "1-1-410");
+    }
+}
+
 // Definitions as the recurring entries' tab saves them: keys numbered from the bank account's
 // counter, a duplicate refused, the shares and GST by account and payee, the run-date check.
 TEST_F(RecurringBankRunTest, DefinitionsTakeTheirKeysSharesAndRunDates)
