@@ -1177,7 +1177,7 @@ void TBankMainForm::UpdateOpeningBtnClick()
         }
         if (!ui::askYesNo(ConfirmOpeningText))
             return;
-        if (!saveOpeningBalance(connection(), openingLink_, balance, start)) {
+        if (!saveOpeningBalance(connection(), openingLink_, balance, start, dExistingAmt)) {
             ui::refuse(QStringLiteral("Could not find that bank account!"), ui::MessageKind::Error);
             return;
         }

@@ -394,7 +394,8 @@ void TCBBankTranForm::showAccount()
 
 void TCBBankTranForm::recomputeTotal()
 {
-    dTranTotal = account_ ? transactionTotal(connection(), account_->bankLink) : sys::Money();
+    // The payments' rows are counted by payment entry's total: each outstanding item once.
+    dTranTotal = account_ ? entriesTotal(connection(), account_->bankLink) : sys::Money();
     TotalLabel->setText(dTranTotal.text());
 }
 
