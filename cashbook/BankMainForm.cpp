@@ -1182,7 +1182,7 @@ void TBankMainForm::UpdateOpeningBtnClick()
         }
         if (!ui::askYesNo(ConfirmOpeningText))
             return;
-        if (!saveOpeningBalance(connection(), openingLink_, balance, start)) {
+        if (!saveOpeningBalance(connection(), openingLink_, balance, start, dExistingAmt)) {
             ui::refuse(QStringLiteral("Could not find that bank account!"), ui::MessageKind::Error);
             return;
         }

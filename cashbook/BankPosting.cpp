@@ -559,6 +559,17 @@ sys::Money transactionTotal(db::Connection& connection, const QString& bankLink)
     return q.asMoney(QStringLiteral("TOTAL"));
 }
 
+sys::Money entriesTotal(db::Connection& connection, const QString& bankLink)
+{
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) AS TOTAL FROM CBBNKTR "
+                            "WHERE BANKLINK = :link AND COALESCE(TRANTYPE, '') <> :chq"));
+    q.bind(QStringLiteral("link"), bankLink);
+    q.bind(QStringLiteral("chq"), bankType::Cheque);
+    q.open();
+    return q.asMoney(QStringLiteral("TOTAL"));
+}
+
 QString openingBalanceQuestion(db::Connection& connection, const QString& bankLink, sys::Money balance)
 {
     const std::optional<BankAccountRow> account = bankAccountByKey(connection, bankLink);
@@ -571,7 +582,8 @@ QString openingBalanceQuestion(db::Connection& connection, const QString& bankLi
     return {};
 }
 
-bool saveOpeningBalance(db::Connection& connection, const QString& bankLink, sys::Money balance, const QDate& date)
+bool saveOpeningBalance(db::Connection& connection, const QString& bankLink, sys::Money balance, const QDate& date,
+                        sys::Money shownBalance)
 {
     db::Transaction transaction(connection);
     db::Query q(connection);
@@ -580,7 +592,8 @@ bool saveOpeningBalance(db::Connection& connection, const QString& bankLink, sys
     q.open();
     if (q.eof())
         return false;
-    const sys::Money previous = q.asMoney(QStringLiteral("INITBAL"));
+    const sys::Money saved = q.asMoney(QStringLiteral("INITBAL"));
+    const sys::Money previous = saved.isZero() ? shownBalance : saved;
     q.close();
     connection.exec(QStringLiteral("UPDATE CBBNKACT SET INITBAL = ?, CURRBAL = COALESCE(CURRBAL, 0) + ?, "
                                    "STARTDATE = ?, REC_DATE = ?, RECOK = 1 WHERE BANKLINK = ?"),

@@ -142,6 +142,9 @@ inline QString matchingEntryText(const MatchingEntry& m)
 
 // The sum of the AMOUNT of every row of the account.
 sys::Money transactionTotal(db::Connection& connection, const QString& bankLink);
+// The sum of the AMOUNT of the account's rows other than payments' rows: the bank entries
+// (deposits not yet on a statement, for an opening balance). Payment entry totals the payments.
+sys::Money entriesTotal(db::Connection& connection, const QString& bankLink);
 
 // ---- Opening balance
 
@@ -151,12 +154,17 @@ inline const QString AllowOverdraftText = QStringLiteral("Change account to allo
 inline const QString ConfirmOpeningText = QStringLiteral("Confirm saving opening balances.");
 // The overdraft question an opening balance of `balance` asks first (empty: none).
 QString openingBalanceQuestion(db::Connection& connection, const QString& bankLink, sys::Money balance);
-// Stores the opening balance: INITBAL := `balance`, STARTDATE and REC_DATE := `date`, RECOK 1;
-// the new opening balance replaces the previous one and keeps the movements since:
-// CURRBAL := CURRBAL − the previous INITBAL + `balance`. OPENBAL is the balance before the
-// transactions on file (CURRBAL less their sum): the deposits and cheques not yet on the
-// statement, entered before as transactions, are inside the opening balance and counted once.
+// Stores the opening balance: INITBAL := `balance`, STARTDATE and REC_DATE := `date`, RECOK 1.
+// `balance` takes the place of the figure the opening-balance tab showed for the account and
+// keeps the movements posted since: CURRBAL := CURRBAL − that figure + `balance`. The figure is
+// the previous INITBAL when an opening balance was saved before; otherwise it is `shownBalance`,
+// the account's balance when the tab showed it ("Current balance is :"; 0 on a fresh account),
+// so that the figure confirmed is the account's balance on the start-up date. Confirming the
+// figure shown leaves CURRBAL as it was. OPENBAL is the balance before the transactions on file
+// (CURRBAL less their sum): the deposits and cheques not yet on the statement, entered before
+// as transactions, are inside the opening balance and counted once.
 // False when the account is not on file.
-bool saveOpeningBalance(db::Connection& connection, const QString& bankLink, sys::Money balance, const QDate& date);
+bool saveOpeningBalance(db::Connection& connection, const QString& bankLink, sys::Money balance, const QDate& date,
+                        sys::Money shownBalance);
 
 } // namespace cashbook

@@ -147,6 +147,9 @@ void TCBBankTranForm::buildLayout()
     DateEdit = new QDateEdit(EntryPanel);
     DateEdit->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
     DateEdit->setCalendarPopup(true);
+    // With no transaction shown the box is blank, as the other boxes are: it rests on its
+    // earliest date, which shows as a blank.
+    DateEdit->setSpecialValueText(QStringLiteral(" "));
     PurposeEdit = new ui::CodeBox(EntryPanel);
     ui::fitToColumn(PurposeEdit, QStringLiteral("CBACCDET"), QStringLiteral("ACCTCODE"));
     PurposeListBtn = pickListButton(EntryPanel, QStringLiteral("View/select from account list"));
@@ -394,7 +397,8 @@ void TCBBankTranForm::showAccount()
 
 void TCBBankTranForm::recomputeTotal()
 {
-    dTranTotal = account_ ? transactionTotal(connection(), account_->bankLink) : sys::Money();
+    // The payments' rows are counted by payment entry's total: each outstanding item once.
+    dTranTotal = account_ ? entriesTotal(connection(), account_->bankLink) : sys::Money();
     TotalLabel->setText(dTranTotal.text());
 }
 
@@ -583,6 +587,7 @@ void TCBBankTranForm::clearEntry()
 {
     for (QLineEdit* box : std::initializer_list<QLineEdit*>{RefEdit, PurposeEdit, NarrativeEdit, DestBankEdit, DestAcctEdit})
         box->clear();
+    DateEdit->setDate(DateEdit->minimumDate());
     PurposeDescLabel->clear();
     DeptLabel->clear();
     DestDescLabel->clear();

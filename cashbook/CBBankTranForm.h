@@ -80,7 +80,7 @@ public:
     bool bGSTEnabled = false;
     sys::Percent dGSTPercent;
     QString sBusName;
-    sys::Money dTranTotal;        // the sum of the account's rows
+    sys::Money dTranTotal;        // the sum of the account's rows, payments apart
 
     // The current account
     QLineEdit* BankCodeEdit = nullptr;

@@ -233,9 +233,12 @@ void TChqEntryForm::FormActivate()
     bReconciled = false;
     bHasGST = true;
     // The running total of opening-balance mode lives while the form is open: coming back from
-    // the line dialog or a preview keeps it.
-    if (!activated_)
-        fGrandTotal = {};
+    // the line dialog or a preview keeps it. It starts from the payments already entered on the
+    // account, so that a second visit hands back all of them.
+    if (!activated_) {
+        openingLink_ = bExportTotal ? accountKey(sActCoy.toInt(), sBankCode.trimmed(), sBankAcct.trimmed()) : QString();
+        fGrandTotal = bExportTotal ? paymentsTotal(connection(), sActCoy.toInt(), sBankCode, sBankAcct) : sys::Money();
+    }
     activated_ = true;
     const auto company = customers::companySettings(connection(), sActCoy.toInt());
     sGSTType = company.gstBasis;
@@ -354,14 +357,7 @@ void TChqEntryForm::clearForNew()
     if (bExportTotal) {
         BankCodeEdit->setText(sBankCode);
         AcctNoEdit->setText(sBankAcct);
-        db::Query sum(connection());
-        sum.add(QStringLiteral("SELECT SUM(C.AMOUNT) FROM CBCHHDR C"));
-        sum.add(QStringLiteral("WHERE C.COYCODE =:iCoyCode "));
-        sum.add(QStringLiteral("AND C.ACCTCODE =:sBankAcct"));
-        sum.bind(QStringLiteral("iCoyCode"), sActCoy);
-        sum.bind(QStringLiteral("sBankAcct"), sBankAcct);
-        sum.open();
-        fGrandTotal = sys::Money::fromDouble(sum.value(0).toDouble());
+        fGrandTotal = paymentsTotal(connection(), sActCoy.toInt(), sBankCode, sBankAcct);
     } else {
         db::Query account(connection());
         account.setSql(QStringLiteral("SELECT BANKCODE, ACCTNO FROM CBBNKACT WHERE COYCODE = :coy ORDER BY \"DEFAULT\" DESC, %1 LIMIT 1")
@@ -427,9 +423,14 @@ QString TChqEntryForm::bankLink() const
     return accountKey(sActCoy.toInt(), BankCodeEdit->text().trimmed(), AcctNoEdit->text().trimmed());
 }
 
-PostingOptions TChqEntryForm::options() const
+bool TChqEntryForm::forOpening(const Payment& p) const
 {
-    return {.openingBalance = bExportTotal};
+    return bExportTotal && p.bankLink() == openingLink_;
+}
+
+PostingOptions TChqEntryForm::options(const Payment& p) const
+{
+    return {.openingBalance = forOpening(p)};
 }
 
 PaymentEntry TChqEntryForm::entry() const
@@ -655,10 +656,10 @@ void TChqEntryForm::DeleteBtnClick()
         ui::refuse(PresentedPaymentText);
         return;
     }
-    const PaymentPosted deleted = deletePayment(connection(), {p->coyCode, p->tranNum}, options());
+    const PaymentPosted deleted = deletePayment(connection(), {p->coyCode, p->tranNum}, options(*p));
     if (deleted.result != PaymentPosting::Posted)
         return showRefused(deleted.result);
-    if (bExportTotal && p->acctNo == sBankAcct)
+    if (forOpening(*p))
         fGrandTotal -= p->amount;
     shown_ = connection()
                  .scalar(QStringLiteral("SELECT TRANNUM FROM CBCHHDR WHERE COYCODE = ? ORDER BY TRANNUM LIMIT 1"), {sActCoy})
@@ -710,9 +711,9 @@ void TChqEntryForm::openLine(bool edit)
     line.iBankBranch = iBranch;
     line.sBankAcct = p->acctNo;
     line.dPayDate = p->date;
-    line.bOpeningBalance = bExportTotal;
+    line.bOpeningBalance = forOpening(*p);
     ui::showModal(line);
-    if (line.bSaved && bExportTotal && p->acctNo == sBankAcct)
+    if (line.bSaved && forOpening(*p))
         fGrandTotal += readPayment(connection(), {sActCoy.toInt(), shown_})->amount - p->amount;
     showPayment(shown_);
 }
@@ -728,10 +729,10 @@ void TChqEntryForm::DeleteLineBtnClick()
     const std::optional<Payment> p = readPayment(connection(), {sActCoy.toInt(), shown_});
     const PaymentPosted deleted =
         deletePaymentLine(connection(), {p->coyCode, p->tranNum}, DBGrid1->currentValue(QStringLiteral("LINEID")).toLongLong(),
-                          options());
+                          options(*p));
     if (deleted.result != PaymentPosting::Posted)
         return showRefused(deleted.result);
-    if (bExportTotal && p->acctNo == sBankAcct)
+    if (forOpening(*p))
         fGrandTotal += deleted.after - deleted.before;
     showPayment(shown_);
 }

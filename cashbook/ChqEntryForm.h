@@ -136,7 +136,10 @@ private:
     PaymentEntry entry() const;
     bool chequeChosen() const;
     QString bankLink() const;
-    PostingOptions options() const;
+    // Opening-balance mode leaves the balance to the opener only for payments of the account it
+    // was opened for; every other payment moves its account's balance as always.
+    bool forOpening(const Payment& p) const;
+    PostingOptions options(const Payment& p) const;
     void showRefused(PaymentPosting result);
     // The line dialog on the payment shown: a new line, or the line under the cursor.
     void openLine(bool edit);
@@ -147,6 +150,7 @@ private:
     std::unique_ptr<db::Query> lines_;
     bool filling_ = false;
     bool activated_ = false;
+    QString openingLink_;  // the opening-balance account (opening-balance mode)
 };
 
 } // namespace cashbook

@@ -13,6 +13,13 @@
 
 namespace cashbook {
 
+QString entryNarrative(const NewEntry& entry)
+{
+    if (!entry.narrative.trimmed().isEmpty())
+        return entry.narrative;
+    return entry.deposit ? DepositEntryText : WithdrawalEntryText;
+}
+
 namespace {
 
 struct BankRow {
@@ -273,7 +280,7 @@ EntryPosted postEntryChange(db::Connection& connection, const EntryKey& entry, c
         if (newEntry) {
             // Saved from the bank form: the boxes as they stand, the row now one with details.
             fields.insert(QStringLiteral("TRANDATE"), newEntry->date);
-            fields.insert(QStringLiteral("REASON"), newEntry->narrative);
+            fields.insert(QStringLiteral("REASON"), entryNarrative(*newEntry));
             fields.insert(QStringLiteral("LINKCODE"), newEntry->linkCode);
             fields.insert(QStringLiteral("PURPOSE"), QString());
             fields.insert(QStringLiteral("FULLCODE"), fullCode(newEntry->linkCode, newEntry->purpose));
@@ -300,7 +307,7 @@ EntryPosted postEntryChange(db::Connection& connection, const EntryKey& entry, c
                            {QStringLiteral("FULLLINK"), fullLink(account->bankCode, account->acctNo, e.linkCode)},
                            {QStringLiteral("TRANNUM"), entry.ref},
                            {QStringLiteral("TRANDATE"), e.date},
-                           {QStringLiteral("REASON"), e.narrative},
+                           {QStringLiteral("REASON"), entryNarrative(e)},
                            {QStringLiteral("SOURCE"), source::Details},
                            {QStringLiteral("RECONCILED"), 0},
                            {QStringLiteral("CONFIRMED"), 0}});

@@ -48,11 +48,17 @@ std::optional<EntryKey> entryByLink(db::Connection& connection, int coyCode, con
 struct NewEntry {
     bool deposit = true;  // "DEP", else "WD"
     QDate date;
-    QString narrative;    // REASON
+    QString narrative;    // REASON; left empty, the row is named by its type (EntryNarrative)
     QString linkCode;     // the posting department
     int branch = 0;
     QString purpose;
 };
+
+// The narrative of an entry with details saved with an empty narrative box, so that bank lists
+// and statements name it, as "Interest." and "Bank fees." name those entries.
+inline const QString DepositEntryText = QStringLiteral("Deposit.");
+inline const QString WithdrawalEntryText = QStringLiteral("Withdrawal.");
+QString entryNarrative(const NewEntry& entry);
 
 // A line of the entry as the line editor saves it.
 struct LineEdit {

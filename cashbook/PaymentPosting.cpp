@@ -371,6 +371,18 @@ QList<PaymentLine> paymentLines(db::Connection& connection, const Payment& payme
     return lines;
 }
 
+sys::Money paymentsTotal(db::Connection& connection, int coyCode, const QString& bankCode, const QString& acctNo)
+{
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) AS TOTAL FROM CBCHHDR "
+                            "WHERE COYCODE = :coy AND BANKCODE = :bank AND ACCTCODE = :acct"));
+    q.bind(QStringLiteral("coy"), coyText(coyCode));
+    q.bind(QStringLiteral("bank"), bankCode.trimmed());
+    q.bind(QStringLiteral("acct"), acctNo.trimmed());
+    q.open();
+    return q.asMoney(QStringLiteral("TOTAL"));
+}
+
 QString paymentNarrative(const Payment& p, const QString& name)
 {
     const QString number = p.number();

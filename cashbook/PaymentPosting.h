@@ -85,6 +85,10 @@ struct PaymentLine {
 // The lines of the payment in line order.
 QList<PaymentLine> paymentLines(db::Connection& connection, const Payment& payment);
 
+// The sum of the payments out of one bank account of the company (what an opening balance
+// counts as written and not yet presented).
+sys::Money paymentsTotal(db::Connection& connection, int coyCode, const QString& bankCode, const QString& acctNo);
+
 // ---- Numbers
 
 // What a new payment reserves on its bank account as soon as the account is chosen.

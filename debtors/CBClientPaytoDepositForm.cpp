@@ -82,21 +82,6 @@ const QString kLockedText = QStringLiteral("This payment has been deposited or c
 const QString kLongDate = QStringLiteral("d MMMM yyyy");
 const QColor kChosenYellow(Qt::yellow);
 
-// The deposit's total as the opener reads it back: a plain number ("150", "150.5"), with the
-// workstation's decimal point.
-QString plainNumber(sys::Money amount)
-{
-    QString text = amount.text();
-    const QChar point = sys::decimalPoint();
-    if (text.contains(point)) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(point))
-            text.chop(1);
-    }
-    return text;
-}
-
 // The pay methods in list order, as the deposit names them.
 QStringList payMethodItems()
 {
@@ -448,7 +433,7 @@ void TCBClientPaytoDepositForm::moveTo(int row)
 
 void TCBClientPaytoDepositForm::showDepositTotal()
 {
-    TotalDepositLabel->setText(plainNumber(dTotalDeposit));
+    TotalDepositLabel->setText(dTotalDeposit.text());
 }
 
 void TCBClientPaytoDepositForm::recomputeDeposit()

@@ -82,7 +82,7 @@ public:
 
     ui::DataGrid* DBGrid1 = nullptr;
     QLabel* TotalPaymentsLabel = nullptr;
-    QLabel* TotalDepositLabel = nullptr;  // "Total to Deposit : " value, as a plain number
+    QLabel* TotalDepositLabel = nullptr;  // "Total to Deposit : " value, in two decimals
     QLabel* TotalDepositCaption = nullptr;
     QLineEdit* SearchEdit = nullptr;
     QLabel* SearchResultLabel = nullptr;

@@ -365,7 +365,7 @@ TEST_F(BankPostingTest, OpeningBalanceReplacesThePreviousOneAndKeepsTheMovements
 {
     const QDate start(2028, 2, 29);
     setBalance(0, kSavings);
-    ASSERT_TRUE(cashbook::saveOpeningBalance(*connection, kSavings, m(1150.00), start));
+    ASSERT_TRUE(cashbook::saveOpeningBalance(*connection, kSavings, m(1150.00), start, m(0)));
     EXPECT_DOUBLE_EQ(balanceOf(kSavings), 1150.00);
     EXPECT_DOUBLE_EQ(number("SELECT OPENBAL FROM CBBNKACT WHERE BANKLINK = ?", {kSavings}), 1150.00);
     EXPECT_DOUBLE_EQ(number("SELECT INITBAL FROM CBBNKACT WHERE BANKLINK = ?", {kSavings}), 1150.00);
@@ -373,16 +373,23 @@ TEST_F(BankPostingTest, OpeningBalanceReplacesThePreviousOneAndKeepsTheMovements
     EXPECT_EQ(scalar("SELECT STARTDATE FROM CBBNKACT WHERE BANKLINK = ?", {kSavings}).toDate(), start);
     EXPECT_EQ(scalar("SELECT REC_DATE FROM CBBNKACT WHERE BANKLINK = ?", {kSavings}).toDate(), start);
     // Saved again unchanged: the balance stays (not 0).
-    ASSERT_TRUE(cashbook::saveOpeningBalance(*connection, kSavings, m(1150.00), start));
+    ASSERT_TRUE(cashbook::saveOpeningBalance(*connection, kSavings, m(1150.00), start, m(0)));
     EXPECT_DOUBLE_EQ(balanceOf(kSavings), 1150.00);
     // A movement, then a corrected opening balance: the movement stays.
     cashbook::moveBalance(*connection, kSavings, m(-50.00));
-    ASSERT_TRUE(cashbook::saveOpeningBalance(*connection, kSavings, m(1000.00), start));
+    ASSERT_TRUE(cashbook::saveOpeningBalance(*connection, kSavings, m(1000.00), start, m(0)));
     EXPECT_DOUBLE_EQ(balanceOf(kSavings), 950.00);
-    // An account with transactions before any opening balance adds the opening balance to them.
-    ASSERT_TRUE(cashbook::saveOpeningBalance(*connection, kAccount, m(200.00), start));
-    EXPECT_DOUBLE_EQ(balance(), 1200.00);
-    EXPECT_FALSE(cashbook::saveOpeningBalance(*connection, "1-x-y", m(1), start));
+    // An account with a balance before any opening balance: the figure is its balance on the
+    // start-up date. The balance shown and confirmed stays; another figure takes its place and
+    // keeps what another desk posted since the balance was shown.
+    ASSERT_TRUE(cashbook::saveOpeningBalance(*connection, kAccount, m(1000.00), start, m(1000.00)));
+    EXPECT_DOUBLE_EQ(balance(), 1000.00);
+    connection->exec("UPDATE CBBNKACT SET INITBAL = 0 WHERE BANKLINK = ?", {kAccount});
+    cashbook::moveBalance(*connection, kAccount, m(30.00));
+    ASSERT_TRUE(cashbook::saveOpeningBalance(*connection, kAccount, m(1200.00), start, m(1000.00)));
+    EXPECT_DOUBLE_EQ(balance(), 1230.00);
+    EXPECT_DOUBLE_EQ(number("SELECT INITBAL FROM CBBNKACT WHERE BANKLINK = ?", {kAccount}), 1200.00);
+    EXPECT_FALSE(cashbook::saveOpeningBalance(*connection, "1-x-y", m(1), start, m(0)));
 
     EXPECT_EQ(cashbook::openingBalanceQuestion(*connection, kAccount, m(-100)), cashbook::OpeningOverdraftText);
     setOverdraft(1, -500);

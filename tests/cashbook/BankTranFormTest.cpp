@@ -19,6 +19,7 @@
 #include "cashbook/ChqEntryForm.h"
 #include "cashbook/DepositDetailsForm.h"
 #include "debtors/CBClientPaytoDepositForm.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "support/LocaleScope.h"
@@ -290,6 +291,53 @@ TEST_F(BankTranForm, EntryWithDetailsMadeAndTakenApart)
     EXPECT_DOUBLE_EQ(balance(), 1000.00);
     EXPECT_EQ(receiptField(receipt, "DEPOSITED").toInt(), 0);
     EXPECT_EQ(line(cash, "BNKTRNLNK").toString(), "0-0-0");
+}
+
+// A deposit of customer receipts saved the moment the receipts come back: its bank row carries
+// the narrative typed, or, with none typed, names itself a deposit for the bank lists.
+TEST_F(BankTranForm, ADepositOfReceiptsNamesItsBankRow)
+{
+    dialogs.onForm<debtors::TCBClientPaytoDepositForm>([](debtors::TCBClientPaytoDepositForm& d) {
+        d.runShow();
+        d.moveTo(0);
+        d.DepositBtnClick();
+        d.FinishedBtnClick();
+        return d.result();
+    });
+    const struct {
+        QString typed, stored;
+    } cases[] = {{"", "Deposit."}, {"  ", "Deposit."}, {"Tuesday banking", "Tuesday banking"}};
+    qint64 ref = 1000000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        post(receipt("1043", 10.00));
+        auto f = open();
+        f->AddBtnClick();
+        f->HasDetailsCheck->click();
+        f->NarrativeEdit->setText(c.typed);
+        f->ReceiptsBtnClick();
+        ASSERT_TRUE(f->bBrowsing);
+        EXPECT_EQ(bankRow(++ref, "REASON").toString(), c.stored);
+        EXPECT_EQ(f->NarrativeEdit->text(), c.stored);
+    }
+    EXPECT_DOUBLE_EQ(balance(), 1030.00);
+}
+
+// With no transaction on the account the date box is as blank as the other boxes; an entry
+// being added has today's date.
+TEST_F(BankTranForm, WithNoTransactionTheDateBoxIsBlank)
+{
+    auto f = open();
+    ASSERT_TRUE(f->DBGrid1->isEmpty());
+    EXPECT_EQ(f->DateEdit->text().trimmed(), "");
+    f->AddBtnClick();
+    EXPECT_EQ(f->DateEdit->date(), sys::today());
+    EXPECT_NE(f->DateEdit->text().trimmed(), "");
+    f->CancelBtnClick();
+    EXPECT_EQ(f->DateEdit->text().trimmed(), "");
+    enter(*f, f->DepositRadio, "400", "20.00");
+    f->SaveBtnClick();
+    EXPECT_EQ(f->DateEdit->date(), sys::today());
 }
 
 TEST_F(BankTranForm, PaymentRowGoesToPaymentEntry)

@@ -1,6 +1,8 @@
 // The opening balances tab of bank maintenance: a fresh account's opening balance from the
 // statement, the deposits not on it (entered through the bank transactions screen) and the
 // cheques not presented; the balance saved again; the overdraft questions; no active company.
+#include <functional>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 #include "cashbook/BankMainForm.h"
 #include "cashbook/BankPosting.h"
 #include "cashbook/CBBankTranForm.h"
+#include "cashbook/ChqDetailsForm.h"
 #include "cashbook/ChqEntryForm.h"
 #include "platform/ui/Controls.h"
 #include "tests/cashbook/CashBookFixture.h"
@@ -40,13 +43,68 @@ protected:
         f->PageControl->setCurrentIndex(TBankMainForm::OpeningTab);
         return f;
     }
+    // Transaction numbers are the company's: each account counts from its own.
+    void numberFrom(const QString& link, int lastRef)
+    {
+        connection->exec("UPDATE CBBNKACT SET LASTREFNO = ? WHERE BANKLINK = ?", {lastRef, link});
+    }
     void choose(TBankMainForm& f, const QString& acctNo)
     {
         f.OpenBankEdit->setText("020100");
         f.OpenAcctEdit->setText(acctNo);
         f.OpenAcctEditChange();
     }
-    QVariant field(const QString& name) { return scalar("SELECT " + name + " FROM CBBNKACT WHERE BANKLINK = ?", {kFresh}); }
+    QVariant field(const QString& name, const QString& link = kFresh)
+    {
+        return scalar("SELECT " + name + " FROM CBBNKACT WHERE BANKLINK = ?", {link});
+    }
+
+    // The child forms of the tab, real, worked as the user works them: `deposits` and
+    // `cheques` run on the shown form and then its balance update is pressed.
+    void scriptChildren()
+    {
+        dialogs.onForm<cashbook::TCBBankTranForm>([this](cashbook::TCBBankTranForm& b) {
+            b.runShow();
+            if (deposits)
+                deposits(b);
+            b.UpdateBalanceBtnClick();
+            return b.result();
+        });
+        dialogs.onForm<cashbook::TChqEntryForm>([this](cashbook::TChqEntryForm& c) {
+            c.runShow();
+            if (cheques)
+                cheques(c);
+            c.UpdateBalanceBtnClick();
+            return c.result();
+        });
+        dialogs.onForm<cashbook::TChqDetailsForm>([this](cashbook::TChqDetailsForm& line) {
+            line.PurposeEdit->setText("6100");
+            line.DetAmtEdit->setText(lineAmount);
+            line.SaveDetBtnClick();
+            return line.result();
+        });
+    }
+    std::function<void(cashbook::TCBBankTranForm&)> deposits;
+    std::function<void(cashbook::TChqEntryForm&)> cheques;
+    QString lineAmount;
+
+    static void enterDeposit(cashbook::TCBBankTranForm& b, const QString& amount)
+    {
+        b.AddBtnClick();
+        b.PurposeEdit->setText("400");
+        b.AmountEdit->selectAll();
+        QTest::keyClicks(b.AmountEdit, amount);
+        b.SaveBtnClick();
+    }
+    // A miscellaneous payment of one line of `amount`.
+    void enterCheque(cashbook::TChqEntryForm& c, const QString& amount)
+    {
+        c.AddBtnClick();
+        c.SupplierEdit->setText("Harbour Fuel");
+        c.SaveBtnClick();
+        lineAmount = amount;
+        c.AddLineBtnClick();
+    }
 };
 
 TEST_F(OpeningBalances, FreshAccountFromStatementDepositsAndChequesThenSavedAgain)
@@ -118,6 +176,114 @@ TEST_F(OpeningBalances, FreshAccountFromStatementDepositsAndChequesThenSavedAgai
     dialogs.clear();
     f->UpdateOpeningBtnClick();
     EXPECT_EQ(dialogs.texts().size(), 1);
+}
+
+// Statement 1000.00, a cheque of 50.00 not presented and a deposit of 200.00 not on the
+// statement, entered in either order: each counts once, the opening balance is 1150.00. Shown
+// again, the child forms hand back what was entered before, without a new entry.
+TEST_F(OpeningBalances, OutstandingItemsCountOnceInEitherOrderAndOnEveryVisit)
+{
+    scriptChildren();
+    for (const bool chequeFirst : {true, false}) {
+        SCOPED_TRACE(chequeFirst);
+        const QString acctNo = chequeFirst ? "555-01" : "555-02";
+        const QString link = "1-020100-" + acctNo;
+        if (!chequeFirst) {
+            ASSERT_EQ(cashbook::addBankAccount(*connection, 1, {.bankCode = "020100", .acctNo = acctNo,
+                                                                .description = "Term deposit"})
+                          .result,
+                      cashbook::AccountSave::Saved);
+        }
+        numberFrom(link, chequeFirst ? 2000 : 3000);
+        auto f = open();
+        choose(*f, acctNo);
+        ASSERT_EQ(f->openingAccount(), link);
+        f->StatementEdit->setText("1000");
+        deposits = [](cashbook::TCBBankTranForm& b) { enterDeposit(b, "200"); };
+        cheques = [this](cashbook::TChqEntryForm& c) { enterCheque(c, "50"); };
+        if (chequeFirst) {
+            f->ChequesBtnClick();
+            f->DepositsBtnClick();
+        } else {
+            f->DepositsBtnClick();
+            f->ChequesBtnClick();
+        }
+        EXPECT_EQ(f->DepositsEdit->text(), "200.00");
+        EXPECT_EQ(f->ChequesEdit->text(), "50.00");
+        EXPECT_EQ(f->OpeningEdit->text(), "1150.00");
+
+        // A second visit to each, leaving with the balance update and no new entry.
+        deposits = nullptr;
+        cheques = nullptr;
+        f->ChequesBtnClick();
+        f->DepositsBtnClick();
+        EXPECT_EQ(f->DepositsEdit->text(), "200.00");
+        EXPECT_EQ(f->ChequesEdit->text(), "50.00");
+        EXPECT_EQ(f->OpeningEdit->text(), "1150.00");
+        f->UpdateOpeningBtnClick();
+        EXPECT_DOUBLE_EQ(field("CURRBAL", link).toDouble(), 1150.00);
+        EXPECT_DOUBLE_EQ(field("OPENBAL", link).toDouble(), 1000.00);
+    }
+    EXPECT_DOUBLE_EQ(balance(), 1000.00);
+}
+
+// Payment entry opened for one account's opening balance lists every payment of the company: a
+// payment of another account deleted there gives that account its money back as always.
+TEST_F(OpeningBalances, AnotherAccountsPaymentDeletedInOpeningModeMovesItsBalance)
+{
+    const auto numbers = cashbook::reservePaymentNumbers(*connection, kAccount);
+    ASSERT_TRUE(numbers);
+    ASSERT_EQ(cashbook::addPayment(*connection,
+                                   {.coyCode = 1, .bankCode = "020100", .acctNo = "1234567-00",
+                                    .number = numbers->transfer(), .date = QDate(2028, 2, 28), .payee = "ACME"},
+                                   *numbers),
+              cashbook::PaymentSave::Saved);
+    const cashbook::PaymentKey other{1, numbers->transfer()};
+    ASSERT_EQ(cashbook::postPaymentLine(*connection, other, {.account = "6100", .narrative = "Parts", .amount = m(100)})
+                  .result,
+              cashbook::PaymentPosting::Posted);
+    ASSERT_DOUBLE_EQ(balance(), 900.00);
+
+    numberFrom(kFresh, 2000);
+    scriptChildren();
+    cheques = [this, other](cashbook::TChqEntryForm& c) {
+        enterCheque(c, "50");
+        ASSERT_TRUE(c.showsPayment(other.tranNum));
+        c.DeleteBtnClick();
+        EXPECT_EQ(c.fGrandTotal, m(50));
+    };
+    auto f = open();
+    choose(*f, "555-01");
+    f->ChequesBtnClick();
+    EXPECT_EQ(f->ChequesEdit->text(), "50.00");
+    EXPECT_DOUBLE_EQ(balance(), 1000.00);
+    EXPECT_DOUBLE_EQ(field("CURRBAL").toDouble(), 0.00);  // the opening balance's cheque waits for it
+    f->StatementEdit->setText("1000");
+    f->UpdateOpeningBtnClick();
+    EXPECT_DOUBLE_EQ(field("CURRBAL").toDouble(), 950.00);
+}
+
+// An account with a balance before any opening balance shows it; confirming the figure shown
+// keeps the balance, and a statement figure typed there becomes the balance on the start-up date.
+TEST_F(OpeningBalances, TheCurrentBalanceShownAndConfirmedStays)
+{
+    auto f = open();
+    ASSERT_EQ(f->openingAccount(), kAccount);
+    ASSERT_EQ(f->OpeningCaption->text(), "Current balance is :");
+    ASSERT_EQ(f->OpeningEdit->text(), "1000.00");
+    f->UpdateOpeningBtnClick();
+    EXPECT_DOUBLE_EQ(balance(), 1000.00);
+    EXPECT_DOUBLE_EQ(field("INITBAL", kAccount).toDouble(), 1000.00);
+    f->UpdateOpeningBtnClick();  // again, unchanged
+    EXPECT_DOUBLE_EQ(balance(), 1000.00);
+
+    f->StatementEdit->setText("1250.50");
+    EXPECT_EQ(f->OpeningEdit->text(), "1250.50");
+    f->UpdateOpeningBtnClick();
+    EXPECT_DOUBLE_EQ(balance(), 1250.50);
+    choose(*f, "1234567-00");
+    EXPECT_EQ(f->OpeningCaption->text(), "Opening Balance :");
+    EXPECT_EQ(f->OpeningEdit->text(), "1250.50");
 }
 
 TEST_F(OpeningBalances, OverdraftQuestionsAnsweredNoAndYes)

@@ -28,10 +28,15 @@ protected:
         CashBookTest::SetUp();
         connection->exec("UPDATE CBBNKACT SET LASTCHQ = 100, LASTREFNO = 40");
     }
-    std::unique_ptr<TChqEntryForm> open()
+    std::unique_ptr<TChqEntryForm> open(bool opening = false)
     {
         auto f = std::make_unique<TChqEntryForm>();
         f->sActCoy = "1";
+        if (opening) {
+            f->bExportTotal = true;
+            f->sBankCode = "020100";
+            f->sBankAcct = "1234567-00";
+        }
         f->runShow();
         return f;
     }
@@ -181,11 +186,7 @@ TEST_F(PaymentEntryScreen, TheScreenKeepsItsLayoutWhileAPaymentIsAdded)
 
 TEST_F(PaymentEntryScreen, DeletingAPaymentAndOpeningBalanceMode)
 {
-    auto f = open();
-    f->bExportTotal = true;
-    f->sBankCode = "020100";
-    f->sBankAcct = "1234567-00";
-    f->runActivate();
+    auto f = open(true);
     f->AddBtnClick();
     f->SupplierEdit->setText("ACME");
     f->SaveBtnClick();

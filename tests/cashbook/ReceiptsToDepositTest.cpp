@@ -142,7 +142,7 @@ TEST_F(ReceiptsToDeposit, TwoReceiptsDepositedAndPostedWithTheDeposit)
     f->moveTo(0);
     f->DepositBtnClick();
     EXPECT_TRUE(f->browsing());
-    EXPECT_EQ(f->TotalDepositLabel->text(), "150");
+    EXPECT_EQ(f->TotalDepositLabel->text(), "150.00");
     EXPECT_EQ(f->dTotalGST, m(19.56));
     EXPECT_EQ(f->sDepositRefs, (QStringList{fifty, hundred}));
     // A receipt chosen for the deposit is not deleted; nothing is written until the deposit posts.
@@ -311,7 +311,7 @@ TEST_F(ReceiptsToDeposit, AmountsTypedWithADecimalComma)
     EXPECT_DOUBLE_EQ(receiptField(f->currentRef(), "AMOUNT").toDouble(), 57.50);
     EXPECT_DOUBLE_EQ(receiptField(f->currentRef(), "GSTAMT").toDouble(), 7.50);
     f->DepositBtnClick();
-    EXPECT_EQ(f->TotalDepositLabel->text(), "57,5");
+    EXPECT_EQ(f->TotalDepositLabel->text(), "57,50");
 }
 
 } // namespace
