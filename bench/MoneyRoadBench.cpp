@@ -1,9 +1,10 @@
 // The money road at two sizes: the debtors and invoices views, the unpaid invoice picker, the
 // company invoice list, the receipts form, the invoice form's "Add", the aged debtors list, the
-// stock hub and the customer pick list, each opened, searched, moved to its last row and written
-// to with its list open, through the forms themselves, on a data folder of 1 000 and one of
-// 100 000 invoices (receipts, stock items; a tenth as many customers), beside the bare SQL of the
-// same list work on the same engine. Also the recurring run beside the same invoices written by
+// stock hub, the supplier list and the customer pick list, each opened, searched (a search that
+// finds nothing too), moved to its last row and written to with its list open, through the forms
+// themselves, on a data folder of 1 000 and one of 100 000 invoices (receipts, stock items,
+// suppliers; a tenth as many customers), beside the bare SQL of the same list work on the same
+// engine. Also the recurring run beside the same invoices written by
 // hand, and the stock value report's layout beside its read. Each figure is the median of
 // several runs; each size runs in a process of its own so its peak memory is its own.
 //
@@ -57,6 +58,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "purchasing/SupplierViewForm.h"
 #include "stock/MaterialsForm.h"
 #include "stock/StockTakeReports.h"
 
@@ -248,6 +250,10 @@ void generate(const QString& folder, int rows)
     c->exec("UPDATE DEBTORS SET TOTCREDIT = 0, TOTDEBIT = 0, WROFF = 0, REFUND = 0, "
             "AMTPAID = CASE WHEN ROW_ID % 10 = 0 THEN 0 ELSE AMOUNT END");
     c->exec("UPDATE CLIENTS SET CANBILL = 1");
+    for (int i = 1; i <= rows; ++i)
+        c->insert("CBSUPP", {{"COYNO", 1}, {"SUPPCODE", QStringLiteral("S%1").arg(i, 6, 10, QLatin1Char('0'))},
+                             {"SUPPCOY", QStringLiteral("S%1-1").arg(i, 6, 10, QLatin1Char('0'))},
+                             {"BUSNAME", QStringLiteral("Supplier %1").arg(i)}});
     c->exec("UPDATE MATERIALS SET MATDESC = ? WHERE MATCODE = ?",
             {kFarStockDesc, QStringLiteral("M%1").arg(rows * 9 / 10, 6, 10, QLatin1Char('0'))});
     c->insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", "4000"}, {"LINKCODE", "1-0"}, {"BRANCH", "2"},
@@ -334,9 +340,24 @@ double lastBareMs(Bare& bare, const std::string& first, const std::string& lastR
     return medianMs([&] { bare.rows(lastRows, values, last); }, [&] { bare.rows(first, values); });
 }
 
+// A search box's condition in bare SQL (?2 the LIKE pattern, ?3 the phrases): as the search
+// helper writes it on this engine (the server's planner takes the LIKE condition alone to the
+// trigram index), or the LIKE condition alone, which walks the company.
+std::string containsSql(bool server, const char* table, const char* field, bool indexed)
+{
+    std::string sql = std::string("AND UPPER(") + field + ") LIKE UPPER(?2) ESCAPE '\\' ";
+    if (indexed && !server)
+        sql += std::string("AND ROW_ID IN (SELECT rowid FROM TRI_") + table + "_" + field + " WHERE TRI_" + table + "_" + field
+               + " MATCH ?3) ";
+    return sql;
+}
+const char* const kNothing = "qxzqy";  // typed where nothing holds it
+
 void measureScreens(const QString& folder, int rows)
 {
     Bare bare(folder);
+    const bool server = db::Connection::onServer(folder);
+    const std::vector<std::string> nothing{"1", std::string("%") + kNothing + "%", std::string("\"") + kNothing + "\""};
     const std::vector<std::string> coy{"1"};
     std::string last;
 
@@ -461,6 +482,18 @@ void measureScreens(const QString& folder, int rows)
                 f.SearchEdit->setText(searched);
                 f.SearchEditChange();
             }, [&] { f.SearchEdit->clear(); }));
+        f.SearchEdit->setText(QString::fromLatin1(kNothing));
+        put("receipts.nomatch", medianMs([&] { f.SearchEditChange(); }));
+        if (f.SearchResultLabel->text().isEmpty())
+            std::fprintf(stderr, "the invoice search found %s\n", kNothing);
+        f.SearchEdit->clear();
+        for (const bool indexed : {true, false})
+            put(indexed ? "receipts.nomatch.bare" : "receipts.nomatch.walk", medianMs([&] {
+                    bare.rows("SELECT INVOICENO, ROW_ID FROM TRANJOU WHERE COYCODE = ?1 "
+                                  + containsSql(server, "TRANJOU", "INVOICENO", indexed)
+                                  + "ORDER BY PAY_DATE, REF, ROW_ID LIMIT 1",
+                              indexed && !server ? nothing : std::vector<std::string>(nothing.begin(), nothing.end() - 1));
+                }));
         put("receipts.save", medianMs([&] {
                 f.AddBtnClick();
                 f.PayerEdit->setText(kPayer);
@@ -557,6 +590,14 @@ void measureScreens(const QString& folder, int rows)
                                      }));
         if (hub.form.currentItem().value_or(stock::StockItem{}).desc != kFarStockDesc)
             std::fprintf(stderr, "the description search did not find the item\n");
+        put("stock.nomatch", medianMs([&] { hub.form.DescSearchEdit->setText(QString::fromLatin1(kNothing)); },
+                                      [&] { hub.form.DescSearchEdit->setText("zinc "); }));
+        for (const bool indexed : {true, false})
+            put(indexed ? "stock.nomatch.bare" : "stock.nomatch.walk", medianMs([&] {
+                    bare.rows("SELECT MATCODE, ROW_ID FROM MATERIALS WHERE COYCODE = ?1 "
+                                  + containsSql(server, "MATERIALS", "MATDESC", indexed) + "ORDER BY ROW_ID LIMIT 1",
+                              indexed && !server ? nothing : std::vector<std::string>(nothing.begin(), nothing.end() - 1));
+                }));
         // An item near the top found by its code: the grid is read again around it.
         const QString near = QStringLiteral("M%1").arg(3, 6, 10, QLatin1Char('0'));
         put("stock.top", medianMs([&] { hub.form.moveToItem(near); }, [&] { hub.form.StockGrid->selectLast(); }));
@@ -567,6 +608,22 @@ void measureScreens(const QString& folder, int rows)
                 bare.rows(select + "ORDER BY ROW_ID LIMIT 100", coy);
             }));
         put("stock.title", medianMs([&] { hub.form.StockGridTitleClick(0); }));
+    }
+
+    // The supplier list: a keystroke of its code search that finds nothing (the list emptied).
+    {
+        const auto set = [](purchasing::TSupplierViewForm& f) { f.iCoyNo = 1; };
+        Shown<purchasing::TSupplierViewForm> list(set);
+        list.form.CodeSearchEdit->setText(QString::fromLatin1(kNothing));
+        put("suppliers.nomatch", medianMs([&] { list.form.CodeSearchEditChange(); }));
+        if (!list.form.DBGrid1->isEmpty())
+            std::fprintf(stderr, "the supplier code search found %s\n", kNothing);
+        for (const bool indexed : {true, false})
+            put(indexed ? "suppliers.nomatch.bare" : "suppliers.nomatch.walk", medianMs([&] {
+                    bare.rows("SELECT * FROM CBSUPP WHERE COYNO = ?1 " + containsSql(server, "CBSUPP", "SUPPCODE", indexed)
+                                  + "ORDER BY SUPPCODE DESC LIMIT 100",
+                              indexed && !server ? nothing : std::vector<std::string>(nothing.begin(), nothing.end() - 1));
+                }));
     }
 
     // The customer pick list: its first screen.
@@ -823,6 +880,7 @@ void printTable(const char* engine, const Results& small, const Results& large)
         {"receipts: opening", "receipts.open"},
         {"receipts: Ctrl+End", "receipts.last"},
         {"receipts: invoice search", "receipts.search"},
+        {"receipts: invoice search, no match", "receipts.nomatch"},
         {"receipts: saving one receipt", "receipts.save"},
         {"invoice form: \"Add\" and save", "invoice.add"},
         {"aged debtors list: opening (the run)", "aged.open"},
@@ -830,8 +888,10 @@ void printTable(const char* engine, const Results& small, const Results& large)
         {"stock hub: opening", "stock.open"},
         {"stock hub: Ctrl+End", "stock.last"},
         {"stock hub: description keystroke", "stock.search"},
+        {"stock hub: description, no match", "stock.nomatch"},
         {"stock hub: an item near the top", "stock.top"},
         {"stock hub: code title", "stock.title"},
+        {"supplier list: code keystroke, no match", "suppliers.nomatch"},
         {"customer pick list: opening", "customers.open"},
     };
     std::printf("\n%s (ms on the clock; medians of %d; the ratios of processor time in brackets)\n", engine, runs);
@@ -864,6 +924,11 @@ void printTable(const char* engine, const Results& small, const Results& large)
                 "100 000; stock hub's totals %.3f ms at 1 000, %.3f ms at 100 000\n",
                 value(small, "receipts.total.bare"), value(large, "receipts.total.bare"), value(small, "stock.totals.bare"),
                 value(large, "stock.totals.bare"));
+    std::printf("the searches that find nothing, walking the company bare (no trigram index): invoice %.3f ms at 1 000, "
+                "%.3f ms at 100 000; stock description %.3f / %.3f ms; supplier code %.3f / %.3f ms\n",
+                value(small, "receipts.nomatch.walk"), value(large, "receipts.nomatch.walk"),
+                value(small, "stock.nomatch.walk"), value(large, "stock.nomatch.walk"), value(small, "suppliers.nomatch.walk"),
+                value(large, "suppliers.nomatch.walk"));
     std::printf("a form's own connection, opened: %.3f ms at 1 000, %.3f ms at 100 000\n", value(small, "connection.open"),
                 value(large, "connection.open"));
     const double run = value(small, "recurring.run");

@@ -29,6 +29,8 @@
 #include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/KeptTotal.h"
+#include "platform/db/ContainsSearch.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/KeysetList.h"
 #include "platform/db/Query.h"
@@ -478,13 +480,12 @@ void TPaymentsForm::moveTotal(sys::Money change)
 void TPaymentsForm::recomputeTotal()
 {
     try {
-        db::Query sum(connection());
-        sum.setSql(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE COYCODE = :iCoyCode"));
-        sum.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
-        sum.open();
-        if (sum.value(0).toInt() == 0)
+        // The total every writer of the receipts keeps: one look-up however many receipts there are.
+        const db::KeptSum kept =
+            db::keptTotal(connection(), QStringLiteral("TRANJOU"), QStringLiteral("AMOUNT"), QString::number(iCoyCode));
+        if (kept.rows == 0)
             return;
-        fGrandTotal = sys::Money::fromDouble(sum.value(1).toDouble());
+        fGrandTotal = sys::Money::fromCents(kept.cents);
         TotalLabel->setText(fGrandTotal.text());
     } catch (const db::Error&) {
     }
@@ -1225,13 +1226,14 @@ void TPaymentsForm::SearchEditChange()
     }
     try {
         db::Query q(connection());
-        q.add(QStringLiteral("SELECT INVOICENO FROM TRANJOU"));
+        // The identity named: the index's condition reads another table.
+        q.add(QStringLiteral("SELECT INVOICENO, ") + db::identity() + QStringLiteral(" FROM TRANJOU"));
         q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-        q.add(QStringLiteral("AND UPPER(INVOICENO) LIKE UPPER(:sInvoiceNo) ESCAPE '\\'"));
+        db::addContainsSearch(q, connection(), QStringLiteral("TRANJOU"), QStringLiteral("INVOICENO"),
+                              QStringLiteral("sInvoiceNo"), text);
         // The first match alone: the server then stops at it instead of reading a screenful.
         q.add(QStringLiteral("ORDER BY PAY_DATE, REF, ") + db::identity() + QStringLiteral(" LIMIT 1"));
         q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
-        q.bind(QStringLiteral("sInvoiceNo"), db::containsPattern(text));
         q.open();
         if (q.eof()) {
             SearchResultLabel->setText(kNoMatch);

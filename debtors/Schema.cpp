@@ -1,5 +1,6 @@
 // Tables of customer receipts, write-offs, credit and debit notes and the ageing work table.
 #include "platform/db/Schema.h"
+#include "platform/db/TableUpkeep.h"
 
 namespace {
 
@@ -61,5 +62,10 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            // The aged debtors list shows one run by customer.
            .tags = {{"KEYCODE"}, {"COYCODE"}, {"KEYDESC", {"KEYCODE", "CLIENTDESC"}}}});
 });
+
+// The receipts form's search for an invoice finds a number anywhere in it; the company's
+// receipts total it shows is kept with every receipt written.
+const db::UpkeepRegistration receiptsUpkeep({.table = "TRANJOU", .searchedFields = {"INVOICENO"},
+                                             .keptTotals = {{"AMOUNT", "COYCODE"}}});
 
 } // namespace

@@ -28,6 +28,8 @@ std::vector<BalanceDrift> bankBalanceDrifts(db::Connection& connection);
 std::vector<BalanceDrift> receivableDrifts(db::Connection& connection);
 std::vector<BalanceDrift> supplierChargeDrifts(db::Connection& connection);
 std::vector<BalanceDrift> stockOrderDrifts(db::Connection& connection);
+// The totals the database keeps per key (a company's receipts: db::KeptTotal) against a fresh sum.
+std::vector<BalanceDrift> keptTotalDrifts(db::Connection& connection);
 
 // Every family above, in that order.
 std::vector<BalanceDrift> storedBalanceDrifts(db::Connection& connection);

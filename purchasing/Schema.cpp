@@ -1,6 +1,7 @@
 // Tables of suppliers, payables and purchasing: suppliers, supplier charges with their lines,
 // stock orders with their lines, and requisitions.
 #include "platform/db/Schema.h"
+#include "platform/db/TableUpkeep.h"
 
 namespace {
 
@@ -85,5 +86,8 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"MATCODE", Text, 40}, {"QUANTITY", Double}},
            .tags = {{"REQNOCOY"}}});
 });
+
+// The supplier list's code search finds its text anywhere in a code.
+const db::UpkeepRegistration suppliersUpkeep({.table = "CBSUPP", .searchedFields = {"SUPPCODE"}});
 
 } // namespace

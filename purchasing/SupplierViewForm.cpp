@@ -12,6 +12,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/ContainsSearch.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/ui/BoldTitleHeader.h"
@@ -123,12 +124,13 @@ std::unique_ptr<db::Query> openSupplierList(db::Connection& connection, int coyC
     rows->add(QStringLiteral("SELECT * FROM CBSUPP"));
     rows->add(QStringLiteral("WHERE COYNO =:iCoyNo"));
     if (search == SupplierSearch::Code)
-        rows->add(QStringLiteral("AND UPPER(SUPPCODE) LIKE UPPER(:Typed) ESCAPE '\\'"));
+        db::addContainsSearch(*rows, connection, QStringLiteral("CBSUPP"), QStringLiteral("SUPPCODE"),
+                              QStringLiteral("Typed"), text.trimmed(), db::Wildcards::Typed);
     else if (search == SupplierSearch::Name)
         rows->add(QStringLiteral("AND UPPER(BUSNAME) LIKE UPPER(:Typed) ESCAPE '\\'"));
     rows->add(QStringLiteral("ORDER BY ") + orderField + QLatin1Char(' ') + direction);
     rows->bind(QStringLiteral("iCoyNo"), coyCode);
-    if (search != SupplierSearch::All)
+    if (search == SupplierSearch::Name)
         rows->bind(QStringLiteral("Typed"), db::containsPattern(text.trimmed(), db::Wildcards::Typed));
     rows->open();
     return rows;

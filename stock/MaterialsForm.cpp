@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "customers/CompanySettings.h"
@@ -20,6 +21,7 @@
 #include "labels/PrintQuantityLabelsForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/ContainsSearch.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/KeysetList.h"
 #include "platform/db/Query.h"
@@ -356,8 +358,13 @@ void TMaterialsForm::FormActivate()
     setBackgroundColour(ui::WheatColour);
     StatusPanel2->setText(QLocale(QLocale::English).toString(sys::today(), QStringLiteral("d MMMM yyyy")));
     applyModes();
-    showTotals();
     rowChanged();
+    // The totals sum every item of the company in stock: the window shows its list first and
+    // fills them in once it has been drawn (a timer runs after the pending paint).
+    QTimer::singleShot(0, this, [this] {
+        if (tablesOpen_)
+            showTotals();
+    });
 }
 
 void TMaterialsForm::applyModes()
@@ -1092,8 +1099,20 @@ void TMaterialsForm::DescSearchEditChange()
     if (text.isEmpty())
         return;
     try {
-        findAndMove(QStringLiteral("AND UPPER(MATDESC) LIKE UPPER(:sMatDesc) ESCAPE '\\'") + kFirstEntered,
-                    QStringLiteral("sMatDesc"), db::containsPattern(text));
+        // The first match in the order the items were entered, found through the descriptions'
+        // trigram index where there is one.
+        db::Query q(connection());
+        // The identity named: the index's condition reads another table, so the row is not
+        // read back through the query.
+        q.add(QStringLiteral("SELECT MATCODE, ") + db::identity() + QStringLiteral(" FROM MATERIALS"));
+        q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+        db::addContainsSearch(q, connection(), QStringLiteral("MATERIALS"), QStringLiteral("MATDESC"),
+                              QStringLiteral("sMatDesc"), text);
+        q.add(kFirstEntered + QStringLiteral(" LIMIT 1"));
+        q.bind(QStringLiteral("iCoyCode"), iCoyCode);
+        q.open();
+        if (!q.eof())
+            moveToRow(q.recordId(), q.asString(QStringLiteral("MATCODE")));
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }

@@ -1,6 +1,7 @@
 // Tables of stock items, price breaks, stock lines and groups, item sub-rows, stock settings
 // and the stock take sheet.
 #include "platform/db/Schema.h"
+#include "platform/db/TableUpkeep.h"
 
 namespace {
 
@@ -85,5 +86,8 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .fields = {{"MATCODE", db::Text, 25}},
            .module = db::module::Companion});
 });
+
+// The stock hub's description search finds its text anywhere in a description.
+const db::UpkeepRegistration itemsUpkeep({.table = "MATERIALS", .searchedFields = {"MATDESC"}});
 
 } // namespace

@@ -409,6 +409,14 @@ void Connection::createTable(const TableDef& table, bool withUpgradeColumns)
     for (const IndexTag& tag : table.tags)
         if (tagColumnsPresent(tag, made))
             addIndex(name, tag);
+    if (const TableUpkeep* upkeep = tableUpkeep(name)) {
+        for (const QString& field : upkeep->searchedFields)
+            if (made(field))
+                d->engine->createTrigramIndex(name, field);
+        for (const KeptTotal& total : upkeep->keptTotals)
+            if (made(total.field) && made(total.key))
+                d->engine->createKeptTotal(name, total);
+    }
     const auto info = table.initialRows.isEmpty() ? nullptr : tableInfo(name);
     for (const QVariantMap& row : table.initialRows) {
         QList<QVariant> values(info->columns.size());
@@ -505,6 +513,21 @@ void Connection::prepareFolder()
                 changed.append(declared->name);
             }
         }
+        // Folders made before a field was searched by its trigrams get the index once, and the
+        // totals kept since, made from the table's rows.
+        const TableUpkeep* upkeep = tableUpkeep(declared->name);
+        if (!upkeep)
+            continue;
+        const QString name = tableInfo(declared->name)->name;
+        for (const QString& field : upkeep->searchedFields)
+            if (hasField(name, field) && !d->engine->hasTrigramIndex(name, field) && d->engine->createTrigramIndex(name, field))
+                changed.append(name);
+        for (const KeptTotal& total : upkeep->keptTotals)
+            if (hasField(name, total.field) && hasField(name, total.key) && !d->engine->hasKeptTotal(name, total)) {
+                Transaction transaction(*this);
+                d->engine->createKeptTotal(name, total);
+                transaction.commit();
+            }
     }
     suspendReads();
     // A new index without statistics beside indexes with them can mislead the planner until the

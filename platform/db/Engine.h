@@ -14,6 +14,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Schema.h"
+#include "platform/db/TableUpkeep.h"
 
 namespace db::detail {
 
@@ -103,6 +104,28 @@ public:
     // a table of any size costs a few milliseconds. Outside a transaction only; a database
     // another connection holds busy is left as it is (statistics only make plans better).
     virtual void refreshStatistics(const QStringList& tables) = 0;
+
+    // Trigram indexes: a text field searched anywhere in its text ("UPPER(F) LIKE '%text%'")
+    // answered by an index of its three-character runs instead of a walk of its table. Every
+    // write of the table keeps the index in step. `create` makes it afresh from the table's
+    // rows (false when this engine or database offers none: the search then walks).
+    virtual bool hasTrigramIndex(const QString& table, const QString& field) = 0;
+    virtual bool createTrigramIndex(const QString& table, const QString& field) = 0;
+    // A condition ("AND ...") narrowing `table` (as `qualifier` in the query) to the rows whose
+    // `field` may hold every phrase bound to `parameter` (trigramPhrases()), for engines whose
+    // planner cannot take a LIKE condition to the index; empty where the LIKE condition alone
+    // uses it. The LIKE condition always stays: it decides the match.
+    // Kept totals (TableUpkeep.h) in the table ZRC_TOTALS (TBL, FLD, KEYVAL, CENTS, ROWCNT), moved by
+    // triggers of the table with every row written. `create` makes the triggers and the totals
+    // afresh from the table's rows.
+    virtual bool hasKeptTotal(const QString& table, const KeptTotal& total) = 0;
+    virtual void createKeptTotal(const QString& table, const KeptTotal& total) = 0;
+
+    virtual QString trigramCondition(const QString& /*table*/, const QString& /*field*/, const QString& /*qualifier*/,
+                                     const QString& /*parameter*/) const
+    {
+        return {};
+    }
 
     // An INSERT statement (prepared text) run with `values`; returns the new row's identity.
     virtual qint64 insert(const QString& sql, const QVariantList& values) = 0;

@@ -51,6 +51,16 @@ namespace db::detail {
 
 namespace {
 
+QString trigramIndex(const QString& table, const QString& field)
+{
+    return QStringLiteral("TRI_") + table.toUpper() + QLatin1Char('_') + field.toUpper();
+}
+
+QString keptTrigger(const QString& table, const KeptTotal& total)
+{
+    return QStringLiteral("KEPT_") + table.toUpper() + QLatin1Char('_') + total.field.toUpper();
+}
+
 const char* kLockWait = "5s";
 // The advisory lock that makes write transactions one at a time: a key of the system's own.
 const qint64 kWriteLock = 0x5A52430057524954LL;
@@ -1656,7 +1666,8 @@ public:
     {
         Statement& s = statement(QStringLiteral(
             "SELECT i.relname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_class t ON t.oid = x.indrelid "
-            "WHERE t.relname = ?1 AND t.relnamespace = current_schema()::regnamespace AND NOT x.indisprimary ORDER BY i.oid"));
+            "WHERE t.relname = ?1 AND t.relnamespace = current_schema()::regnamespace AND NOT x.indisprimary "
+            "AND i.relname NOT LIKE 'tri\\_%' ORDER BY i.oid"));  // not the trigram indexes
         ResetOnExit reset(s);
         s.bind(1, table.toLower());
         QStringList names;
@@ -1812,6 +1823,88 @@ public:
         } catch (const Error&) {
             session_->exec(QStringLiteral("ROLLBACK"));
         }
+    }
+
+    // A GIN index of pg_trgm over the field's upper case, the expression the searches' LIKE
+    // condition reads: the planner takes the condition to it and the server keeps it in step.
+    bool hasTrigramIndex(const QString& table, const QString& field) override
+    {
+        Statement& s = statement(QStringLiteral("SELECT 1 FROM pg_class WHERE relname = ?1 AND relkind = 'i' "
+                                                "AND relnamespace = current_schema()::regnamespace"));
+        ResetOnExit reset(s);
+        s.bind(1, trigramIndex(table, field).toLower());
+        return s.step();
+    }
+
+    bool createTrigramIndex(const QString& table, const QString& field) override
+    {
+        // pg_trgm comes with the server's contributed modules and is trusted: the owner of a
+        // database may add it. Without it the searches walk their tables, as before.
+        Result present = session_->read(QStringLiteral(
+            "SELECT n.nspname FROM pg_extension e JOIN pg_namespace n ON n.oid = e.extnamespace WHERE e.extname = 'pg_trgm'"));
+        if (!present.ok())
+            return false;
+        QString module = QStringLiteral("public");
+        if (PQntuples(present.r) > 0) {
+            module = QString::fromUtf8(PQgetvalue(present.r, 0, 0));
+        } else {
+            Result offered = session_->read(QStringLiteral("SELECT 1 FROM pg_available_extensions WHERE name = 'pg_trgm'"));
+            if (!offered.ok() || PQntuples(offered.r) == 0)
+                return false;
+            // A refusal (a user who may not add it) leaves an open transaction usable.
+            session_->endRead();
+            const bool inside = session_->status() == PQTRANS_INTRANS;
+            if (inside)
+                session_->run(QStringLiteral("SAVEPOINT trigram_module"));
+            Result made = session_->exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public"));
+            if (inside)
+                session_->run(made.ok() ? QStringLiteral("RELEASE trigram_module")
+                                        : QStringLiteral("ROLLBACK TO trigram_module; RELEASE trigram_module"));
+            if (!made.ok())
+                return false;
+        }
+        const QString index = quoted(trigramIndex(table, field));
+        session_->run(QStringLiteral("DROP INDEX IF EXISTS %1; CREATE INDEX %1 ON %2 USING gin (UPPER(%3) %4.gin_trgm_ops)")
+                          .arg(index, quoted(table), quoted(field), detail::quoted(module)));
+        return true;
+    }
+
+    bool hasKeptTotal(const QString& table, const KeptTotal& total) override
+    {
+        Statement& s = statement(QStringLiteral("SELECT 1 FROM pg_trigger g JOIN pg_class c ON c.oid = g.tgrelid "
+                                                "WHERE g.tgname = ?1 AND c.relname = ?2 "
+                                                "AND c.relnamespace = current_schema()::regnamespace"));
+        ResetOnExit reset(s);
+        s.bind(1, keptTrigger(table, total).toLower());
+        s.bind(2, table.toLower());
+        return s.step();
+    }
+
+    // One trigger function per total: whole cents summed as integers, the old row taken out and
+    // the new one added, inside the writing statement's transaction.
+    void createKeptTotal(const QString& table, const KeptTotal& total) override
+    {
+        const QString name = quoted(keptTrigger(table, total));
+        const QString t = quoted(table);
+        const QString f = quoted(total.field);
+        const QString k = quoted(total.key);
+        const QString which = QStringLiteral("'%1', '%2'").arg(table.toUpper(), total.field.toUpper());
+        session_->run(
+            QStringLiteral(
+                "CREATE TABLE IF NOT EXISTS zrc_totals (tbl text NOT NULL, fld text NOT NULL, keyval text NOT NULL, "
+                "cents bigint NOT NULL, rowcnt bigint NOT NULL, PRIMARY KEY (tbl, fld, keyval));"
+                "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN "
+                "IF TG_OP <> 'INSERT' THEN UPDATE zrc_totals SET cents = cents - round(OLD.%2 * 100)::bigint, "
+                "rowcnt = rowcnt - 1 WHERE tbl = '%3' AND fld = '%4' AND keyval = OLD.%5::text; END IF; "
+                "IF TG_OP <> 'DELETE' THEN INSERT INTO zrc_totals VALUES (%6, NEW.%5::text, round(NEW.%2 * 100)::bigint, 1) "
+                "ON CONFLICT (tbl, fld, keyval) DO UPDATE SET cents = zrc_totals.cents + excluded.cents, "
+                "rowcnt = zrc_totals.rowcnt + 1; END IF; "
+                "RETURN NULL; END $body$;"
+                "DROP TRIGGER IF EXISTS %1 ON %7;"
+                "DELETE FROM zrc_totals WHERE tbl = '%3' AND fld = '%4';"
+                "CREATE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE OF %2, %5 ON %7 FOR EACH ROW EXECUTE FUNCTION %1();"
+                "INSERT INTO zrc_totals SELECT %6, %5::text, SUM(round(%2 * 100)::bigint), COUNT(*) FROM %7 GROUP BY %5::text;")
+                .arg(name, f, table.toUpper(), total.field.toUpper(), k, which, t));
     }
 
     qint64 insert(const QString& sql, const QVariantList& values) override

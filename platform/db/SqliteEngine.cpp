@@ -18,6 +18,16 @@ namespace db::detail {
 
 namespace {
 
+QString trigramTable(const QString& table, const QString& field)
+{
+    return QStringLiteral("TRI_") + table.toUpper() + QLatin1Char('_') + field.toUpper();
+}
+
+QString keptTrigger(const QString& table, const KeptTotal& total)
+{
+    return QStringLiteral("KEPT_") + table.toUpper() + QLatin1Char('_') + total.field.toUpper();
+}
+
 const int kBusyTimeoutMs = 5000;
 // Planner statistics are made from every entry of each index. A sample of a few hundred entries
 // sees a single company and says that a company holds as many rows as the sample, so that a
@@ -300,11 +310,12 @@ public:
         if (wanted.isEmpty()) {
             // Tables with rows and no statistics yet (a folder loaded or converted elsewhere).
             const bool anyStatistics = exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_stat1'"));
+            // (A trigram index's own table keeps no statistics; the tables under it do.)
             auto& s = statement(anyStatistics ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                                               "AND name NOT LIKE 'sqlite%' AND name NOT IN "
-                                                               "(SELECT tbl FROM sqlite_stat1)")
+                                                               "AND name NOT LIKE 'sqlite%' AND sql NOT LIKE 'CREATE VIRTUAL%' "
+                                                               "AND name NOT IN (SELECT tbl FROM sqlite_stat1)")
                                               : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                                               "AND name NOT LIKE 'sqlite%'"));
+                                                               "AND name NOT LIKE 'sqlite%' AND sql NOT LIKE 'CREATE VIRTUAL%'"));
             QStringList missing;
             while (s.step())
                 missing.append(s.value(0).toString());
@@ -333,6 +344,109 @@ public:
             sql += QStringLiteral(" PRAGMA optimize(0x10002);");
         sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    }
+
+    // A full-text table of the field's trigrams ("TRI_TABLE_FIELD", folding case), keyed by the
+    // row identity and kept by three triggers of the table. The table holds its own copy of the
+    // text, so a row is taken out by its identity alone.
+    bool hasTrigramIndex(const QString& table, const QString& field) override
+    {
+        const QString index = trigramTable(table, field);
+        auto& s = statement(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?1) "
+                                           "OR (type = 'trigger' AND name IN (?1 || '_AI', ?1 || '_AD', ?1 || '_AU'))"));
+        s.bind(1, index);
+        const qint64 found = s.step() ? s.int64(0) : 0;
+        s.reset();
+        return found == 4;
+    }
+
+    bool createTrigramIndex(const QString& table, const QString& field) override
+    {
+        const QString index = trigramTable(table, field);
+        const QString t = quoted(table);
+        const QString f = quoted(field.toUpper());
+        const QString i = quoted(index);
+        const QString id = quoted(RecordIdField);
+        const QString add = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.%3, new.%2);").arg(i, f, id);
+        const QString take = QStringLiteral("DELETE FROM %1 WHERE rowid = old.%2;").arg(i, id);
+        statements_.clear();
+        run(QStringLiteral("SAVEPOINT trigram_index"));
+        try {
+            run(QStringLiteral("DROP TRIGGER IF EXISTS %1; DROP TRIGGER IF EXISTS %2; DROP TRIGGER IF EXISTS %3;"
+                           "DROP TABLE IF EXISTS %4;"
+                           "CREATE VIRTUAL TABLE %4 USING fts5(%5, tokenize = 'trigram');"
+                           "CREATE TRIGGER %1 AFTER INSERT ON %6 BEGIN %7 END;"
+                           "CREATE TRIGGER %2 AFTER DELETE ON %6 BEGIN %8 END;"
+                           "CREATE TRIGGER %3 AFTER UPDATE OF %5 ON %6 BEGIN %8 %7 END;"
+                           "INSERT INTO %4 (rowid, %5) SELECT %9, %5 FROM %6;")
+                    .arg(quoted(index + QStringLiteral("_AI")), quoted(index + QStringLiteral("_AD")),
+                         quoted(index + QStringLiteral("_AU")), i, f, t, add, take, id));
+        } catch (const Error&) {
+            run(QStringLiteral("ROLLBACK TO trigram_index; RELEASE trigram_index"));
+            throw;
+        }
+        run(QStringLiteral("RELEASE trigram_index"));
+        return true;
+    }
+
+    bool hasKeptTotal(const QString& table, const KeptTotal& total) override
+    {
+        const QString name = keptTrigger(table, total);
+        auto& s = statement(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
+                                           "AND name IN (?1 || '_AI', ?1 || '_AD', ?1 || '_AU')"));
+        s.bind(1, name);
+        const qint64 found = s.step() ? s.int64(0) : 0;
+        s.reset();
+        return found == 3;
+    }
+
+    void createKeptTotal(const QString& table, const KeptTotal& total) override
+    {
+        const QString name = keptTrigger(table, total);
+        const QString t = quoted(table);
+        const QString f = quoted(total.field.toUpper());
+        const QString k = quoted(total.key.toUpper());
+        const QString which = QStringLiteral("'%1', '%2'").arg(table.toUpper(), total.field.toUpper());
+        // Whole cents, summed as integers: the total never drifts by a fraction of a cent.
+        const QString add = QStringLiteral("INSERT INTO ZRC_TOTALS (TBL, FLD, KEYVAL, CENTS, ROWCNT) VALUES (%1, CAST(new.%2 AS TEXT), "
+                                           "CAST(ROUND(new.%3 * 100) AS INTEGER), 1) ON CONFLICT (TBL, FLD, KEYVAL) DO UPDATE "
+                                           "SET CENTS = CENTS + excluded.CENTS, ROWCNT = ROWCNT + 1;")
+                                .arg(which, k, f);
+        const QString take = QStringLiteral("UPDATE ZRC_TOTALS SET CENTS = CENTS - CAST(ROUND(old.%1 * 100) AS INTEGER), "
+                                            "ROWCNT = ROWCNT - 1 WHERE TBL = '%2' AND FLD = '%3' AND KEYVAL = CAST(old.%4 AS TEXT);")
+                                 .arg(f, table.toUpper(), total.field.toUpper(), k);
+        statements_.clear();
+        run(QStringLiteral("SAVEPOINT kept_total"));
+        try {
+            run(QStringLiteral("CREATE TABLE IF NOT EXISTS ZRC_TOTALS (TBL TEXT NOT NULL, FLD TEXT NOT NULL, "
+                               "KEYVAL TEXT NOT NULL, CENTS INTEGER NOT NULL, ROWCNT INTEGER NOT NULL, "
+                               "PRIMARY KEY (TBL, FLD, KEYVAL)) WITHOUT ROWID;"
+                               "DROP TRIGGER IF EXISTS %1; DROP TRIGGER IF EXISTS %2; DROP TRIGGER IF EXISTS %3;"
+                               "DELETE FROM ZRC_TOTALS WHERE TBL = '%4' AND FLD = '%5';"
+                               "CREATE TRIGGER %1 AFTER INSERT ON %6 BEGIN %7 END;"
+                               "CREATE TRIGGER %2 AFTER DELETE ON %6 BEGIN %8 END;"
+                               "CREATE TRIGGER %3 AFTER UPDATE OF %9 ON %6 BEGIN %8 %7 END;")
+                    .arg(quoted(name + QStringLiteral("_AI")), quoted(name + QStringLiteral("_AD")),
+                         quoted(name + QStringLiteral("_AU")), table.toUpper(), total.field.toUpper(), t, add, take,
+                         f + QStringLiteral(", ") + k));
+            run(QStringLiteral("INSERT INTO ZRC_TOTALS (TBL, FLD, KEYVAL, CENTS, ROWCNT) SELECT %1, CAST(%2 AS TEXT), "
+                               "SUM(CAST(ROUND(%3 * 100) AS INTEGER)), COUNT(*) FROM %4 GROUP BY CAST(%2 AS TEXT)")
+                    .arg(which, k, f, t));
+        } catch (const Error&) {
+            run(QStringLiteral("ROLLBACK TO kept_total; RELEASE kept_total"));
+            throw;
+        }
+        run(QStringLiteral("RELEASE kept_total"));
+    }
+
+    // The planner takes the phrases' rows from the full-text table and looks each up by its
+    // identity, instead of walking the table in the list's order.
+    QString trigramCondition(const QString& table, const QString& field, const QString& qualifier,
+                             const QString& parameter) const override
+    {
+        const QString i = quoted(trigramTable(table, field));
+        const QString id = qualifier.isEmpty() ? quoted(RecordIdField) : qualifier + QLatin1Char('.') + quoted(RecordIdField);
+        return QStringLiteral("AND %1 IN (SELECT rowid FROM %2 WHERE %2 MATCH :%3)").arg(id, i, parameter);
     }
 
     std::unique_ptr<Statement> prepare(const QString& sql) override

@@ -11,6 +11,9 @@
 #include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/KeptTotal.h"
+#include "platform/db/TableFile.h"
+#include "maintenance/StoredBalances.h"
 #include "support/TestFolders.h"
 #include "tests/debtors/DebtorsFixture.h"
 
@@ -133,6 +136,57 @@ TEST_F(ReceiptPosting, AddEditAndDeleteKeepEveryRunningTotalEqualToTheRows)
     EXPECT_EQ(count("CBACTTR", "SRCHCODE = ?", {moved.ref}), 0);
     expectTotalsMatchRows();
     EXPECT_EQ(debtors::deleteReceipt(*connection, 1, moved.ref), debtors::ReceiptDeletion::Missing);
+}
+
+// The company's receipts total that the receipts form shows is kept by every writer of the
+// receipts: postings, edits, deletions, another workstation's posting, a restore of the table
+// and rows added by plain SQL (an import); it always equals a fresh sum, to the cent.
+TEST_F(ReceiptPosting, TheCompanysKeptReceiptsTotalEqualsAFreshSumAfterEveryWriter)
+{
+    const auto kept = [&](const QString& coy) {
+        const db::KeptSum sum = db::keptTotal(*connection, "TRANJOU", "AMOUNT", coy);
+        return std::pair{sys::Money::fromCents(sum.cents), sum.rows};
+    };
+    const auto fresh = [&](const QString& coy) {
+        return std::pair{m(number("SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU WHERE COYCODE = ?", {coy})),
+                         qint64(count("TRANJOU", "COYCODE = ?", {coy}))};
+    };
+    const auto expectKept = [&](const char* after, sys::Money total, qint64 rows) {
+        EXPECT_EQ(kept("1"), std::pair(total, rows)) << after;
+        EXPECT_EQ(kept("1"), fresh("1")) << after;
+        EXPECT_TRUE(maintenance::keptTotalDrifts(*connection).empty()) << after;
+    };
+    expectKept("none yet", m(0), 0);
+
+    const auto first = post(receipt("1042", 100.10));
+    const auto second = post(receipt("1043", 0.07));
+    post(receipt("1043", -10.00));
+    expectKept("postings", m(90.17), 3);
+    EXPECT_EQ(debtors::saveReceipt(*connection, 1, first.ref, receipt("1042", 80.05)).result, ReceiptSave::Saved);
+    expectKept("an edit", m(70.12), 3);
+    EXPECT_EQ(debtors::deleteReceipt(*connection, 1, second.ref), debtors::ReceiptDeletion::Deleted);
+    expectKept("a deletion", m(70.05), 2);
+
+    auto other = db::Connection::openFolder(folder);
+    EXPECT_EQ(debtors::recordReceipt(*other, receipt("1043", 0.33)).result, ReceiptSave::Saved);
+    expectKept("another workstation's posting", m(70.38), 3);
+
+    // A restore replaces the rows with the file's.
+    const QString file = folders.path("Tranjou.db");
+    db::exportTable(*connection, "TRANJOU", file);
+    post(receipt("1043", 5.00));
+    db::importTable(*connection, "TRANJOU", file);
+    expectKept("a restore", m(70.38), 3);
+
+    // Rows written by plain SQL, another company's among them.
+    connection->exec("INSERT INTO TRANJOU (COYCODE, CLICODE, PAYEE, AMOUNT, REF) VALUES ('1', 'X', 'C', 0.01, 'I1'), "
+                     "('2', 'X', 'C', 12.34, 'I2')");
+    expectKept("an import", m(70.39), 4);
+    EXPECT_EQ(kept("2"), std::pair(m(12.34), qint64(1)));
+    connection->exec("UPDATE TRANJOU SET COYCODE = '2' WHERE REF = 'I1'");
+    expectKept("a row moved to another company", m(70.38), 3);
+    EXPECT_EQ(kept("2"), fresh("2"));
+    balancesFollowRows = false;  // the rows added by hand settle no receivable
 }
 
 TEST_F(ReceiptPosting, AnEntryThatIsNotWhollyValidWritesNothing)

@@ -141,6 +141,7 @@ TEST_F(StockHub, AnEmptyCompanyHasNothingToEditOrView)
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "There are no stock items to edit."}));
     hub->StockGridDblClick();
     EXPECT_TRUE(dialogs.formsShown().isEmpty());
+    QCoreApplication::processEvents();
     EXPECT_EQ(hub->TotalValueLabel->text(), "Total value:  0.00");
     EXPECT_FALSE(hub->button("Item styles")->isEnabled());
 }
@@ -153,6 +154,8 @@ TEST_F(StockHub, ListsTotalsSortsAndSearches)
     addItem("CHART", {{"MATDESC", "Chart, harbour"}, {"MATPRICE", 20.0}, {"NOITEMS", 3}, {"NONSTOCK", 1}});
     auto hub = openHub();
     EXPECT_EQ(codes(*hub), QStringList({"ROPE10", "ANCHOR", "CHART"}));
+    EXPECT_TRUE(hub->TotalValueLabel->text().isEmpty()) << "the list is shown first, the totals after it is drawn";
+    QCoreApplication::processEvents();
     EXPECT_EQ(hub->TotalValueLabel->text(), "Total value:  120.00");
     EXPECT_EQ(hub->TotalItemsLabel->text(), "Total items:  12.00");
     EXPECT_EQ(hub->TotalRetailLabel->text(), "Total retail value : 210.00");

@@ -18,6 +18,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Schema.h"
+#include "platform/db/TableUpkeep.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
 
@@ -91,6 +92,16 @@ QString schemaSignature(const db::CreateOptions& options)
         text += QString::number(table->initialRows.size());
         hash.addData(text.toUtf8());
     }
+    // What the database keeps beside the tables (trigram indexes, kept totals).
+    QStringList upkeeps;
+    for (const db::TableUpkeep& upkeep : db::tableUpkeeps()) {
+        QString text = upkeep.table + upkeep.searchedFields.join(QLatin1Char(','));
+        for (const db::KeptTotal& total : upkeep.keptTotals)
+            text += QStringLiteral("|%1:%2").arg(total.field, total.key);
+        upkeeps.append(text);
+    }
+    upkeeps.sort();
+    hash.addData(upkeeps.join(QLatin1Char(';')).toUtf8());
     return QString::fromLatin1(hash.result().toHex().left(16));
 }
 

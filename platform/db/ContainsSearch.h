@@ -1,0 +1,35 @@
+// A search box's condition that finds the typed text anywhere in a field, answered through the
+// field's trigram index where it has one (TableUpkeep.h), so that a keystroke that matches
+// nothing costs the same however many rows the company has.
+//
+//     db::Query q(connection);
+//     q.add("SELECT MATCODE FROM MATERIALS WHERE COYCODE =:iCoyCode");
+//     db::addContainsSearch(q, connection, "MATERIALS", "MATDESC", "sMatDesc", typed.trimmed());
+//     q.add("ORDER BY " + db::identity() + " LIMIT 1");
+#pragma once
+
+#include <QString>
+
+#include "platform/db/LikePattern.h"
+
+namespace db {
+
+class Connection;
+class Query;
+
+// Adds to `query` "AND UPPER(FIELD) LIKE UPPER(:parameter) ESCAPE '\'" with the pattern of
+// `text` bound (containsPattern), and where the field has a trigram index what takes the planner
+// to it. The rows found, and their order, are exactly those of the LIKE condition alone: the
+// index only narrows the rows it is tried on. `qualifier`: the table's name or alias in the
+// query, when it has one. The index's condition reads another table, so a query that reads a
+// row back by its identity names the identity among its columns (db::identity()).
+void addContainsSearch(Query& query, Connection& connection, const QString& table, const QString& field,
+                       const QString& parameter, const QString& text, Wildcards wildcards = Wildcards::Literal,
+                       const QString& qualifier = {});
+
+// The runs of `text` that every match holds as typed, three characters or more (a shorter run
+// says nothing a trigram index can answer), as a full-text query asking for each of them; empty
+// when there is none.
+QString trigramPhrases(const QString& text, Wildcards wildcards = Wildcards::Literal);
+
+} // namespace db
