@@ -487,6 +487,7 @@ void TPaymentsForm::recomputeTotal()
         fGrandTotal = sys::Money::fromDouble(sum.value(1).toDouble());
         TotalLabel->setText(fGrandTotal.text());
     } catch (const db::Error&) {
+        // Unreadable: the total last shown stands; the list says what is wrong.
     }
 }
 

@@ -464,6 +464,7 @@ void TBillClientForm::showCustomer()
         if (!phone.isEmpty())
             StatusLabel->setText(QStringLiteral("Phone No.: ") + phone);
     } catch (const db::Error&) {
+        // The phone number is only shown; without it the status line stays empty.
     }
 }
 

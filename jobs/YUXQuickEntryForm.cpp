@@ -348,6 +348,7 @@ void TYUXQuickEntryForm::FormActivate()
             first = connection().scalar(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = ? ORDER BY %1 LIMIT 1").arg(db::identity()),
                                         {iCoyCode}).toString();
         } catch (const db::Error&) {
+            // Unreadable: the card is taken as not the first, and the list below says what is wrong.
         }
     }
     if (CardEdit->text() == first)
@@ -814,6 +815,7 @@ bool TYUXQuickEntryForm::saveStaff()
             return false;
         }
     } catch (const db::Error&) {
+        return false;  // nothing was written: the form says the save did not succeed
     }
     return false;
 }
