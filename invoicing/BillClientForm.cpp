@@ -376,7 +376,7 @@ void TBillClientForm::readCompany()
         sBusName = company.name;
         bGSTInclusive = company.inclusive();
         bGSTEnabled = company.gstEnabled;
-        dGSTPercent = company.rate.toDouble();
+        dGSTPercent = company.rate;
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

@@ -326,7 +326,7 @@ void TYUXQuickEntryForm::FormActivate()
     try {
         const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
         bGSTEnabled = company.gstEnabled;
-        dGSTPercent = company.rate.toDouble();
+        dGSTPercent = company.rate;
         UnitsInfoLabel->setText(unitsText(company.minutesPerChargeUnit));
         // A stock price is typed as the company's stock prices are kept, the charge is kept as
         // its amounts are: the captions say which holds GST.
