@@ -77,6 +77,7 @@ NextCode NextCustomerCode(db::Connection& connection, int coyCode)
         transaction.commit();
         next.posted = true;
     } catch (const db::Error&) {
+        next.posted = false;  // the form says kControlPostFailed
     }
     return next;
 }

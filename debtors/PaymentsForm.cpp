@@ -488,6 +488,7 @@ void TPaymentsForm::recomputeTotal()
         fGrandTotal = sys::Money::fromCents(kept.cents);
         TotalLabel->setText(fGrandTotal.text());
     } catch (const db::Error&) {
+        // Unreadable: the total last shown stands; the list says what is wrong.
     }
 }
 

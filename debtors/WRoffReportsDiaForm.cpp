@@ -42,6 +42,7 @@ void TWRoffReportsDiaForm::FormActivate()
     try {
         readable = hasWriteOffTables(connection());
     } catch (const db::Error&) {
+        // Unreadable tables are said below as missing ones.
     }
     if (!readable) {
         ui::refuse(WriteOffTablesMissingText, ui::MessageKind::Error);

@@ -194,15 +194,15 @@ bool TGSTCalcForm::ReadControl()
     iGSTPeriod = company.gstPeriod;
     sAcctbasis = company.gstBasis;
     // With GST switched off the rate reads 0: no GST is inside any amount.
-    dGSTPercent = company.rate.toDouble();
-    Label7->setText(box8ScreenCaption(dGSTPercent));
-    Label24->setText(box12ScreenCaption(dGSTPercent));
+    dGSTPercent = company.rate;
+    Label7->setText(box8ScreenCaption(dGSTPercent.toDouble()));
+    Label24->setText(box12ScreenCaption(dGSTPercent.toDouble()));
     return true;
 }
 
 GstTerms TGSTCalcForm::terms() const
 {
-    return {sAcctbasis, iGSTPeriod, dGSTPercent};
+    return {sAcctbasis, iGSTPeriod, dGSTPercent.toDouble()};
 }
 
 void TGSTCalcForm::NextPeriod()

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "finreports/GstReturn.h"
+#include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
 class QDateEdit;
@@ -32,7 +33,7 @@ public:
 
     int iGSTPeriod = 0;
     QString sAcctbasis;
-    double dGSTPercent = 0;
+    sys::Percent dGSTPercent;
 
     QLabel* CompanyLabel = nullptr;
     QLabel* GSTNoLabel = nullptr;

@@ -376,7 +376,7 @@ void TBillClientForm::readCompany()
         sBusName = company.name;
         bGSTInclusive = company.inclusive();
         bGSTEnabled = company.gstEnabled;
-        dGSTPercent = company.rate.toDouble();
+        dGSTPercent = company.rate;
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -464,6 +464,7 @@ void TBillClientForm::showCustomer()
         if (!phone.isEmpty())
             StatusLabel->setText(QStringLiteral("Phone No.: ") + phone);
     } catch (const db::Error&) {
+        // The phone number is only shown; without it the status line stays empty.
     }
 }
 

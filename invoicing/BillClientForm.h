@@ -81,7 +81,7 @@ public:
     bool bGSTEnabled = false;
     bool bTablesOpen = false;
     bool bValidClient = false;
-    double dGSTPercent = 0;
+    sys::Percent dGSTPercent;
     bool bAutoNo = false;
 
     // " Current customer  "

@@ -67,6 +67,7 @@ const QString kOrderNumberCaption = QStringLiteral("Order Number :");
 const QString kJobCardCaption = QStringLiteral("Job card :");
 const QString kOrderNoCaption = QStringLiteral("Order No. :");
 const QString kPreviewCaption = QStringLiteral("Invoice");
+const QString kContactNotSaved = QStringLiteral("The invoice's contact was not saved.  Please try again.");
 
 QDate today()
 {
@@ -690,7 +691,8 @@ void TBillingForm::showContact()
             person.close();
             try {
                 writeInvoiceContact(connection(), invoiceRef(), QString());
-            } catch (const db::Error&) {
+            } catch (const db::Error& e) {
+                ui::showWriteFailure(e, kContactNotSaved);
             }
         }
     }
@@ -1071,8 +1073,8 @@ void TBillingForm::writeContactRow()
         if (sNewContact.isEmpty() || sNewContact != sOldContact)
             writeInvoiceContact(connection(), ref, sNewContact);
         sOldContact = sNewContact;
-    } catch (const db::Error&) {
-        ui::beep();
+    } catch (const db::Error& e) {
+        ui::showWriteFailure(e, kContactNotSaved);
     }
     sNewContact.clear();
 }

@@ -366,6 +366,7 @@ void TCBJCInvoiceDetailsForm::EmpCodeEditChange()
     try {
         staff = findStaff(BillingForm->connection(), BillingForm->iCoyCode, code);
     } catch (const db::Error&) {
+        // Unreadable: taken as not found, which the user is told below.
     }
     bValidCode = false;
     EmpNameLabel->clear();
@@ -472,6 +473,7 @@ void TCBJCInvoiceDetailsForm::PltCodeEditChange()
     try {
         item = findPlant(BillingForm->connection(), BillingForm->iCoyCode, code);
     } catch (const db::Error&) {
+        // Unreadable: taken as not found, which the user is told below.
     }
     bValidCode = false;
     PltDescLabel->clear();
@@ -558,6 +560,7 @@ bool TCBJCInvoiceDetailsForm::saveLabourLine()
     try {
         staff = findStaff(BillingForm->connection(), BillingForm->iCoyCode, code);
     } catch (const db::Error&) {
+        // Unreadable: taken as not found, which the user is told below.
     }
     if (code.isEmpty() || !staff.found)
         return ui::refuse(kEmployeeNotFound);
@@ -586,6 +589,7 @@ bool TCBJCInvoiceDetailsForm::savePlantLine()
     try {
         item = findPlant(BillingForm->connection(), BillingForm->iCoyCode, code);
     } catch (const db::Error&) {
+        // Unreadable: taken as not found, which the user is told below.
     }
     if (code.isEmpty() || !item.found)
         return ui::refuse(kPlantNotFound);

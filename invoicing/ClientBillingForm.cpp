@@ -246,9 +246,10 @@ void TClientBillingForm::openTables()
         throw db::Error(kUnableToOpen);
     const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
     setWindowTitle(QStringLiteral("Client jobs progress for ") + company.name);
-    iBudgetPercent = control.asInt(QStringLiteral("WARNON")) == 1 ? control.asDouble(QStringLiteral("WARNLEVEL")) : 0;
+    iBudgetPercent = control.asInt(QStringLiteral("WARNON")) == 1 ? sys::Percent::fromDouble(control.asDouble(QStringLiteral("WARNLEVEL")))
+                                                             : sys::Percent();
     bGSTEnabled = company.gstEnabled;
-    dGSTPercent = company.rate.toDouble();
+    dGSTPercent = company.rate;
 }
 
 void TClientBillingForm::FormActivate()
@@ -544,16 +545,16 @@ void TClientBillingForm::RefreshJobSummary()
         show(BillingCFwd, AmtWithHeld);
 
         const sys::Money budget = job.asMoney(QStringLiteral("BUDGET"));
-        BudgetLabel->setVisible(iBudgetPercent != 0);
-        BudgetWarningLabel->setVisible(iBudgetPercent != 0);
-        if (iBudgetPercent != 0) {
+        BudgetLabel->setVisible(!iBudgetPercent.isZero());
+        BudgetWarningLabel->setVisible(!iBudgetPercent.isZero());
+        if (!iBudgetPercent.isZero()) {
             const sys::Money charged = stored(totals.labour.billed) + stored(totals.labour.unbilled)
                                        + stored(totals.materials.billed) + stored(totals.materials.unbilled)
                                        + stored(totals.plant.billed) + stored(totals.plant.unbilled);
             // The share of the budget used, as a percentage compared with the warning level.
             const double used = budget.isZero() ? 0 : double(charged.cents()) * 100 / double(budget.cents());
             BudgetLabel->setText(QStringLiteral("Budget is  ") + budget.text());
-            BudgetWarningLabel->setText(used >= iBudgetPercent ? QStringLiteral("Warning!") : QStringLiteral("Within budget."));
+            BudgetWarningLabel->setText(used >= iBudgetPercent.toDouble() ? QStringLiteral("Warning!") : QStringLiteral("Within budget."));
         }
 
         QFont font = Label19->font();

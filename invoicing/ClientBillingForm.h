@@ -39,8 +39,8 @@ public:
     bool bTablesOpen = false;
     bool bCustClosed = false;
     bool bGSTEnabled = false;
-    double dGSTPercent = 0;
-    double iBudgetPercent = 0;
+    sys::Percent dGSTPercent;
+    sys::Percent iBudgetPercent;
     sys::Money AmtWithHeld;
     sys::Money ToBill;
 

@@ -202,6 +202,7 @@ void InvoiceLineEditor::FormActivate()
         setWindowTitle(QStringLiteral("Invoice details maintenance for : ") + company.asString(QStringLiteral("BUSCODE")).trimmed()
                        + QLatin1Char(' ') + company.asString(QStringLiteral("BUSNAME")).trimmed());
     } catch (const db::Error&) {
+        // The caption goes without the company's name; the lines below say what is wrong.
     }
 
     bFerrowick = false;
@@ -283,6 +284,7 @@ void InvoiceLineEditor::showLine(int lineNo)
             if (item)
                 itemCode_ = item->matCode;
         } catch (const db::Error&) {
+            // Unreadable: the line is taken as no chain supplier's item.
         }
     }
     const sys::Money lineGst = line.asMoney(QStringLiteral("LINEGST"));
@@ -343,6 +345,7 @@ void InvoiceLineEditor::lookUp()
     try {
         item = stock::findStockItem(connection, coy, key);
     } catch (const db::Error&) {
+        // Unreadable: taken as no stock item, which the user is told below.
     }
     if (!item) {
         bFrmStock = false;

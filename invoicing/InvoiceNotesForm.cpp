@@ -190,6 +190,7 @@ void TInvoiceNotesForm::SaveBtnClick()
         try {
             notes_->cancel();
         } catch (const std::exception&) {
+            // The edit is dropped either way; the failure below is what the user needs to hear.
         }
         ui::showMessage(NoteSaveFailedText);
         return;

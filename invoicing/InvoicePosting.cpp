@@ -382,7 +382,7 @@ void removeReceivable(db::Connection& connection, const InvoiceRef& invoice, con
                                               {clientCoy, number});
     if (!found(amount))
         return;
-    const double total = sys::Money::fromDouble(amount.toDouble()).toDouble();
+    const QVariant total = QVariant::fromValue(sys::Money::fromDouble(amount.toDouble()));
     connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDBILLED = YTDBILLED - ? WHERE CLIENTCOY = ?"), {total, clientCoy});
     const JobCard card = findJobCard(connection, invoice, header);
     if (card.found)
@@ -502,11 +502,11 @@ void setPricedLineFields(db::Row& row, const LineEntry& line)
     row.set(QStringLiteral("STOCKNO"), line.stockNo.trimmed());
     row.set(QStringLiteral("LINEUNITS"), line.units.toDouble());
     row.set(QStringLiteral("LINEITEM"), line.unitText);
-    row.set(QStringLiteral("UNITCHAR"), line.unitPrice.toDouble());
-    row.set(QStringLiteral("LINEAMT"), line.amount.toDouble());
-    row.set(QStringLiteral("NETAMT"), line.netAmount.value_or(line.amount).toDouble());
+    row.set(QStringLiteral("UNITCHAR"), QVariant::fromValue(line.unitPrice));
+    row.set(QStringLiteral("LINEAMT"), QVariant::fromValue(line.amount));
+    row.set(QStringLiteral("NETAMT"), QVariant::fromValue(line.netAmount.value_or(line.amount)));
     row.set(QStringLiteral("LINEDISC"), line.discount.toDouble());
-    row.set(QStringLiteral("LINEGST"), line.gst.toDouble());
+    row.set(QStringLiteral("LINEGST"), QVariant::fromValue(line.gst));
 }
 
 QString InvoiceRef::linkKey() const

@@ -175,6 +175,7 @@ RecurringRun runRecurringInvoice(db::Connection& connection, int coyCode, qint64
             try {
                 run.invoiceNo = takeInvoiceNumber(connection, coyCode);
             } catch (const db::Error&) {
+                // The run is reported failed with its reason; the next run takes this number.
             }
         }
     }

@@ -913,6 +913,7 @@ void TQJPOSBookingsForm::ReminderBtnClick()
         sender.sEmailAddress = connection().scalar(QStringLiteral("SELECT EMAILID FROM CLIWIP WHERE CLIENTCOY = ?"),
                                                    {clientCoy}).toString().trimmed();
     } catch (const db::Error&) {
+        // No address on file: the e-mail form opens with the box empty, for the user to fill.
     }
     sender.sType = QStringLiteral("BOOKING");
     sender.bUseStandText = false;

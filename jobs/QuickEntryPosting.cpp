@@ -128,11 +128,11 @@ void writeMaterialsRow(db::Connection& connection, const ChargedCard& card, cons
         row.set(QStringLiteral("MATDATE"), entry.matDate);
         row.set(QStringLiteral("MATUNITS"), entry.units.toDouble());
         row.set(QStringLiteral("MATDISC"), entry.discount.toDouble());
-        row.set(QStringLiteral("MATCHARGE"), entry.charge.toDouble());
-        row.set(QStringLiteral("MATCOST"), cost.toDouble());
+        row.set(QStringLiteral("MATCHARGE"), QVariant::fromValue(entry.charge));
+        row.set(QStringLiteral("MATCOST"), QVariant::fromValue(cost));
         row.set(QStringLiteral("CALCTYPE"), entry.calcType);
         row.set(QStringLiteral("MARKUP"), entry.markup.toDouble());
-        row.set(QStringLiteral("UNITPRICE"), entry.unitPrice.toDouble());
+        row.set(QStringLiteral("UNITPRICE"), QVariant::fromValue(entry.unitPrice));
     });
 }
 

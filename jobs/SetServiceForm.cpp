@@ -513,6 +513,7 @@ void TSetServiceForm::DeleteItemButtonClick()
             items_->deleteRow();
             deleted = true;
         } catch (const db::Error&) {
+            // Said below, with the case of no item.
         }
     }
     if (!deleted) {

@@ -326,7 +326,7 @@ void TYUXQuickEntryForm::FormActivate()
     try {
         const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
         bGSTEnabled = company.gstEnabled;
-        dGSTPercent = company.rate.toDouble();
+        dGSTPercent = company.rate;
         UnitsInfoLabel->setText(unitsText(company.minutesPerChargeUnit));
         // A stock price is typed as the company's stock prices are kept, the charge is kept as
         // its amounts are: the captions say which holds GST.
@@ -348,6 +348,7 @@ void TYUXQuickEntryForm::FormActivate()
             first = connection().scalar(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = ? ORDER BY %1 LIMIT 1").arg(db::identity()),
                                         {iCoyCode}).toString();
         } catch (const db::Error&) {
+            // Unreadable: the card is taken as not the first, and the list below says what is wrong.
         }
     }
     if (CardEdit->text() == first)
@@ -814,6 +815,7 @@ bool TYUXQuickEntryForm::saveStaff()
             return false;
         }
     } catch (const db::Error&) {
+        return false;  // nothing was written: the form says the save did not succeed
     }
     return false;
 }

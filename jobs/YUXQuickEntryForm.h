@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "jobs/QuickEntryPosting.h"
+#include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
 class QButtonGroup;
@@ -66,7 +67,7 @@ public:
     bool bPltBilled = false;
     bool bValidCode = false;
     bool bGSTEnabled = false;
-    double dGSTPercent = 0;
+    sys::Percent dGSTPercent;
     bool bCustClosed = false;
     bool bCardClosed = false;
     TEmployeeRec EmpRec;

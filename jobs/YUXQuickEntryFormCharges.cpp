@@ -342,6 +342,7 @@ void TYUXQuickEntryForm::computeStockCharge()
         if (const auto item = stock::findStockItem(connection(), iCoyCode, MatCodeEdit->text().trimmed()))
             basis = stock::basisOf(*item);
     } catch (const db::Error&) {
+        // An item that cannot be read is priced on the stock basis, as one not found.
     }
     const sys::Money charge =
         stockCharge(materialsPricing(connection(), iCoyCode), price, basis, boxQuantity(QuantityEdit),

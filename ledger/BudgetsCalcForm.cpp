@@ -548,7 +548,7 @@ void TBudgetsCalcForm::showAccount(int index)
         statistics_ = statisticsRanges(sys::today());
     }
     bHasDomestic = account_.hasDomestic;
-    dBusPercent = account_.businessShare;
+    dBusPercent = sys::Percent::whole(account_.businessShare);
     sLinkCode = account_.linkCode;
     iLastBudNo = double(account_.lastBudgetNo);
     for (auto [box, date] : {std::pair{CurrFromDate, statistics_.currentFrom}, {CurrToDate, statistics_.currentTo},
@@ -670,8 +670,8 @@ void TBudgetsCalcForm::showBudget()
     StartDate->setDate(value("BUD_START").toDate());
     FinishDate->setDate(value("BUD_FIN").toDate());
     const sys::Money total = sys::Money::fromDouble(value("TOTAMOUNT").toDouble());
-    dTotalBudget = total.toDouble();
-    dTotalBusBudget = sys::Money::fromDouble(value("BUSAMOUNT").toDouble()).toDouble();
+    dTotalBudget = total;
+    dTotalBusBudget = sys::Money::fromDouble(value("BUSAMOUNT").toDouble());
     TotalLabel->setText(total.text());
     TotalCaption->setVisible(!total.isZero());
     TotalLabel->setVisible(!total.isZero());
@@ -942,7 +942,7 @@ bool TBudgetsCalcForm::saveNewBudget()
         if (chosen == Criterion::SetAmount) {
             if (!bHasDomestic && !amount.blank && amount.value == 0)
                 return false;
-            if (bHasDomestic && dBusPercent > 0 && (amount.blank || amount.value == 0))
+            if (bHasDomestic && dBusPercent > sys::Percent() && (amount.blank || amount.value == 0))
                 return false;
         }
     }

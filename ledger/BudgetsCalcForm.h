@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "ledger/Budgets.h"
+#include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
 class QButtonGroup;
@@ -95,13 +96,13 @@ public:
     bool bValidEntry = false;
     bool bCanEdit = false, bCanEditDet = false;
     bool bHasDomestic = false;
-    double dBusPercent = 100;
+    sys::Percent dBusPercent = sys::Percent::whole(100);
     bool bHasHistory = false;
     bool bWasActive = false;
     QString sLinkCode;
     QString sBudgCode;
     double iLastBudNo = 0;
-    double dTotalBudget = 0, dTotalBusBudget = 0;
+    sys::Money dTotalBudget, dTotalBusBudget;
 
     // Account statistics
     QGroupBox* StatsGroup = nullptr;

@@ -242,7 +242,8 @@ void TNewAssetForm::SaveBtnClick()
     try {
         result = addEarlierAsset(connection(), iCoyCode, asset, sys::today());
     } catch (const db::Error&) {
-        // The data folder could not be opened: nothing was written.
+        // Nothing was written: said below as a failed save.
+        result = EarlierAssetResult::InsertFailed;
     }
     switch (result) {
     case EarlierAssetResult::Saved:

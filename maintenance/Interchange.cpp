@@ -891,6 +891,7 @@ private:
             group.commit();
             return true;
         } catch (const LineRefused&) {
+            // The group is rolled back below; the caller runs its lines one by one.
         } catch (const db::Error& e) {
             if (lostDatabase(e))
                 throw;

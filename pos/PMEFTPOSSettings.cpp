@@ -284,6 +284,7 @@ void TPMEFTPOSSettings::ApplyProviderLayout()
             try {
                 terminals = connection().hasTable(QStringLiteral("QJIPTerm.dbf"));
             } catch (const db::Error&) {
+                // Unreadable: taken as a folder without the terminals table.
             }
             if (terminals) {
                 MerchLabel->setText({});

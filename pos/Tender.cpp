@@ -318,6 +318,7 @@ void Tender::close()
             file.deleteKey(kMarkSection, kMarkKey);
             file.save();
         } catch (const std::exception&) {
+            // A mark left behind only makes the next tender ask the terminal how this one ended.
         }
     }
 }
@@ -871,6 +872,7 @@ void Tender::MarkSlipSigned()
                                  + cardAmount().plainText());
             file.save();
         } catch (const std::exception&) {
+            say(SignatureMarkFailedText);
         }
         return;
     }
@@ -878,6 +880,7 @@ void Tender::MarkSlipSigned()
         if (connection_.hasTable(QStringLiteral("CSHSALES")))
             connection_.exec(QStringLiteral("UPDATE CSHSALES SET LINKCODE = 'SIG' WHERE SLIPNO = ?"), {dCurrSlipNo});
     } catch (const db::Error&) {
+        say(SignatureMarkFailedText);
     }
 }
 

@@ -92,6 +92,10 @@ inline const QString CouldNotSendText = QStringLiteral("Could not send transacti
 inline const QString RefundQuestionText = QStringLiteral("Are you sure? This will refund the amount already tendered.");
 inline const QString ManualQuestionText = QStringLiteral("Press 'Back' (Yellow) button on pinpad. Then 'Ok' to continue.");
 inline const QString CashMoreThanTotalText = QStringLiteral("Cash amount must be less than total!");
+// Said when the sale cannot be marked as waiting for the card holder's signature: should the
+// workstation stop before the sale is recorded, the next tender would not ask the terminal.
+inline const QString SignatureMarkFailedText =
+    QStringLiteral("This sale could not be marked as waiting for a signature.  Finish it on this workstation.");
 inline const QString LateApprovalText =
     QStringLiteral("The terminal approved the payment before the cancel reached it.  Refund it to the card?");
 // The question of an approval found when the tender opened; %1 is its amount.

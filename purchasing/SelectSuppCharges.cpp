@@ -153,7 +153,7 @@ void TSelectSuppCharges::showCurrentLine()
     }
     AccountLabel->setText(account.description);
     bHasDomestic = account.privateShare;
-    dBusPercent = account.businessPercent.toDouble();
+    dBusPercent = account.businessPercent;
     bGSTApplies = account.gstApplies;
     const bool someBusiness = !account.businessPercent.isZero();
     ChargeEdit->setText(amount("TOT_AMT"));

@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
 class QLabel;
@@ -43,7 +44,7 @@ public:
     QString sLineDesc;
     // The facts of the shown line's account.
     bool bHasDomestic = false;
-    double dBusPercent = 100;
+    sys::Percent dBusPercent = sys::Percent::whole(100);
     bool bGSTApplies = false;
 
     void FormActivate() override;

@@ -257,7 +257,7 @@ void TSuppChargeCrDrForm::FormActivate()
     try {
         const auto company = customers::companySettings(connection(), iCoyCode);
         bGSTEnabled = company.gstEnabled;
-        dGSTPercent = company.rate.toDouble();
+        dGSTPercent = company.rate;
         bTablesOpen = true;
         mode_->setMode(ui::RecordMode::Browse);
         SearchDatePicker->setDate(sys::today());
@@ -319,7 +319,7 @@ void TSuppChargeCrDrForm::takeLineAccount()
     if (!sAcctCode.isEmpty() && hasConnection())
         account = lineAccount(connection(), iCoyCode, sAcctCode);
     bHasDomestic = account.privateShare;
-    dBusPercent = account.businessPercent.toDouble();
+    dBusPercent = account.businessPercent;
     bGSTApplies = account.gstApplies;
 }
 
@@ -426,12 +426,12 @@ void TSuppChargeCrDrForm::AmountEditChange()
     const auto amount = AmountEdit->money();
     if (AmountEdit->text().trimmed().isEmpty() || !amount || amount->isZero())
         return;
-    const sys::Money business = bHasDomestic ? amount->percent(sys::Percent::fromDouble(dBusPercent)) : *amount;
+    const sys::Money business = bHasDomestic ? amount->percent(dBusPercent) : *amount;
     dBusAmt = business.toDouble();
     if (!bGSTEnabled || !bSuppReg)
         TaxEdit->setMoney({});
     else if (business.isPositive())
-        TaxEdit->setMoney(noteTax(business, bGSTEnabled, bSuppReg, sys::Percent::fromDouble(dGSTPercent)));
+        TaxEdit->setMoney(noteTax(business, bGSTEnabled, bSuppReg, dGSTPercent));
 }
 
 void TSuppChargeCrDrForm::SaveBtnClick()
@@ -453,7 +453,7 @@ void TSuppChargeCrDrForm::SaveBtnClick()
     e.chargeKey = chargeKey_;
     e.credit = !DebitRadio->isChecked();
     e.amount = *amount;
-    e.business = bHasDomestic ? amount->percent(sys::Percent::fromDouble(dBusPercent)) : *amount;
+    e.business = bHasDomestic ? amount->percent(dBusPercent) : *amount;
     e.tax = *tax;
     e.date = DatePicker->date();
     e.description = DescEdit->text();

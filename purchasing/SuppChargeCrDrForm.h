@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 
+#include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
 class QDateEdit;
@@ -49,10 +50,10 @@ public:
     // Internal.
     bool bTablesOpen = false;
     bool bGSTEnabled = false;
-    double dGSTPercent = 0;
+    sys::Percent dGSTPercent;
     QString sAcctCode;
     bool bHasDomestic = false;
-    double dBusPercent = 100;
+    sys::Percent dBusPercent = sys::Percent::whole(100);
     bool bGSTApplies = false;
     double dBusAmt = 0;
 

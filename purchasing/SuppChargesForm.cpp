@@ -491,7 +491,7 @@ void TSuppChargesForm::FormActivate()
         const auto company = customers::companySettings(connection(), iCoyCode);
         sBusName = company.name;
         bGSTEnabled = company.gstEnabled;
-        dGSTPercent = company.rate.toDouble();
+        dGSTPercent = company.rate;
         bTablesOpen = true;
         const QString wanted = sSuppCode.trimmed();
         if (!wanted.isEmpty()) {
@@ -1041,7 +1041,7 @@ void TSuppChargesForm::AmountEditChange()
         LineChargeEdit->setMoney(*business);
         filling_ = false;
     }
-    TaxEdit->setMoney(lineTax(*business, AddTaxCheck->isChecked(), lineGstApplies_, sys::Percent::fromDouble(dGSTPercent)));
+    TaxEdit->setMoney(lineTax(*business, AddTaxCheck->isChecked(), lineGstApplies_, dGSTPercent));
 }
 
 void TSuppChargesForm::AddTaxCheckClick()

@@ -16,6 +16,7 @@
 
 #include <QString>
 
+#include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
 class QCheckBox;
@@ -56,7 +57,7 @@ public:
     bool bValidAcct = false;
     bool bTablesOpen = false;
     bool bGSTEnabled = false;
-    double dGSTPercent = 0;
+    sys::Percent dGSTPercent;
     QString sBusName;
     QString sSuppCoy;
     QString sSupTrNo;

@@ -120,7 +120,7 @@ void TSuppCrDrForm::FormActivate()
     try {
         const auto company = customers::companySettings(connection(), iCoyCode);
         bGSTEnabled = company.gstEnabled;
-        dGSTPercent = company.rate.toDouble();
+        dGSTPercent = company.rate;
         const auto supplier = supplierByKey(connection(), sSuppCoy);
         bSuppReg = supplier && supplier->gstRegistered;
         bTablesOpen = true;
@@ -161,7 +161,7 @@ void TSuppCrDrForm::AmountEditChange()
         return;
     dBusAmt = amount->toDouble();
     // An unregistered supplier's note carries no tax, as in the notes maintenance screen.
-    TaxEdit->setMoney(noteTax(*amount, bGSTEnabled, bSuppReg, sys::Percent::fromDouble(dGSTPercent)));
+    TaxEdit->setMoney(noteTax(*amount, bGSTEnabled, bSuppReg, dGSTPercent));
 }
 
 void TSuppCrDrForm::SaveBtnClick()

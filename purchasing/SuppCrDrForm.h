@@ -46,7 +46,7 @@ public:
     sys::Money dCreditAmt;
     // Internal.
     bool bGSTEnabled = false;
-    double dGSTPercent = 0;
+    sys::Percent dGSTPercent;
     bool bSuppReg = false;
     double dBusAmt = 0;
 

@@ -253,7 +253,7 @@ void TSuppRefundForm::FormActivate()
         sGSTType = company.gstBasis;
         bCompanyGst = company.gstEnabled;
         bGSTEnabled = company.gstEnabled;
-        dGSTPercent = company.gstEnabled ? company.rate.toDouble() : 0;
+        dGSTPercent = company.gstEnabled ? company.rate : sys::Percent();
         setWindowTitle(QStringLiteral("Maintain refunds for : ") + sBusName);
         bTablesOpen = true;
         changeMode(ui::RecordMode::Browse);
@@ -414,7 +414,7 @@ void TSuppRefundForm::AmountEditChange()
         return;
     // GST is proposed only when the company has it on and the supplier is registered.
     if (refundHasGst(bCompanyGst, bGSTEnabled))
-        TaxEdit->setMoney(proposedRefundTax(*amount, true, sys::Percent::fromDouble(dGSTPercent)));
+        TaxEdit->setMoney(proposedRefundTax(*amount, true, dGSTPercent));
 }
 
 void TSuppRefundForm::SearchBtnClick()

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
 class QComboBox;
@@ -110,7 +111,7 @@ private:
     bool bTablesOpen = false;
     qint64 supplierId_ = 0;
     QString sSuppCode, sSuppCoy, sBusName, sGSTType;
-    double dGSTPercent = 0;
+    sys::Percent dGSTPercent;
     bool bCompanyGst = false;
     bool bGSTEnabled = false;
     QString sOldSrchCode;

@@ -181,6 +181,7 @@ void TCBQuoteDetailsForm::FormActivate()
                            + company.asString(QStringLiteral("BUSCODE")).trimmed() + QLatin1Char(' ')
                            + company.asString(QStringLiteral("BUSNAME")).trimmed());
     } catch (const db::Error&) {
+        // The caption goes without the company's name; the lines below say what is wrong.
     }
     chainItem_ = false;
     setPanel();
@@ -295,6 +296,7 @@ void TCBQuoteDetailsForm::lookUp()
         if (!item && typed != typed.toUpper())
             item = stock::findStockItem(connection, coy, typed);
     } catch (const db::Error&) {
+        // Unreadable: taken as no stock item, which the user is told below.
     }
     if (!item) {
         stockLine_ = false;

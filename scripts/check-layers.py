@@ -21,6 +21,14 @@ keeps every rule; --graph also prints the folder include graph). The rules:
               one it opens itself (CONNECTION_EXCEPTIONS below names the justified ones).
   constants   An inline constant is defined once in its namespace: two definitions of one
               name are one object at link time, and which text wins depends on link order.
+  catch       No empty catch around a write: a catch clause without a statement (comments do
+              not count) whose try block writes swallows the failure of that write. A write
+              is a call of the data layer's exec/insert/update/remove/commit/post/deleteRow/
+              emptyTable on anything, a db::Transaction, or a call that hands a connection
+              (`connection`, `connection()`, `x.connection()`, `connection_`) to a routine named
+              for writing (post…, write…, save…, take…, add…, remove…, delete…, mark…, insert…,
+              update…, empty…, store…). Such a catch says what failed, or holds the statement
+              that passes the failure on; EMPTY_CATCHES names the few where silence is right.
 
 A widget is a class that derives, directly or through the tree's own classes (templates such
 as ui::OrderedListForm<ui::DataForm> included), from a Qt widget; a form is a widget that is a
@@ -37,7 +45,7 @@ import sys
 from collections import defaultdict
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sourcetree import QT_WIDGETS, QT_WINDOWS, derived_classes, folder_of, line_of, load_tree, namespace_constants  # noqa: E402
+from sourcetree import QT_WIDGETS, QT_WINDOWS, derived_classes, folder_of, line_of, load_tree, matching, namespace_constants  # noqa: E402
 
 # The areas of the system; platform/ is below all of them, and company/ below all the others.
 AREAS = {
@@ -72,6 +80,65 @@ CONNECTION_EXCEPTIONS = {
 # when its form stands on ui::DataForm; as above, the list only shrinks.
 OWN_CONNECTIONS: set[str] = set()
 
+# Empty catches around writes whose silence is right, by file and function, and why.
+EMPTY_CATCHES = {
+    ("debtors/AgeingReportDialog.cpp", "AgeingReportDialog::runDone"):
+        "the run's scratch rows stay under a key of their own, which no reader asks for again",
+    ("debtors/AgedDebtorsListForm.cpp", "TAgedDebtorsListForm::ExitBtnClick"):
+        "the list's scratch rows stay under its own key; the next emptying of the table removes them",
+    ("debtors/DebtorAgeing.cpp", "emptyAgeingTable"):
+        "another workstation's list holds the scratch table; a later emptying gets it to itself",
+    ("invoicing/RecurringInvoices.cpp", "runRecurringInvoice"):
+        "the run has failed and says why; a number not used up is taken by the next run",
+    ("jobs/SetServiceForm.cpp", "TSetServiceForm::DeleteItemButtonClick"):
+        "an item not deleted is said after the try, together with the case of no item",
+    ("maintenance/Interchange.cpp", "PairImport::runGroup"):
+        "a refused line ends the group: it is rolled back after the try and its lines run one by one",
+}
+
+# A call that writes (see "catch" above), in code with comments and strings blanked out.
+WRITE_CALL = re.compile(
+    r"(?:\.|->)\s*(?:exec|insert|update|remove|commit|post|deleteRow|emptyTable)\s*\("
+    r"|\bdb::Transaction\b"
+    r"|\b(?:post|write|save|take|add|remove|delete|mark|insert|update|empty|store)\w*\s*\(\s*"
+    r"(?:\w+\s*(?:\.|->)\s*)?connection_?\b")
+CATCH_CLAUSE = re.compile(r"\bcatch\s*\(")
+
+
+def opening_brace(code, close):
+    """The offset of the brace that opens the block closed at `close`."""
+    depth = 0
+    for i in range(close, -1, -1):
+        depth += {"}": 1, "{": -1}.get(code[i], 0)
+        if depth == 0:
+            return i
+    return 0
+
+
+def empty_catches_around_writes(src):
+    """(line, function) of each catch clause of `src` without a statement whose try block writes."""
+    code = src.code
+    found = []
+    for m in CATCH_CLAUSE.finditer(code):
+        body = code.find("{", matching(code, m.end() - 1, "(", ")"))
+        if body < 0 or code[body + 1:matching(code, body, "{", "}") - 1].strip():
+            continue
+        # Back over the clauses before this one to the try block they all belong to.
+        clause = m.start()
+        while True:
+            close = code.rfind("}", 0, clause)
+            start = opening_brace(code, close)
+            if code[:start].rstrip().endswith("try"):
+                break
+            clause = code.rfind("catch", 0, start)
+            if close < 0 or clause < 0:
+                start = close = -1
+                break
+        if start >= 0 and WRITE_CALL.search(code, start, close):
+            found.append((line_of(code, m.start()), src.function_at(m.start())))
+    return found
+
+
 CONNECTION_OPENED = re.compile(
     r"\bdb::Connection\s+\w+\s*[;({]"            # db::Connection connection;  / (alias) / {alias}
     r"|make_unique\s*<\s*db::Connection\s*>"       # std::make_unique<db::Connection>(...)
@@ -87,7 +154,7 @@ def resolve(sources, src, written):
     return beside if beside in sources else None
 
 
-def check(root, show_graph=False, speaking_routines=None, own_connections=None):
+def check(root, show_graph=False, speaking_routines=None, own_connections=None, empty_catches=None):
     """The breaches of the rules in the tree at `root`, as lines to print. The lists of today's
     exceptions are this tree's; a test passes its own."""
     speaking_routines = SPEAKING_ROUTINES if speaking_routines is None else speaking_routines
@@ -204,6 +271,20 @@ def check(root, show_graph=False, speaking_routines=None, own_connections=None):
         if len(places) > 1:
             problems.append(f"{places[1]}: the inline constant {scope + '::' if scope else ''}{name} is also defined at "
                             f"{', '.join(p for p in places if p != places[1])}; define it once, in one header")
+
+    # Empty catches around writes.
+    allowed = EMPTY_CATCHES if empty_catches is None else empty_catches
+    silent = set()
+    for src in sorted(sources.values(), key=lambda f: f.path):
+        for line, function in empty_catches_around_writes(src):
+            if (src.path, function) in allowed:
+                silent.add((src.path, function))
+            else:
+                problems.append(f"{src.path}:{line}: an empty catch in {function or 'this unit'} swallows the failure "
+                                f"of a write in its try block; say what failed, or pass it on")
+    for path, function in sorted(set(allowed) - silent):
+        problems.append(f"scripts/check-layers.py: {path} has no empty catch around a write in {function}: take it off "
+                        f"EMPTY_CATCHES")
 
     if show_graph:
         for a in folders:

@@ -8,7 +8,15 @@ Fails (exit 1) on
     an amount in one table and a price to four decimals in another tells nothing): such a column
     is read with asMoney;
   - a box read with QString::toDouble (its text, trimmed or not, turned straight into a double): typed
-    numbers go through the platform's number reader (decimal comma too).
+    numbers go through the platform's number reader (decimal comma too);
+  - a money column given a double: set("COL", x.toDouble()) or setValue(...), COL as above: the
+    amount is bound as sys::Money (QVariant::fromValue), which the data layer stores exactly;
+  - a double field, variable or parameter with a money name: one whose name holds amount, amt,
+    total, price, cost, gst, tax, balance, paid, owed, percent or budget (any case), unless the
+    name ends in a measure of the page (X, Y, W, Top, Width, Height, Left, Right, ...): amounts
+    are sys::Money and percentages sys::Percent. DOUBLES_RIGHT names the doubles that are right
+    (a quantity, a scale) and why; DOUBLES_BEFORE the ones from before this check, which only
+    shrinks (a name that is no longer there must leave it).
 Every hit is listed as path:line: what. The platform layer, the tests and the benchmarks are
 not looked at. The checker runs its own cases first, so a broken checker never passes.
 
@@ -33,6 +41,47 @@ NAME = r'\s*(?:(?:QStringLiteral|QLatin1String|QString::fromLatin1|QLatin1String
 AS_DOUBLE = re.compile(r'\basDouble\(' + NAME + r'\)')
 VALUE_TO_DOUBLE = re.compile(r'(?:\bvalue|\w+Value)\(' + NAME + r'\)\s*\.toDouble\(')
 BOX_TO_DOUBLE = re.compile(r'(?:->|\.)text\(\)\s*(?:\.trimmed\(\)\s*)?\.toDouble\(')
+SET_TO_DOUBLE = re.compile(r'\bset(?:Value)?\(' + NAME + r',[^;]*\.toDouble\(\)\s*\)\s*;')
+DOUBLE_NAMED = re.compile(r'\bdouble\s+(\w+)\s*(?=[=;{,)\[])')
+MONEY_WORD = re.compile(r'amount|amt|total|price|cost|gst|tax|balance|paid|owed|percent|budget', re.I)
+PAGE_MEASURE = re.compile(r'(?:X|Y|W|H)$|Top|Bottom|Left|Right|Width|Height|Step|Gap|Margin|Size|Column|Points')
+
+# Doubles with a money name that are right, as "path:name": why.
+DOUBLES_RIGHT = {
+    "jobs/TSDirectForm.cpp:total": "the hours of a timesheet, a quantity",
+    "stock/StockListReport.cpp:totalItems": "a count of stock units, a quantity",
+    "stock/StockDetails.h:total": "the units of an item on hand and on order, a quantity",
+    "stock/StockItemRecords.h:total": "the units of an item on hand and on order, a quantity",
+    "stock/StockItemRecords.cpp:total": "the units of an item on hand and on order, a quantity",
+    "finreports/JournalReports.cpp:tax": "the place of the tax column on the page",
+    "jobs/QuickEntryPosting.h:costRate": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
+    "jobs/WipLedgers.h:costRate": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
+    "jobs/WipLedgers.cpp:cost": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
+    "jobs/YUXQuickEntryForm.h:CostRate": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
+    "jobs/YUXQuickEntryForm.h:dPltCost": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
+    "shell/ChangeRatesForm.cpp:cost": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
+    "shell/ChangeRatesForm.cpp:otCost": "a rate per unit, kept as a plain number",
+    "shell/ChangeRatesForm.cpp:dtCost": "a rate per unit, kept as a plain number",
+    "shell/ValidationForm.cpp:cost": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
+}
+
+# Doubles with a money name from before this check, as "path:name". Each leaves the list when it
+# becomes sys::Money or sys::Percent; the list only shrinks.
+DOUBLES_BEFORE = {
+    "jobs/YUXQuickEntryForm.h:CurrentTSCost",
+    "ledger/AllAssetsReport.cpp:total",
+    "ledger/Budgets.cpp:percent",
+    "ledger/Budgets.h:amount",
+    "ledger/Budgets.h:secondPercent",
+    "purchasing/RequisitionForm.h:dOldAmt",
+    "purchasing/SuppChargeCrDrForm.h:dBusAmt",
+    "purchasing/SuppChargesForm.h:dOldTotal",
+    "purchasing/SuppChargesForm.h:dOldGST",
+    "purchasing/SuppChargesForm.h:dOldBusAmt",
+    "purchasing/SuppCrDrForm.h:dBusAmt",
+    "stock/StockItems.h:specialPercent",
+    "stock/StockLines.cpp:percent",
+}
 
 
 def money_columns(root):
@@ -62,10 +111,25 @@ def hits_in(path, text, columns):
                     hits.append(f"{path}:{number}: {what} of the money column {column} (read it with asMoney)")
         if BOX_TO_DOUBLE.search(code):
             hits.append(f"{path}:{number}: a box read with QString::toDouble (use the platform's number reader)")
+        for match in SET_TO_DOUBLE.finditer(code):
+            if match.group(1) in columns:
+                hits.append(f"{path}:{number}: the money column {match.group(1)} given a double (bind the sys::Money)")
+        for match in DOUBLE_NAMED.finditer(code):
+            name = match.group(1)
+            if MONEY_WORD.search(name) and not PAGE_MEASURE.search(name):
+                hits.append(f"{path}:{number}: the double {name} has a money name (make it sys::Money or sys::Percent)")
     return hits
 
 
-def check(root, folders):
+def named(hit):
+    """The "path:name" of a double's hit, or None for another hit."""
+    m = re.match(r"(.*?):\d+: the double (\w+) has a money name", hit)
+    return f"{m.group(1)}:{m.group(2)}" if m else None
+
+
+def check(root, folders, right=None, before=None):
+    right = DOUBLES_RIGHT if right is None else right
+    before = DOUBLES_BEFORE if before is None else before
     columns = money_columns(root)
     hits = []
     for folder in folders:
@@ -77,6 +141,12 @@ def check(root, folders):
             if path.suffix in SOURCE_SUFFIXES and path.is_file():
                 text = path.read_text(encoding="utf-8", errors="replace")
                 hits.extend(hits_in(path.relative_to(root).as_posix(), text, columns))
+    seen = {named(h) for h in hits} - {None}
+    hits = [h for h in hits if named(h) not in right and named(h) not in before]
+    whole = folders == subsystem_folders(root)
+    for name in sorted((set(right) | set(before)) - seen):
+        if whole or name.split("/")[0] in folders:
+            hits.append(f"scripts/check-money.py: no double {name} any more: take it off its list")
     return hits
 
 
@@ -95,6 +165,11 @@ def self_test():
         f'x = PriceEdit->text().{TO_DOUBLE}();': "a box read with QString::toDouble",
         f'x = PriceEdit->text().trimmed().{TO_DOUBLE}(&ok);': "a box read with QString::toDouble",
         f'x = box.text().{TO_DOUBLE}();': "a box read with QString::toDouble",
+        f'row.set(QStringLiteral("CHARAMT"), amount.{TO_DOUBLE}());': "the money column CHARAMT given a double",
+        f't.setValue("BUDGET", sys::Money::whole(n).{TO_DOUBLE}());': "the money column BUDGET given a double",
+        'double dGSTPercent = 0;': "the double dGSTPercent has a money name",
+        'const double lineTotal = a + b;': "the double lineTotal has a money name",
+        'Money split(double owedShare);': "the double owedShare has a money name",
     }
     clean = [
         'x = q.asMoney("CHARAMT");',
@@ -105,6 +180,12 @@ def self_test():
         'x = settings.value("CHARAMT").toInt();',
         'x = item.asDouble("MATCOST");',                # money in one table, a plain number in another
         'x = sys::Money::fromDouble(grid->currentValue(QStringLiteral("CHARAMT")).toDouble());',
+        f'row.set(QStringLiteral("UNITS"), units.{TO_DOUBLE}());',   # a quantity column
+        'row.set(QStringLiteral("CHARAMT"), QVariant::fromValue(amount));',
+        'constexpr double kAmountX = 90, kTaxWidth = 28;',       # places on a page
+        'double units = 0;',
+        'double totalHours = 0;',                                 # on the list of doubles that are right
+        'sys::Percent dGSTPercent;',
     ]
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
@@ -121,7 +202,7 @@ def self_test():
             failures.append(f"money columns read as {sorted(money_columns(root))}")
         if subsystem_folders(root) != ["jobs"]:
             failures.append(f"folders looked at: {subsystem_folders(root)}")
-        hits = check(root, subsystem_folders(root))
+        hits = check(root, subsystem_folders(root), right={"jobs/Clean.cpp:totalHours": "hours"}, before=set())
         for number, (line, what) in enumerate(flagged.items(), start=1):
             if not any(h.startswith(f"jobs/Flagged.cpp:{number}:") and what in h for h in hits):
                 failures.append(f"not flagged: {line}")
@@ -130,6 +211,10 @@ def self_test():
                 failures.append(f"flagged wrongly: {hit}")
         if len(hits) != len(flagged):
             failures.append(f"{len(hits)} hits for {len(flagged)} flagged lines")
+        # A listed double that is no longer there is to be taken off its list.
+        stale = check(root, ["jobs"], right={"jobs/Clean.cpp:totalHours": "hours"}, before={"jobs/Gone.cpp:dTotal"})
+        if not any("jobs/Gone.cpp:dTotal" in h and "take it off" in h for h in stale):
+            failures.append("a stale entry of DOUBLES_BEFORE is not named")
     for failure in failures:
         print("self-test: " + failure, file=sys.stderr)
     return not failures

@@ -16,11 +16,13 @@
 
 #include "cashbook/AcctsListForm.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/system/Money.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WriteFailure.h"
 #include "shell/CBCashAccountForm.h"
 #include "shell/CompanyRecord.h"
 
@@ -262,12 +264,16 @@ void TCBCompanyForm::SaveBtnClick()
         t.setValue("COUNTRY", QStringLiteral("NZ"));
         t.setValue("INCDEFAULT", IncDefaultEdit->text());
         t.post();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         try {
             t.cancel();
         } catch (const std::exception&) {
-            // The edit is dropped either way.
+            // The edit is dropped either way; the failure below is what the user needs to hear.
         }
+        if (const auto* error = dynamic_cast<const db::Error*>(&e))
+            ui::showWriteFailure(*error, CompanySaveFailedText);
+        else
+            ui::showError(CompanySaveFailedText);
         return;
     }
     setBrowsing();

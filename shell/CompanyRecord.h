@@ -9,6 +9,9 @@ class QRadioButton;
 
 namespace shell {
 
+// What both editors of the company record say when its save fails.
+inline const QString CompanySaveFailedText = QStringLiteral("Save did not succeed...try again.");
+
 struct ItemTypeChoice {
     QString caption;
     QString code;

@@ -312,7 +312,7 @@ void TQORControlForm::SaveBtnClick()
         } catch (const std::exception&) {
             // The edit is dropped either way.
         }
-        ui::showError(QStringLiteral("Save did not succeed...try again."));
+        ui::showError(CompanySaveFailedText);
         return;
     }
     setBrowsing();

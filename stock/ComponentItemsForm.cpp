@@ -282,6 +282,7 @@ void ComponentItemsForm::EditBtnClick()
             unitTrade_ = lookup.item->trade;
         }
     } catch (const db::Error&) {
+        // Unreadable: the unit prices stay as shown, and the save says what is wrong.
     }
     codeAccepted_ = true;
     mode_->setMode(ui::RecordMode::Edit);

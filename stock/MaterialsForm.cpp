@@ -354,6 +354,7 @@ void TMaterialsForm::FormActivate()
             customers::companySettings(connection(), iCoyCode).name;
         setWindowTitle(QStringLiteral("Stock management for :  ") + business);
     } catch (const db::Error&) {
+        // The caption goes without the company's name; the lists say what is wrong.
     }
     setBackgroundColour(ui::WheatColour);
     StatusPanel2->setText(QLocale(QLocale::English).toString(sys::today(), QStringLiteral("d MMMM yyyy")));

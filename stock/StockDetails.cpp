@@ -42,7 +42,7 @@ std::optional<DetailNumbers> readNumbers(const DetailEntries& entries)
 void setDetailValues(db::Row& row, const DetailEntries& entries, const DetailNumbers& numbers)
 {
     row.set(QStringLiteral("ITEMDESC"), entries.desc);
-    row.set(QStringLiteral("ITEMPRICE"), sys::Money::fromDouble(numbers.retail).toDouble());
+    row.set(QStringLiteral("ITEMPRICE"), QVariant::fromValue(sys::Money::fromDouble(numbers.retail)));
     row.set(QStringLiteral("BARCODE"), entries.barCode.trimmed());
     row.set(QStringLiteral("ITEMBUY"), numbers.buy);
     row.set(QStringLiteral("ITEMIN"), entries.purchased);

@@ -883,6 +883,7 @@ void TStockMainForm::openExtrasEditor()
     try {
         prompt = readExtrasPrompt(connection(), iCoyCode, code);
     } catch (const db::Error&) {
+        // Unreadable: the prompt opens as a new one, and its save says what is wrong.
     }
     TExtrasForm extras(this);
     extras.setWindowTitle((prompt.found ? QStringLiteral("Editing extras prompt for : ")

@@ -130,7 +130,7 @@ TEST_F(BillClientFormTest, TheSummaryAndListsOfACustomerWithInvoicesReceiptsAndN
     EXPECT_EQ(hub->sBusName, "Harbour Marine");
     EXPECT_TRUE(hub->bGSTEnabled);
     EXPECT_TRUE(hub->bGSTInclusive);
-    EXPECT_DOUBLE_EQ(hub->dGSTPercent, 15);
+    EXPECT_EQ(hub->dGSTPercent, sys::Percent::whole(15));
 
     hub->CodeEdit->setText("SMI01");
     EXPECT_TRUE(hub->bValidClient);

@@ -33,6 +33,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/WriteFailure.h"
 #include "platform/ui/DataGrid.h"
 #include "stock/FerrowickBarCodeForm.h"
 #include "support/DataFixture.h"
@@ -305,6 +306,44 @@ TEST_F(BillingFormTest, TheContactAndJobListsWhileAddingKeepTheNewInvoice)
     form->ContactEdit->clear();
     form->SaveBtnClick();
     EXPECT_EQ(count("CBINVCON"), 0);
+}
+
+// A contact link that cannot be written is said, and the link on file stays as it was: the box
+// cleared by hand, and a link to a contact since deleted that the showing drops.
+TEST_F(BillingFormTest, AContactLinkThatCannotBeWrittenIsSaid)
+{
+    dialogs.onForm<customers::TContactListForm>([](customers::TContactListForm& list) {
+        list.bSelected = true;
+        list.CodeHolder = "C1";
+        return int(QDialog::Accepted);
+    });
+    auto form = open();
+    addInvoice(*form);
+    form->EditBtnClick();
+    form->ContactPickBtnClick();
+    form->SaveBtnClick();
+    ASSERT_EQ(scalar("SELECT CONCODE FROM CBINVCON WHERE INVNUM = ?", {form->InvNoEdit->text()}).toString(), "C1");
+    const QString invoiceNo = form->InvNoEdit->text();
+    for (const bool deletedContact : {false, true}) {
+        dialogs.clear();
+        if (deletedContact)
+            connection->exec("DELETE FROM CONTACTS WHERE CONTCODE = 'C1'");
+        {
+            auto other = db::Connection::openFolder(folder);
+            db::Transaction held(*other);
+            other->exec("UPDATE CBINVCON SET CONCODE = CONCODE");
+            if (deletedContact) {
+                form->showInvoiceNo(invoiceNo);
+            } else {
+                form->EditBtnClick();
+                form->ContactEdit->clear();
+            }
+            EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", ui::DataBusyText})) << deletedContact;
+        }
+        EXPECT_EQ(count("CBINVCON"), 1) << deletedContact;
+        if (!deletedContact)
+            form->CancelBtnClick();
+    }
 }
 
 TEST_F(BillingFormTest, LinesOfEveryKindThroughTheLineEditor)

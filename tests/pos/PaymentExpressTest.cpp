@@ -205,6 +205,29 @@ TEST_F(PaymentExpress, ACompanionSaleRecordsItsTenderAndSignatureOnItsRow)
     EXPECT_EQ(signatureMark(), QString());
 }
 
+// The sale's row held by another workstation when the terminal asks for a signature: the mark
+// cannot be written, and the operator is told so; the sale is recorded once the row is free.
+TEST_F(PaymentExpress, ASignatureMarkThatCannotBeWrittenIsSaid)
+{
+    addCompanionTables();
+    insert("CSHSALES", {{"SLIPNO", 88}, {"SALETYPE", ""}, {"TENDERED", 0.0}, {"LINKCODE", ""}});
+    pos::TTSPayForm form;
+    form.saleKind = pos::SaleKind::CounterSale;
+    open(form, "EFTPOS", money("40.00"), 88);
+    toPinpad(form);
+    {
+        auto other = db::Connection::openFolder(folder);
+        db::Transaction held(*other);
+        other->exec("UPDATE CSHSALES SET LINKCODE = LINKCODE");
+        reply(form, {{"Text1", "SIGNATURE OK Y/N?"}});
+        EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", pos::SignatureMarkFailedText}));
+    }
+    EXPECT_EQ(text("SELECT LINKCODE FROM CSHSALES WHERE SLIPNO = 88"), QString());
+    reply(form, accepted());
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(number("SELECT TENDERED FROM CSHSALES WHERE SLIPNO = 88"), 40.0);
+}
+
 TEST_F(PaymentExpress, ManualEntryIsOfferedByThePinpadAndConfirmedFirst)
 {
     pos::TTSPayForm form;

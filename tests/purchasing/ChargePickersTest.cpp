@@ -146,7 +146,7 @@ TEST_F(ChargePickersTest, TheLinePickerOffersOnlyUnpaidLinesWithTheirAccountsBox
     f.DBGrid1->setCurrentRow(1);
     EXPECT_EQ(f.AccountLabel->text(), "Vehicle");
     EXPECT_TRUE(f.bHasDomestic);
-    EXPECT_DOUBLE_EQ(f.dBusPercent, 60);
+    EXPECT_EQ(f.dBusPercent, sys::Percent::whole(60));
     EXPECT_TRUE(f.ChargeEdit->isVisibleTo(&f));
     EXPECT_EQ(f.ChargeEdit->text(), "200.00");
     EXPECT_EQ(f.BusAmtEdit->text(), "120.00");

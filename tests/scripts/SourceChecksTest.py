@@ -51,7 +51,7 @@ class Tree:
         shutil.rmtree(self.root)
 
     def breaches(self):
-        return check_layers.check(self.root, speaking_routines=set(), own_connections=set())
+        return check_layers.check(self.root, speaking_routines=set(), own_connections=set(), empty_catches={})
 
 
 # A sound tree: customers' routines, a customers form opening a jobs form, jobs using customers.
@@ -67,6 +67,10 @@ SOUND = {
                       "namespace jobs {\ninline const QString kCaption = QStringLiteral(\"Jobs\");\n"
                       "class TJobForm : public ui::DataForm { }; }",
 }
+
+# A routine that drops a failed delete without a word.
+SWALLOWED_DELETE = ("void customers::forget(db::Connection& c) {\n"
+                    '    try { c.exec("DELETE FROM CLIENTS"); } catch (const db::Error&) { }\n}\n')
 
 
 class LayeringCheck(unittest.TestCase):
@@ -107,6 +111,14 @@ class LayeringCheck(unittest.TestCase):
              {"jobs/JobNumbers.h": SOUND["jobs/JobNumbers.h"]
               + '\nnamespace jobs {\ninline const QString kCaption = QStringLiteral("Job cards");\n}\n'},
              "the inline constant jobs::kCaption is also defined at"),
+            ("an empty catch around a write",
+             {"customers/CustomerRecords.cpp": SOUND["customers/CustomerRecords.cpp"] + SWALLOWED_DELETE},
+             "customers/CustomerRecords.cpp:4: an empty catch in customers::forget swallows the failure of a write"),
+            ("a comment-only catch after another clause, around a routine given the connection",
+             {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\nvoid jobs::TJobForm::note() {\n'
+                                  "    try { writeJobNote(connection(), 1); } catch (const Refused&) { beep(); }\n"
+                                  "    catch (const db::Error&) {\n        // nothing to say\n    }\n}\n"},
+             "jobs/JobForm.cpp:4: an empty catch in jobs::TJobForm::note"),
         ]
         for name, changes, expected in cases:
             with self.subTest(name), Tree({**SOUND, **changes}) as tree:
@@ -133,6 +145,14 @@ class LayeringCheck(unittest.TestCase):
              {"company/JournalLines.h": "namespace company { int addJournalLine(db::Connection& c); }",
               "customers/CustomerRecords.cpp": SOUND["customers/CustomerRecords.cpp"] + '#include "company/JournalLines.h"\n',
               "jobs/JobNumbers.h": SOUND["jobs/JobNumbers.h"] + '\n#include "company/JournalLines.h"\n'}),
+            ("a catch around a write that says what failed",
+             {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\nvoid jobs::TJobForm::note() {\n'
+                                  "    try { db::Transaction t(connection()); t.commit(); }\n"
+                                  '    catch (const db::Error& e) { ui::showError(e.message()); }\n}\n'}),
+            ("an empty catch around a read",
+             {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\nvoid jobs::TJobForm::title() {\n'
+                                  '    try { name = connection().scalar("SELECT BUSNAME FROM CBCNTRL"); }\n'
+                                  "    catch (const db::Error&) { }\n}\n"}),
             ("a commented-out include", {"platform/ui/Form.h": '// #include "customers/CustomerRecords.h"\n'
                                                                + PLATFORM["platform/ui/Form.h"]}),
         ]
@@ -145,12 +165,24 @@ class LayeringCheck(unittest.TestCase):
                     + '#include "platform/ui/Dialogs.h"\n'}
         with Tree(speaking) as tree:
             self.assertEqual(check_layers.check(tree.root, speaking_routines={"customers/CustomerRecords": ""},
-                                                own_connections=set()), [])
+                                                own_connections=set(), empty_catches={}), [])
         with Tree(SOUND) as tree:
             breaches = check_layers.check(tree.root, speaking_routines={"customers/CustomerRecords": ""},
-                                          own_connections={"jobs/JobForm.cpp"})
+                                          own_connections={"jobs/JobForm.cpp"}, empty_catches={})
             self.assertEqual(len(breaches), 2, breaches)
             self.assertTrue(all("take it off" in b for b in breaches), breaches)
+
+    def test_an_empty_catch_around_a_write_is_named_where_it_is_right(self):
+        files = {**SOUND, "customers/CustomerRecords.cpp": SOUND["customers/CustomerRecords.cpp"] + SWALLOWED_DELETE}
+        listed = {("customers/CustomerRecords.cpp", "customers::forget"): "scratch rows"}
+        with Tree(files) as tree:
+            self.assertEqual(check_layers.check(tree.root, speaking_routines=set(), own_connections=set(),
+                                                empty_catches=listed), [])
+        with Tree(SOUND) as tree:
+            breaches = check_layers.check(tree.root, speaking_routines=set(), own_connections=set(),
+                                          empty_catches=listed)
+            self.assertEqual(len(breaches), 1, breaches)
+            self.assertIn("take it off EMPTY_CATCHES", breaches[0])
 
     def test_the_script_fails_on_a_bad_include(self):
         bad = {**SOUND, "platform/db/Connection.h": '#include "jobs/JobNumbers.h"\n' + PLATFORM["platform/db/Connection.h"]}

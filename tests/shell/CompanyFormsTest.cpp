@@ -16,6 +16,7 @@
 #include "platform/db/Schema.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
+#include "platform/ui/WriteFailure.h"
 #include <QDir>
 #include <QImage>
 
@@ -289,19 +290,44 @@ TEST_F(WizardCompanyFormTest, RegisteredCompanyNeedsAPercentAboveNought)
     }
 }
 
-TEST_F(WizardCompanyFormTest, FailedSaveSaysNothingAndStaysEditing)
+// A save that fails says why, writes nothing and leaves the edit open for another try: a box
+// that holds no number, and the record held by another workstation.
+TEST_F(WizardCompanyFormTest, FailedSaveIsSaidAndStaysEditing)
 {
-    TCBCompanyForm form;
-    form.runShow();
-    form.EditBtnClick();
-    form.BusNameEdit->setText(QStringLiteral("Changed"));
-    form.LastInvEdit->setText(QStringLiteral("12x"));
-    form.SaveBtnClick();
-    EXPECT_TRUE(dialogs.log().isEmpty());
-    EXPECT_TRUE(form.bEditing);
-    EXPECT_EQ(company("BUSNAME").toString(), QStringLiteral("Name"));
-    EXPECT_FALSE(form.runClose());
-    EXPECT_EQ(dialogs.texts(), QStringList{"Complete edit, or Cancel!"});
+    struct Case {
+        const char* what;
+        QString lastInvoice;
+        bool heldElsewhere;
+        QStringList log;
+    };
+    const QList<Case> cases = {
+        {"not a number", "12x", false, {SaveFailed}},
+        {"held elsewhere", "1600", true, {"<beep>", ui::DataBusyText}},
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        TCBCompanyForm form;
+        form.runShow();
+        form.EditBtnClick();
+        form.BusNameEdit->setText(QStringLiteral("Changed"));
+        form.LastInvEdit->setText(c.lastInvoice);
+        {
+            auto other = db::Connection::openFolder(folder);
+            db::Transaction held(*other);
+            if (c.heldElsewhere)
+                other->exec(QStringLiteral("UPDATE CBCNTRL SET BUSNAME = BUSNAME WHERE COYCODE = 1"));
+            form.SaveBtnClick();
+        }
+        EXPECT_EQ(dialogs.log(), c.log) << c.what;
+        EXPECT_TRUE(form.bEditing) << c.what;
+        EXPECT_EQ(company("BUSNAME").toString(), QStringLiteral("Name")) << c.what;
+        EXPECT_EQ(company("LASTINV").toInt(), 1500) << c.what;
+        dialogs.clear();
+        EXPECT_FALSE(form.runClose());
+        EXPECT_EQ(dialogs.texts(), QStringList{"Complete edit, or Cancel!"});
+        form.CancelBtnClick();
+        ASSERT_TRUE(form.runClose());
+    }
 }
 
 TEST_F(WizardCompanyFormTest, ModuleTablesDecideWhichOptionsAreShownAndSaved)
