@@ -113,11 +113,4 @@ report::PreviewOptions TDebtReportDiaForm::previewOptions() const
     return options;
 }
 
-void openClientBalanceReports(int coyCode, QWidget* parent)
-{
-    TDebtReportDiaForm form(parent);
-    form.iCoyCode = coyCode;
-    ui::showModal(form);
-}
-
 } // namespace debtors

@@ -45,7 +45,4 @@ protected:
     report::PreviewOptions previewOptions() const override;
 };
 
-// Opens the dialog for the company, modally, beside `parent`.
-void openClientBalanceReports(int coyCode, QWidget* parent);
-
 } // namespace debtors

@@ -65,11 +65,4 @@ void TPaymentsReportDiaForm::ClientCodeEditChange()
     }
 }
 
-void openCustomerPaymentsReport(QWidget* parent, int coyCode)
-{
-    TPaymentsReportDiaForm dialog(parent);
-    dialog.iCoyCode = coyCode;
-    ui::showModal(dialog);
-}
-
 } // namespace debtors

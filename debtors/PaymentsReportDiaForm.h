@@ -21,7 +21,4 @@ protected:
     void resetChoices() override;
 };
 
-// The opener of the financial reports hub ("Customer payments").
-void openCustomerPaymentsReport(QWidget* parent, int coyCode);
-
 } // namespace debtors

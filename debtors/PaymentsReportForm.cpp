@@ -84,11 +84,4 @@ void TPaymentsReportForm::ClientCodeEditChange()
     }
 }
 
-void openPaymentsReport(QWidget* parent, int coyCode)
-{
-    TPaymentsReportForm dialog(parent);
-    dialog.iCoyCode = coyCode;
-    ui::showModal(dialog);
-}
-
 } // namespace debtors

@@ -51,7 +51,4 @@ protected:
     void resetChoices() override;
 };
 
-// The opener of the job reports menu ("Payments made").
-void openPaymentsReport(QWidget* parent, int coyCode);
-
 } // namespace debtors

@@ -44,11 +44,4 @@ report::Document TActualIncomeExpenseDiaForm::build()
     return actualsByMonthReport(connection(), choice());
 }
 
-void openActualIncomeExpenseDia(QWidget* parent, int coyCode)
-{
-    TActualIncomeExpenseDiaForm dialog(parent);
-    dialog.iCoyCode = coyCode;
-    ui::showModal(dialog);
-}
-
 } // namespace finreports

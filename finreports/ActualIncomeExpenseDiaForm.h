@@ -20,7 +20,4 @@ protected:
     void resetChoices() override;
 };
 
-// Opens the dialog for the company.
-void openActualIncomeExpenseDia(QWidget* parent, int coyCode);
-
 } // namespace finreports

@@ -33,11 +33,4 @@ report::Document TBalanceDiaForm::build()
     return TBalanceSheetReport::build(connection(), {iCoyCode, Dates->from(), Dates->to()});
 }
 
-void openBalanceSheet(QWidget* owner, int coyCode)
-{
-    TBalanceDiaForm form(owner);
-    form.iCoyCode = coyCode;
-    ui::showModal(form);
-}
-
 } // namespace finreports

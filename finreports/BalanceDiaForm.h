@@ -19,7 +19,4 @@ protected:
     void resetChoices() override;
 };
 
-// Opens the balance sheet's dialog for company `coyCode` and waits until it is left.
-void openBalanceSheet(QWidget* owner, int coyCode);
-
 } // namespace finreports

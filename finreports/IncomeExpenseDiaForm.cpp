@@ -58,11 +58,4 @@ report::Document TIncomeExpenseDiaForm::build()
     return actualsVsBudgetReport(connection(), choice());
 }
 
-void openIncomeExpenseDia(QWidget* parent, int coyCode)
-{
-    TIncomeExpenseDiaForm dialog(parent);
-    dialog.iCoyCode = coyCode;
-    ui::showModal(dialog);
-}
-
 } // namespace finreports

@@ -25,7 +25,4 @@ protected:
     void resetChoices() override;
 };
 
-// Opens the dialog for the company.
-void openIncomeExpenseDia(QWidget* parent, int coyCode);
-
 } // namespace finreports

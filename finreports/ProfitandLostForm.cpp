@@ -82,11 +82,4 @@ report::Document TProfitandLostForm::build()
     return TBusinessRevenueReport::build(connection(), choice);
 }
 
-void openProfitAndLoss(QWidget* owner, int coyCode)
-{
-    TProfitandLostForm form(owner);
-    form.iCoyCode = coyCode;
-    ui::showModal(form);
-}
-
 } // namespace finreports

@@ -32,7 +32,4 @@ private:
     void deptChanged();
 };
 
-// Opens the profit and loss dialog for company `coyCode` and waits until it is left.
-void openProfitAndLoss(QWidget* owner, int coyCode);
-
 } // namespace finreports

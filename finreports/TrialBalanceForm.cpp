@@ -42,11 +42,4 @@ report::Document TTrialBalanceForm::build()
     return TTrialBalanceReport::build(connection(), {iCoyCode, Dates->from(), Dates->to()}, dPLCFwd);
 }
 
-void openTrialBalance(QWidget* owner, int coyCode)
-{
-    TTrialBalanceForm form(owner);
-    form.iCoyCode = coyCode;
-    ui::showModal(form);
-}
-
 } // namespace finreports

@@ -23,7 +23,4 @@ protected:
     void resetChoices() override;
 };
 
-// Opens the trial balance's dialog for company `coyCode` and waits until it is left.
-void openTrialBalance(QWidget* owner, int coyCode);
-
 } // namespace finreports

@@ -17,14 +17,4 @@ TPrintQuantityLabelsForm::TPrintQuantityLabelsForm(QWidget* parent)
 {
 }
 
-void openQuantityLabels(QWidget* opener, int coyCode)
-{
-    openLabelForm<TPrintQuantityLabelsForm>(opener, coyCode);
-}
-
-void openWeightLabels(QWidget* opener, int coyCode)
-{
-    openLabelForm<TPrintWeightLabelsForm>(opener, coyCode);
-}
-
 } // namespace labels

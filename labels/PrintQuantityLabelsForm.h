@@ -15,8 +15,4 @@ public:
     QCheckBox* const& CheckBox3 = LongDescCheck;  // "Include long description (5 lines max.)"
 };
 
-// The stock hub's "Quantity labels" and "Weight labels".
-void openQuantityLabels(QWidget* opener, int coyCode);
-void openWeightLabels(QWidget* opener, int coyCode);
-
 } // namespace labels

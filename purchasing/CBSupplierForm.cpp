@@ -584,11 +584,4 @@ void TCBSupplierForm::ReportBtnClick()
     }
 }
 
-void openSupplierControlCentre(int coyCode, QWidget* parent)
-{
-    TCBSupplierForm centre(parent);
-    centre.iCoyCode = coyCode;
-    ui::showModal(centre);
-}
-
 } // namespace purchasing

@@ -132,7 +132,4 @@ private:
     std::unique_ptr<db::Query> payments_;
 };
 
-// Opens the control centre of company `coyCode` modally over `parent`.
-void openSupplierControlCentre(int coyCode, QWidget* parent);
-
 } // namespace purchasing

@@ -12,8 +12,8 @@ keeps every rule; --graph also prints the folder include graph). The rules:
               the headers that declare a form): rules never show a dialog or beep; the form
               that calls them does. A unit (X.h with X.cpp) is a routine unit unless it
               declares a widget, defines members of one (a form's second .cpp), takes one
-              (its header names a widget class: an opener or a helper of forms), or is a
-              program's main.cpp.
+              (its header names a widget class: an opener or a helper of forms), is a
+              program's main.cpp, or is an area's Screens.cpp (the screens it offers by name).
   two-way     Two folders include each other only as forms opening forms: of each such
               pair, one direction includes nothing but headers that declare a form (a
               "form edge"). The other edges ("routine edges") make no cycle at all.
@@ -172,7 +172,7 @@ def check(root, show_graph=False, speaking_routines=None, own_connections=None, 
 
     form_units = {u for u, files in units.items() if declares(files, forms)}
     ui_units = {u for u, files in units.items()
-                if declares(files, widgets) or os.path.basename(u) == "main"
+                if declares(files, widgets) or os.path.basename(u) in ("main", "Screens")
                 or any(f.path.endswith(".h") and f.words & widget_words for f in files)}
     form_headers = {p for p, s in sources.items() if p.endswith(".h") and any(c in forms for c in s.classes)}
     dialogs = DIALOG_HEADERS | {p for p in form_headers if p.startswith("platform/ui/")}

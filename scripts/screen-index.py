@@ -12,7 +12,11 @@ It reads the sources with regular expressions (scripts/sourcetree.py), no build:
     its openers on the form they made ("…" stands for a part that is not a fixed text, such as
     the business name; a named text constant is looked up);
   - its openers are the functions that make one (a variable, new, std::make_unique, or an
-    opener template such as cashbook::accountFormOpener<T>), outside tests/ and bench/.
+    opener template such as cashbook::accountFormOpener<T>), outside tests/ and bench/;
+  - a screen opened by name (platform/ui/ScreenRegistry.h) is the form its area registers under
+    that name (ui::registerForm<T>("name", ...), ui::registerScreen("name", typeid(T), ...)),
+    and its openers are the functions that call an open...("name") with the name as a literal.
+    --check also fails on ui::openScreen("name") of a name nobody registers.
 """
 
 import argparse
@@ -27,9 +31,13 @@ from sourcetree import QT_WINDOWS, STRING_CONSTANT, derived_classes, load_tree, 
 
 OUTPUT = "docs/screens.md"
 NOT_OPENERS = {"FormPointerScope", "dynamic_cast", "static_cast", "qobject_cast", "findChild", "findChildren",
-               "QPointer", "unique_ptr", "function"}
+               "QPointer", "unique_ptr", "function", "registerForm", "registerCompanyForm"}
 LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
 # Where a class is made: new X, make_unique<X>, an opener template f<X>(...), or a variable X x.
+# A screen registered by name, and a call that opens one by name.
+REGISTERED = re.compile(r'\bregister\w*\s*<\s*(?:\w+::)*(\w+)\s*>\s*\(\s*(?:QStringLiteral\s*\(\s*)?"((?:[^"\\]|\\.)*)"'
+                        r'|\bregisterScreen\s*\(\s*(?:QStringLiteral\s*\(\s*)?"((?:[^"\\]|\\.)*)"\s*\)?\s*,\s*typeid\s*\(\s*(?:\w+::)*(\w+)\s*\)')
+OPENED_BY_NAME = re.compile(r'\b(open\w*)\s*\(\s*(?:QStringLiteral\s*\(\s*)?"((?:[^"\\]|\\.)*)"', re.IGNORECASE)
 MADE = re.compile(r"(?:\bnew\s+|\bmake_unique\s*<\s*|\b(\w+)\s*<\s*)((?:\w+::)*)(\w+)\s*>?\s*[({]"
                   r"|\b((?:\w+::)*)(\w+)\s+(\w+)\s*[({;]")
 
@@ -134,7 +142,26 @@ def namespace_of(src, pos):
     return "::".join(names)
 
 
-def build_index(root):
+def opener_text(src, pos, function, members):
+    """How the function `function` of `src`, at `pos`, is named in the index: with the caption of
+    the button (or menu item) that runs it, where one is found."""
+    handler = function.split("::")[-1]
+    owner = function.split("::")[-2] if "::" in function else None
+    where = f"{function}"
+    sender = sender_of_lambda(src, pos)
+    label = button_caption(members.get(owner, [src]), sender + "Click") if sender else None
+    if sender and label:
+        where += f" ({sender}: \"{label}\")"
+    elif sender:
+        where += f" ({sender})"
+    else:
+        label = button_caption(members.get(owner, [src]), handler)
+        if label:
+            where += f" (\"{label}\")"
+    return where
+
+
+def build_index(root, problems=None):
     sources = load_tree(root)
     forms = derived_classes(sources, QT_WINDOWS)
     constants = {}
@@ -165,10 +192,10 @@ def build_index(root):
             variable = re.search(r"\b(\w+)\s*(?:\.|->)\s*$", src.code[max(0, m.start() - 80):m.start()])
             target = owner
             if variable and variable.group(1) != "this":  # a form its opener made: the variable's class, from the same function
-                body = src.code[src.function_start(m.start()):m.start()]
+                body = src.code[src.function_start(m.start()):m.start()]  # a lambda's parameters too
                 var = re.escape(variable.group(1))
                 # the nearest declaration before the call (one name may be made twice in a function)
-                made = list(re.finditer(r"\b(\w+)\s*[*&]?\s+" + var + r"\s*[({;=]", body)) + \
+                made = list(re.finditer(r"\b(\w+)\s*[*&]?\s+" + var + r"\s*[({;=,)]", body)) + \
                     list(re.finditer(r"\b" + var + r"\s*=\s*(?:new\s+|std::make_unique\s*<\s*)(?:\w+::)*(\w+)", body))
                 target = max(made, key=lambda d: d.start()).group(1) if made else None
             if target in forms:
@@ -185,20 +212,30 @@ def build_index(root):
                 continue  # a declaration: a member, a parameter, a function's return
             if function.split("::")[-1] == form or function == f"{form}::{form}":
                 continue  # its own constructor
-            handler = function.split("::")[-1]
-            owner = function.split("::")[-2] if "::" in function else None
-            where = f"{function}"
-            sender = sender_of_lambda(src, m.start())
-            label = button_caption(members.get(owner, [src]), sender + "Click") if sender else None
-            if sender and label:
-                where += f" ({sender}: \"{label}\")"
-            elif sender:
-                where += f" ({sender})"
-            else:
-                label = button_caption(members.get(owner, [src]), handler)
-                if label:
-                    where += f" (\"{label}\")"
-            openers[form].add(f"{where} in {src.path}")
+            openers[form].add(f"{opener_text(src, m.start(), function, members)} in {src.path}")
+
+    # Screens opened by name: the registry's names, then the calls that open them.
+    registered = {}
+    for src in sources.values():
+        for m in REGISTERED.finditer(src.raw):
+            if src.code[m.start()].isspace():
+                continue  # in a comment
+            form, name = (m.group(1), m.group(2)) if m.group(1) else (m.group(4), m.group(3))
+            registered[unescape(name)] = form
+    for src in sources.values():
+        for m in OPENED_BY_NAME.finditer(src.raw):
+            if src.code[m.start()].isspace():
+                continue  # in a comment
+            name = unescape(m.group(2))
+            function = src.function_at(m.start())
+            if name not in registered:
+                if m.group(1) == "openScreen" and problems is not None:
+                    problems.append(f"{src.path}:{src.raw.count(chr(10), 0, m.start()) + 1}: no area registers "
+                                    f"the screen \"{name}\"")
+                continue
+            if function and registered[name] in forms:
+                where = opener_text(src, m.start(), function, members)
+                openers[registered[name]].add(f"{where} in {src.path}, by name \"{name}\"")
 
     # Captions that a base sets from what its forms give it: a title method the form overrides
     # (setWindowTitle(caption())), or a title in the set-up its constructor hands the base.
@@ -272,7 +309,10 @@ def main():
     parser.add_argument("--check", action="store_true", help="compare with docs/screens.md instead of writing it")
     args = parser.parse_args()
     root = os.path.abspath(args.root)
-    text = render(build_index(root))
+    problems = []
+    text = render(build_index(root, problems))
+    for p in problems:
+        print(p, file=sys.stderr)
     target = os.path.join(root, OUTPUT)
     if args.check:
         current = open(target, encoding="utf-8").read() if os.path.exists(target) else ""
@@ -281,7 +321,7 @@ def main():
                                                        OUTPUT, OUTPUT + " (from the code)"))
             print(f"{OUTPUT} is out of date: run python3 scripts/screen-index.py", file=sys.stderr)
             return 1
-        return 0
+        return 1 if problems else 0
     os.makedirs(os.path.dirname(target), exist_ok=True)
     with open(target, "w", encoding="utf-8") as f:
         f.write(text)

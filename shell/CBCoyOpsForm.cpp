@@ -11,21 +11,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "cashbook/CBBankTranForm.h"
-#include "cashbook/ChqEntryForm.h"
-#include "cashbook/RecTransForm.h"
 #include "customers/CompanySettings.h"
-#include "finreports/CBReportsForm.h"
-#include "finreports/GSTCalcForm.h"
-#include "ledger/JournalTransForm.h"
-#include "maintenance/CBArchiveForm.h"
-#include "maintenance/CBToolsForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "shell/CBSetupForm.h"
 #include "shell/CBWizardForm.h"
 #include "shell/PanelLayout.h"
@@ -33,7 +26,6 @@
 #include "shell/PanelTables.h"
 #include "shell/QORCoyOpsForm.h"
 #include "shell/StartupUpgrades.h"
-#include "stock/MaterialsForm.h"
 
 namespace shell {
 
@@ -273,68 +265,59 @@ void TCBCoyOpsForm::GearwellBtnClick()
 
 void TCBCoyOpsForm::MaintainJobsBtnClick()
 {
-    openMaintainJobs(this, iCoyCode);
+    ui::openScreen(QStringLiteral("Maintain jobs"), this, iCoyCode);
 }
 
 void TCBCoyOpsForm::JobQuotesBtnClick()
 {
-    openJobQuotes(this, iCoyCode);
+    ui::openScreen(QStringLiteral("Job quotes"), this, iCoyCode);
 }
 
 void TCBCoyOpsForm::LedgerEntriesBtnClick()
 {
-    openLedgerEntries(this, iCoyCode);
+    ui::openScreen(QStringLiteral("Ledger entries"), this, iCoyCode);
 }
 
 void TCBCoyOpsForm::JobsProgressBtnClick()
 {
-    openJobsProgress(this, iCoyCode);
+    ui::openScreen(QStringLiteral("Jobs progress"), this, iCoyCode);
 }
 
 void TCBCoyOpsForm::JobsControlBtnClick()
 {
-    openJobsControl(this, iCoyCode);
+    ui::openScreen(QStringLiteral("Jobs control"), this, iCoyCode);
 }
 
 void TCBCoyOpsForm::CustomerInvoicesBtnClick()
 {
-    openCustomerInvoices(this, iCoyCode);
+    ui::openScreen(QStringLiteral("Customer invoices"), this, iCoyCode);
 }
 
 void TCBCoyOpsForm::PaySuppliersBtnClick()
 {
-    cashbook::TChqEntryForm form(this);
-    form.sActCoy = QString::number(iCoyCode);
-    form.bExportTotal = false;
-    ui::showModal(form);
+    ui::openScreen(QStringLiteral("Pay suppliers"), this, iCoyCode);
 }
 
 void TCBCoyOpsForm::BankTransactionsBtnClick()
 {
-    cashbook::TCBBankTranForm form(this);
-    form.sActCoy = QString::number(iCoyCode);
-    form.bLinkActive = true;
-    ui::showModal(form);
+    ui::openScreen(QStringLiteral("Bank transactions"), this, iCoyCode);
 }
 
 void TCBCoyOpsForm::RecurringTransactionsBtnClick()
 {
-    cashbook::TRecTransForm form(this);
-    form.sCoyCode = QString::number(iCoyCode);
-    form.sCoyName = customers::companySettings(connection(), iCoyCode).name;
-    ui::showModal(form);
+    ui::ScreenContext context(this, iCoyCode);
+    context.description = customers::companySettings(connection(), iCoyCode).name;
+    ui::openScreen(QStringLiteral("Recurring transactions"), context);
 }
 
 void TCBCoyOpsForm::FinancialReportsBtnClick()
 {
-    finreports::openFinancialReports(this, iCoyCode);
+    ui::openScreen(QStringLiteral("Financial reports"), this, iCoyCode);
 }
 
 void TCBCoyOpsForm::GSTReturnsBtnClick()
 {
-    finreports::TGSTCalcForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    ui::openScreen(QStringLiteral("GST returns"), this, iCoyCode);
 }
 
 void TCBCoyOpsForm::UtilitiesBtnClick()
@@ -345,7 +328,7 @@ void TCBCoyOpsForm::UtilitiesBtnClick()
     closeTables();
     bTablesOpen = false;
     activating_ = true;
-    maintenance::openTools(this, iCoyCode);
+    ui::openScreen(QStringLiteral("Tools"), this, iCoyCode);
     activating_ = false;
     if (OpenTables())
         RefreshPanel();
@@ -353,44 +336,44 @@ void TCBCoyOpsForm::UtilitiesBtnClick()
 
 void TCBCoyOpsForm::BalanceSheetBtnClick()
 {
-    ledger::TJournalTransForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    ui::openScreen(QStringLiteral("Journals and balance sheet"), this, iCoyCode);
 }
 
 void TCBCoyOpsForm::InvoicePaymentsBtnClick()
 {
-    openInvoicePayments(this, iCoyCode);
+    ui::openScreen(QStringLiteral("Invoice payments"), this, iCoyCode);
 }
 
 void TCBCoyOpsForm::CustomerOperationsBtnClick()
 {
-    openCustomerOperations(this, iCoyCode);
+    ui::openScreen(QStringLiteral("Customer operations"), this, iCoyCode);
 }
 
 void TCBCoyOpsForm::BookingsBtnClick()
 {
-    openBookings(this, iCoyCode);
+    ui::openScreen(QStringLiteral("Bookings"), this, iCoyCode);
 }
 
 void TCBCoyOpsForm::ActionsCenterBtnClick()
 {
-    openActionsCentre(this, iCoyCode);
+    ui::openScreen(QStringLiteral("Actions centre"), this, iCoyCode);
 }
 
 void TCBCoyOpsForm::SupplierOperationsBtnClick()
 {
-    openSupplierOperations(this, iCoyCode);
+    ui::openScreen(QStringLiteral("Supplier operations"), this, iCoyCode);
 }
 
 void TCBCoyOpsForm::StockManagementBtnClick()
 {
-    stock::openStockHub(this, iCoyCode, true);
+    ui::ScreenContext context(this, iCoyCode);
+    context.fromCash = true;
+    ui::openScreen(QStringLiteral("Stock management"), context);
 }
 
 void TCBCoyOpsForm::CustomerItemsBtnClick()
 {
-    openCustomerItems(this, iCoyCode);
+    ui::openScreen(QStringLiteral("Customer items"), this, iCoyCode);
 }
 
 void TCBCoyOpsForm::SystemSettingsBtnClick()
@@ -485,7 +468,7 @@ void TCBCoyOpsForm::FormClose()
 {
     closeTables();
     if (bArchive)
-        maintenance::offerBackup(this);
+        ui::openScreen(QStringLiteral("Backup"), this, iCoyCode);
 }
 
 } // namespace shell

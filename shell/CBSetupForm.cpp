@@ -5,14 +5,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "cashbook/BankMainForm.h"
-#include "jobs/POSServiceForm.h"
-#include "jobs/SetServiceForm.h"
-#include "layouts/InvoiceFormatForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "shell/CBValidationForm.h"
 #include "shell/CBWizardForm.h"
 #include "shell/QORControlForm.h"
@@ -98,19 +95,14 @@ void TCBSetupForm::DivisionsBtnClick()
 
 void TCBSetupForm::BankSettingsBtnClick()
 {
-    cashbook::TBankMainForm form(this);
-    form.setWindowTitle(BankSetupCaption);
-    form.bLinkActive = true;
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    ui::ScreenContext context(this, iCoyCode);
+    context.caption = BankSetupCaption;
+    ui::openScreen(QStringLiteral("Bank settings"), context);
 }
 
 void TCBSetupForm::FormatInvoicesBtnClick()
 {
-    layouts::TInvoiceFormatForm form(this);
-    form.setWindowTitle(QStringLiteral("Modify invoice and statement headers."));
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    ui::openScreen(QStringLiteral("Invoice headers"), this, iCoyCode);
 }
 
 void TCBSetupForm::JobSettingsBtnClick()
@@ -122,16 +114,12 @@ void TCBSetupForm::JobSettingsBtnClick()
 
 void TCBSetupForm::BookingReasonsBtnClick()
 {
-    jobs::TPOSServiceForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    ui::openScreen(QStringLiteral("Booking reasons"), this, iCoyCode);
 }
 
 void TCBSetupForm::StandardServicesBtnClick()
 {
-    jobs::TSetServiceForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    ui::openScreen(QStringLiteral("Standard services"), this, iCoyCode);
 }
 
 void TCBSetupForm::BackBtnClick()

@@ -13,21 +13,6 @@
 #include <QVBoxLayout>
 
 #include "customers/CompanySettings.h"
-#include "customers/CustItemsForm.h"
-#include "customers/CustomerForm.h"
-#include "debtors/ClientWriteOffsForm.h"
-#include "debtors/PaymentsForm.h"
-#include "invoicing/BillingForm.h"
-#include "invoicing/ClientBillingForm.h"
-#include "jobreports/EmplSchedForm.h"
-#include "jobreports/JobsStartFinishDiaForm.h"
-#include "jobreports/ReportsForm.h"
-#include "jobs/JobControlForm.h"
-#include "jobs/JobSheetForm.h"
-#include "jobs/QORJobsForm.h"
-#include "jobs/TSDirectForm.h"
-#include "jobs/YUXQuickEntryForm.h"
-#include "labels/JobChangePrinterForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -40,7 +25,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "quotes/ClientQuoteForm.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "shell/QORControlForm.h"
 #include "shell/ValidationForm.h"
 #include "shell/WorkshopSummary.h"
@@ -406,104 +391,97 @@ void TQORCoyOpsForm::CustomerRowChange()
 
 void TQORCoyOpsForm::CustomerMaintenanceBtnClick()
 {
-    customers::TCustomerForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    ui::openScreen(QStringLiteral("Customers"), this, iCoyCode);
     // Activation after the form closes reopens the customers and the job cards follow.
 }
 
-// The centre's forms are opened for its company; activation afterwards reopens the customers and
+// The centre's screens are opened for its company; activation afterwards reopens the customers and
 // recomputes the summary, which covers what each one may have changed.
-template <class F>
-void TQORCoyOpsForm::openForCompany(const std::function<void(F&)>& setFields)
-{
-    F form(this);
-    form.iCoyCode = iCoyCode;
-    if (setFields)
-        setFields(form);
-    ui::showModal(form);
-}
 
 void TQORCoyOpsForm::QuotesBtnClick()
 {
-    openForCompany<quotes::TClientQuoteForm>();
+    ui::openScreen(QStringLiteral("Job quotes"), this, iCoyCode);
 }
 
 void TQORCoyOpsForm::MaintainJobsBtnClick()
 {
-    openForCompany<jobs::TQORJobsForm>();
+    ui::openScreen(QStringLiteral("Maintain jobs"), this, iCoyCode);
 }
 
 void TQORCoyOpsForm::LedgersBtnClick()
 {
-    openForCompany<jobs::TYUXQuickEntryForm>();
+    ui::openScreen(QStringLiteral("Ledger entries"), this, iCoyCode);
 }
 
 void TQORCoyOpsForm::BillFromLedgersBtnClick()
 {
-    openForCompany<invoicing::TClientBillingForm>();
+    ui::openScreen(QStringLiteral("Jobs progress"), this, iCoyCode);
 }
 
 void TQORCoyOpsForm::MaintainInvoicesBtnClick()
 {
-    const QString customer = CustomerGrid->currentValue(QStringLiteral("CLICODE")).toString().trimmed();
-    openForCompany<invoicing::TBillingForm>([&](invoicing::TBillingForm& f) { f.sClientCode = customer; });
+    ui::ScreenContext context(this, iCoyCode);
+    context.code = CustomerGrid->currentValue(QStringLiteral("CLICODE")).toString().trimmed();
+    ui::openScreen(QStringLiteral("Customer invoices"), context);
 }
 
 void TQORCoyOpsForm::MaintainReceiptsBtnClick()
 {
-    openForCompany<debtors::TPaymentsForm>();
+    ui::openScreen(QStringLiteral("Invoice payments"), this, iCoyCode);
 }
 
 void TQORCoyOpsForm::JobWriteOffsBtnClick()
 {
-    openForCompany<debtors::TClientWriteOffsForm>([&](debtors::TClientWriteOffsForm& f) {
-        f.setWindowTitle(QStringLiteral("Maintain Client write offs for :  ") + BusNameEdit->text().trimmed());
-    });
+    ui::ScreenContext context(this, iCoyCode);
+    context.caption = QStringLiteral("Maintain Client write offs for :  ") + BusNameEdit->text().trimmed();
+    ui::openScreen(QStringLiteral("Write-offs"), context);
     CalculateSummary();
 }
 
 void TQORCoyOpsForm::StaffTimesheetsBtnClick()
 {
-    openForCompany<jobs::TTSDirectForm>();
+    ui::openScreen(QStringLiteral("Staff timesheets"), this, iCoyCode);
 }
 
 void TQORCoyOpsForm::JobsLabelBtnClick()
 {
     if (JobGrid->isEmpty())
         return;
-    labels::openJobLabel(this, iCoyCode, JobGrid->currentValue(QStringLiteral("JOBNO")).toString().trimmed());
+    ui::ScreenContext context(this, iCoyCode);
+    context.code = JobGrid->currentValue(QStringLiteral("JOBNO")).toString().trimmed();
+    ui::openScreen(QStringLiteral("Job label"), context);
 }
 
 void TQORCoyOpsForm::JobSheetBtnClick()
 {
-    const QString customer = CustomerGrid->currentValue(QStringLiteral("CLICODE")).toString();
-    openForCompany<jobs::TJobSheetForm>([&](jobs::TJobSheetForm& f) { f.sCliCode = customer; });
+    ui::ScreenContext context(this, iCoyCode);
+    context.code = CustomerGrid->currentValue(QStringLiteral("CLICODE")).toString();
+    ui::openScreen(QStringLiteral("Job sheet"), context);
 }
 
 void TQORCoyOpsForm::JobReportsBtnClick()
 {
-    openForCompany<jobreports::TReportsForm>();
+    ui::openScreen(QStringLiteral("Job reports"), this, iCoyCode);
 }
 
 void TQORCoyOpsForm::JobsTimetableBtnClick()
 {
-    openForCompany<jobreports::TJobsStartFinishDiaForm>();
+    ui::openScreen(QStringLiteral("Jobs timetable"), this, iCoyCode);
 }
 
 void TQORCoyOpsForm::StaffJobsBtnClick()
 {
-    openForCompany<jobreports::TEmplSchedForm>();
+    ui::openScreen(QStringLiteral("Staff jobs"), this, iCoyCode);
 }
 
 void TQORCoyOpsForm::JobControlBtnClick()
 {
-    openForCompany<jobs::TJobControlForm>();
+    ui::openScreen(QStringLiteral("Jobs control"), this, iCoyCode);
 }
 
 void TQORCoyOpsForm::CustomerItemsBtnClick()
 {
-    openForCompany<customers::TCustItemsForm>();
+    ui::openScreen(QStringLiteral("Customer items"), this, iCoyCode);
 }
 
 void TQORCoyOpsForm::WorkshopSettingsBtnClick()

@@ -88,8 +88,6 @@ public:
 
 private:
     void buildLayout();
-    template <class F>
-    void openForCompany(const std::function<void(F&)>& setFields = {});
     bool openTables();
     void openCustomers();
     void setRangeText(const QString& lead);

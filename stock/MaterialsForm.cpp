@@ -15,10 +15,6 @@
 #include <QVBoxLayout>
 
 #include "customers/CompanySettings.h"
-#include "invoicing/ClientOrderForm.h"
-#include "labels/BarCodesForm.h"
-#include "labels/LabelChooser.h"
-#include "labels/PrintQuantityLabelsForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/ContainsSearch.h"
@@ -30,22 +26,11 @@
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
-#include "pos/BucketPricesForm.h"
-#include "pos/LayBysItemsListForm.h"
 #include "platform/system/Money.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WriteFailure.h"
-#include "pricelists/LoadpricesForm.h"
-#include "pricelists/MaterialsPriceUpdateForm.h"
-#include "pricelists/UpdatePricesForm.h"
-#include "purchasing/AddEditSuppForm.h"
-#include "purchasing/BatchDetailsForm.h"
-#include "purchasing/OrderProcessForm.h"
-#include "purchasing/ReplenishStockForm.h"
-#include "purchasing/RequisitionForm.h"
-#include "purchasing/StockOrderForm.h"
 #include "stock/ComboItemsForm.h"
 #include "stock/ItemImageForm.h"
 #include "stock/LongDescForm.h"
@@ -890,166 +875,150 @@ void TMaterialsForm::LoadFromFileBtnClick()
         ui::showError(error.message());
         return;
     }
-    pricelists::TLoadpricesForm load(this);
-    load.iCoyCode = iCoyCode;
-    load.bFrmCash = bfrmCash;
-    ui::showModal(load);
-    if (load.bLoaded)
+    ui::ScreenContext load = screenContext();
+    ui::openScreen(QStringLiteral("Load prices from file"), load);
+    if (load.done)
         requery();
 }
 
 void TMaterialsForm::UpdateFromFileBtnClick()
 {
-    keepingItem([&] {
-        pricelists::TMaterialsPriceUpdateForm update(this);
-        update.iCoyCode = iCoyCode;
-        update.bFrmCash = bfrmCash;
-        ui::showModal(update);
-    });
+    openKeepingItem(QStringLiteral("Update prices from file"));
 }
 
 void TMaterialsForm::UpdatePricesBtnClick()
 {
-    keepingItem([&] {
-        pricelists::TUpdatePricesForm change(this);
-        ui::showModal(change);
-    });
+    openKeepingItem(QStringLiteral("Update prices"));
 }
 
 void TMaterialsForm::CustomerOrdersBtnClick()
 {
-    keepingItem([&] {
-        invoicing::TClientOrderForm orders(this);
-        orders.iCoyCode = iCoyCode;
-        orders.sCliCode.clear();
-        orders.bFromStockHub = true;
-        ui::showModal(orders);
-    });
+    openKeepingItem(QStringLiteral("Customer orders"));
 }
 
 void TMaterialsForm::SupplierOrdersBtnClick()
 {
-    keepingItem([&] {
-        purchasing::TStockOrderForm orders(this);
-        orders.iCoyCode = iCoyCode;
-        orders.sSuppCode.clear();
-        orders.bFromStockHub = true;
-        ui::showModal(orders);
-    });
+    openKeepingItem(QStringLiteral("Supplier orders"));
 }
 
 void TMaterialsForm::RequisitionsBtnClick()
 {
-    keepingItem([&] {
-        purchasing::TRequisitionForm requisitions(this);
-        requisitions.iCoyCode = iCoyCode;
-        ui::showModal(requisitions);
-    });
+    openKeepingItem(QStringLiteral("Requisitions"));
 }
 
 void TMaterialsForm::ReplenishStockBtnClick()
 {
-    keepingItem([&] {
-        purchasing::TReplenishStockForm replenish(this);
-        replenish.iCoyCode = iCoyCode;
-        ui::showModal(replenish);
-    });
+    openKeepingItem(QStringLiteral("Replenish stock"));
 }
 
 void TMaterialsForm::ProcessOrdersBtnClick()
 {
-    keepingItem([&] {
-        purchasing::TOrderProcessForm process(this);
-        process.iCoyCode = iCoyCode;
-        ui::showModal(process);
-    });
+    openKeepingItem(QStringLiteral("Process orders"));
 }
 
 void TMaterialsForm::BatchDetailsBtnClick()
 {
-    const std::optional<StockItem> item = currentItem();
-    if (!item)
-        return;
-    purchasing::TBatchDetailsForm batches(this);
-    batches.iCoyCode = iCoyCode;
-    batches.sStockNo = item->matCode;
-    batches.setWindowTitle(QStringLiteral("Batch details for ") + item->desc);
-    ui::showModal(batches);
+    openForItem(QStringLiteral("Batch details"));
 }
 
 void TMaterialsForm::NoBarCodeBtnClick()
 {
-    if (const std::optional<StockItem> item = currentItem())
-        labels::openPriceTickets(this, iCoyCode, item->matCode, item->desc);
+    openForItem(QStringLiteral("Price tickets"));
 }
 
 void TMaterialsForm::BarCodesBtnClick()
 {
-    if (const std::optional<StockItem> item = currentItem())
-        labels::openBarCodeTickets(this, iCoyCode, item->matCode, item->desc);
+    openForItem(QStringLiteral("Bar code tickets"));
 }
 
 void TMaterialsForm::BarCodesNoPricesBtnClick()
 {
-    if (const std::optional<StockItem> item = currentItem())
-        labels::openNoPriceBarTickets(this, iCoyCode, item->matCode, item->desc);
+    openForItem(QStringLiteral("Bar code tickets without prices"));
 }
 
 void TMaterialsForm::PriceLabelsCheckClick()
 {
-    if (const std::optional<StockItem> item = currentItem())
-        labels::openLabelQueue(this, iCoyCode, item->barCode, item->matCode);
+    openForItem(QStringLiteral("Label queue"));
     const QSignalBlocker quiet(PriceLabelsCheck);
     PriceLabelsCheck->setChecked(false);
 }
 
 void TMaterialsForm::A4SheetBtnClick()
 {
-    labels::previewA4Sheet(*this, iCoyCode, true);
+    ui::ScreenContext sheet = screenContext();
+    ui::openScreen(QStringLiteral("A4 sheet"), sheet);
 }
 
 void TMaterialsForm::A4SheetNoBarCodesBtnClick()
 {
-    labels::previewA4Sheet(*this, iCoyCode, false, iPrinterId);
+    ui::ScreenContext sheet = screenContext();
+    sheet.printerIndex = iPrinterId;
+    ui::openScreen(QStringLiteral("A4 sheet without bar codes"), sheet);
 }
 
 void TMaterialsForm::QuantityLabelsBtnClick()
 {
-    labels::openQuantityLabels(this, iCoyCode);
+    ui::ScreenContext labels = screenContext();
+    ui::openScreen(QStringLiteral("Quantity labels"), labels);
 }
 
 void TMaterialsForm::WeightLabelsBtnClick()
 {
-    labels::openWeightLabels(this, iCoyCode);
+    ui::ScreenContext labels = screenContext();
+    ui::openScreen(QStringLiteral("Weight labels"), labels);
 }
 
 void TMaterialsForm::SuppliersBtnClick()
 {
-    purchasing::TAddEditSuppForm suppliers(this);
-    suppliers.iCoyCode = iCoyCode;
-    suppliers.sSuppCoy.clear();
-    ui::showModal(suppliers);
+    ui::ScreenContext suppliers = screenContext();
+    ui::openScreen(QStringLiteral("Suppliers"), suppliers);
 }
 
 void TMaterialsForm::MultiItemDiscountsBtnClick()
 {
-    pos::TBucketPricesForm sets(this);
-    sets.iCoyCode = iCoyCode;
-    ui::showModal(sets);
+    ui::ScreenContext sets = screenContext();
+    ui::openScreen(QStringLiteral("Multi-item discounts"), sets);
 }
 
 void TMaterialsForm::Button13Click()
 {
-    pos::TLayBysItemsListForm laybys(this);
-    laybys.iCoyCode = iCoyCode;
-    ui::showModal(laybys);
-    if (laybys.bSelected && !laybys.CodeHolder.isEmpty()) {
+    ui::ScreenContext laybys = screenContext();
+    ui::openScreen(QStringLiteral("Lay-by items"), laybys);
+    if (laybys.done) {
         try {
-            moveToItem(laybys.CodeHolder);
+            moveToItem(laybys.chosenCode);
         } catch (const db::Error& error) {
             ui::showError(error.message());
         }
     }
+}
+
+ui::ScreenContext TMaterialsForm::screenContext()
+{
+    ui::ScreenContext context(this, iCoyCode);
+    context.fromCash = bfrmCash;
+    context.fromStockHub = true;
+    return context;
+}
+
+void TMaterialsForm::openKeepingItem(const QString& screen)
+{
+    keepingItem([&] {
+        ui::ScreenContext context = screenContext();
+        ui::openScreen(screen, context);
+    });
+}
+
+void TMaterialsForm::openForItem(const QString& screen)
+{
+    const std::optional<StockItem> item = currentItem();
+    if (!item)
+        return;
+    ui::ScreenContext context = screenContext();
+    context.code = item->matCode;
+    context.barCode = item->barCode;
+    context.description = item->desc;
+    ui::openScreen(screen, context);
 }
 
 void TMaterialsForm::ExitBtnClick()

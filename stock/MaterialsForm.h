@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "platform/ui/DataForm.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "stock/StockItemRecords.h"
 #include "stock/StockSettings.h"
 
@@ -167,6 +168,11 @@ private:
     void rowChanged();
     // Runs `open` around the remembered item and re-queries afterwards.
     void keepingItem(const std::function<void()>& open);
+    // The screens of other areas, opened by name: for the company, from the hub; keeping the
+    // item and re-querying; for the current item (nothing without one).
+    ui::ScreenContext screenContext();
+    void openKeepingItem(const QString& screen);
+    void openForItem(const QString& screen);
     void openItemForm(int mode);
     bool findAndMove(const QString& condition, const QString& parameter, const QVariant& value);
     template <class Editor>

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "labels/LabelChooser.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "stock/StockFormParts.h"
 #include "stock/StockItems.h"
 
@@ -280,7 +280,9 @@ void TStockItemsForm::PrintLabelsBtnClick()
 {
     if (DBGrid1->currentRow() < 0)
         return;
-    labels::openItemTickets(this, iCoyCode, DBGrid1->value(DBGrid1->currentRow(), QStringLiteral("BARCODE")).toString());
+    ui::ScreenContext context(this, iCoyCode);
+    context.barCode = DBGrid1->value(DBGrid1->currentRow(), QStringLiteral("BARCODE")).toString();
+    ui::openScreen(QStringLiteral("Item tickets"), context);
 }
 
 void TStockItemsForm::ExitBtnClick()

@@ -16,7 +16,6 @@
 #include <QStylePainter>
 #include <QVBoxLayout>
 
-#include "maintenance/CBArchiveForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
@@ -24,13 +23,13 @@
 #include "platform/system/Folders.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "shell/CBCoyOpsForm.h"
 #include "shell/PanelLayout.h"
 #include "shell/PanelScreens.h"
 #include "shell/PanelTables.h"
 #include "shell/QORCoyOpsForm.h"
 #include "shell/StartupUpgrades.h"
-#include "stock/MaterialsForm.h"
 
 namespace workstation {
 
@@ -301,7 +300,7 @@ void TWorkstationForm::FormClose()
     shownAt_.reset();
     closeTables();
     if (bArchive)
-        maintenance::offerBackup(this);
+        ui::openScreen(QStringLiteral("Backup"), this, iCoyCode);
     // The main panel's section; the start date is left empty by this program.
     ini::IniFile ini(sys::cashIniPath());
     ini.writeString(kSection, QStringLiteral("BegDate"), QString());
@@ -312,18 +311,18 @@ void TWorkstationForm::FormClose()
     }
 }
 
-void TWorkstationForm::BookingsBtnClick() { shell::openBookings(this, iCoyCode); }
-void TWorkstationForm::MaintainJobsBtnClick() { shell::openMaintainJobs(this, iCoyCode); }
-void TWorkstationForm::JobQuotesBtnClick() { shell::openJobQuotes(this, iCoyCode); }
-void TWorkstationForm::LedgerEntriesBtnClick() { shell::openLedgerEntries(this, iCoyCode); }
-void TWorkstationForm::JobsProgressBtnClick() { shell::openJobsProgress(this, iCoyCode); }
-void TWorkstationForm::SupplierOperationsBtnClick() { shell::openSupplierOperations(this, iCoyCode); }
-void TWorkstationForm::CustomerItemsBtnClick() { shell::openCustomerItems(this, iCoyCode); }
-void TWorkstationForm::ActionsCenterBtnClick() { shell::openActionsCentre(this, iCoyCode); }
-void TWorkstationForm::JobsControlBtnClick() { shell::openJobsControl(this, iCoyCode); }
-void TWorkstationForm::CustomerInvoicesBtnClick() { shell::openCustomerInvoices(this, iCoyCode); }
-void TWorkstationForm::InvoicePaymentsBtnClick() { shell::openInvoicePayments(this, iCoyCode); }
-void TWorkstationForm::CustomerOperationsBtnClick() { shell::openCustomerOperations(this, iCoyCode); }
+void TWorkstationForm::BookingsBtnClick() { ui::openScreen(QStringLiteral("Bookings"), this, iCoyCode); }
+void TWorkstationForm::MaintainJobsBtnClick() { ui::openScreen(QStringLiteral("Maintain jobs"), this, iCoyCode); }
+void TWorkstationForm::JobQuotesBtnClick() { ui::openScreen(QStringLiteral("Job quotes"), this, iCoyCode); }
+void TWorkstationForm::LedgerEntriesBtnClick() { ui::openScreen(QStringLiteral("Ledger entries"), this, iCoyCode); }
+void TWorkstationForm::JobsProgressBtnClick() { ui::openScreen(QStringLiteral("Jobs progress"), this, iCoyCode); }
+void TWorkstationForm::SupplierOperationsBtnClick() { ui::openScreen(QStringLiteral("Supplier operations"), this, iCoyCode); }
+void TWorkstationForm::CustomerItemsBtnClick() { ui::openScreen(QStringLiteral("Customer items"), this, iCoyCode); }
+void TWorkstationForm::ActionsCenterBtnClick() { ui::openScreen(QStringLiteral("Actions centre"), this, iCoyCode); }
+void TWorkstationForm::JobsControlBtnClick() { ui::openScreen(QStringLiteral("Jobs control"), this, iCoyCode); }
+void TWorkstationForm::CustomerInvoicesBtnClick() { ui::openScreen(QStringLiteral("Customer invoices"), this, iCoyCode); }
+void TWorkstationForm::InvoicePaymentsBtnClick() { ui::openScreen(QStringLiteral("Invoice payments"), this, iCoyCode); }
+void TWorkstationForm::CustomerOperationsBtnClick() { ui::openScreen(QStringLiteral("Customer operations"), this, iCoyCode); }
 
 void TWorkstationForm::EFTPOSPaymentsBtnClick()
 {
@@ -341,7 +340,9 @@ void TWorkstationForm::GearwellBtnClick()
 
 void TWorkstationForm::StockManagementBtnClick()
 {
-    stock::openStockHub(this, iCoyCode, true);
+    ui::ScreenContext context(this, iCoyCode);
+    context.fromCash = true;
+    ui::openScreen(QStringLiteral("Stock management"), context);
 }
 
 void TWorkstationForm::ShutdownBtnClick()

@@ -99,10 +99,11 @@ protected:
     void addAccount(const QString& code, const QString& desc, const QString& type, int gst = 1, int allocPer = 0,
                     const QString& link = "0")
     {
-        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", code}, {"TYPECODE", type}, {"DESCR", desc},
-                            {"LINKCODE", link}, {"BRANCH", link == "0" ? "0" : "1"}, {"FULLCODE", link + "-" + code},
-                            {"GSTAPPLIES", gst}, {"DOMESTIC", allocPer > 0 ? 1 : 0}, {"ALLOCPER", allocPer},
-                            {"ACTACTIVE", 1}});
+        testing_support::LedgerAccountRow account = rows().ledgerAccount(code);
+        account.description(desc).type(type).gst(gst == 1).share(allocPer);
+        if (link != "0")
+            account.department(link);
+        account.add();
     }
 
     void addInvoice(const QString& number, double amount, const QString& desc, const QString& jobNo = {})
@@ -113,29 +114,19 @@ protected:
 
     void addSupplier(const QString& code, const QString& name, bool registered)
     {
-        insert("CBSUPP", {{"COYNO", 1}, {"SUPPCODE", code}, {"SUPPCOY", "1-" + code}, {"BUSNAME", name},
-                          {"GSTREG", registered ? 1 : 0}, {"SUPTRNO", "0"}});
+        rows().supplier(code).name(name).registered(registered).add();
     }
 
     // A supplier charge with one line of its whole amount on account 6100.
     void addCharge(const QString& supplier, const QString& invoice, double amount)
     {
-        purchasing::ChargeHeader h;
-        h.coyCode = 1;
-        h.suppCode = supplier;
-        h.invoiceNo = invoice;
-        h.description = "Parts for " + invoice;
-        h.entryDate = QDate(2028, 2, 10);
-        h.dueDate = QDate(2028, 3, 20);
-        const auto saved = purchasing::addCharge(*connection, h);
-        ASSERT_EQ(saved.result, purchasing::ChargeSave::Saved);
         purchasing::ChargeLineEntry line;
         line.account = "6100";
         line.narrative = "Parts";
         line.units = sys::Quantity::whole(1);
         line.lineCharge = line.business = m(amount);
         line.tax = m(amount).gstContent(sys::Percent::whole(15));
-        ASSERT_EQ(purchasing::addChargeLine(*connection, saved.key, line).result, purchasing::LineSave::Saved);
+        rows().supplierCharge(supplier, invoice).entered(QDate(2028, 2, 10)).due(QDate(2028, 3, 20)).line(line).add();
     }
 
     // A customer receipt of SMI01 as the receipts screens enter it, its tax proposed.

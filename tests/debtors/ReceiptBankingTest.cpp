@@ -22,10 +22,9 @@ protected:
     void SetUp() override
     {
         DebtorsTest::SetUp();
-        insert("CBBNKACT", {{"COYCODE", "1"}, {"BANKCODE", "B1"}, {"ACCTNO", "1234567-00"}, {"BANKLINK", "1-B1-1234567-00"},
-                            {"DESC", "Cheque account"}, {"LASTREFNO", 41.0}, {"OPENBAL", 1000.0}, {"CURRBAL", 1000.0}});
-        insert("CBBNKACT", {{"COYCODE", "1"}, {"BANKCODE", "B2"}, {"ACCTNO", "555"}, {"BANKLINK", "1-B2-555"},
-                            {"DESC", "Savings"}, {"LASTREFNO", 7.0}});
+        rows().bankAccount("B1", "1234567-00").description("Cheque account").lastRef("41")
+            .set("OPENBAL", 1000.0).set("CURRBAL", 1000.0).add();
+        rows().bankAccount("B2", "555").description("Savings").lastRef("7").add();
     }
     QVariant bankRow(const char* field)
     {

@@ -11,6 +11,7 @@
 #include "pricelists/LoadpricesForm.h"
 #include "pricelists/MaterialsPriceUpdateForm.h"
 #include "stock/StockItems.h"
+#include "support/Rows.h"
 
 namespace pricelists_tests {
 
@@ -91,12 +92,7 @@ void PriceListTest::addCompany(int coy, const QString& name)
 
 void PriceListTest::addSupplier(const QString& code, const QString& name, int coy)
 {
-    insert("CBSUPP", {{"COYNO", coy},
-                      {"SUPPCODE", code},
-                      {"BUSNAME", name},
-                      {"SUPPCOY", QString::number(coy) + "-" + code},
-                      {"SUPTRNO", "0"},
-                      {"GSTREG", 1}});
+    testing_support::Rows(*connection, coy).supplier(code).name(name).add();
 }
 
 void PriceListTest::addItem(const QString& code, const QVariantMap& fields, int coy)

@@ -14,6 +14,7 @@
 #include "purchasing/Payables.h"
 #include "support/Balances.h"
 #include "support/DataFixture.h"
+#include "support/Rows.h"
 
 namespace purchasing_tests {
 
@@ -42,37 +43,30 @@ protected:
         addSupplier(1, "NOGST", "Hobby Welding", false);
         addSupplier(2, "ACME", "Acme of the other company", true);
     }
+    testing_support::Rows rows(int coyCode = 1) { return testing_support::Rows(*connection, coyCode); }
     // Whatever a test posted, every kept balance still equals what its rows give.
     void TearDown() override { testing_support::expectStoredBalancesAgree(*connection); }
 
     void addAccount(const QString& code, const QString& desc, const QString& type, int gst, int allocPer,
                     const QString& link = "0")
     {
-        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", code}, {"TYPECODE", type}, {"DESCR", desc},
-                            {"LINKCODE", link}, {"FULLCODE", link + "-" + code}, {"GSTAPPLIES", gst},
-                            {"DOMESTIC", allocPer > 0 ? 1 : 0}, {"ALLOCPER", allocPer}, {"ACTACTIVE", 1}});
+        testing_support::LedgerAccountRow account = rows().ledgerAccount(code);
+        account.description(desc).type(type).gst(gst == 1).share(allocPer);
+        if (link != "0")
+            account.department(link);
+        account.add();
     }
 
     void addSupplier(int coy, const QString& code, const QString& name, bool registered)
     {
-        insert("CBSUPP", {{"COYNO", coy}, {"SUPPCODE", code}, {"SUPPCOY", QString::number(coy) + "-" + code},
-                          {"BUSNAME", name}, {"GSTREG", registered ? 1 : 0}, {"SUPTRNO", "0"}});
+        rows(coy).supplier(code).name(name).registered(registered).add();
     }
 
     // A charge of company 1 added as the screen adds it; its key.
     QString addCharge(const QString& supplier, const QString& invoice, const QString& dept = {})
     {
-        purchasing::ChargeHeader h;
-        h.coyCode = 1;
-        h.suppCode = supplier;
-        h.invoiceNo = invoice;
-        h.description = "Parts for " + invoice;
-        h.entryDate = QDate(2024, 2, 29);
-        h.dueDate = QDate(2024, 3, 20);
-        h.deptLink = dept;
-        const auto saved = purchasing::addCharge(*connection, h);
-        EXPECT_EQ(saved.result, purchasing::ChargeSave::Saved);
-        return saved.key;
+        return rows().supplierCharge(supplier, invoice).entered(QDate(2024, 2, 29)).due(QDate(2024, 3, 20))
+            .department(dept).add();
     }
 
     // A line as the screen computes it from the amount typed (and the line charge typed on an

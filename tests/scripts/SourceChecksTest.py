@@ -155,6 +155,9 @@ class LayeringCheck(unittest.TestCase):
                                   "    catch (const db::Error&) { }\n}\n"}),
             ("a commented-out include", {"platform/ui/Form.h": '// #include "customers/CustomerRecords.h"\n'
                                                                + PLATFORM["platform/ui/Form.h"]}),
+            ("an area's registrations of the screens it offers by name",
+             {"jobs/Screens.cpp": '#include "jobs/JobForm.h"\n#include "platform/ui/DataForm.h"\n'
+                                  '#include "platform/ui/Dialogs.h"\n'}),
         ]
         for name, changes, in cases:
             with self.subTest(name), Tree({**SOUND, **changes}) as tree:
@@ -219,6 +222,34 @@ class ScreenIndex(unittest.TestCase):
              ['TCustomerForm::JobsBtnClick ("Jobs") in customers/CustomerForm.cpp']),
             ("Jobs", "customers::TCustomerForm", "customers/CustomerForm.h", []),
         ])
+
+    # The hub opens the job form by name, through the registration of the jobs area.
+    BY_NAME = {
+        **FILES,
+        "jobs/Screens.cpp": '#include "jobs/JobForm.h"\n#include "platform/ui/ScreenRegistry.h"\n'
+                            "namespace jobs {\nvoid registerScreens() {\n"
+                            '    ui::registerCompanyForm<TJobForm>(QStringLiteral("Job cards"));\n}\n}\n',
+        "customers/CustomerForm.cpp": FILES["customers/CustomerForm.cpp"].replace(
+            "    jobs::TJobForm form(this);\n    ui::showModal(form);\n",
+            '    ui::openScreen(QStringLiteral("Job cards"), this, iCoyCode);\n').replace(
+            '#include "jobs/JobForm.h"\n', ""),
+    }
+
+    def test_a_screen_opened_by_name_is_listed_under_its_opener(self):
+        with Tree(self.BY_NAME) as tree:
+            rows = screen_index.build_index(tree.root)
+        self.assertIn(("Job card for : …", "jobs::TJobForm", "jobs/JobForm.h",
+                       ['TCustomerForm::JobsBtnClick ("Jobs") in customers/CustomerForm.cpp, by name "Job cards"']), rows)
+
+    def test_check_fails_on_a_name_no_area_registers(self):
+        script = os.path.join(SCRIPTS, "screen-index.py")
+        misspelt = {**self.BY_NAME, "customers/CustomerForm.cpp": self.BY_NAME["customers/CustomerForm.cpp"].replace(
+            '"Job cards"', '"Job card"')}
+        with Tree(misspelt) as tree:
+            subprocess.run([sys.executable, script, "--root", tree.root], check=True)
+            check = subprocess.run([sys.executable, script, "--root", tree.root, "--check"], capture_output=True, text=True)
+            self.assertEqual(check.returncode, 1)
+            self.assertIn('no area registers the screen "Job card"', check.stderr)
 
     def test_check_fails_until_the_index_is_written_again(self):
         script = os.path.join(SCRIPTS, "screen-index.py")

@@ -9,6 +9,7 @@
 #include "jobs/JobCards.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "stock/StockItems.h"
@@ -321,6 +322,165 @@ QString ReceiptRow::add()
                 {customers::linkKey(cliCode_, coyCode_), posted.ref});
     transaction.commit();
     return posted.ref;
+}
+
+// ---- Ledger account
+
+LedgerAccountRow::LedgerAccountRow(db::Connection& connection, int coyCode, const QString& code)
+    : RowBuilder(connection, coyCode)
+{
+    entry_.code = code;
+    entry_.description = code + QStringLiteral(" account");
+}
+
+QString LedgerAccountRow::add()
+{
+    if (!deptLink_.isEmpty()) {
+        entry_.department = shell::departmentByLink(connection_, coyCode_, deptLink_);
+        if (!entry_.department)
+            throw db::Error(QStringLiteral("No department %1 for the account %2").arg(deptLink_, entry_.code));
+    }
+    entry_.income = type_ != QStringLiteral("EXP");
+    db::Transaction transaction(connection_);
+    shell::saveAccount(connection_, coyCode_, entry_, true);
+    QVariantMap fields = extra_;
+    if (type_ != QStringLiteral("INC") && type_ != QStringLiteral("EXP"))
+        fields.insert(QStringLiteral("TYPECODE"), type_);
+    if (share_ > 0) {
+        fields.insert(QStringLiteral("DOMESTIC"), 1);
+        fields.insert(QStringLiteral("ALLOCPER"), share_);
+    }
+    storeFields(connection_, QStringLiteral("CBACCDET"), fields, QStringLiteral("COYCODE = ? AND ACCTCODE = ?"),
+                {QString::number(coyCode_), entry_.code});
+    transaction.commit();
+    return shell::accountFullCode(entry_.department, entry_.code);
+}
+
+// ---- Supplier
+
+SupplierRow::SupplierRow(db::Connection& connection, int coyCode, const QString& code)
+    : RowBuilder(connection, coyCode)
+{
+    entry_.code = code;
+    entry_.name = code + QStringLiteral(" Ltd");
+}
+
+SupplierRow& SupplierRow::contact(const QString& first, const QString& last)
+{
+    entry_.firstName = first;
+    entry_.lastName = last;
+    return *this;
+}
+
+SupplierRow& SupplierRow::postal(const QString& line1, const QString& line2, const QString& line3,
+                                 const QString& postCode)
+{
+    entry_.postal1 = line1;
+    entry_.postal2 = line2;
+    entry_.postal3 = line3;
+    entry_.postCode = postCode;
+    return *this;
+}
+
+QString SupplierRow::add()
+{
+    const purchasing::SupplierSaved saved = purchasing::addSupplier(connection_, coyCode_, entry_);
+    if (saved.result != purchasing::SupplierSave::Saved)
+        refused(QStringLiteral("The supplier ") + entry_.code, int(saved.result));
+    if (!extra_.isEmpty())
+        db::updateRow(connection_, QStringLiteral("CBSUPP"), saved.id, extra_);
+    return purchasing::supplierKey(coyCode_, entry_.code.trimmed());
+}
+
+// ---- Supplier charge
+
+SupplierChargeRow::SupplierChargeRow(db::Connection& connection, int coyCode, const QString& suppCode,
+                                     const QString& invoiceNo)
+    : RowBuilder(connection, coyCode)
+{
+    header_.coyCode = coyCode;
+    header_.suppCode = suppCode;
+    header_.invoiceNo = invoiceNo;
+    header_.description = QStringLiteral("Parts for ") + invoiceNo;
+    header_.entryDate = sys::today();
+}
+
+SupplierChargeRow& SupplierChargeRow::line(const QString& account, double typed, bool addTax)
+{
+    lines_.append({account, typed, addTax, std::nullopt});
+    return *this;
+}
+
+SupplierChargeRow& SupplierChargeRow::line(const purchasing::ChargeLineEntry& entry)
+{
+    lines_.append({entry.account, 0, entry.addTax, entry});
+    return *this;
+}
+
+QString SupplierChargeRow::add()
+{
+    header_.dueDate = due_.value_or(header_.entryDate.addDays(30));
+    db::Transaction transaction(connection_);
+    const purchasing::ChargeSaved saved = purchasing::addCharge(connection_, header_);
+    if (saved.result != purchasing::ChargeSave::Saved)
+        refused(QStringLiteral("The charge ") + header_.invoiceNo, int(saved.result));
+    const std::optional<purchasing::Supplier> supplier =
+        purchasing::findSupplier(connection_, coyCode_, header_.suppCode.trimmed());
+    const customers::CompanySettings company = customers::companySettings(connection_, coyCode_);
+    for (const TypedLine& typed : lines_) {
+        purchasing::ChargeLineEntry entry;
+        if (typed.entry) {
+            entry = *typed.entry;
+        } else {
+            // As the charge screen computes a line from the amount typed on its account.
+            const purchasing::LineAccount account = purchasing::lineAccount(connection_, coyCode_, typed.account);
+            const sys::Money amount = sys::Money::fromDouble(typed.typed);
+            entry.account = typed.account;
+            entry.narrative = account.description;
+            entry.units = sys::Quantity::whole(1);
+            entry.lineCharge = amount;
+            entry.business = purchasing::businessShare(amount, account);
+            entry.tax = purchasing::lineTax(entry.business, typed.addTax,
+                                            purchasing::gstAppliesToLine(company.gstEnabled, supplier && supplier->gstRegistered, account),
+                                            company.rate);
+            entry.addTax = typed.addTax;
+        }
+        const purchasing::LineSaved line = purchasing::addChargeLine(connection_, saved.key, entry);
+        if (line.result != purchasing::LineSave::Saved)
+            refused(QStringLiteral("A line of the charge ") + header_.invoiceNo, int(line.result));
+    }
+    storeFields(connection_, QStringLiteral("CREDITORS"), extra_, QStringLiteral("INVSUPCOY = ?"), {saved.key});
+    transaction.commit();
+    return saved.key;
+}
+
+// ---- Bank account
+
+BankAccountRow::BankAccountRow(db::Connection& connection, int coyCode, const QString& bankCode, const QString& acctNo)
+    : RowBuilder(connection, coyCode)
+{
+    entry_.bankCode = bankCode;
+    entry_.acctNo = acctNo;
+    entry_.description = acctNo + QStringLiteral(" account");
+}
+
+QString BankAccountRow::add()
+{
+    db::Transaction transaction(connection_);
+    if (!cashbook::bankExists(connection_, entry_.bankCode)) {
+        cashbook::Bank bank;
+        bank.code = entry_.bankCode;
+        bank.name = entry_.bankCode + QStringLiteral(" Bank");
+        const cashbook::BankSave bankSaved = cashbook::addBank(connection_, bank);
+        if (bankSaved != cashbook::BankSave::Saved)
+            refused(QStringLiteral("The bank ") + entry_.bankCode, int(bankSaved));
+    }
+    const cashbook::AccountSaved saved = cashbook::addBankAccount(connection_, coyCode_, entry_);
+    if (saved.result != cashbook::AccountSave::Saved)
+        refused(QStringLiteral("The bank account ") + entry_.acctNo, int(saved.result));
+    storeFields(connection_, QStringLiteral("CBBNKACT"), extra_, QStringLiteral("BANKLINK = ?"), {saved.bankLink});
+    transaction.commit();
+    return saved.bankLink;
 }
 
 } // namespace testing_support

@@ -11,6 +11,10 @@
 //     rows.stockItem("OIL").retail(115.00).onHand(50).add();
 //     const QString invoiceNo = rows.invoice("SMITH").job(jobNo).line("Oil change", 115.00, 15.00).add();
 //     rows.receipt("SMITH", invoiceNo).amount(50.00).account("4000").add();
+//     rows.ledgerAccount("6100").description("Parts").expense().gst().add();
+//     rows.supplier("ACME").name("Acme Ltd").add();
+//     const QString charge = rows.supplierCharge("ACME", "INV1").line("6100", 115.00).add();
+//     rows.bankAccount("BNZ", "12-3456").isDefault().add();
 //
 // Every builder starts from sensible defaults (today is the system's day: the fixture's fixed
 // clock), takes overrides by name, and writes with add(), in one transaction. Fields that no
@@ -26,9 +30,12 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "cashbook/BankRecords.h"
 #include "customers/ContactRecords.h"
 #include "customers/CustomerRecords.h"
 #include "invoicing/InvoicePosting.h"
+#include "purchasing/Payables.h"
+#include "shell/LedgerAccounts.h"
 
 namespace db {
 class Connection;
@@ -257,6 +264,101 @@ private:
     std::optional<QString> narrative_;
 };
 
+// A ledger account of the chart (CBACCDET), saved as the account screen saves one
+// (shell::saveAccount): a company-level income account without GST, active, described as
+// "<code> account". A type other than income or expense and a private share, which no box of
+// that screen sets, are stored after it.
+class LedgerAccountRow : public RowBuilder<LedgerAccountRow> {
+public:
+    LedgerAccountRow(db::Connection& connection, int coyCode, const QString& code);
+    LedgerAccountRow& description(const QString& description) { return assign(entry_.description, description); }
+    LedgerAccountRow& income() { return type(QStringLiteral("INC")); }
+    LedgerAccountRow& expense() { return type(QStringLiteral("EXP")); }
+    // TYPECODE as the chart holds it ("INC", "EXP", or any other the test needs).
+    LedgerAccountRow& type(const QString& typeCode) { return assign(type_, typeCode); }
+    LedgerAccountRow& gst(bool applies = true) { return assign(entry_.gst, applies); }
+    LedgerAccountRow& inactive() { return assign(entry_.active, false); }
+    LedgerAccountRow& affectsTax() { return assign(entry_.affectsTax, true); }
+    // An account of the department whose link code is `linkCode` (a department on file).
+    LedgerAccountRow& department(const QString& linkCode) { return assign(deptLink_, linkCode); }
+    // A business share of `percent` (DOMESTIC 1, ALLOCPER): the rest is private.
+    LedgerAccountRow& share(int percent) { return assign(share_, percent); }
+    // Returns the account's full code.
+    QString add();
+
+private:
+    shell::AccountEntry entry_;
+    QString type_ = QStringLiteral("INC");
+    QString deptLink_;
+    int share_ = 0;
+};
+
+// A supplier (CBSUPP), added as the supplier screen adds one (purchasing::addSupplier): registered
+// for GST and named "<code> Ltd" unless told otherwise.
+class SupplierRow : public RowBuilder<SupplierRow> {
+public:
+    SupplierRow(db::Connection& connection, int coyCode, const QString& code);
+    SupplierRow& name(const QString& name) { return assign(entry_.name, name); }
+    SupplierRow& contact(const QString& first, const QString& last);
+    SupplierRow& registered(bool gstRegistered) { return assign(entry_.gstRegistered, gstRegistered); }
+    SupplierRow& email(const QString& email) { return assign(entry_.email, email); }
+    SupplierRow& phone(const QString& phone) { return assign(entry_.phone, phone); }
+    SupplierRow& postal(const QString& line1, const QString& line2 = {}, const QString& line3 = {},
+                        const QString& postCode = {});
+    // Returns the supplier's key (SUPPCOY).
+    QString add();
+
+private:
+    purchasing::SupplierEntry entry_;
+};
+
+// A charge of a supplier (CREDITORS) with its lines (CREDLINE), added as the supplier charges
+// screen adds them (purchasing::addCharge, then purchasing::addChargeLine for each line, which
+// raises the header's totals): entered today, due 30 days later, described "Parts for " and its
+// invoice number. A line's business share and GST are what the screen computes from the amount
+// typed on its account.
+class SupplierChargeRow : public RowBuilder<SupplierChargeRow> {
+public:
+    SupplierChargeRow(db::Connection& connection, int coyCode, const QString& suppCode, const QString& invoiceNo);
+    SupplierChargeRow& description(const QString& description) { return assign(header_.description, description); }
+    SupplierChargeRow& entered(const QDate& day) { return assign(header_.entryDate, day); }
+    SupplierChargeRow& due(const QDate& day) { return assign(due_, day); }
+    SupplierChargeRow& department(const QString& linkCode) { return assign(header_.deptLink, linkCode); }
+    // A line of `typed` (GST included unless `addTax`) on expense account `account`.
+    SupplierChargeRow& line(const QString& account, double typed, bool addTax = false);
+    // A line exactly as given.
+    SupplierChargeRow& line(const purchasing::ChargeLineEntry& entry);
+    // Returns the charge's key (INVSUPCOY).
+    QString add();
+
+private:
+    struct TypedLine {
+        QString account;
+        double typed = 0;
+        bool addTax = false;
+        std::optional<purchasing::ChargeLineEntry> entry;
+    };
+    purchasing::ChargeHeader header_;
+    std::optional<QDate> due_;
+    QList<TypedLine> lines_;
+};
+
+// A bank account of the company (CBBNKACT), added as the bank screen adds one
+// (cashbook::addBankAccount), its bank (CBBANKS) added first when it is not on file.
+class BankAccountRow : public RowBuilder<BankAccountRow> {
+public:
+    BankAccountRow(db::Connection& connection, int coyCode, const QString& bankCode, const QString& acctNo);
+    BankAccountRow& description(const QString& description) { return assign(entry_.description, description); }
+    BankAccountRow& isDefault() { return assign(entry_.isDefault, true); }
+    BankAccountRow& lastCheque(const QString& number) { return assign(entry_.lastCheque, number); }
+    BankAccountRow& lastRef(const QString& number) { return assign(entry_.lastRef, number); }
+    // Returns the account's bank link (company-bank-account).
+    QString add();
+
+private:
+    cashbook::BankAccountEntry entry_;
+};
+
 // The builders of one company's rows (company 1 unless given).
 class Rows {
 public:
@@ -274,6 +376,16 @@ public:
     ReceiptRow receipt(const QString& cliCode, const QString& invoiceNo) const
     {
         return ReceiptRow(connection_, coyCode_, cliCode, invoiceNo);
+    }
+    LedgerAccountRow ledgerAccount(const QString& code) const { return LedgerAccountRow(connection_, coyCode_, code); }
+    SupplierRow supplier(const QString& code) const { return SupplierRow(connection_, coyCode_, code); }
+    SupplierChargeRow supplierCharge(const QString& suppCode, const QString& invoiceNo) const
+    {
+        return SupplierChargeRow(connection_, coyCode_, suppCode, invoiceNo);
+    }
+    BankAccountRow bankAccount(const QString& bankCode, const QString& acctNo) const
+    {
+        return BankAccountRow(connection_, coyCode_, bankCode, acctNo);
     }
 
 private:

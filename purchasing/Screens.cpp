@@ -1,0 +1,42 @@
+// The purchasing screens the hubs open by name: the stock hub's orders, requisitions,
+// replenishment, batches and suppliers, and the control panels' supplier operations.
+#include "platform/ui/ScreenRegistry.h"
+#include "purchasing/AddEditSuppForm.h"
+#include "purchasing/BatchDetailsForm.h"
+#include "purchasing/CBSupplierForm.h"
+#include "purchasing/OrderProcessForm.h"
+#include "purchasing/ReplenishStockForm.h"
+#include "purchasing/RequisitionForm.h"
+#include "purchasing/StockOrderForm.h"
+
+namespace purchasing {
+
+namespace {
+
+void registerScreens()
+{
+    ui::registerForm<TStockOrderForm>(QStringLiteral("Supplier orders"), [](TStockOrderForm& form, ui::ScreenContext& context) {
+        form.iCoyCode = context.coyCode;
+        form.sSuppCode = context.code;
+        form.bFromStockHub = context.fromStockHub;
+    });
+    ui::registerCompanyForm<TRequisitionForm>(QStringLiteral("Requisitions"));
+    ui::registerCompanyForm<TReplenishStockForm>(QStringLiteral("Replenish stock"));
+    ui::registerCompanyForm<TOrderProcessForm>(QStringLiteral("Process orders"));
+    ui::registerForm<TBatchDetailsForm>(QStringLiteral("Batch details"), [](TBatchDetailsForm& form, ui::ScreenContext& context) {
+        form.iCoyCode = context.coyCode;
+        form.sStockNo = context.code;
+        form.setWindowTitle(QStringLiteral("Batch details for ") + context.description);
+    });
+    ui::registerForm<TAddEditSuppForm>(QStringLiteral("Suppliers"), [](TAddEditSuppForm& form, ui::ScreenContext& context) {
+        form.iCoyCode = context.coyCode;
+        form.sSuppCoy = context.code;
+    });
+    ui::registerCompanyForm<TCBSupplierForm>(QStringLiteral("Supplier operations"));
+}
+
+const ui::ScreenRegistrations screens(&registerScreens);
+
+} // namespace
+
+} // namespace purchasing

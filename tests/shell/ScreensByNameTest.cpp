@@ -1,0 +1,90 @@
+// The screens the hubs open by name: every registered name opens the form it was registered
+// with, on a real data folder, and a name nobody registered is refused.
+#include <algorithm>
+#include <stdexcept>
+#include <typeindex>
+#include <vector>
+
+#include <QApplication>
+#include <QDialog>
+
+#include "platform/ui/DataForm.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace shell_tests {
+
+namespace {
+
+class ScreensByName : public ShellFixture {};
+
+// The top-level windows of class `form` that are open now (a preview opens modeless).
+std::vector<QWidget*> openWindows(std::type_index form)
+{
+    std::vector<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && std::type_index(typeid(*w)) == form)
+            windows.push_back(w);
+    return windows;
+}
+
+} // namespace
+
+TEST_F(ScreensByName, EveryRegisteredNameOpensItsScreen)
+{
+    // An item to open the item screens on, and a queued label for the A4 sheets.
+    insert("MATERIALS", {{"COYCODE", 1}, {"MATCODE", "ANCHOR5"}, {"MATDESC", "Anchor 5 kg"}, {"BARCODE", "9300675024228"}});
+    insert("BARCODES", {{"COYCODE", 1}, {"BARCODE", "9300675024228"}});
+
+    std::vector<std::type_index> shown;
+    dialogs.onForm<QDialog>([&shown](QDialog& form) {
+        shown.emplace_back(typeid(form));
+        if (auto* screen = dynamic_cast<ui::Form*>(&form))
+            screen->runShow();
+        return int(QDialog::Rejected);
+    });
+
+    const QStringList names = ui::registeredScreens();
+    ASSERT_FALSE(names.isEmpty());
+    ui::DataForm opener;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        shown.clear();
+        dialogs.clear();
+        ui::ScreenContext context(&opener, 1);
+        context.code = QStringLiteral("ANCHOR5");
+        context.barCode = QStringLiteral("9300675024228");
+        context.description = QStringLiteral("Anchor 5 kg");
+        EXPECT_TRUE(ui::openScreen(name, context));
+        const std::type_index form = ui::screenForm(name);
+        const std::vector<QWidget*> windows = openWindows(form);
+        EXPECT_TRUE(std::find(shown.begin(), shown.end(), form) != shown.end() || !windows.empty())
+            << "shown: " << shown.size() << " forms; said: " << dialogs.log().join(" | ").toStdString();
+        EXPECT_FALSE(dialogs.saw(ui::UnknownScreenText.arg(name)));
+        for (QWidget* w : windows)
+            delete w;
+    }
+}
+
+TEST_F(ScreensByName, AnUnknownNameIsRefusedAndOpensNothing)
+{
+    int opened = 0;
+    dialogs.onForm<QDialog>([&opened](QDialog&) {
+        ++opened;
+        return int(QDialog::Rejected);
+    });
+    ui::ScreenContext context(nullptr, 1);
+    EXPECT_FALSE(ui::openScreen(QStringLiteral("Supplier order"), context));  // the registered name is "Supplier orders"
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(dialogs.beeps(), 1);
+    EXPECT_EQ(dialogs.texts(), QStringList{ui::UnknownScreenText.arg(QStringLiteral("Supplier order"))});
+}
+
+TEST_F(ScreensByName, ANameRegisteredTwiceIsRefused)
+{
+    EXPECT_THROW(ui::registerScreen(QStringLiteral("Supplier orders"), typeid(ui::DataForm), [](ui::ScreenContext&) {}),
+                 std::logic_error);
+}
+
+} // namespace shell_tests
