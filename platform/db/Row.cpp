@@ -1,9 +1,26 @@
 // Typed field access shared by table cursors and queries.
 #include "platform/db/Row.h"
 
+#include <cmath>
+
+#include "platform/db/Error.h"
 #include "platform/db/Values.h"
 
 namespace db {
+
+namespace {
+
+// An amount, a quantity or a rate holds at most 18 digits of its last place (cents,
+// thousandths, ten-thousandths): a stored number beyond them is said, never read as nothing.
+double withinType(double value, const QString& field, double scale, const QString& type)
+{
+    if (std::isfinite(value) && std::fabs(value) * scale >= 1e18)
+        throw Error(QStringLiteral("%1: %2 is beyond what %3 holds.").arg(field, QString::number(value, 'g', 17), type),
+                    ErrorKind::BadValue);
+    return value;
+}
+
+} // namespace
 
 bool Row::hasField(const QString& field) const
 {
@@ -46,6 +63,21 @@ double Row::asDouble(const QString& field) const
     if (v.typeId() == QMetaType::QString)
         return numberFromText(v.toString());
     return v.toDouble();
+}
+
+sys::Money Row::asMoney(const QString& field) const
+{
+    return sys::Money::fromDouble(withinType(asDouble(field), field, 100.0, QStringLiteral("an amount")));
+}
+
+sys::Quantity Row::asQuantity(const QString& field) const
+{
+    return sys::Quantity::fromDouble(withinType(asDouble(field), field, 1000.0, QStringLiteral("a quantity")));
+}
+
+sys::Percent Row::asPercent(const QString& field) const
+{
+    return sys::Percent::fromDouble(withinType(asDouble(field), field, 10000.0, QStringLiteral("a rate")));
 }
 
 QDate Row::asDate(const QString& field) const

@@ -31,10 +31,12 @@ public:
     double asDouble(const QString& field) const;
     // An amount, a quantity or a rate: the stored number's decimal value, rounded to the type's
     // places (cents, thousandths, ten-thousandths of a percent) halves away from zero; a sum
-    // over money columns read this way is exact.
-    sys::Money asMoney(const QString& field) const { return sys::Money::fromDouble(asDouble(field)); }
-    sys::Quantity asQuantity(const QString& field) const { return sys::Quantity::fromDouble(asDouble(field)); }
-    sys::Percent asPercent(const QString& field) const { return sys::Percent::fromDouble(asDouble(field)); }
+    // over money columns read this way is exact. A stored number beyond what the type holds
+    // (1e15 units are more thousandths than a quantity holds) throws db::Error
+    // (ErrorKind::BadValue): it is never read as 0.
+    sys::Money asMoney(const QString& field) const;
+    sys::Quantity asQuantity(const QString& field) const;
+    sys::Percent asPercent(const QString& field) const;
     QDate asDate(const QString& field) const;      // null for an empty date
     bool asBool(const QString& field) const;
 

@@ -106,6 +106,48 @@ TEST_F(MoneyColumns, QuantitiesBeyondWhatTheirColumnHoldsAreRefused)
     EXPECT_EQ(connection->scalar(QStringLiteral("SELECT COUNT(*) FROM COUNTS")).toInt(), 1);
 }
 
+// A number written outside this program (by an import, or into an older folder) beyond what a
+// quantity, an amount or a rate holds is said when read, never read as 0.
+TEST_F(MoneyColumns, AStoredNumberBeyondItsTypeIsSaidNotReadAsNothing)
+{
+    connection->createTable(db::TableDef{.name = QStringLiteral("HELD"), .fileName = QStringLiteral("Held.dbf"),
+                                         .fields = {{"NO", db::Integer}, {"N", db::Double}}});
+    connection->exec(QStringLiteral("INSERT INTO HELD (NO, N) VALUES (1, 1e15), (2, -1e15), (3, 999999999999999.5), "
+                                    "(4, 1e17), (5, 99999999999999.5), (6, 1e16)"));
+    enum As { AsQuantity, AsMoney, AsPercent };
+    const struct {
+        int no;
+        As as;
+        qint64 units;  // -1: said (db::Error)
+    } cases[] = {
+        {1, AsQuantity, -1},
+        {2, AsQuantity, -1},
+        {3, AsQuantity, 999999999999999500},
+        {4, AsMoney, -1},
+        {1, AsMoney, 100000000000000000},
+        {6, AsPercent, -1},
+        {5, AsPercent, 999999999999995000},
+    };
+    for (const auto& c : cases) {
+        db::Query q(*connection);
+        q.setSql(QStringLiteral("SELECT N FROM HELD WHERE NO = ?"));
+        q.bind(1, c.no);
+        q.open();
+        const auto read = [&] {
+            switch (c.as) {
+            case AsQuantity: return q.asQuantity("N").thousandths();
+            case AsMoney: return q.asMoney("N").cents();
+            case AsPercent: return q.asPercent("N").tenThousandths();
+            }
+            return qint64(0);
+        };
+        if (c.units < 0)
+            EXPECT_THROW(read(), db::Error) << c.no << " as " << int(c.as);
+        else
+            EXPECT_EQ(read(), c.units) << c.no << " as " << int(c.as);
+    }
+}
+
 TEST_F(MoneyColumns, SumsAndDifferencesOfAmountsStayInCents)
 {
     connection->exec(QStringLiteral("INSERT INTO BILLS (NO, AMOUNT, PAID) VALUES (1, 20.30, 0)"));
