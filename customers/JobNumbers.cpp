@@ -198,4 +198,21 @@ void saveJobContact(db::Connection& connection, int coyCode, const QString& cliC
     contacts.post();
 }
 
+void setJobContact(db::Connection& connection, int coyCode, const QString& cliCode, const QString& jobNo,
+                   const QString& conCode)
+{
+    if (conCode.isEmpty()) {
+        removeJobContact(connection, coyCode, cliCode, jobNo);
+        return;
+    }
+    if (conCode != jobContactCode(connection, coyCode, cliCode, jobNo))
+        saveJobContact(connection, coyCode, cliCode, jobNo, conCode);
+}
+
+void removeJobContact(db::Connection& connection, int coyCode, const QString& cliCode, const QString& jobNo)
+{
+    connection.exec(QStringLiteral("DELETE FROM CBINVCON WHERE COYCODE = ? AND CLIENTCOY = ? AND INVNUM = ?"),
+                    {coyCode, customers::linkKey(cliCode, coyCode), jobNo.trimmed()});
+}
+
 } // namespace customers

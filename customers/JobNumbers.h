@@ -79,5 +79,11 @@ QString jobContactCode(db::Connection& connection, int coyCode, const QString& c
 // Creates or updates the job's contact row to name contact `conCode`.
 void saveJobContact(db::Connection& connection, int coyCode, const QString& cliCode,
                     const QString& jobNo, const QString& conCode);
+// Makes the job's contact `conCode`: the row created or changed when it names another contact,
+// removed when `conCode` is empty. Throws db::Error.
+void setJobContact(db::Connection& connection, int coyCode, const QString& cliCode, const QString& jobNo,
+                   const QString& conCode);
+// Removes the job's contact row, if any (the contact it named is gone). Throws db::Error.
+void removeJobContact(db::Connection& connection, int coyCode, const QString& cliCode, const QString& jobNo);
 
 } // namespace customers

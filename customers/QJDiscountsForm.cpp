@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/LinkKeys.h"
+#include "customers/CustomerDiscounts.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -221,7 +221,7 @@ void TQJDiscountsForm::DeleteBtnClick()
     }
     const int row = Grid->currentRow();
     try {
-        db::removeRow(connection(), QStringLiteral("CBCUSTDISC"), selectedDiscountId());
+        deleteGroupDiscount(connection(), selectedDiscountId());
         reload();
         if (!Grid->isEmpty())
             Grid->setCurrentRow(qMin(row, Grid->rowCount() - 1));
@@ -254,19 +254,11 @@ void TQJDiscountsForm::SaveBtnClick()
     }
     qint64 discountId = selectedDiscountId();
     try {
-        if (bEditing) {
-            db::updateRow(connection(), QStringLiteral("CBCUSTDISC"), discountId,
-                          {{QStringLiteral("STKGRP"), GroupEdit->text()}, {QStringLiteral("DISCOUNT"), discount}});
-        } else {
-            discountId = connection().insert(QStringLiteral("CBCUSTDISC"),
-                                             {{QStringLiteral("COYCODE"), iCoyCode},
-                                              {QStringLiteral("CLICODE"), sCliCode},
-                                              {QStringLiteral("CLIENTCOY"), customers::linkKey(sCliCode, iCoyCode)},
-                                              {QStringLiteral("STKGRP"), GroupEdit->text()},
-                                              {QStringLiteral("DISCOUNT"), discount}});
-        }
+        discountId = saveGroupDiscount(connection(), iCoyCode, sCliCode, bEditing ? discountId : 0, GroupEdit->text(),
+                                       discount);
         reload(discountId);
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
         return;  // the entry stays for another try
     }
     setMode(true, false, false);

@@ -534,8 +534,7 @@ void TQORJobsForm::resolveContact(const QString& jobNo)
     contact.open();
     if (contact.eof()) {
         // The contact is gone: so is the job's reference to it.
-        connection().exec(QStringLiteral("DELETE FROM CBINVCON WHERE COYCODE = ? AND CLIENTCOY = ? AND INVNUM = ?"),
-                          {iCoyCode, customers::linkKey(cliCode, iCoyCode), jobNo});
+        customers::removeJobContact(connection(), iCoyCode, cliCode, jobNo);
         return;
     }
     sOldContact = conCode;
@@ -549,16 +548,7 @@ void TQORJobsForm::writeJobContact(const QString& jobNo)
         return;
     const QString cliCode = CliCodeEdit->text().trimmed();
     try {
-        const QString stored = customers::jobContactCode(connection(), iCoyCode, cliCode, jobNo);
-        const bool hasRow = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVCON WHERE COYCODE = ? "
-                                                               "AND CLIENTCOY = ? AND INVNUM = ?"),
-                                                {iCoyCode, customers::linkKey(cliCode, iCoyCode), jobNo.trimmed()}).toInt() > 0;
-        if (hasRow && sNewContact.isEmpty()) {
-            connection().exec(QStringLiteral("DELETE FROM CBINVCON WHERE COYCODE = ? AND CLIENTCOY = ? AND INVNUM = ?"),
-                              {iCoyCode, customers::linkKey(cliCode, iCoyCode), jobNo.trimmed()});
-        } else if (!sNewContact.isEmpty() && sNewContact != stored) {
-            customers::saveJobContact(connection(), iCoyCode, cliCode, jobNo, sNewContact);
-        }
+        customers::setJobContact(connection(), iCoyCode, cliCode, jobNo, sNewContact);
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

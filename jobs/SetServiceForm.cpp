@@ -13,6 +13,7 @@
 
 #include "jobs/CodeTables.h"
 #include "jobs/ListPOSServicesForm.h"
+#include "jobs/StandardServices.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -26,13 +27,6 @@ namespace jobs {
 namespace {
 
 const QString kWentWrong = QStringLiteral("Something went wrong. Cancel and try again.");
-
-void setHasMenu(db::Connection& connection, int coyCode, const QString& code, int hasMenu)
-{
-    connection.exec(QStringLiteral("UPDATE QJSERVICE SET HASMENU = ? WHERE COYCODE = ? AND SERVCODE = ?"
-                                   " AND SERVTYPE = 'POS'"),
-                    {hasMenu, coyCode, code});
-}
 
 } // namespace
 
@@ -356,32 +350,15 @@ void TSetServiceForm::SaveServiceButtonClick()
     const QString code = ServCodeEdit->text();
     if (code.isEmpty())
         return;
-    const int itemsOfReason = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM QJMENU WHERE COYCODE = ? AND SERVCODE = ?"),
-                                                  {iCoyCode, code})
-                                  .toInt();
-    if (itemsOfReason > 0) {
-        ui::refuse(QStringLiteral("This reason already has set items."));
-        return;
-    }
     const bool adding = state_ == State::AddingService;
-    int row = currentService();
+    const int row = currentService();
     try {
-        db::Transaction transaction(connection());
-        if (adding) {
-            services_->append();
-            services_->set(QStringLiteral("COYCODE"), iCoyCode);
-            services_->set(QStringLiteral("SERVICE"), code);
-        } else {
-            ServiceGrid->setCurrentRow(row);
-            services_->edit();
+        if (!saveStandardService(connection(), iCoyCode, adding ? 0 : ServiceGrid->recordId(row), code,
+                                 ServDescEdit->text())) {
+            ui::refuse(kReasonHasItems);
+            return;
         }
-        services_->set(QStringLiteral("MENDESC"), ServDescEdit->text());
-        services_->post();
-        setHasMenu(connection(), iCoyCode, code, 1);
-        transaction.commit();
     } catch (const db::Error&) {
-        if (services_->state() == db::State::Edit || services_->state() == db::State::Insert)
-            services_->cancel();
         ui::refuse(kWentWrong);
         return;
     }
@@ -402,15 +379,11 @@ void TSetServiceForm::DeleteServiceButtonClick()
         return;
     }
     const QString code = shownCode();
+    const qint64 menuRowId = ServiceGrid->recordId(row);
+    ItemGrid->clearSource();
+    items_.reset();
     try {
-        db::Transaction transaction(connection());
-        connection().exec(QStringLiteral("DELETE FROM QJMENU WHERE COYCODE = ? AND SERVCODE = ?"), {iCoyCode, code});
-        setHasMenu(connection(), iCoyCode, code, 0);
-        ItemGrid->clearSource();
-        items_.reset();
-        ServiceGrid->setCurrentRow(row);
-        services_->deleteRow();
-        transaction.commit();
+        deleteStandardService(connection(), iCoyCode, menuRowId, code);
     } catch (const db::Error&) {
         ui::refuse(QStringLiteral("Could not delete the reason.  Was someone else accessing it?"));
     }
@@ -474,23 +447,10 @@ void TSetServiceForm::SaveItemButtonClick()
     const bool adding = state_ == State::AddingItem;
     const int row = ItemGrid->currentRow();
     try {
-        if (adding) {
-            items_->append();
-            items_->set(QStringLiteral("COYCODE"), iCoyCode);
-            items_->set(QStringLiteral("SERVCODE"), ServCodeEdit->text());
-            items_->set(QStringLiteral("MENUID"), ServiceGrid->currentValue(QStringLiteral("MENUID")));
-        } else {
-            ItemGrid->setCurrentRow(row);
-            items_->edit();
-        }
-        items_->set(QStringLiteral("MENDESC"), ItemDescEdit->text());
-        items_->set(QStringLiteral("MATCODE"), stockCode);
-        items_->set(QStringLiteral("CURRENT"), ItemQuantitySpin->value());
-        items_->set(QStringLiteral("KITCHENPR"), 0);
-        items_->post();
+        saveServiceItem(connection(), iCoyCode, adding ? 0 : ItemGrid->recordId(row), ServCodeEdit->text(),
+                        ServiceGrid->currentValue(QStringLiteral("MENUID")).toLongLong(),
+                        {ItemDescEdit->text(), stockCode, ItemQuantitySpin->value()});
     } catch (const db::Error&) {
-        if (items_->state() == db::State::Edit || items_->state() == db::State::Insert)
-            items_->cancel();
         ui::refuse(kWentWrong);
         return;
     }
@@ -509,11 +469,9 @@ void TSetServiceForm::DeleteItemButtonClick()
     bool deleted = false;
     if (items_ && row >= 0) {
         try {
-            ItemGrid->setCurrentRow(row);
-            items_->deleteRow();
-            deleted = true;
+            deleted = deleteServiceItem(connection(), ItemGrid->recordId(row));
         } catch (const db::Error&) {
-            // Said below, with the case of no item.
+            deleted = false;  // said below, as for a row that is gone
         }
     }
     if (!deleted) {

@@ -89,6 +89,27 @@ std::optional<YearFields> readYearFields(db::Connection& connection, int coy)
                       int(q.asInt("FINYREND_M")), q.asString("CURR_YEAR")};
 }
 
+void saveDepreciationControl(db::Connection& connection, int coy, const DepreciationControl& control)
+{
+    QVariantMap values = {{QStringLiteral("DEPCODE"), control.depCode},
+                          {QStringLiteral("DEPLINK"), control.depLink},
+                          {QStringLiteral("LINKCODE"), control.linkCode},
+                          {QStringLiteral("DEPDESC"), control.description},
+                          {QStringLiteral("CAPCODE1"), control.purchaseAccount},
+                          {QStringLiteral("CAPCODE2"), control.saleAccount},
+                          {QStringLiteral("FINYRBEG_D"), control.year.begDay},
+                          {QStringLiteral("FINYRBEG_M"), control.year.begMonth},
+                          {QStringLiteral("FINYREND_D"), control.year.endDay},
+                          {QStringLiteral("FINYREND_M"), control.year.endMonth},
+                          {QStringLiteral("CURR_YEAR"), control.year.currYear}};
+    db::Transaction transaction(connection);
+    if (connection.update(QStringLiteral("CBDEPCNTR"), values, QStringLiteral("COYCODE = ?"), {coy}) == 0) {
+        values.insert(QStringLiteral("COYCODE"), coy);
+        connection.insert(QStringLiteral("CBDEPCNTR"), values);
+    }
+    transaction.commit();
+}
+
 int monthsCharged(QDate purchased, bool neverDepreciated, QDate begin, QDate end)
 {
     if (!neverDepreciated || !purchased.isValid() || purchased <= begin || purchased >= end)

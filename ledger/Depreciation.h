@@ -54,6 +54,21 @@ FinancialYear yearOf(const YearFields& fields, int y1, int y2);
 // The company's control record's year fields; nothing when the company has no record.
 std::optional<YearFields> readYearFields(db::Connection& connection, int coy);
 
+// A company's control record as its set-up screen keeps it.
+struct DepreciationControl {
+    QString depCode;          // the depreciation account's full code
+    QString depLink;          // its link key
+    QString linkCode;
+    QString description;
+    QString purchaseAccount;  // capital purchases (CAPCODE1)
+    QString saleAccount;      // asset sales (CAPCODE2)
+    YearFields year;
+};
+
+// Stores company `coy`'s control record: its row changed, or added when it has none. The row is
+// looked for inside the write, so two workstations creating it at once store one. Throws db::Error.
+void saveDepreciationControl(db::Connection& connection, int coy, const DepreciationControl& control);
+
 // Months an asset is charged for in the year from `begin` to `end`: 0 (a whole year) unless it
 // has never been depreciated and was bought strictly inside the year; then the months from the
 // purchase month to the year-end month, both counting whole.

@@ -333,30 +333,16 @@ void TDepreciation_Control_Form::SaveBtnClick()
             return;
         }
     }
-    const QVariantList values = {sDepCode,
-                                 sDepLink,
-                                 sLinkCode,
-                                 DescEdit->text(),
-                                 PurchEdit->text(),
-                                 SaleEdit->text(),
-                                 FirstDaySpin->value(),
-                                 FirstMonthSpin->value(),
-                                 LastDaySpin->value(),
-                                 LastMonthSpin->value(),
-                                 YearCombo->currentText(),
-                                 iCoyCode};
+    const DepreciationControl control{sDepCode,
+                                      sDepLink,
+                                      sLinkCode,
+                                      DescEdit->text(),
+                                      PurchEdit->text(),
+                                      SaleEdit->text(),
+                                      {FirstDaySpin->value(), FirstMonthSpin->value(), LastDaySpin->value(),
+                                       LastMonthSpin->value(), YearCombo->currentText()}};
     try {
-        if (mode_->state() == ui::RecordMode::Add)
-            connection().exec(QStringLiteral("INSERT INTO CBDEPCNTR (DEPCODE, DEPLINK, LINKCODE, DEPDESC, CAPCODE1, "
-                                             "CAPCODE2, FINYRBEG_D, FINYRBEG_M, FINYREND_D, FINYREND_M, CURR_YEAR, "
-                                             "COYCODE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                              values);
-        else
-            connection().exec(QStringLiteral("UPDATE CBDEPCNTR SET DEPCODE = ?, DEPLINK = ?, LINKCODE = ?, "
-                                             "DEPDESC = ?, CAPCODE1 = ?, CAPCODE2 = ?, FINYRBEG_D = ?, "
-                                             "FINYRBEG_M = ?, FINYREND_D = ?, FINYREND_M = ?, CURR_YEAR = ? "
-                                             "WHERE COYCODE = ?"),
-                              values);
+        saveDepreciationControl(connection(), iCoyCode, control);
     } catch (const db::Error&) {
         ui::refuse(CouldNotSaveControlText, ui::MessageKind::Error);
         return;

@@ -2,6 +2,7 @@
 #include "pos/IpTerminals.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/RowById.h"
 #include "platform/db/Query.h"
 
 namespace pos {
@@ -32,6 +33,11 @@ AddTerminalResult addTerminal(db::Connection& connection, int coyCode, const QSt
                                                   {QStringLiteral("TERMPORT"), TerminalPort}});
     transaction.commit();
     return AddTerminalResult::Added;
+}
+
+void deleteTerminal(db::Connection& connection, qint64 id)
+{
+    db::removeRow(connection, QStringLiteral("QJIPTERM"), id);
 }
 
 } // namespace pos

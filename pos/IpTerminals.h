@@ -26,4 +26,7 @@ enum class AddTerminalResult { Added, BoxesEmpty, NameInUse };
 // it cannot be written.
 AddTerminalResult addTerminal(db::Connection& connection, int coyCode, const QString& name, const QString& address);
 
+// Deletes terminal row `id` (a row another workstation deleted already is no fault). Throws db::Error.
+void deleteTerminal(db::Connection& connection, qint64 id);
+
 } // namespace pos

@@ -98,7 +98,7 @@ void TTerminalsIdForm::DeleteBtnClick()
     }
     const qint64 id = DBGrid1->currentRecordId();
     try {
-        connection().remove(QStringLiteral("QJIPTERM"), db::identity() + QStringLiteral(" = ?"), {id});
+        deleteTerminal(connection(), id);
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

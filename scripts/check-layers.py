@@ -90,8 +90,6 @@ EMPTY_CATCHES = {
         "another workstation's list holds the scratch table; a later emptying gets it to itself",
     ("invoicing/RecurringInvoices.cpp", "runRecurringInvoice"):
         "the run has failed and says why; a number not used up is taken by the next run",
-    ("jobs/SetServiceForm.cpp", "TSetServiceForm::DeleteItemButtonClick"):
-        "an item not deleted is said after the try, together with the case of no item",
     ("maintenance/Interchange.cpp", "PairImport::runGroup"):
         "a refused line ends the group: it is rolled back after the try and its lines run one by one",
 }

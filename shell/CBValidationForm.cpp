@@ -472,12 +472,11 @@ void TCBValidationForm::DeleteBtnClick()
     const QVariantMap dept = currentDepartment();
     const QString link = dept.value(QStringLiteral("LINKCODE")).toString();
     try {
-        if (departmentHasAccounts(connection(), iCoyCode, link)) {
+        if (!deleteDepartment(connection(), iCoyCode, link)) {
             ui::showWarning(QStringLiteral("Cannot Delete!  Department ") + dept.value(QStringLiteral("BUSNAME")).toString()
                             + QStringLiteral(" ") + QStringLiteral(" has accounts.  Remove them first."));
             return;
         }
-        connection().exec(QStringLiteral("DELETE FROM CBCOY WHERE COYCODE = ? AND LINKCODE = ?"), {iCoyCode, link});
         readDepartments();
     } catch (const db::Error& e) {
         ui::showError(e.message());

@@ -183,6 +183,16 @@ bool departmentHasAccounts(db::Connection& connection, int coyCode, const QStrin
                              {coyText(coyCode), linkCode}).toInt() > 0;
 }
 
+bool deleteDepartment(db::Connection& connection, int coyCode, const QString& linkCode)
+{
+    db::Transaction transaction(connection);
+    if (departmentHasAccounts(connection, coyCode, linkCode))
+        return false;
+    connection.exec(QStringLiteral("DELETE FROM CBCOY WHERE COYCODE = ? AND LINKCODE = ?"), {coyCode, linkCode});
+    transaction.commit();
+    return true;
+}
+
 int addDepartment(db::Connection& connection, int coyCode, const DepartmentEntry& entry)
 {
     db::Transaction transaction(connection);

@@ -66,6 +66,9 @@ bool deleteAccount(db::Connection& connection, int coyCode, const QString& code)
 int nextDepartmentNumber(db::Connection& connection, int coyCode);
 // Whether any ledger account of the company carries the department's link code.
 bool departmentHasAccounts(db::Connection& connection, int coyCode, const QString& linkCode);
+// Deletes the department with link code `linkCode`; false, with nothing deleted, when an account
+// of the company carries it (looked at inside the write). Throws db::Error.
+bool deleteDepartment(db::Connection& connection, int coyCode, const QString& linkCode);
 
 // The boxes of a department, as typed (the code and the manager's names are trimmed on save).
 struct DepartmentEntry {

@@ -161,5 +161,22 @@ TEST_F(JobCardTest, JobContactRowIsOnePerJobNumber)
               1);
 }
 
+TEST_F(JobCardTest, SettingAJobContactToNoneRemovesOnlyThatJobsRow)
+{
+    customers::setJobContact(*connection, 1, "SMITH", "SMITH-1", "C1");
+    customers::setJobContact(*connection, 1, "SMITH", " SMITH-2 ", "C2");
+    customers::setJobContact(*connection, 2, "SMITH", "SMITH-1", "C9");
+    customers::setJobContact(*connection, 1, "SMITH", "SMITH-1", "C1");  // the same contact: nothing changes
+    EXPECT_EQ(count("CBINVCON"), 3);
+    customers::setJobContact(*connection, 1, "SMITH", "SMITH-2", "");
+    EXPECT_EQ(customers::jobContactCode(*connection, 1, "SMITH", "SMITH-2"), "");
+    EXPECT_EQ(customers::jobContactCode(*connection, 1, "SMITH", "SMITH-1"), "C1");
+    EXPECT_EQ(customers::jobContactCode(*connection, 2, "SMITH", "SMITH-1"), "C9");
+    customers::removeJobContact(*connection, 2, "SMITH", "SMITH-1");
+    EXPECT_EQ(count("CBINVCON"), 1);
+    customers::setJobContact(*connection, 1, "SMITH", "SMITH-3", "");  // no row to remove
+    EXPECT_EQ(count("CBINVCON"), 1);
+}
+
 } // namespace
 } // namespace customers_test

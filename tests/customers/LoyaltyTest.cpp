@@ -18,6 +18,7 @@
 #include "stock/StockGroupListForm.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -385,6 +386,26 @@ TEST_F(DiscountsTest, SaveRefusals)
         form->CancelBtnClick();
         form->runClose();
     }
+}
+
+TEST_F(DiscountsTest, AFailedSaveIsSaidAndKeepsTheEntry)
+{
+    testing_support::failWrites(*connection, "CBCUSTDISC", "INSERT");
+    auto form = openDiscounts();
+    form->NewBtnClick();
+    form->GroupEdit->setText("TOOLS");
+    form->DiscountEdit->setText("12.5");
+    form->SaveBtnClick();
+    EXPECT_EQ(dialogs.texts().size(), 1) << "the failure reaches the user";
+    EXPECT_TRUE(form->bAppending);
+    EXPECT_EQ(form->DiscountEdit->text(), "12.5");
+    EXPECT_EQ(count("CBCUSTDISC"), 0);
+
+    // Once the table takes writes again, the same entry is saved.
+    testing_support::allowWrites(*connection, "CBCUSTDISC", "INSERT");
+    form->SaveBtnClick();
+    EXPECT_TRUE(form->bBrowsing);
+    EXPECT_EQ(count("CBCUSTDISC", "CLICODE = 'ANN' AND STKGRP = 'TOOLS'"), 1);
 }
 
 TEST_F(DiscountsTest, OpenedFromTheArrangementWithItsCustomer)

@@ -11,9 +11,13 @@
 #include "jobs/ListPOSServicesForm.h"
 #include "jobs/POSServiceForm.h"
 #include "jobs/SetServiceForm.h"
+#include "jobs/StandardServices.h"
+#include "platform/db/Error.h"
+#include "platform/db/RowById.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/jobs/JobsFixture.h"
+#include "support/TestFolders.h"
 
 namespace jobs_tests {
 namespace {
@@ -247,6 +251,34 @@ TEST_F(StandardServicesTest, StandardServiceLifeFromReasonToItemsAndBack)
     dialogs.clear();
     services.DeleteServiceButtonClick();
     EXPECT_EQ(dialogs.texts(), QStringList({"No reason has been set up.  So nothing to delete."}));
+}
+
+// The routines behind the screen: a reason given items by another workstation is refused, and a
+// deletion that fails part way leaves the service, its items and the reason's mark as they were.
+TEST_F(StandardServicesTest, ServiceRoutinesRefuseAReasonWithItemsAndDeleteAllOrNothing)
+{
+    ASSERT_TRUE(jobs::saveStandardService(*connection, 1, 0, "WOF", "Warrant"));
+    const qint64 menuRow = scalar("SELECT " + db::identity() + " FROM QJSERVMENU WHERE SERVICE = 'WOF'").toLongLong();
+    const qint64 menuId = scalar("SELECT MENUID FROM QJSERVMENU WHERE SERVICE = 'WOF'").toLongLong();
+    EXPECT_EQ(scalar("SELECT HASMENU FROM QJSERVICE WHERE COYCODE = 1 AND SERVCODE = 'WOF'").toInt(), 1);
+    const qint64 item = jobs::saveServiceItem(*connection, 1, 0, "WOF", menuId, {"Check lights", "", 1});
+    jobs::saveServiceItem(*connection, 1, item, "WOF", menuId, {"Check all lights", "BULB", 3});
+    EXPECT_EQ(count("QJMENU", "MENUID = ? AND SERVCODE = 'WOF' AND MENDESC = 'Check all lights' AND MATCODE = 'BULB'"
+                              " AND \"CURRENT\" = 3",
+                    {menuId}),
+              1);
+
+    EXPECT_FALSE(jobs::saveStandardService(*connection, 1, menuRow, "WOF", "Renamed"));
+    EXPECT_EQ(count("QJSERVMENU", "MENDESC = 'Warrant'"), 1);
+
+    testing_support::failWrites(*connection, "QJSERVMENU", "DELETE");
+    EXPECT_THROW(jobs::deleteStandardService(*connection, 1, menuRow, "WOF"), db::Error);
+    EXPECT_EQ(count("QJMENU"), 1);
+    EXPECT_EQ(scalar("SELECT HASMENU FROM QJSERVICE WHERE COYCODE = 1 AND SERVCODE = 'WOF'").toInt(), 1);
+    testing_support::allowWrites(*connection, "QJSERVMENU", "DELETE");
+    jobs::deleteStandardService(*connection, 1, menuRow, "WOF");
+    EXPECT_EQ(count("QJSERVMENU") + count("QJMENU"), 0);
+    EXPECT_FALSE(jobs::deleteServiceItem(*connection, item));
 }
 
 TEST_F(StandardServicesTest, DeletingTheLastItemThenAgainReportsNoItem)

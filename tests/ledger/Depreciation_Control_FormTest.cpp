@@ -129,6 +129,21 @@ TEST_F(DepreciationControlFormTest, ADayItsMonthLacksIsRefusedAndNothingIsWritte
     EXPECT_EQ(form->FirstMonthSpin->value(), 4);
 }
 
+TEST_F(DepreciationControlFormTest, TwoWorkstationsCreatingTheRecordStoreOne)
+{
+    TDepreciation_Control_Form other;
+    other.iCoyCode = 1;
+    other.runShow();
+    other.NewBtnClick();
+    other.PurchEdit->setText("700");
+    other.SaleEdit->setText("450");
+    other.YearCombo->setCurrentText("2017/2018");
+    createRecord();
+    other.SaveBtnClick();
+    EXPECT_EQ(count("CBDEPCNTR", "COYCODE = 1"), 1);
+    EXPECT_EQ(year(), "2017/2018") << "the later save is the record";
+}
+
 TEST_F(DepreciationControlFormTest, CapitalPurchasesLoadOnce)
 {
     createRecord();
