@@ -166,7 +166,10 @@ TEST_F(PaymentPrints, ChequeReport)
 // the lines that refund this invoice.
 TEST_F(PaymentPrints, RefundNote)
 {
-    connection->exec("UPDATE DEBTORS SET AMOUNT = 230, GSTAMOUNT = 30 WHERE INVCLILNK = '1042-SMI01-1'");
+    // Paid, and credit notes for the two refunds: the customer is owed what they pay back.
+    balancesFollowRows = false;  // the invoice's receipts and notes are set here without their rows
+    connection->exec("UPDATE DEBTORS SET AMOUNT = 230, GSTAMOUNT = 30, AMTPAID = 230, TOTCREDIT = 155 "
+                     "WHERE INVCLILNK = '1042-SMI01-1'");
     pay(41, paymentKind::Electronic, "SMI01", true, QDate(2028, 2, 29),
         {{"6100", 115, 15, "1042"}, {"6100", 50, 6.52, "1043"}});
     pay(101, paymentKind::Cheque, "SMI01", true, QDate(2028, 2, 29), {{"6100", 40, 35, "1042"}});
