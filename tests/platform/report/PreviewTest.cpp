@@ -167,6 +167,7 @@ TEST(ReportPreview, AWholePagePreviewShowsEveryCommandAndFitsASmallScreen)
     ASSERT_TRUE(window);
     QCoreApplication::processEvents();
     testing_support::expectOpensWholeOnASmallScreen(*window, QStringLiteral("whole-page preview"));
+    testing_support::savePicture(*window, "ZRC_SCREENSHOTS", QStringLiteral("whole-page-preview.png"));
     auto* bar = window->findChild<QToolBar*>();
     ASSERT_NE(bar, nullptr);
     for (QAction* action : bar->actions()) {
