@@ -3,7 +3,6 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/db/RowById.h"
 
 namespace jobs {
 
@@ -44,10 +43,7 @@ qint64 saveBooking(db::Connection& connection, qint64 id, const QVariantMap& fie
     if (id == 0) {
         QVariantMap row = fields;
         row.insert(QStringLiteral("ARRIVED"), QStringLiteral("No"));
-        const qint64 rowId = connection.insert(table, row);
-        // The booking's own number, handed out by the insert: read by the row's identity.
-        id = connection.scalar(QStringLiteral("SELECT BOOKINGID FROM QJBOOKING WHERE %1 = ?").arg(db::identity()), {rowId})
-                 .toLongLong();
+        id = connection.insertNumbered(table, row);  // the booking's own number, handed out by the insert
     } else {
         connection.update(table, fields, QStringLiteral("BOOKINGID = ?"), {id});
     }

@@ -2,6 +2,7 @@
 #include "jobs/CodeTables.h"
 
 #include "customers/CompanySettings.h"
+#include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -69,6 +70,12 @@ bool codeInUse(db::Connection& connection, CodeTable table, int coyCode, const Q
         return rows("PMCUSTITEMS", "ITEMTYPE = 'GEN' AND ITEMCODE = :sCode");
     }
     return false;
+}
+
+void removeStaffRates(db::Connection& connection, int coyCode, const QString& empCode)
+{
+    connection.remove(QStringLiteral("EMPRATES"), QStringLiteral("EMPCOY = ?"),
+                      {customers::linkKey(empCode, coyCode)});
 }
 
 } // namespace jobs

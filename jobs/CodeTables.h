@@ -33,4 +33,9 @@ enum class CodeTable { Staff, Overhead, Activity, WorkType, Plant, Brand, Model,
 // A table missing from the data folder (module not installed) holds no use.
 bool codeInUse(db::Connection& connection, CodeTable table, int coyCode, const QString& code);
 
+// Takes the charge rates (EMPRATES) of staff member `empCode` of company `coyCode` away, as the
+// staff code itself is deleted: only this company's, as the same code may exist in another.
+// Needs the caller's write transaction, which also deletes the code's row.
+void removeStaffRates(db::Connection& connection, int coyCode, const QString& empCode);
+
 } // namespace jobs

@@ -995,8 +995,7 @@ void TValidationForm::DeleteButtonClick()
         }
         db::Transaction transaction(connection());
         if (page == Labour) {
-            // Only this company's rates: the same staff code may exist in another company.
-            connection().exec(QStringLiteral("DELETE FROM EMPRATES WHERE EMPCOY = ?"), {customers::linkKey(code, coyCode_)});
+            jobs::removeStaffRates(connection(), coyCode_, code);
         }
         grid->setCurrentRow(row);
         parts_->tables[page]->deleteRow();

@@ -2,6 +2,7 @@
 // folder's structure knowledge and runs statements with bound values.
 #include "platform/db/Connection.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -640,6 +641,21 @@ qint64 Connection::insert(const QString& table, const QVariantMap& values)
         row[i] = it.value().isValid() ? it.value() : emptyValue(info->columns[i].field);
     }
     return insertRow(*d->engine, *info, row);
+}
+
+qint64 Connection::insertNumbered(const QString& table, const QVariantMap& values)
+{
+    const auto info = tableInfo(table);
+    const auto numbered = std::find_if(info->columns.begin(), info->columns.end(),
+                                       [](const ColumnInfo& c) { return c.field.type == FieldType::AutoInc; });
+    if (numbered == info->columns.end())
+        throw Error(QStringLiteral("The table %1 hands out no numbers.").arg(info->name), ErrorKind::Missing);
+    const qint64 rowId = insert(table, values);
+    return scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                      .arg(d->engine->quoted(numbered->name), d->engine->quoted(info->name),
+                           d->engine->quoted(RecordIdField)),
+                  {rowId})
+        .toLongLong();
 }
 
 int Connection::update(const QString& table, const QVariantMap& values, const QString& condition,

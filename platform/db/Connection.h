@@ -105,6 +105,9 @@ public:
 
     // Adds one row (fields left out get their empty value) and returns its identity (ROW_ID).
     qint64 insert(const QString& table, const QVariantMap& values);
+    // Adds one row as insert() does and returns the number its auto-increment field was handed
+    // (a table without one is an error). Inside the caller's transaction the number is the row's.
+    qint64 insertNumbered(const QString& table, const QVariantMap& values);
     // Sets fields of the rows that `condition` (SQL with `?` parameters; empty: every row)
     // picks; returns how many rows it changed.
     int update(const QString& table, const QVariantMap& values, const QString& condition,
