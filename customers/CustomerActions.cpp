@@ -127,4 +127,14 @@ void insertItemAction(db::Connection& connection, const ItemActionEntry& entry)
     row.post();
 }
 
+void deleteItemAction(db::Connection& connection, qint64 id)
+{
+    db::removeRow(connection, QStringLiteral("PMITEMHIST"), id);
+}
+
+void markItemActionReminded(db::Connection& connection, qint64 id)
+{
+    db::updateRow(connection, QStringLiteral("PMITEMHIST"), id, {{QStringLiteral("ITEMREMIND"), 1}});
+}
+
 } // namespace customers

@@ -1,6 +1,6 @@
 // Customer actions (CLICONTACT rows of kind "WAR"): the filtered list of the actions centre, a
 // customer's actions as the action form saves and deletes them, and the customer action written
-// beside each new due service of a service item.
+// beside each new due service of a service item, with the due services' own changes.
 #pragma once
 
 #include <QDate>
@@ -77,5 +77,9 @@ void insertItemCustomerAction(db::Connection& connection, const ItemActionEntry&
                               const QDate& today = sys::today());
 // The due service itself (PMITEMHIST), not yet reminded.
 void insertItemAction(db::Connection& connection, const ItemActionEntry& entry);
+// Deletes the due service `id` (PMITEMHIST). Throws db::Error.
+void deleteItemAction(db::Connection& connection, qint64 id);
+// Marks the due service `id` as reminded. Throws db::Error.
+void markItemActionReminded(db::Connection& connection, qint64 id);
 
 } // namespace customers
