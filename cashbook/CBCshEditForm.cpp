@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "cashbook/AcctsListForm.h"
+#include "cashbook/CashLinePanel.h"
 #include "cashbook/CashBook.h"
 #include "cashbook/CashLines.h"
 #include "cashbook/EntryDetails.h"
@@ -213,14 +213,7 @@ bool TCBCshEditForm::purposeLookup()
 
 void TCBCshEditForm::proposeTax()
 {
-    if (!bGSTEnabled)
-        return;
-    const std::optional<sys::Money> amount = AmountEdit->money();
-    if (!amount)
-        return;
-    const sys::Percent rate = entry.gstPercent;
-    const bool applies = account_->found && cashLineGstApplies(bGSTEnabled, *account_);
-    TaxEdit->setMoney(cashTaxProposal(*amount, applies, rate));
+    proposeLineTax(AmountEdit, TaxEdit, *account_, bGSTEnabled, entry.gstPercent);
 }
 
 void TCBCshEditForm::PurposeEditChange()
@@ -247,13 +240,8 @@ void TCBCshEditForm::ZeroRatedCheckClick()
 
 void TCBCshEditForm::PurposeListBtnClick()
 {
-    TAcctsListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.sTranType = QStringLiteral("BOTH");
-    list.SelectBtn->setEnabled(editing());
-    ui::showModal(list);
-    if (list.result() == QDialog::Accepted && list.bSelected && editing())
-        PurposeEdit->setText(list.CodeHolder);
+    if (const auto code = chooseLedgerAccount(this, iCoyCode, editing()))
+        PurposeEdit->setText(*code);
 }
 
 // ---- Buttons
