@@ -34,6 +34,14 @@ keeps every rule; --graph also prints the folder include graph). The rules:
               An editor gets what it needs from the form that opens it (a context object or
               plain arguments). Another unit may only set one for a form it opens
               (ui::FormPointerScope); FORM_POINTER_READERS names the units that still read one.
+  writes      A form unit writes no live data itself: no db::Transaction, no post or deleteRow
+              of a live table or query, no insert/update/remove through the connection, no
+              db::RowInserter, RowUpdater, updateRow or removeRow, and no write SQL text
+              ("INSERT INTO", "UPDATE <table>", "DELETE FROM"). The form gathers the input,
+              calls its area's routine and shows the result. Reading is free, and so are the
+              rows of a report's own scratch table that no other screen reads as data
+              (SCRATCH_WRITES names those forms and their tables). FORM_WRITES names the forms
+              that still write, each with its reason; the list only shrinks.
 
 A widget is a class that derives, directly or through the tree's own classes (templates such
 as ui::OrderedListForm<ui::DataForm> included), from a Qt widget; a form is a widget that is a
@@ -128,6 +136,33 @@ EMPTY_CATCHES = {
         "a refused line ends the group: it is rolled back after the try and its lines run one by one",
 }
 
+# Form units whose only writes are a report's own scratch rows, which no other screen reads as
+# data, and which table: those writes are not counted. None writes them itself today; the
+# reports' scratch tables are filled by their routines.
+SCRATCH_WRITES: dict[str, str] = {
+}
+
+# Form units that still write live data themselves, from before this check, and why. Each leaves
+# the list when its writes move into its area's routines; the list only shrinks.
+FORM_WRITES: dict[str, str] = {
+    "jobs/ClientClockForm": "its labour entries are moving into jobs/QuickEntryPosting",
+    "jobs/POSServiceForm": "its service entries are moving into the jobs' routines",
+    "jobs/TSDirectForm": "its labour entries are moving into jobs/QuickEntryPosting",
+    "shell/CBCompanyForm": "the company's settings row is posted by the form, not yet by the company settings' routine",
+    "shell/ChangeRatesForm": "its staff rates are moving into jobs/CodeTables",
+    "shell/QORControlForm": "its user profiles are moving into their routine",
+    "shell/ValidationForm": "its code tables are moving into jobs/CodeTables",
+}
+
+# A write of live data in a form unit (see "writes" above), in code with comments and strings
+# blanked out; WRITE_SQL finds write statements in the string literals of the unit's text.
+FORM_WRITE = re.compile(
+    r"\bdb::Transaction\b"
+    r"|(?:\.|->)\s*(?:post|deleteRow|emptyTable)\s*\(\s*\)"
+    r"|\bdb::(?:RowInserter|RowUpdater|updateRow|removeRow)\b"
+    r"|\bconnection_?\s*(?:\(\s*\))?\s*(?:\.|->)\s*(?:insert|insertNumbered|update|remove)\s*\(")
+WRITE_SQL = re.compile(r'"\s*(?:INSERT\s+INTO|UPDATE\s+[A-Z][A-Z0-9_]*\b|DELETE\s+FROM)\b')
+
 # A call that writes (see "catch" above), in code with comments and strings blanked out.
 WRITE_CALL = re.compile(
     r"(?:\.|->)\s*(?:exec|insert|update|remove|commit|post|deleteRow|emptyTable)\s*\("
@@ -212,8 +247,17 @@ def form_pointer_uses(sources, forms):
     return found
 
 
+def form_writes(src):
+    """(line, what) of each write of live data in the form unit file `src`."""
+    found = [(line_of(src.code, m.start()), m.group(0).strip()) for m in FORM_WRITE.finditer(src.code)]
+    # A literal keeps its opening quote in the blanked code; a comment does not.
+    found += [(line_of(src.raw, m.start()), m.group(0).strip('" ')) for m in WRITE_SQL.finditer(src.raw)
+              if src.code[m.start()] == '"']
+    return sorted(found)
+
+
 def check(root, show_graph=False, speaking_routines=None, own_connections=None, empty_catches=None,
-          form_pointer_readers=None):
+          form_pointer_readers=None, writing_forms=None, scratch_writes=None):
     """The breaches of the rules in the tree at `root`, as lines to print. The lists of today's
     exceptions are this tree's; a test passes its own."""
     speaking_routines = SPEAKING_ROUTINES if speaking_routines is None else speaking_routines
@@ -357,6 +401,21 @@ def check(root, show_graph=False, speaking_routines=None, own_connections=None, 
     for unit in sorted(set(form_pointer_readers) - reading):
         problems.append(f"scripts/check-layers.py: {unit} no longer reaches another unit's form through its global "
                         f"pointer: take it off FORM_POINTER_READERS")
+
+    # Forms writing live data themselves.
+    writing_forms = FORM_WRITES if writing_forms is None else writing_forms
+    scratch_writes = SCRATCH_WRITES if scratch_writes is None else scratch_writes
+    writing = set()
+    for unit in sorted(form_units):
+        for src in sorted(units[unit], key=lambda f: f.path):
+            for line, what in form_writes(src):
+                writing.add(unit)
+                if unit not in writing_forms and unit not in scratch_writes:
+                    problems.append(f"{src.path}:{line}: the form unit {unit} writes itself ({what}); move the write "
+                                    f"into its area's routine and let the form call it")
+    for unit in sorted((set(writing_forms) | set(scratch_writes)) - writing):
+        problems.append(f"scripts/check-layers.py: {unit} no longer writes itself: take it off "
+                        f"{'FORM_WRITES' if unit in writing_forms else 'SCRATCH_WRITES'}")
 
     if show_graph:
         for a in folders:

@@ -67,21 +67,7 @@ DOUBLES_RIGHT = {
 
 # Doubles with a money name from before this check, as "path:name". Each leaves the list when it
 # becomes sys::Money or sys::Percent; the list only shrinks.
-DOUBLES_BEFORE = {
-    "jobs/YUXQuickEntryForm.h:CurrentTSCost",
-    "ledger/AllAssetsReport.cpp:total",
-    "ledger/Budgets.cpp:percent",
-    "ledger/Budgets.h:amount",
-    "ledger/Budgets.h:secondPercent",
-    "purchasing/RequisitionForm.h:dOldAmt",
-    "purchasing/SuppChargeCrDrForm.h:dBusAmt",
-    "purchasing/SuppChargesForm.h:dOldTotal",
-    "purchasing/SuppChargesForm.h:dOldGST",
-    "purchasing/SuppChargesForm.h:dOldBusAmt",
-    "purchasing/SuppCrDrForm.h:dBusAmt",
-    "stock/StockItems.h:specialPercent",
-    "stock/StockLines.cpp:percent",
-}
+DOUBLES_BEFORE = set()
 
 
 def money_columns(root):

@@ -52,7 +52,7 @@ class Tree:
 
     def breaches(self):
         return check_layers.check(self.root, speaking_routines=set(), own_connections=set(), empty_catches={},
-                                  form_pointer_readers={})
+                                  form_pointer_readers={}, writing_forms={}, scratch_writes={})
 
 
 # A sound tree: customers' routines, a customers form opening a jobs form, jobs using customers.
@@ -147,6 +147,23 @@ class LayeringCheck(unittest.TestCase):
               + "int customers::TCustomerForm::coy() {\n    jobs::TJobCardForm* card = jobs::JobCardForm;\n"
                 "    return card ? card->iCoyCode : 0;\n}\n"},
              "customers/CustomerCards.cpp:9: customers/CustomerCards reaches the form of jobs/JobCardForm"),
+            ("a form posting a live query",
+             {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\nvoid jobs::TJobForm::save() {\n'
+                                  "    db::Query q(connection());\n    q.edit();\n    q->post();\n}\n"},
+             "jobs/JobForm.cpp:5: the form unit jobs/JobForm writes itself (->post())"),
+            ("a form with a transaction of its own",
+             {"customers/CustomerForm.cpp": SOUND["customers/CustomerForm.cpp"]
+              + "void customers::TCustomerForm::save() { db::Transaction t(connection()); }\n"},
+             "customers/CustomerForm.cpp:4: the form unit customers/CustomerForm writes itself (db::Transaction)"),
+            ("a form writing through the connection",
+             {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\n'
+                                  'void jobs::TJobForm::save() { connection().insert("CLIJOBS", {}); }\n'},
+             "jobs/JobForm.cpp:2: the form unit jobs/JobForm writes itself"),
+            ("a form running write SQL",
+             {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\nvoid jobs::TJobForm::close() {\n'
+                                  '    db::Query q(connection());\n    q.add(QStringLiteral("UPDATE CLIJOBS"));\n'
+                                  '    q.add("SET CLOSED = 1");\n    q.execSQL();\n}\n'},
+             "jobs/JobForm.cpp:4: the form unit jobs/JobForm writes itself (UPDATE CLIJOBS)"),
         ]
         for name, changes, expected in cases:
             with self.subTest(name), Tree({**SOUND, **changes}) as tree:
@@ -164,6 +181,14 @@ class LayeringCheck(unittest.TestCase):
                                                  "void customers::TCustomerForm::buildTabs() { }\n"}),
             ("forms of two folders opening each other",
              {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\n#include "customers/CustomerForm.h"\n'}),
+            ("a form reading, and calling its routine to write",
+             {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\nvoid jobs::TJobForm::save() {\n'
+                                  '    // the routine runs "DELETE FROM CLIJOBS"\n'
+                                  '    db::Query q(connection());\n    q.add("SELECT * FROM CLIJOBS");\n'
+                                  "    jobs::saveJob(connection(), 1);\n}\n"}),
+            ("a routine writing",
+             {"customers/CustomerRecords.cpp": SOUND["customers/CustomerRecords.cpp"]
+              + 'void customers::save(db::Connection& c) { db::Transaction t(c); c.exec("DELETE FROM CLIENTS"); }\n'}),
             ("a form on the data-form base using its connection",
              {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\nvoid jobs::TJobForm::open() { db::Query q(connection()); }\n'}),
             ("one constant name in two namespaces",
@@ -175,7 +200,7 @@ class LayeringCheck(unittest.TestCase):
               "jobs/JobNumbers.h": SOUND["jobs/JobNumbers.h"] + '\n#include "company/JournalLines.h"\n'}),
             ("a catch around a write that says what failed",
              {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\nvoid jobs::TJobForm::note() {\n'
-                                  "    try { db::Transaction t(connection()); t.commit(); }\n"
+                                  "    try { saveJobNote(connection(), 1); }\n"
                                   '    catch (const db::Error& e) { ui::showError(e.message()); }\n}\n'}),
             ("an empty catch around a read",
              {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\nvoid jobs::TJobForm::title() {\n'
@@ -197,11 +222,12 @@ class LayeringCheck(unittest.TestCase):
                     + '#include "platform/ui/Dialogs.h"\n'}
         with Tree(speaking) as tree:
             self.assertEqual(check_layers.check(tree.root, speaking_routines={"customers/CustomerRecords": ""},
-                                                own_connections=set(), empty_catches={}, form_pointer_readers={}), [])
+                                                own_connections=set(), empty_catches={}, form_pointer_readers={},
+                                                writing_forms={}, scratch_writes={}), [])
         with Tree(SOUND) as tree:
             breaches = check_layers.check(tree.root, speaking_routines={"customers/CustomerRecords": ""},
                                           own_connections={"jobs/JobForm.cpp"}, empty_catches={},
-                                          form_pointer_readers={})
+                                          form_pointer_readers={}, writing_forms={}, scratch_writes={})
             self.assertEqual(len(breaches), 2, breaches)
             self.assertTrue(all("take it off" in b for b in breaches), breaches)
 
@@ -211,22 +237,38 @@ class LayeringCheck(unittest.TestCase):
         listed = {"customers/CustomerRecords": "not yet given its context"}
         with Tree(reading) as tree:
             self.assertEqual(check_layers.check(tree.root, speaking_routines=set(), own_connections=set(),
-                                                empty_catches={}, form_pointer_readers=listed), [])
+                                                empty_catches={}, form_pointer_readers=listed,
+                                                writing_forms={}, scratch_writes={}), [])
         with Tree(SOUND) as tree:
             breaches = check_layers.check(tree.root, speaking_routines=set(), own_connections=set(),
-                                          empty_catches={}, form_pointer_readers=listed)
+                                          empty_catches={}, form_pointer_readers=listed, writing_forms={}, scratch_writes={})
             self.assertEqual(len(breaches), 1, breaches)
             self.assertIn("take it off FORM_POINTER_READERS", breaches[0])
+
+    def test_forms_that_still_write_are_named_and_leave_the_list(self):
+        writing = {**SOUND, "jobs/JobForm.cpp": '#include "jobs/JobForm.h"\n'
+                                                "void jobs::TJobForm::save() { db::Transaction t(connection()); }\n"}
+        for lists in ({"writing_forms": {"jobs/JobForm": "moving"}, "scratch_writes": {}},
+                      {"writing_forms": {}, "scratch_writes": {"jobs/JobForm": "its report's scratch rows"}}):
+            with self.subTest(lists), Tree(writing) as tree:
+                self.assertEqual(check_layers.check(tree.root, speaking_routines=set(), own_connections=set(),
+                                                    empty_catches={}, form_pointer_readers={}, **lists), [])
+            with self.subTest(lists), Tree(SOUND) as tree:
+                breaches = check_layers.check(tree.root, speaking_routines=set(), own_connections=set(),
+                                              empty_catches={}, form_pointer_readers={}, **lists)
+                self.assertEqual(len(breaches), 1, breaches)
+                self.assertIn("jobs/JobForm no longer writes itself: take it off", breaches[0])
 
     def test_an_empty_catch_around_a_write_is_named_where_it_is_right(self):
         files = {**SOUND, "customers/CustomerRecords.cpp": SOUND["customers/CustomerRecords.cpp"] + SWALLOWED_DELETE}
         listed = {("customers/CustomerRecords.cpp", "customers::forget"): "scratch rows"}
         with Tree(files) as tree:
             self.assertEqual(check_layers.check(tree.root, speaking_routines=set(), own_connections=set(),
-                                                empty_catches=listed, form_pointer_readers={}), [])
+                                                empty_catches=listed, form_pointer_readers={},
+                                                writing_forms={}, scratch_writes={}), [])
         with Tree(SOUND) as tree:
             breaches = check_layers.check(tree.root, speaking_routines=set(), own_connections=set(),
-                                          empty_catches=listed, form_pointer_readers={})
+                                          empty_catches=listed, form_pointer_readers={}, writing_forms={}, scratch_writes={})
             self.assertEqual(len(breaches), 1, breaches)
             self.assertIn("take it off EMPTY_CATCHES", breaches[0])
 
