@@ -10,7 +10,7 @@
 // search beside its bare twins. Each figure is the median of
 // several runs; each size runs in a process of its own so its peak memory is its own.
 //
-//   zrc-bench-money-road [--server] [--runs N] [--parts screens,recurring,report,statements,openings]
+//   zrc-bench-money-road [--server] [--runs N] [--large N] [--parts screens,recurring,report,statements,openings]
 //                                                   (both sizes, SQLite and with --server also
 //                                                    a throw-away PostgreSQL server; the tables)
 //   zrc-bench-money-road --measure screens|recurring|report|statements|openings --folder DIR --rows N [--runs N]
@@ -1079,6 +1079,7 @@ int main(int argc, char** argv)
     int rows = 0;
     bool server = false;
     QStringList parts;  // of the table run: all when none are named
+    int largeRows = 100000;  // the larger size (the tables' headings name 100 000)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--measure" && i + 1 < argc)
@@ -1091,6 +1092,8 @@ int main(int argc, char** argv)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--server")
             server = true;
+        else if (arg == "--large" && i + 1 < argc)
+            largeRows = std::max(1000, std::atoi(argv[++i]));
         else if (arg == "--parts" && i + 1 < argc)
             parts = QString::fromLatin1(argv[++i]).split(QLatin1Char(','));
     }
@@ -1113,7 +1116,7 @@ int main(int argc, char** argv)
         for (const Engine& engine : engines) {
             Results small;
             Results large;
-            for (const auto& [size, out] : {std::pair{1000, &small}, std::pair{100000, &large}}) {
+            for (const auto& [size, out] : {std::pair{1000, &small}, std::pair{largeRows, &large}}) {
                 const QString at = size == 1000 ? engine.small : engine.large;
                 const QStringList base{"--folder", at, "--rows", QString::number(size), "--runs", runsText};
                 runChild(QStringList{"--measure", "generate"} + base);
@@ -1128,6 +1131,7 @@ int main(int argc, char** argv)
                 }
             }
             printTable(engine.name, small, large);
+            std::fflush(stdout);
         }
     } catch (const db::Error& e) {
         std::fprintf(stderr, "%s\n", e.what());
