@@ -55,30 +55,17 @@ using cashbook::NotBanked;
 namespace {
 
 const QString kCannotOpen = QStringLiteral("Unable to open all tables!");
-const QString kSelectPayer = QStringLiteral("Please select a valid client or supplier code.");
-const QString kNotFound = QStringLiteral("Not found!");
 const QString kCannotChangeClient = QStringLiteral("You cannot change a client.  Delete this entry and enter a new one.");
-const QString kEnterPayer = QStringLiteral("Enter a client/supplier code.");
-const QString kNoInvoice = QStringLiteral("Cannot find this invoice!");
 const QString kNoDebtorsRow =
     QStringLiteral("Could not find the debtors record for this invoice. Please edit and save it in Client Invoices.");
-const QString kNotThisSuppliers = QStringLiteral("Charge does not belong to this supplier.");
-const QString kNoCharge = QStringLiteral("Cannot find this charge!");
-const QString kNoAccount = QStringLiteral("Can not find this account!");
 const QString kNeedInvoice = QStringLiteral("An invoice number is required.");
-const QString kNeedClient = QStringLiteral("Must enter an existing client code!");
-const QString kNeedAmount = QStringLiteral("Must enter a payment amount!");
-const QString kZeroAmount = QStringLiteral("Payment amount cannot be 0!");
 const QString kNothingToDelete = QStringLiteral("Nothing to delete.");
 const QString kCannotDeleteCounted = QStringLiteral("Cannot delete. G.S.T. has been calculated.");
 const QString kCannotDeleteDeposited = QStringLiteral("Cannot delete...has been deposited!");
 const QString kConfirmDelete = QStringLiteral("Delete this payment?");
 const QString kCompleteEdits = QStringLiteral("Complete edits, or Cancel!");
 const QString kNoMatch = QStringLiteral("No payment for an invoice matching the entry.");
-const QString kSaveFailed = QStringLiteral("The payment could not be saved.  Please try again.");
 const QString kDeleteFailed = QStringLiteral("The payment could not be deleted.  Please try again.");
-const QString kLockedText = QStringLiteral("This payment has been deposited or counted in a G.S.T. return: "
-                                           "its amount, tax and date cannot be changed.");
 const QString kLongDate = QStringLiteral("d MMMM yyyy");
 const QColor kChosenYellow(Qt::yellow);
 
@@ -148,64 +135,32 @@ void TCBClientPaytoDepositForm::buildLayout()
     connect(SearchEdit, &QLineEdit::textEdited, this, [this] { SearchEditChange(); });
 
     // The entry panel.
-    EntryPanel = new QGroupBox(QStringLiteral("  Maintain payments"), this);
-    TypeGroup = new QGroupBox(QStringLiteral("  Type  "), EntryPanel);
-    ClientRadio = new QRadioButton(QStringLiteral("Client Invoice"), TypeGroup);
-    SupplierRadio = new QRadioButton(QStringLiteral("Supplier Refund"), TypeGroup);
-    ClientRadio->setChecked(true);
-    auto* kinds = new QButtonGroup(TypeGroup);
-    kinds->addButton(ClientRadio);
-    kinds->addButton(SupplierRadio);
-    auto* typeLayout = new QVBoxLayout(TypeGroup);
-    typeLayout->addWidget(ClientRadio);
-    typeLayout->addWidget(SupplierRadio);
-    connect(kinds, &QButtonGroup::buttonClicked, this, [this] { TypeGroupClick(); });
-
-    PayerCaption = new QLabel(QStringLiteral("Paid by :"), EntryPanel);
-    PayerEdit = new ui::CodeBox(EntryPanel);
-    ui::fitToColumn(PayerEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
-    PayerListBtn = new QToolButton(EntryPanel);
-    PayerListBtn->setText(QStringLiteral("..."));
-    PayerNameLabel = new QLabel(EntryPanel);
-    InvoiceCaption = new QLabel(QStringLiteral("Invoice : "), EntryPanel);
-    InvoiceEdit = new QLineEdit(EntryPanel);
+    entry_ = new ReceiptEntryPanel({.title = QStringLiteral("  Maintain payments"),
+                                    .customerText = QStringLiteral("Client Invoice"),
+                                    .supplierText = QStringLiteral("Supplier Refund"),
+                                    .amountText = QStringLiteral("Amount :"),
+                                    .dueText = QStringLiteral("Amount Payable :"),
+                                    .jobTitle = QStringLiteral("  Payment for job  "),
+                                    .payMethods = payMethodItems()},
+                                   this);
+    static_cast<ReceiptEntryBoxes&>(*this) = *entry_;
+    ClientRadio = entry_->CustomerRadio;
+    PayerListBtn = entry_->PayerListBtn;
+    PayableCaption = entry_->DueCaption;
+    PayableEdit = entry_->DueEdit;
+    AccountDescLabel = entry_->AccountLabel;
+    NotesEdit = entry_->NarrativeEdit;
+    connect(entry_->Kinds, &QButtonGroup::buttonClicked, this, [this] { TypeGroupClick(); });
     ui::fitToColumn(InvoiceEdit, QStringLiteral("TRANJOU"), QStringLiteral("INVOICENO"));
-    InvoiceListBtn = new QToolButton(EntryPanel);
-    InvoiceListBtn->setText(QStringLiteral("..."));
     InvoiceListBtn->setToolTip(QStringLiteral("View/Select existing invoices"));
-    InvoiceDescLabel = new QLabel(EntryPanel);
-    PayableCaption = new QLabel(QStringLiteral("Amount Payable :"), EntryPanel);
-    PayableEdit = new QLineEdit(QStringLiteral("0.00"), EntryPanel);
-    PayableEdit->setReadOnly(true);
-    PayableEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    AmountCaption = new QLabel(QStringLiteral("Amount :"), EntryPanel);
-    AmountEdit = new ui::NumberBox(EntryPanel);
-    AmountEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    TaxCaption = new QLabel(QStringLiteral("Tax :"), EntryPanel);
-    TaxEdit = new ui::NumberBox(EntryPanel);
-    TaxEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    DateEdit = new QDateEdit(EntryPanel);
-    DateEdit->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
-    DateEdit->setCalendarPopup(true);
-    PayMethodCombo = new QComboBox(EntryPanel);
-    PayMethodCombo->addItems(payMethodItems());
-    AccountEdit = new ui::CodeBox(EntryPanel);
     ui::fitToColumn(AccountEdit, QStringLiteral("CBACCDET"), QStringLiteral("ACCTCODE"));
-    AccountListBtn = new QToolButton(EntryPanel);
-    AccountListBtn->setText(QStringLiteral("..."));
     AccountListBtn->setToolTip(QStringLiteral("View/Select from cash account list"));
-    AccountDescLabel = new QLabel(EntryPanel);
     DeptLabel = new QLabel(EntryPanel);
-    NotesEdit = new QLineEdit(EntryPanel);
-    NotesEdit->setMaxLength(101);
-    ZeroRatedCheck = new QCheckBox(QStringLiteral("Zero rated supplies"), EntryPanel);
-    JobGroup = new QGroupBox(QStringLiteral("  Payment for job  "), EntryPanel);
-    JobNoLabel = new QLabel(JobGroup);
-    JobDescLabel = new QLabel(JobGroup);
-    auto* jobLayout = new QVBoxLayout(JobGroup);
-    jobLayout->addWidget(JobNoLabel);
-    jobLayout->addWidget(JobDescLabel);
-    GstLabel = new QLabel(EntryPanel);
+    // Tab follows this screen's own order of the boxes.
+    QWidget* chain[] = {SupplierRadio, PayerEdit, PayerListBtn, InvoiceEdit, InvoiceListBtn, PayableEdit, AmountEdit,
+                        TaxEdit, DateEdit, PayMethodCombo, AccountEdit, AccountListBtn, NotesEdit, ZeroRatedCheck};
+    for (std::size_t i = 1; i < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
     cashbook::fitLookupLabels({PayerNameLabel, InvoiceDescLabel, AccountDescLabel, DeptLabel, JobNoLabel, JobDescLabel,
                      SearchResultLabel});
 
@@ -378,7 +333,7 @@ bool TCBClientPaytoDepositForm::adding() const
 
 bool TCBClientPaytoDepositForm::isClientKind() const
 {
-    return ClientRadio->isChecked();
+    return entry_->customerKind();
 }
 
 // ---- The list
@@ -472,17 +427,7 @@ void TCBClientPaytoDepositForm::showReceipt()
     }
     auto v = [this](const char* field) { return DBGrid1->currentValue(QLatin1String(field)); };
     filling_ = true;
-    (v("PAYEE").toString().trimmed() == QLatin1String("C") ? ClientRadio : SupplierRadio)->setChecked(true);
-    PayerEdit->setText(v("CLICODE").toString().trimmed());
-    InvoiceEdit->setText(v("INVOICENO").toString().trimmed());
-    NotesEdit->setText(v("NARRATIVE").toString());
-    DateEdit->setDate(v("PAY_DATE").toDate());
-    AmountEdit->setMoney(sys::Money::fromDouble(v("AMOUNT").toDouble()));
-    AccountEdit->setText(v("ACCTCODE").toString().trimmed());
-    const int method = payMethodPosition(v("PAYMETHOD").toString());
-    PayMethodCombo->setCurrentIndex(method);
-    ZeroRatedCheck->setChecked(v("ZERORATED").toInt() == 1);
-    TaxEdit->setMoney(sys::Money::fromDouble(v("GSTAMT").toDouble()));
+    const int method = entry_->show(v);
     bGSTCalc = db::gstLocked(v("GSTCALC"));
     sLookedUpInvoice = InvoiceEdit->text().trimmed();
     GstLabel->setText(bGSTCalc ? QStringLiteral("G.S.T. calculated.") : QStringLiteral("G.S.T. not calculated."));
@@ -510,20 +455,8 @@ void TCBClientPaytoDepositForm::showReceipt()
 void TCBClientPaytoDepositForm::clearEntry()
 {
     filling_ = true;
-    ClientRadio->setChecked(true);
-    PayerEdit->clear();
-    InvoiceEdit->clear();
-    AccountEdit->clear();
-    NotesEdit->clear();
-    DateEdit->setDate(sys::today());
-    AmountEdit->setText(QStringLiteral("00.00"));
-    TaxEdit->setText(QStringLiteral("00.00"));
-    PayableEdit->setText(QStringLiteral("00.00"));
-    PayMethodCombo->setCurrentIndex(0);
-    for (QLabel* l : {PayerNameLabel, InvoiceDescLabel, AccountDescLabel, DeptLabel, GstLabel, JobNoLabel, JobDescLabel})
-        l->clear();
-    ZeroRatedCheck->setChecked(false);
-    JobGroup->setVisible(false);
+    entry_->clear();
+    DeptLabel->clear();
     sLookedUpInvoice.clear();
     bPayerValid = bInvoiceValid = bAccountValid = false;
     bHasJobs = false;
@@ -535,12 +468,8 @@ void TCBClientPaytoDepositForm::clearEntry()
 void TCBClientPaytoDepositForm::setCreditRedemptionView(bool on)
 {
     bCrRed = on;
-    InvoiceCaption->setText(on ? QStringLiteral("Credit note:") : QStringLiteral("Invoice :"));
-    PayerCaption->setText(on ? QStringLiteral("Customer:") : QStringLiteral("Paid by :"));
-    AmountCaption->setText(on ? QStringLiteral("Redemption value :") : QStringLiteral("Amount :"));
-    PayableCaption->setText(on ? QStringLiteral("Balance to redeem:") : QStringLiteral("Amount due :"));
-    for (QWidget* w : std::initializer_list<QWidget*>{TaxCaption, TaxEdit, DeptLabel, TypeGroup, ZeroRatedCheck,
-                                                      TotalDepositCaption, TotalDepositLabel, AccountListBtn})
+    entry_->setCreditRedemption(on);
+    for (QWidget* w : std::initializer_list<QWidget*>{TaxCaption, TaxEdit, DeptLabel, TotalDepositCaption, TotalDepositLabel})
         w->setVisible(!on);
 }
 
@@ -568,7 +497,7 @@ bool TCBClientPaytoDepositForm::payerLookup(bool quiet)
             if (none && !quiet)
                 clearEntry();
             else
-                PayerNameLabel->setText(kNotFound);
+                PayerNameLabel->setText(kNotFoundText);
             return false;
         }
         // A receipt shown says whether its customer is still open; a customer typed in whether
@@ -579,7 +508,7 @@ bool TCBClientPaytoDepositForm::payerLookup(bool quiet)
     } else {
         const std::optional<purchasing::Supplier> supplier = purchasing::findSupplier(connection(), iCoyCode, code);
         if (!supplier) {
-            PayerNameLabel->setText(kNotFound);
+            PayerNameLabel->setText(kNotFoundText);
             return false;
         }
         PayerNameLabel->setText(supplier->name);
@@ -599,13 +528,13 @@ bool TCBClientPaytoDepositForm::invoiceLookup(bool quiet)
     bInvoiceValid = false;
     if (payer.isEmpty()) {
         if (!quiet)
-            ui::refuse(kEnterPayer);
+            ui::refuse(kEnterPayerText);
         return false;
     }
     if (isClientKind()) {
         const std::optional<InvoiceFacts> facts = invoiceFacts(connection(), iCoyCode, payer, number);
         if (!facts) {
-            InvoiceDescLabel->setText(kNoInvoice);
+            InvoiceDescLabel->setText(kNoInvoiceText);
             return false;
         }
         bInvoiceValid = true;
@@ -643,7 +572,7 @@ bool TCBClientPaytoDepositForm::invoiceLookup(bool quiet)
     const std::optional<purchasing::Charge> charge =
         purchasing::readCharge(connection(), invoicing::invoiceLinkKey(number, payer, iCoyCode));
     if (!charge) {
-        InvoiceDescLabel->setText(adding() ? kNotThisSuppliers : kNoCharge);
+        InvoiceDescLabel->setText(adding() ? kNotThisSuppliersText : kNoChargeText);
         if (adding() && !quiet)
             ui::beep();
         return false;
@@ -664,7 +593,7 @@ bool TCBClientPaytoDepositForm::accountLookup()
     bAccountValid = false;
     *account_ = cashbook::ledgerAccount(connection(), iCoyCode, code);
     if (!account_->found) {
-        AccountDescLabel->setText(kNoAccount);
+        AccountDescLabel->setText(kNoAccountText);
         DeptLabel->clear();
         return false;
     }
@@ -771,62 +700,28 @@ void TCBClientPaytoDepositForm::TypeGroupClick()
 
 void TCBClientPaytoDepositForm::PayerListBtnClick()
 {
-    if (isClientKind()) {
-        customers::TClientListForm list(this);
-        list.iCoyCode = iCoyCode;
-        list.SelectButton->setVisible(!browsing());
-        ui::showModal(list);
-        if (list.bSelected && !browsing())
-            PayerEdit->setText(list.CodeHolder);
-        return;
-    }
-    purchasing::TSupplierViewForm list(this);
-    list.iCoyNo = iCoyCode;
-    list.setWindowTitle((browsing() ? QStringLiteral("View Suppliers for : ") : QStringLiteral("View/Select Suppliers for : "))
-                        + company_.name);
-    list.BitBtn3->setVisible(!browsing());
-    if (ui::showModal(list) == QDialog::Accepted && !browsing())
-        PayerEdit->setText(list.sSelCode);
+    if (const std::optional<QString> code = pickPayer(this, iCoyCode, isClientKind(), !browsing(), company_.name))
+        PayerEdit->setText(*code);
 }
 
 void TCBClientPaytoDepositForm::InvoiceListBtnClick()
 {
     const QString payer = PayerEdit->text().trimmed();
     if (payer.isEmpty()) {
-        ui::refuse(kSelectPayer);
+        ui::refuse(kSelectPayerText);
         return;
     }
-    if (isClientKind()) {
-        invoicing::TClientInvoiceListForm list(this);
-        list.iCoyCode = iCoyCode;
-        list.sCliCode = payer;
-        list.setWindowTitle(QStringLiteral("Invoice list for :  ") + payer + QLatin1Char(' ') + PayerNameLabel->text());
-        list.SelectButton->setEnabled(!browsing());
-        if (ui::showModal(list) == QDialog::Accepted && !browsing()) {
-            InvoiceEdit->setText(list.CodeHolder);
-            InvoiceEditExit();
-        }
-        return;
-    }
-    purchasing::TSupplierChargesForm charges(this);
-    charges.iCoyCode = iCoyCode;
-    charges.sSuppCoy = purchasing::supplierKey(iCoyCode, payer);
-    charges.BitBtn1->setVisible(!browsing());
-    if (ui::showModal(charges) == QDialog::Accepted && !charges.sInvSupCoy.isEmpty() && !browsing()) {
-        InvoiceEdit->setText(charges.sSuppInv);
+    if (const std::optional<QString> number =
+            pickInvoice(this, iCoyCode, isClientKind(), payer, PayerNameLabel->text(), !browsing())) {
+        InvoiceEdit->setText(*number);
         InvoiceEditExit();
     }
 }
 
 void TCBClientPaytoDepositForm::AccountListBtnClick()
 {
-    cashbook::TAcctsListForm list(this, cashbook::accountFormOpener<shell::TCBCashAccountForm>());
-    list.iCoyCode = iCoyCode;
-    list.sTranType = QStringLiteral("INC");
-    list.SelectBtn->setEnabled(!browsing());
-    ui::showModal(list);
-    if (list.result() == QDialog::Accepted && list.bSelected && !browsing())
-        AccountEdit->setText(list.CodeHolder);
+    if (const std::optional<QString> code = pickIncomeAccount(this, iCoyCode, !browsing()))
+        AccountEdit->setText(*code);
 }
 
 // ---- Buttons
@@ -865,57 +760,35 @@ void TCBClientPaytoDepositForm::SaveBtnClick()
         return;
     }
     if (!bPayerValid)
-        return void(ui::refuse(kNeedClient, ui::MessageKind::Warning));
+        return void(ui::refuse(kNeedClientText, ui::MessageKind::Warning));
     if (AmountEdit->text().trimmed().isEmpty())
-        return void(ui::refuse(kNeedAmount, ui::MessageKind::Warning));
+        return void(ui::refuse(kNeedAmountText, ui::MessageKind::Warning));
     const std::optional<sys::Money> amount = AmountEdit->money();
     if (!amount || amount->isZero())
-        return void(ui::refuse(kZeroAmount, ui::MessageKind::Warning));
+        return void(ui::refuse(kZeroAmountText, ui::MessageKind::Warning));
     if (!bInvoiceValid)
-        return void(ui::refuse(isClientKind() ? kNoInvoice : kNoCharge, ui::MessageKind::Warning));
+        return void(ui::refuse(isClientKind() ? kNoInvoiceText : kNoChargeText, ui::MessageKind::Warning));
     if (!bAccountValid)
-        return void(ui::refuse(kNoAccount, ui::MessageKind::Warning));
+        return void(ui::refuse(kNoAccountText, ui::MessageKind::Warning));
 
-    ReceiptEntry e;
-    e.coyCode = iCoyCode;
-    e.payer = isClientKind() ? Payer::Customer : Payer::Supplier;
-    e.payerCode = PayerEdit->text().trimmed();
-    e.invoiceNo = InvoiceEdit->text().trimmed();
-    e.account = AccountEdit->text().trimmed();
-    e.narrative = NotesEdit->text();
-    e.payDate = DateEdit->date();
-    e.amount = *amount;
+    ReceiptEntry e = entry_->entry(iCoyCode);
     e.tax = TaxEdit->isHidden() ? sys::Money() : TaxEdit->money().value_or(sys::Money());
-    e.zeroRated = ZeroRatedCheck->isChecked();
-    e.payMethod = PayMethodCombo->currentIndex();
     e.jobNo = isClientKind() && bHasJobs ? sJobNo : QString();
-    e.rule = TaxRule::ReceiptsForm;
     ReceiptPosted posted;
     try {
         // Every save, a new receipt or an edit, takes the payer's next receipt number.
         posted = adding() ? recordReceiptOnce(connection(), e)
                           : saveReceipt(connection(), iCoyCode, sOldSrchCode, e, EditNumbering::Renumber);
     } catch (const db::Error& error) {
-        ui::showWriteFailure(error, kSaveFailed);
+        ui::showWriteFailure(error, kReceiptSaveFailedText);
         return;
     }
-    switch (posted.result) {
-    case ReceiptSave::Saved:
-        break;
-    case ReceiptSave::UnknownPayer:
-        return void(ui::refuse(kNeedClient, ui::MessageKind::Warning));
-    case ReceiptSave::UnknownInvoice:
-        return void(ui::refuse(isClientKind() ? kNoInvoice : kNoCharge, ui::MessageKind::Warning));
-    case ReceiptSave::UnknownAccount:
-        return void(ui::refuse(kNoAccount, ui::MessageKind::Warning));
-    case ReceiptSave::NoAmount:
-        return void(ui::refuse(kZeroAmount, ui::MessageKind::Warning));
-    case ReceiptSave::Locked:
-        return void(ui::refuse(kLockedText, ui::MessageKind::Warning));
-    case ReceiptSave::Missing:
-    case ReceiptSave::OwedChanged:  // not asked for: this form does not send what it showed as due
-        return void(ui::refuse(kSaveFailed, ui::MessageKind::Warning));
-    }
+    if (const std::optional<QString> refusal = receiptSaveRefusal(posted.result, isClientKind()))
+        return void(ui::refuse(*refusal, ui::MessageKind::Warning));
+    // A receipt gone, or what is owed changed (not asked for: this form does not send what it
+    // showed as due).
+    if (posted.result != ReceiptSave::Saved)
+        return void(ui::refuse(kReceiptSaveFailedText, ui::MessageKind::Warning));
     // A receipt chosen for the deposit stays chosen under its new number, with its new amount.
     if (!adding() && chosen_.remove(sOldSrchCode)) {
         chosen_.insert(posted.ref);

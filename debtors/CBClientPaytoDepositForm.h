@@ -25,6 +25,7 @@
 #include <QStringList>
 
 #include "customers/CompanySettings.h"
+#include "debtors/ReceiptEntryPanel.h"
 #include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
@@ -55,7 +56,7 @@ struct LedgerAccount;
 
 namespace debtors {
 
-class TCBClientPaytoDepositForm : public ui::DataForm {
+class TCBClientPaytoDepositForm : public ui::DataForm, public ReceiptEntryBoxes {
 public:
     explicit TCBClientPaytoDepositForm(QWidget* parent = nullptr);
     ~TCBClientPaytoDepositForm() override;
@@ -94,37 +95,14 @@ public:
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusPanel1 = nullptr;
     QLabel* StatusPanel2 = nullptr;
-    // The entry panel
-    QGroupBox* EntryPanel = nullptr;
-    QGroupBox* TypeGroup = nullptr;
+    // The entry panel: the boxes named alike on both receipt screens are ReceiptEntryBoxes'.
     QRadioButton* ClientRadio = nullptr;
-    QRadioButton* SupplierRadio = nullptr;
-    QLabel* PayerCaption = nullptr;
-    ui::CodeBox* PayerEdit = nullptr;
     QToolButton* PayerListBtn = nullptr;
-    QLabel* PayerNameLabel = nullptr;
-    QLabel* InvoiceCaption = nullptr;
-    QLineEdit* InvoiceEdit = nullptr;
-    QToolButton* InvoiceListBtn = nullptr;
-    QLabel* InvoiceDescLabel = nullptr;
     QLabel* PayableCaption = nullptr;
     QLineEdit* PayableEdit = nullptr;
-    QLabel* AmountCaption = nullptr;
-    ui::NumberBox* AmountEdit = nullptr;
-    QLabel* TaxCaption = nullptr;
-    ui::NumberBox* TaxEdit = nullptr;
-    QDateEdit* DateEdit = nullptr;
-    QComboBox* PayMethodCombo = nullptr;
-    ui::CodeBox* AccountEdit = nullptr;
-    QToolButton* AccountListBtn = nullptr;
     QLabel* AccountDescLabel = nullptr;
     QLabel* DeptLabel = nullptr;
     QLineEdit* NotesEdit = nullptr;
-    QCheckBox* ZeroRatedCheck = nullptr;
-    QGroupBox* JobGroup = nullptr;
-    QLabel* JobNoLabel = nullptr;
-    QLabel* JobDescLabel = nullptr;
-    QLabel* GstLabel = nullptr;
     QPushButton* SaveBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 
@@ -176,6 +154,7 @@ private:
     void proposeTax();
     bool isClientKind() const;
 
+    ReceiptEntryPanel* entry_ = nullptr;
     std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<db::KeysetList> list_;
     std::unique_ptr<cashbook::LedgerAccount> account_;

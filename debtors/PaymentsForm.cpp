@@ -64,31 +64,18 @@ const QColor kDepositedYellow(Qt::yellow);
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 const QString kCannotOpen = QStringLiteral("Unable to open all tables!  Something wrong with connection?");
-const QString kNotFound = QStringLiteral("Not found!");
-const QString kEnterPayer = QStringLiteral("Enter a client/supplier code.");
 const QString kNoDebtorsRow =
     QStringLiteral("Could not find a debtors record for this invoice. Edit it in Client Billing to create.");
 const QString kNotThisClients = QStringLiteral("Invoice does not belong to this client.");
-const QString kNoInvoice = QStringLiteral("Cannot find this invoice!");
-const QString kNotThisSuppliers = QStringLiteral("Charge does not belong to this supplier.");
-const QString kNoCharge = QStringLiteral("Cannot find this charge!");
-const QString kNoAccount = QStringLiteral("Can not find this account!");
-const QString kNeedClient = QStringLiteral("Must enter an existing client code!");
-const QString kNeedAmount = QStringLiteral("Must enter a payment amount!");
-const QString kZeroAmount = QStringLiteral("Payment amount cannot be 0!");
 const QString kNothingToEdit = QStringLiteral("No payments to edit!");
 const QString kNothingToDelete = QStringLiteral("Nothing to delete.");
 const QString kDeposited = QStringLiteral("Cannot delete this record. It has been deposited.");
 // Off the payments basis a receipt's cash-journal line is marked for G.S.T. when it is recorded,
 // so its receipt is never deleted: the user is told so rather than met by a key that does nothing.
 const QString kGstAccounted = QStringLiteral("Cannot delete this record. Its G.S.T. has been accounted for.");
-const QString kSelectPayer = QStringLiteral("Please select a valid client or supplier code.");
 const QString kRedemption = QStringLiteral("Redemption drawn down must be done in Tillbrook.");
 const QString kCompleteEdits = QStringLiteral("Complete edits, or Cancel!");
 const QString kNoMatch = QStringLiteral("No payment for an invoice matching the entry.");
-const QString kLockedText = QStringLiteral("This payment has been deposited or counted in a G.S.T. return: "
-                                           "its amount, tax and date cannot be changed.");
-const QString kSaveFailed = QStringLiteral("The payment could not be saved.  Please try again.");
 
 // A supplier charge's amount due as the receipts form shows it: every cent, without trailing
 // zeros ("80", "12345.67").
@@ -178,67 +165,32 @@ void TPaymentsForm::buildLayout()
     TotalLabel = new QLabel(this);
 
     // The entry panel.
-    EntryPanel = new QGroupBox(QStringLiteral("  Maintain payment "), this);
-    TypeGroup = new QGroupBox(QStringLiteral("  Type  "), EntryPanel);
-    CustomerRadio = new QRadioButton(QStringLiteral("Customer payment"), TypeGroup);
-    SupplierRadio = new QRadioButton(QStringLiteral("Supplier refund"), TypeGroup);
-    CustomerRadio->setChecked(true);
-    auto* typeLayout = new QVBoxLayout(TypeGroup);
-    typeLayout->addWidget(CustomerRadio);
-    typeLayout->addWidget(SupplierRadio);
-    auto* kinds = new QButtonGroup(TypeGroup);
-    kinds->addButton(CustomerRadio);
-    kinds->addButton(SupplierRadio);
-    connect(kinds, &QButtonGroup::buttonClicked, this, [this] { TypeGroupClick(); });
-    ZeroRatedCheck = new QCheckBox(QStringLiteral("Zero rated supplies"), EntryPanel);
-
-    PayerCaption = new QLabel(QStringLiteral("Paid by :"), EntryPanel);
-    PayerEdit = new ui::CodeBox(EntryPanel);
-    ui::fitToColumn(PayerEdit, QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"));
-    FindPayerBtn = new QToolButton(EntryPanel);
-    FindPayerBtn->setText(QStringLiteral("..."));
-    FindPayerBtn->setToolTip(QStringLiteral("Find payee - client or supplier"));
-    PayerNameLabel = new QLabel(EntryPanel);
-    InvoiceCaption = new QLabel(QStringLiteral("Invoice : "), EntryPanel);
-    InvoiceEdit = new QLineEdit(EntryPanel);
-    InvoiceEdit->setMaxLength(20);
-    InvoiceListBtn = new QToolButton(EntryPanel);
-    InvoiceListBtn->setText(QStringLiteral("..."));
-    InvoiceDescLabel = new QLabel(EntryPanel);
-    AmountDueCaption = new QLabel(QStringLiteral("Amount Due :"), EntryPanel);
-    AmountDueEdit = new QLineEdit(QStringLiteral("0.00"), EntryPanel);
-    AmountDueEdit->setReadOnly(true);
-    AmountDueEdit->setAlignment(kRight);
-    AmountDueEdit->setStyleSheet(QStringLiteral("background-color: yellow"));
-    AccountEdit = new ui::CodeBox(EntryPanel);
-    AccountEdit->setMaxLength(15);
-    AccountListBtn = new QToolButton(EntryPanel);
-    AccountListBtn->setText(QStringLiteral("..."));
-    AccountNoteLabel = new QLabel(EntryPanel);
-    DateEdit = new QDateEdit(EntryPanel);
-    DateEdit->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
-    DateEdit->setCalendarPopup(true);
-    AmountCaption = new QLabel(QStringLiteral("Amount  :"), EntryPanel);
-    AmountEdit = new ui::NumberBox(EntryPanel);
-    AmountEdit->setText(QStringLiteral("0.00"));
-    AmountEdit->setAlignment(kRight);
-    TaxCaption = new QLabel(QStringLiteral("Tax :"), EntryPanel);
-    TaxEdit = new ui::NumberBox(EntryPanel);
-    TaxEdit->setText(QStringLiteral("0.00"));
-    TaxEdit->setAlignment(kRight);
-    PayMethodCombo = new QComboBox(EntryPanel);
+    QStringList methods;
     for (const PayMethod& m : payMethods())
-        PayMethodCombo->addItem(m.caption);
-    NarrativeEdit = new QLineEdit(EntryPanel);
-    NarrativeEdit->setMaxLength(101);
-    JobGroup = new QGroupBox(QStringLiteral("  Payment is for job   "), EntryPanel);
-    JobNoLabel = new QLabel(JobGroup);
-    JobDescLabel = new QLabel(JobGroup);
-    auto* jobLayout = new QVBoxLayout(JobGroup);
-    jobLayout->addWidget(JobNoLabel);
-    jobLayout->addWidget(JobDescLabel);
+        methods << m.caption;
+    entry_ = new ReceiptEntryPanel({.title = QStringLiteral("  Maintain payment "),
+                                    .customerText = QStringLiteral("Customer payment"),
+                                    .supplierText = QStringLiteral("Supplier refund"),
+                                    .amountText = QStringLiteral("Amount  :"),
+                                    .dueText = QStringLiteral("Amount Due :"),
+                                    .jobTitle = QStringLiteral("  Payment is for job   "),
+                                    .payMethods = methods},
+                                   this);
+    static_cast<ReceiptEntryBoxes&>(*this) = *entry_;
+    CustomerRadio = entry_->CustomerRadio;
+    FindPayerBtn = entry_->PayerListBtn;
+    AmountDueCaption = entry_->DueCaption;
+    AmountDueEdit = entry_->DueEdit;
+    AccountNoteLabel = entry_->AccountLabel;
+    NarrativeEdit = entry_->NarrativeEdit;
+    connect(entry_->Kinds, &QButtonGroup::buttonClicked, this, [this] { TypeGroupClick(); });
+    FindPayerBtn->setToolTip(QStringLiteral("Find payee - client or supplier"));
+    InvoiceEdit->setMaxLength(20);
+    AmountDueEdit->setStyleSheet(QStringLiteral("background-color: yellow"));
+    AccountEdit->setMaxLength(15);
+    AmountEdit->setText(QStringLiteral("0.00"));
+    TaxEdit->setText(QStringLiteral("0.00"));
     DepositLabel = new QLabel(EntryPanel);
-    GstLabel = new QLabel(EntryPanel);
 
     connect(PayerEdit, &QLineEdit::editingFinished, this, [this] { PayerEditExit(); });
     connect(InvoiceEdit, &QLineEdit::editingFinished, this, [this] { InvoiceEditExit(); });
@@ -420,7 +372,7 @@ bool TPaymentsForm::adding() const
 
 bool TPaymentsForm::isCustomerKind() const
 {
-    return CustomerRadio->isChecked();
+    return entry_->customerKind();
 }
 
 QString TPaymentsForm::busName() const
@@ -531,21 +483,11 @@ void TPaymentsForm::showReceipt()
     auto v = [this](const char* field) { return DBGrid1->currentValue(QLatin1String(field)); };
     filling_ = true;
     account_.reset();
-    (v("PAYEE").toString().trimmed() == QLatin1String("C") ? CustomerRadio : SupplierRadio)->setChecked(true);
-    PayerEdit->setText(v("CLICODE").toString().trimmed());
+    const int method = entry_->show(v);
     payerLookup(true);
-    InvoiceEdit->setText(v("INVOICENO").toString().trimmed());
     invoiceLookup(true);
-    AccountEdit->setText(v("ACCTCODE").toString().trimmed());
     accountLookup(true);
-    NarrativeEdit->setText(v("NARRATIVE").toString());
-    DateEdit->setDate(v("PAY_DATE").toDate());
-    AmountEdit->setMoney(sys::Money::fromDouble(v("AMOUNT").toDouble()));
-    const int method = payMethodPosition(v("PAYMETHOD").toString());
-    PayMethodCombo->setCurrentIndex(method);
     setCreditRedemptionView(method == CreditRedemption);
-    TaxEdit->setMoney(sys::Money::fromDouble(v("GSTAMT").toDouble()));
-    ZeroRatedCheck->setChecked(v("ZERORATED").toInt() == 1);
     filling_ = false;
 
     try {
@@ -569,20 +511,8 @@ void TPaymentsForm::showReceipt()
 void TPaymentsForm::clearEntry()
 {
     filling_ = true;
-    CustomerRadio->setChecked(true);
-    PayerEdit->clear();
-    InvoiceEdit->clear();
-    AccountEdit->clear();
-    NarrativeEdit->clear();
-    DateEdit->setDate(sys::today());
-    AmountEdit->setText(QStringLiteral("00.00"));
-    TaxEdit->setText(QStringLiteral("00.00"));
-    PayMethodCombo->setCurrentIndex(0);
-    AmountDueEdit->setText(QStringLiteral("00.00"));
-    for (QLabel* l : {PayerNameLabel, InvoiceDescLabel, AccountNoteLabel, DepositLabel, GstLabel, JobNoLabel, JobDescLabel})
-        l->clear();
-    ZeroRatedCheck->setChecked(false);
-    JobGroup->setVisible(false);
+    entry_->clear();
+    DepositLabel->clear();
     bPayerValid = bInvoiceValid = bAccountValid = false;
     bForJob = false;
     sJobNo.clear();
@@ -595,12 +525,8 @@ void TPaymentsForm::clearEntry()
 void TPaymentsForm::setCreditRedemptionView(bool on)
 {
     bCrRed = on;
-    InvoiceCaption->setText(on ? QStringLiteral("Credit note:") : QStringLiteral("Invoice :"));
-    PayerCaption->setText(on ? QStringLiteral("Customer:") : QStringLiteral("Paid by :"));
-    AmountCaption->setText(on ? QStringLiteral("Redemption value :") : QStringLiteral("Amount  :"));
-    AmountDueCaption->setText(on ? QStringLiteral("Balance to redeem:") : QStringLiteral("Amount due :"));
-    for (QWidget* w : std::initializer_list<QWidget*>{GstLabel, AccountNoteLabel, AccountListBtn, DepositLabel, TypeGroup,
-                                                      ZeroRatedCheck})
+    entry_->setCreditRedemption(on);
+    for (QWidget* w : std::initializer_list<QWidget*>{GstLabel, AccountNoteLabel, DepositLabel})
         w->setVisible(!on);
     showTaxBox();
 }
@@ -656,7 +582,7 @@ bool TPaymentsForm::payerLookup(bool quiet)
             q.bind(QStringLiteral("sKey"), customers::linkKey(code, iCoyCode));
             q.open();
             if (q.eof()) {
-                PayerNameLabel->setText(kNotFound);
+                PayerNameLabel->setText(kNotFoundText);
                 if (!quiet)
                     ui::beep();
                 return false;
@@ -677,7 +603,7 @@ bool TPaymentsForm::payerLookup(bool quiet)
             q.bind(QStringLiteral("sCode"), code);
             q.open();
             if (q.eof()) {
-                PayerNameLabel->setText(kNotFound);
+                PayerNameLabel->setText(kNotFoundText);
                 if (!quiet)
                     ui::beep();
                 return false;
@@ -699,7 +625,7 @@ bool TPaymentsForm::invoiceLookup(bool quiet)
     const QString payer = PayerEdit->text().trimmed();
     if (payer.isEmpty()) {
         if (adding())
-            ui::refuse(kEnterPayer);
+            ui::refuse(kEnterPayerText);
         return false;
     }
     bInvoiceValid = false;
@@ -710,7 +636,7 @@ bool TPaymentsForm::invoiceLookup(bool quiet)
         if (isCustomerKind()) {
             const auto invoice = invoiceFacts(connection(), iCoyCode, payer, number);
             if (!invoice) {
-                InvoiceDescLabel->setText(adding() ? kNotThisClients : kNoInvoice);
+                InvoiceDescLabel->setText(adding() ? kNotThisClients : kNoInvoiceText);
                 if (!quiet)
                     ui::beep();
                 refreshButtons();
@@ -757,7 +683,7 @@ bool TPaymentsForm::invoiceLookup(bool quiet)
             q.bind(QStringLiteral("sKey"), invoicing::invoiceLinkKey(number, payer, iCoyCode));
             q.open();
             if (q.eof()) {
-                InvoiceDescLabel->setText(adding() ? kNotThisSuppliers : kNoCharge);
+                InvoiceDescLabel->setText(adding() ? kNotThisSuppliersText : kNoChargeText);
                 if (!quiet)
                     ui::beep();
                 refreshButtons();
@@ -791,7 +717,7 @@ bool TPaymentsForm::accountLookup(bool quiet)
     try {
         const auto facts = accountFacts(connection(), iCoyCode, code);
         if (!facts) {
-            AccountNoteLabel->setText(kNoAccount);
+            AccountNoteLabel->setText(kNoAccountText);
             if (!quiet)
                 ui::beep();
             refreshButtons();
@@ -906,20 +832,9 @@ void TPaymentsForm::EditBtnClick()
 
 ReceiptEntry TPaymentsForm::gatherEntry() const
 {
-    ReceiptEntry e;
-    e.coyCode = iCoyCode;
-    e.payer = isCustomerKind() ? Payer::Customer : Payer::Supplier;
-    e.payerCode = PayerEdit->text().trimmed();
-    e.invoiceNo = InvoiceEdit->text().trimmed();
-    e.account = AccountEdit->text().trimmed();
-    e.narrative = NarrativeEdit->text();
-    e.payDate = DateEdit->date();
-    e.amount = AmountEdit->money().value_or(sys::Money());
+    ReceiptEntry e = entry_->entry(iCoyCode);
     e.tax = taxApplies() ? TaxEdit->money().value_or(sys::Money()) : sys::Money();
-    e.zeroRated = ZeroRatedCheck->isChecked();
-    e.payMethod = PayMethodCombo->currentIndex();
     e.jobNo = bForJob && isCustomerKind() ? sJobNo : QString();
-    e.rule = TaxRule::ReceiptsForm;
     if (adding() && isCustomerKind())
         e.dueWhenShown = shownDue_;
     return e;
@@ -932,16 +847,16 @@ void TPaymentsForm::SaveBtnClick()
     runPendingLookups();
     // Every part of the entry is checked, not only the one looked up last.
     if (!bPayerValid)
-        return void(ui::refuse(kNeedClient, ui::MessageKind::Warning));
+        return void(ui::refuse(kNeedClientText, ui::MessageKind::Warning));
     if (!bInvoiceValid)
-        return void(ui::refuse(isCustomerKind() ? kNoInvoice : kNoCharge, ui::MessageKind::Warning));
+        return void(ui::refuse(isCustomerKind() ? kNoInvoiceText : kNoChargeText, ui::MessageKind::Warning));
     if (!bAccountValid)
-        return void(ui::refuse(kNoAccount, ui::MessageKind::Warning));
+        return void(ui::refuse(kNoAccountText, ui::MessageKind::Warning));
     if (AmountEdit->text().trimmed().isEmpty())
-        return void(ui::refuse(kNeedAmount, ui::MessageKind::Warning));
+        return void(ui::refuse(kNeedAmountText, ui::MessageKind::Warning));
     const std::optional<sys::Money> amount = AmountEdit->money();
     if (!amount || amount->isZero())
-        return void(ui::refuse(kZeroAmount, ui::MessageKind::Warning));
+        return void(ui::refuse(kZeroAmountText, ui::MessageKind::Warning));
 
     const ReceiptEntry entry = gatherEntry();
     ReceiptPosted posted;
@@ -950,22 +865,12 @@ void TPaymentsForm::SaveBtnClick()
         before = adding() ? sys::Money() : storedAmount(sOldSrchCode);
         posted = adding() ? recordReceiptOnce(connection(), entry) : saveReceipt(connection(), iCoyCode, sOldSrchCode, entry);
     } catch (const db::Error& e) {
-        ui::showWriteFailure(e, kSaveFailed);
+        ui::showWriteFailure(e, kReceiptSaveFailedText);
         return;
     }
+    if (const std::optional<QString> refusal = receiptSaveRefusal(posted.result, isCustomerKind()))
+        return void(ui::refuse(*refusal, ui::MessageKind::Warning));
     switch (posted.result) {
-    case ReceiptSave::Saved:
-        break;
-    case ReceiptSave::UnknownPayer:
-        return void(ui::refuse(kNeedClient, ui::MessageKind::Warning));
-    case ReceiptSave::UnknownInvoice:
-        return void(ui::refuse(isCustomerKind() ? kNoInvoice : kNoCharge, ui::MessageKind::Warning));
-    case ReceiptSave::UnknownAccount:
-        return void(ui::refuse(kNoAccount, ui::MessageKind::Warning));
-    case ReceiptSave::NoAmount:
-        return void(ui::refuse(kZeroAmount, ui::MessageKind::Warning));
-    case ReceiptSave::Locked:
-        return void(ui::refuse(kLockedText, ui::MessageKind::Warning));
     case ReceiptSave::Missing:
         return void(ui::refuse(kNothingToEdit, ui::MessageKind::Warning));
     case ReceiptSave::OwedChanged:
@@ -977,6 +882,8 @@ void TPaymentsForm::SaveBtnClick()
         if (ui::askYesNo(recordAnywayQuestion(entry.invoiceNo, posted, entry.amount)))
             SaveBtnClick();
         return;
+    default:
+        break;
     }
     if (adding() && entry.payer == Payer::Customer)
         iPayRef = posted.number;
@@ -1137,27 +1044,10 @@ void TPaymentsForm::PaymentsByClientBtnClick()
 
 void TPaymentsForm::FindPayerBtnClick()
 {
-    if (isCustomerKind()) {
-        customers::TClientListForm list(this);
-        list.iCoyCode = iCoyCode;
-        list.SelectButton->setVisible(!browsing());
-        ui::showModal(list);
-        if (list.bSelected && !browsing()) {
-            PayerEdit->setText(list.CodeHolder);
-            payerLookup(false);
-            refreshButtons();
-        }
-    } else {
-        purchasing::TSupplierViewForm list(this);
-        list.iCoyNo = iCoyCode;
-        list.setWindowTitle((browsing() ? QStringLiteral("View Suppliers for : ") : QStringLiteral("View/Select Suppliers for : "))
-                            + busName());
-        list.BitBtn3->setVisible(!browsing());
-        if (ui::showModal(list) == QDialog::Accepted && !browsing()) {
-            PayerEdit->setText(list.sSelCode);
-            payerLookup(false);
-            refreshButtons();
-        }
+    if (const std::optional<QString> code = pickPayer(this, iCoyCode, isCustomerKind(), !browsing(), busName())) {
+        PayerEdit->setText(*code);
+        payerLookup(false);
+        refreshButtons();
     }
 }
 
@@ -1165,41 +1055,20 @@ void TPaymentsForm::InvoiceListBtnClick()
 {
     const QString payer = PayerEdit->text().trimmed();
     if (payer.isEmpty()) {
-        ui::refuse(kSelectPayer);
+        ui::refuse(kSelectPayerText);
         return;
     }
-    if (!isCustomerKind()) {
-        purchasing::TSupplierChargesForm charges(this);
-        charges.iCoyCode = iCoyCode;
-        charges.sSuppCoy = purchasing::supplierKey(iCoyCode, payer);
-        charges.BitBtn1->setVisible(!browsing());
-        if (ui::showModal(charges) == QDialog::Accepted && !charges.sInvSupCoy.isEmpty() && !browsing()) {
-            InvoiceEdit->setText(charges.sSuppInv);
-            invoiceLookup(false);
-        }
-        return;
-    }
-    invoicing::TClientInvoiceListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.sCliCode = payer;
-    list.setWindowTitle(QStringLiteral("Invoice list for :  ") + payer + QLatin1Char(' ') + PayerNameLabel->text());
-    list.SelectButton->setEnabled(!browsing());
-    ui::showModal(list);
-    if (list.bSelected && !browsing()) {
-        InvoiceEdit->setText(list.CodeHolder);
+    if (const std::optional<QString> number =
+            pickInvoice(this, iCoyCode, isCustomerKind(), payer, PayerNameLabel->text(), !browsing())) {
+        InvoiceEdit->setText(*number);
         invoiceLookup(false);
     }
 }
 
 void TPaymentsForm::AccountListBtnClick()
 {
-    cashbook::TAcctsListForm list(this, cashbook::accountFormOpener<shell::TCBCashAccountForm>());
-    list.iCoyCode = iCoyCode;
-    list.sTranType = QStringLiteral("INC");
-    list.SelectButton->setEnabled(!browsing());
-    ui::showModal(list);
-    if (list.bSelected && !browsing()) {
-        AccountEdit->setText(list.CodeHolder);
+    if (const std::optional<QString> code = pickIncomeAccount(this, iCoyCode, !browsing())) {
+        AccountEdit->setText(*code);
         accountLookup(false);
     }
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "customers/CompanySettings.h"
+#include "debtors/ReceiptEntryPanel.h"
 #include "debtors/ReceiptPosting.h"
 #include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
@@ -40,7 +41,7 @@ class TPaymentsForm;
 // current receipt through it.
 extern TPaymentsForm* PaymentsForm;
 
-class TPaymentsForm : public ui::DataForm {
+class TPaymentsForm : public ui::DataForm, public ReceiptEntryBoxes {
 public:
     explicit TPaymentsForm(QWidget* parent = nullptr);
     ~TPaymentsForm() override;
@@ -67,37 +68,14 @@ public:
     QLabel* StatusPanel1 = nullptr;
     QLabel* StatusPanel2 = nullptr;
 
-    // Entry panel
-    QGroupBox* EntryPanel = nullptr;
-    QGroupBox* TypeGroup = nullptr;
+    // Entry panel: the boxes named alike on both receipt screens are ReceiptEntryBoxes'.
     QRadioButton* CustomerRadio = nullptr;
-    QRadioButton* SupplierRadio = nullptr;
-    QCheckBox* ZeroRatedCheck = nullptr;
-    QLabel* PayerCaption = nullptr;
-    ui::CodeBox* PayerEdit = nullptr;
     QToolButton* FindPayerBtn = nullptr;
-    QLabel* PayerNameLabel = nullptr;
-    QLabel* InvoiceCaption = nullptr;
-    QLineEdit* InvoiceEdit = nullptr;
-    QToolButton* InvoiceListBtn = nullptr;
-    QLabel* InvoiceDescLabel = nullptr;
     QLabel* AmountDueCaption = nullptr;
     QLineEdit* AmountDueEdit = nullptr;
-    ui::CodeBox* AccountEdit = nullptr;
-    QToolButton* AccountListBtn = nullptr;
     QLabel* AccountNoteLabel = nullptr;
-    QDateEdit* DateEdit = nullptr;
-    QLabel* AmountCaption = nullptr;
-    ui::NumberBox* AmountEdit = nullptr;
-    QLabel* TaxCaption = nullptr;
-    ui::NumberBox* TaxEdit = nullptr;
-    QComboBox* PayMethodCombo = nullptr;
     QLineEdit* NarrativeEdit = nullptr;
-    QGroupBox* JobGroup = nullptr;
-    QLabel* JobNoLabel = nullptr;
-    QLabel* JobDescLabel = nullptr;
     QLabel* DepositLabel = nullptr;
-    QLabel* GstLabel = nullptr;
     QPushButton* SaveBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 
@@ -167,6 +145,7 @@ private:
     bool isCustomerKind() const;
     QString busName() const;
 
+    ReceiptEntryPanel* entry_ = nullptr;
     std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<db::KeysetList> rows_;
     bool bTablesOpen = false;

@@ -1136,6 +1136,17 @@ void TBillingForm::openLineEditor(const QString& action)
 {
     const bool adding = action == kAddLine;
     const auto run = [&](InvoiceLineEditor& editor, bool billed) {
+        editor.invoice = {.connection = &connection(),
+                          .ref = invoiceRef(),
+                          .company = company(),
+                          .zeroRated = CheckBox1->isChecked(),
+                          .chainPriceBreaks = chainPriceBreaks(),
+                          .jobInvoice = bIsJob,
+                          .jobNo = Edit2->text().trimmed(),
+                          .styles = bClSh,
+                          .access = iAccess,
+                          .lineCount = lineCount(),
+                          .currentLineNo = currentLineNo()};
         editor.bBilled = billed;
         editor.sCliCode = sCliCode;
         editor.sActType = action;

@@ -596,6 +596,12 @@ void TQuickQuoteForm::openLineEditor(const QString& actType)
 {
     const int row = DBGrid1->currentRow();
     TCBQuoteDetailsForm editor(this);
+    editor.quote = {.connection = &connection(),
+                    .ref = quoteRef(),
+                    .company = company(),
+                    .chainPriceBreaks = chainPriceBreaks(),
+                    .lineCount = lineCount(),
+                    .currentLineNo = currentLineNo()};
     editor.sCliCode = sCliCode;
     editor.iLevel = iLevel;
     editor.sActType = actType;
@@ -762,6 +768,8 @@ void TQuickQuoteForm::CreateInvoiceBtnClick()
         return;
     }
     TCloneQuoteForm clone(this);
+    clone.connection = &connection();
+    clone.sCliCode = sCliCode;
     clone.sInvNum = invoiceNo;
     clone.sCoyCode = QString::number(iCoyCode);
     clone.sQuoNum = quoteId;

@@ -50,6 +50,13 @@ QVariant comparable(const detail::ColumnInfo* column, const QVariant& value)
     }
 }
 
+// The decimals an amount of `column` is written with: money always shows its cents; -1 for other
+// columns (numbers show the decimals they have).
+int fixedDecimals(const detail::ColumnInfo* column)
+{
+    return column && column->field.type == FieldType::Money ? 2 : -1;
+}
+
 } // namespace
 
 ShownRow::ShownRow(const Row& row, const QString& table, qint64 id, const QList<ShownField>& fields)
@@ -89,7 +96,7 @@ RowChanges ShownRow::changesSince(Connection& connection) const
         const QVariant shown = comparable(column, values_.value(i));
         const QVariant now = comparable(column, stored[i]);
         if (shown != now)
-            changes.fields.append({fields_[i].name, fields_[i].label, values_.value(i), stored[i]});
+            changes.fields.append({fields_[i].name, fields_[i].label, values_.value(i), stored[i], fixedDecimals(column)});
     }
     return changes;
 }

@@ -34,6 +34,7 @@ struct FieldChange {
     QString label;
     QVariant shown;   // what the screen showed
     QVariant stored;  // what is stored now
+    int decimals = -1;  // money shows its two decimals; -1: a number shows the decimals it has
 };
 
 struct RowChanges {

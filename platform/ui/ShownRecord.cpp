@@ -15,9 +15,18 @@ namespace ui {
 
 namespace {
 
-// A value as the message shows it: text in quotes, dates as every screen writes them.
-QString valueText(const QVariant& value)
+// A value as the message shows it: text in quotes, dates as every screen writes them, amounts
+// with their column's decimals.
+QString valueText(const QVariant& value, int decimals)
 {
+    if (decimals >= 0 && value.canConvert<double>() && !value.toString().trimmed().isEmpty()
+        && value.typeId() != QMetaType::QDate && value.typeId() != QMetaType::QDateTime
+        && value.typeId() != QMetaType::Bool) {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (ok)
+            return sys::numberText(number, decimals);
+    }
     switch (value.typeId()) {
     case QMetaType::QDate:
         return value.toDate().isNull() ? QStringLiteral("no date") : sys::shortDateText(value.toDate());
@@ -109,7 +118,7 @@ QString ShownRecord::changedText(const QString& recordName, const db::RowChanges
     QString text = QStringLiteral("Another workstation changed this %1 after this screen showed it:").arg(recordName);
     for (const db::FieldChange& change : changes.fields)
         text += QStringLiteral("\n    %1: now %2 (shown here: %3)")
-                    .arg(change.label, valueText(change.stored), valueText(change.shown));
+                    .arg(change.label, valueText(change.stored, change.decimals), valueText(change.shown, change.decimals));
     text += QStringLiteral("\nNothing was saved; your changes are still on the screen.  Save again to replace "
                            "the other workstation's, or Cancel to see them.");
     return text;

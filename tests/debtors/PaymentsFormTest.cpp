@@ -19,6 +19,7 @@
 
 #include "cashbook/AcctsListForm.h"
 #include "debtors/BillInvoicePaymentForm.h"
+#include "debtors/CBClientPaytoDepositForm.h"
 #include "debtors/CoyUnpaidInvoiceListForm.h"
 #include "debtors/PaymentsForm.h"
 #include "platform/db/Connection.h"
@@ -524,6 +525,65 @@ TEST_F(PaymentsFormTest, BothReceiptScreensPickTheLedgerAccountAndCanAddOne)
         accountFormCompany = -1;
         EXPECT_EQ(c.pick(), "4100") << c.screen;
         EXPECT_EQ(accountFormCompany, 1) << c.screen;
+    }
+}
+
+// Tab walks each receipt screen's entry in the order the screen shows it, and Add puts the cursor
+// in the payer's box.
+TEST_F(PaymentsFormTest, BothReceiptScreensKeepTheirTabOrderAndStartAtThePayer)
+{
+    // The entry's boxes in the order Tab reaches them, named as the screen names them.
+    using Named = QList<std::pair<QWidget*, QString>>;
+    auto tabOrder = [](QWidget& form, QWidget* panel, const Named& names) {
+        QStringList order;
+        for (QWidget* w = form.nextInFocusChain(); w != &form; w = w->nextInFocusChain()) {
+            if (!panel->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            // A box's own parts (the date's text) stay with it.
+            for (const auto& [widget, name] : names) {
+                if (widget == w)
+                    order << name;
+                else if (widget == w->parentWidget())
+                    order << name + " part";
+            }
+        }
+        return order;
+    };
+    {
+        auto f = openForm();
+        f->AddBtnClick();
+        const Named names = {{f->CustomerRadio, "customer"}, {f->SupplierRadio, "supplier"},
+                             {f->ZeroRatedCheck, "zero rated"}, {f->PayerEdit, "payer"},
+                             {f->FindPayerBtn, "payer list"}, {f->InvoiceEdit, "invoice"},
+                             {f->InvoiceListBtn, "invoice list"}, {f->AmountDueEdit, "due"},
+                             {f->AccountEdit, "account"}, {f->AccountListBtn, "account list"},
+                             {f->DateEdit, "date"}, {f->AmountEdit, "amount"}, {f->TaxEdit, "tax"},
+                             {f->PayMethodCombo, "pay method"}, {f->NarrativeEdit, "narrative"},
+                             {f->SaveBtn, "save"}, {f->CancelBtn, "cancel"}};
+        EXPECT_EQ(tabOrder(*f, f->EntryPanel, names).join(", ").toStdString(),
+                  "save, cancel, customer, supplier, zero rated, payer, payer list, invoice, invoice list, due, account, "
+                  "account list, date, date part, amount, tax, pay method, narrative");
+        EXPECT_EQ(f->focusWidget(), f->PayerEdit);
+        f->CancelBtnClick();
+    }
+    {
+        debtors::TCBClientPaytoDepositForm f;
+        f.iCoyCode = 1;
+        f.runShow();
+        f.AddBtnClick();
+        const Named names = {{f.ClientRadio, "customer"}, {f.SupplierRadio, "supplier"},
+                             {f.ZeroRatedCheck, "zero rated"}, {f.PayerEdit, "payer"},
+                             {f.PayerListBtn, "payer list"}, {f.InvoiceEdit, "invoice"},
+                             {f.InvoiceListBtn, "invoice list"}, {f.PayableEdit, "due"},
+                             {f.AccountEdit, "account"}, {f.AccountListBtn, "account list"},
+                             {f.DateEdit, "date"}, {f.AmountEdit, "amount"}, {f.TaxEdit, "tax"},
+                             {f.PayMethodCombo, "pay method"}, {f.NotesEdit, "narrative"},
+                             {f.SaveBtn, "save"}, {f.CancelBtn, "cancel"}};
+        EXPECT_EQ(tabOrder(f, f.EntryPanel, names).join(", ").toStdString(),
+                  "save, cancel, customer, supplier, payer, payer list, invoice, invoice list, due, amount, tax, date, "
+                  "date part, pay method, account, account list, narrative, zero rated");
+        EXPECT_EQ(f.focusWidget(), f.PayerEdit);
+        f.CancelBtnClick();
     }
 }
 

@@ -96,7 +96,7 @@ TEST_F(StockHub, TwoDesksChangingOneItemsPriceBreaksOverwriteNothingUnseen)
     breaks.SaveBtnClick();
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts().first().startsWith("Another workstation changed this price break after this screen "
-                                                  "showed it:\n    Second price: now 1.8 (shown here: 1.9)\n"))
+                                                  "showed it:\n    Second price: now 1.80 (shown here: 1.90)\n"))
         << dialogs.texts().first().toStdString();
     EXPECT_DOUBLE_EQ(scalar("SELECT PRICE1 FROM FERROWICKPL WHERE PRODCODE = 'CHAIN'").toDouble(), 2.0);
 

@@ -236,7 +236,7 @@ TEST_F(StockItemForm, TwoDesksEditingOneItemOverwriteNothingUnseen)
     EXPECT_FALSE(first->bUpDated);
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts().first().startsWith("Another workstation changed this stock item after this screen "
-                                                  "showed it:\n    Retail: now 6.5 (shown here: 5)\nNothing was saved"))
+                                                  "showed it:\n    Retail: now 6.50 (shown here: 5.00)\nNothing was saved"))
         << dialogs.texts().first().toStdString();
     EXPECT_EQ(itemField("ROPE10", "MATDESC").toString(), "Rope");
     EXPECT_EQ(first->DescEdit->text(), "Rope, 10 mm");

@@ -94,7 +94,8 @@ TEST_F(ShownRecordTest, OnlyAFieldChangedAtTheOtherDeskStopsTheSave)
         {"UPDATE JOBS SET DUE = ?", {QDate(2028, 3, 1)},
          QStringLiteral("Due: now %1 (shown here: %2)")
              .arg(sys::shortDateText(QDate(2028, 3, 1)), sys::shortDateText(QDate(2028, 2, 29)))},
-        {"UPDATE JOBS SET PRICE = ?", {0.31}, "Price: now 0.31 (shown here: 0.3)"},
+        {"UPDATE JOBS SET PRICE = ?", {0.31}, "Price: now 0.31 (shown here: 0.30)"},  // money shows its cents
+        {"UPDATE JOBS SET PRICE = ?", {6.0}, "Price: now 6.00 (shown here: 0.30)"},
         {"UPDATE JOBS SET HOURS = ?", {1.25}, "Hours: now 1.25 (shown here: 1.5)"},
         {"UPDATE JOBS SET DONE = ?", {true}, "Done: now ticked (shown here: not ticked)"},
     };
