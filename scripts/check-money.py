@@ -55,13 +55,13 @@ DOUBLES_RIGHT = {
     "stock/StockItemRecords.cpp:total": "the units of an item on hand and on order, a quantity",
     "finreports/JournalReports.cpp:tax": "the place of the tax column on the page",
     "jobs/QuickEntryPosting.h:costRate": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
+    "jobs/CodeTables.h:costRate": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
+    "jobs/CodeTables.h:overtimeCost": "a rate per unit, kept as a plain number",
+    "jobs/CodeTables.h:doubleTimeCost": "a rate per unit, kept as a plain number",
     "jobs/WipLedgers.h:costRate": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
     "jobs/WipLedgers.cpp:cost": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
     "jobs/YUXQuickEntryForm.h:CostRate": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
     "jobs/YUXQuickEntryForm.h:dPltCost": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
-    "shell/ChangeRatesForm.cpp:cost": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
-    "shell/ChangeRatesForm.cpp:otCost": "a rate per unit, kept as a plain number",
-    "shell/ChangeRatesForm.cpp:dtCost": "a rate per unit, kept as a plain number",
     "shell/ValidationForm.cpp:cost": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
 }
 
