@@ -6,6 +6,20 @@
 //
 //   zrc-bench-report --benchmark_filter=BM_BuildAndWritePdf
 //   ZRC_BENCH_REPORT_ROWS=1000000 zrc-bench-report --benchmark_filter=BM_Preview
+//
+// Figures at 1 000 000 rows (999 600, 23 801 pages), one benchmark per process, medians of three
+// (--benchmark_repetitions=3) on a shared, heavily loaded machine: wall clock / processor time,
+// and the process's peak. "Before": each item kept whole on its page; "after": packed pages.
+//
+//   benchmark                       before                      after
+//   build the document              41.1 s / 9.0 s, 1 104 MB    41.0 s / 8.4 s, 244 MB
+//   build + preview + close         148 s / 31.7 s, 1 101 MB    82 s / 15.0 s, 240 MB (44 MB once closed)
+//   build + CSV export              86.6 s / 16.6 s, 1 295 MB   47.0 s / 12.3 s, 235 MB
+//   build + print (one run each)    780 s / 163 s, 1 095 MB     1 045 s / 226 s, 233 MB
+//
+// The print runs at a million rows were single runs at different loads; at 42 000 rows, run in
+// turn three times each, build + print takes 25.9 s / 7.8 s and 80 MB before, 26.8 s / 6.5 s
+// and 43 MB after.
 #include <cstdio>
 #include <cstdlib>
 

@@ -276,11 +276,9 @@ report::Document JobLayout::build()
 {
     report::Document doc = r.build();
     for (report::Page& page : doc.pages)
-        page.items.erase(std::remove_if(page.items.begin(), page.items.end(),
-                                        [](const report::Item& item) {
-                                            return item.kind == report::ItemKind::Text && item.text.isEmpty();
-                                        }),
-                         page.items.end());
+        page.items.removeIf([](const report::Item& item) {
+            return item.kind == report::ItemKind::Text && item.text.isEmpty();
+        });
     return doc;
 }
 

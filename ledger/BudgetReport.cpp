@@ -32,7 +32,7 @@ sys::Money sumOf(db::Connection& connection, const QString& sql, const QVariantL
 
 void addText(report::Page& page, double x, double y, double w, double h, const QString& text, bool bold = false,
              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, report::BandKind band = report::BandKind::Detail,
-             bool underline = false)
+             bool underline = false, bool wrap = false)
 {
     report::Item item;
     item.rect = QRectF(x, y, w, h);
@@ -42,6 +42,7 @@ void addText(report::Page& page, double x, double y, double w, double h, const Q
     item.font.setUnderline(underline);
     item.alignment = align;
     item.band = band;
+    item.wordWrap = wrap;
     page.items.append(item);
 }
 
@@ -199,8 +200,8 @@ report::Document budgetReport(db::Connection& connection, const BudgetReportChoi
         addText(*page, left, y, 30, rowH, QStringLiteral("Account Code"), true);
         addText(*page, left + 30, y, 40, rowH, b.acctCode.trimmed());
         const int descLines = std::max(1, int(b.descr.trimmed().size() / 90) + 1);
-        addText(*page, left + 70, y, width - 70, rowH * descLines, b.descr.trimmed(), false, Qt::AlignLeft | Qt::AlignTop);
-        page->items.last().wordWrap = true;
+        addText(*page, left + 70, y, width - 70, rowH * descLines, b.descr.trimmed(), false, Qt::AlignLeft | Qt::AlignTop,
+                report::BandKind::Detail, false, true);
         y += rowH * descLines + 1;
         addText(*page, left, y, 30, rowH, QStringLiteral("Total budget :"), true);
         addMoney(*page, left + 30, y, 30, rowH, b.total);

@@ -1,10 +1,22 @@
 // A produced report: pages of items at absolute positions in millimetres from the page's
 // top-left corner. The painter draws it on the preview, a printer or a PDF file, and the
 // exports read it; nothing else of a report survives its build.
+//
+// A long report holds millions of items, so a page keeps them packed (ItemList): the look of an
+// item (font, colours, alignment, masks, band) is kept once in a table the items refer to, the
+// texts of a page lie in one buffer, and an item is made whole again when it is read.
 #pragma once
 
+#include <compare>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <vector>
+
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -53,8 +65,122 @@ struct Item {
     int line = 0;  // running number of the band print that placed the item
 };
 
+// The items of a page, packed. Reading gives each item back whole, as it was appended, and by
+// value: to change one, build the page anew (or drop items with removeIf). Keep an item, not a
+// pointer to one: the list holds no Item to point at.
+class ItemList {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = Item;
+        using difference_type = qsizetype;
+        using pointer = void;
+        using reference = const Item;
+
+        const_iterator() = default;
+        const_iterator(const ItemList* list, qsizetype index) : list_(list), index_(index) {}
+        const Item operator*() const { return list_->at(index_); }
+        const Item operator[](difference_type n) const { return list_->at(index_ + n); }
+        const_iterator& operator++() { ++index_; return *this; }
+        const_iterator operator++(int) { const_iterator was = *this; ++index_; return was; }
+        const_iterator& operator--() { --index_; return *this; }
+        const_iterator operator--(int) { const_iterator was = *this; --index_; return was; }
+        const_iterator& operator+=(difference_type n) { index_ += n; return *this; }
+        const_iterator& operator-=(difference_type n) { index_ -= n; return *this; }
+        friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+        friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+        friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b) { return a.index_ - b.index_; }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.index_ == b.index_; }
+        friend std::strong_ordering operator<=>(const const_iterator& a, const const_iterator& b) { return a.index_ <=> b.index_; }
+
+    private:
+        const ItemList* list_ = nullptr;
+        qsizetype index_ = 0;
+    };
+    using iterator = const_iterator;
+    using value_type = Item;
+
+    ItemList() = default;
+    ItemList(std::initializer_list<Item> items);
+
+    qsizetype size() const { return qsizetype(packed_.size()); }
+    qsizetype count() const { return size(); }
+    bool isEmpty() const { return packed_.empty(); }
+    bool empty() const { return packed_.empty(); }
+
+    const Item at(qsizetype index) const;
+    const Item operator[](qsizetype index) const { return at(index); }
+    const Item value(qsizetype index) const { return index >= 0 && index < size() ? at(index) : Item(); }
+    const Item first() const { return at(0); }
+    const Item last() const { return at(size() - 1); }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+    const_iterator constBegin() const { return begin(); }
+    const_iterator constEnd() const { return end(); }
+
+    void append(const Item& item);
+    void push_back(const Item& item) { append(item); }
+    ItemList& operator<<(const Item& item)
+    {
+        append(item);
+        return *this;
+    }
+    void reserve(qsizetype items, qsizetype textBytes = 0);
+    void clear();
+    // Gives back the room kept for items and texts not appended (a finished page).
+    void squeeze();
+    // The bytes of the page's texts (what to reserve for a page like it).
+    qsizetype textBytes() const { return chars_.size(); }
+    // Drops every item for which `drop` holds, keeping the order of the others.
+    template <typename Test>
+    void removeIf(Test drop)
+    {
+        ItemList kept;
+        kept.reserve(size(), textBytes());
+        for (qsizetype i = 0; i < size(); ++i) {
+            const Item item = at(i);
+            if (!drop(item))
+                kept.append(item);
+        }
+        kept.squeeze();
+        *this = std::move(kept);
+    }
+
+    operator QList<Item>() const { return QList<Item>(begin(), end()); }  // NOLINT: reads as a list
+
+    // How many looks (kind, font, colours, masks, band ...) the items of every document have had.
+    static qsizetype lookCount();
+
+private:
+    // One item: its box in micrometres (or, when the millimetres do not come back exactly from
+    // micrometres, an entry of rects_), its text in chars_, its look (an entry of the shared
+    // table, with the kind of its value in the top bits), the band print that placed it and its
+    // raw value (a number, a day, a second text in chars_, or an entry of others_).
+    struct Packed {
+        std::int32_t x = 0, y = 0, w = 0, h = 0;
+        std::uint32_t textStart = 0;
+        std::uint32_t textShape = 0;  // length, whether stored wide, whether null, where the box is
+        std::uint32_t look = 0;
+        std::int32_t line = 0;
+        std::uint64_t value = 0;
+    };
+    std::uint32_t storeText(const QString& text, std::uint32_t& start);
+    QString readText(std::uint32_t start, std::uint32_t shape) const;
+
+    std::vector<Packed> packed_;
+    QByteArray chars_;                 // texts: Latin-1 where they allow it, else UTF-16
+    QList<QVariant> others_;           // values that are neither numbers, days nor texts
+    QList<QRectF> rects_;              // boxes not whole micrometres
+    QHash<qsizetype, QImage> images_;  // by item
+    std::uint32_t recentLooks_[4] = {};  // looks this page used last (+1; 0: none)
+};
+
 struct Page {
-    QList<Item> items;
+    ItemList items;
 };
 
 struct Document {

@@ -25,26 +25,74 @@ namespace {
 constexpr double kMmPerChar = 2.54;  // ten characters to the inch
 
 // The text items of one band print, left to right.
-using Line = QList<const Item*>;
+using Line = QList<Item>;
 
-QList<Line> linesOf(const Document& doc)
+// The band prints of one page (a band print never runs over two pages).
+QList<Line> linesOf(const Page& page)
 {
     QList<Line> lines;
-    for (const Page& page : doc.pages) {
-        int current = -1;
-        for (const Item& item : page.items) {
-            if (item.kind != ItemKind::Text)
-                continue;
-            if (item.line != current || lines.isEmpty()) {
-                lines.append(Line());
-                current = item.line;
-            }
-            lines.last().append(&item);
+    int current = -1;
+    for (const Item& item : page.items) {
+        if (item.kind != ItemKind::Text)
+            continue;
+        if (item.line != current || lines.isEmpty()) {
+            lines.append(Line());
+            current = item.line;
         }
+        lines.last().append(item);
     }
     for (Line& line : lines)
-        std::stable_sort(line.begin(), line.end(), [](const Item* a, const Item* b) { return a->rect.left() < b->rect.left(); });
+        std::stable_sort(line.begin(), line.end(), [](const Item& a, const Item& b) { return a.rect.left() < b.rect.left(); });
     return lines;
+}
+
+// Where an export's text goes: a string, or a file written a piece at a time, so that a long
+// report is never held whole a second time.
+class Sink {
+public:
+    explicit Sink(QString& text) : text_(&text) {}
+    explicit Sink(QSaveFile& file) : file_(&file) {}
+
+    Sink& operator<<(const QString& piece)
+    {
+        if (text_) {
+            *text_ += piece;
+        } else {
+            pending_ += piece;
+            if (pending_.size() >= 64 * 1024)
+                flush();
+        }
+        return *this;
+    }
+
+    // False once the file refused a write.
+    bool flush()
+    {
+        if (file_ && !pending_.isEmpty()) {
+            ok_ = ok_ && file_->write(pending_.toUtf8()) >= 0;
+            pending_.clear();
+        }
+        return ok_;
+    }
+
+private:
+    QString* text_ = nullptr;
+    QSaveFile* file_ = nullptr;
+    QString pending_;
+    bool ok_ = true;
+};
+
+// Writes what `write` puts in a sink to `path`, replacing the file only when all of it was written.
+template <typename Write>
+void writeStreamed(const QString& path, Write write)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("The file \"%1\" could not be written.").arg(path));
+    Sink sink(file);
+    write(sink);
+    if (!sink.flush() || !file.commit())
+        throw Error(QStringLiteral("The file \"%1\" could not be written.").arg(path));
 }
 
 QString csvField(const QString& text)
@@ -56,13 +104,6 @@ QString csvField(const QString& text)
         return QLatin1Char('"') + quoted + QLatin1Char('"');
     }
     return text;
-}
-
-void writeFile(const QString& path, const QString& text)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        throw Error(QStringLiteral("The file \"%1\" could not be written.").arg(path));
 }
 
 // A report mask as a spreadsheet number format: grouping becomes "#,##0", the rest stays.
@@ -228,120 +269,155 @@ QString rtfEscaped(const QString& text)
 
 } // namespace
 
-QString htmlText(const Document& doc)
+namespace {
+
+void writeHtml(const Document& doc, Sink& out)
 {
-    QString out = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
-                                 "body { background: #808080; margin: 0; padding: 5mm; }\n"
-                                 ".page { position: relative; overflow: hidden; background: white; margin: 0 auto 5mm auto; "
-                                 "width: %2; height: %3; page-break-after: always; }\n"
-                                 ".page > * { position: absolute; margin: 0; }\n"
-                                 "</style>\n</head>\n<body>\n")
-                      .arg(doc.title.toHtmlEscaped(), mm(doc.pageSize.width()), mm(doc.pageSize.height()));
+    out << QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
+                          "body { background: #808080; margin: 0; padding: 5mm; }\n"
+                          ".page { position: relative; overflow: hidden; background: white; margin: 0 auto 5mm auto; "
+                          "width: %2; height: %3; page-break-after: always; }\n"
+                          ".page > * { position: absolute; margin: 0; }\n"
+                          "</style>\n</head>\n<body>\n")
+               .arg(doc.title.toHtmlEscaped(), mm(doc.pageSize.width()), mm(doc.pageSize.height()));
     for (const Page& page : doc.pages) {
-        out += QStringLiteral("<div class=\"page\">\n");
+        out << QStringLiteral("<div class=\"page\">\n");
         for (const Item& item : page.items) {
             const QString html = htmlItem(item);
             if (!html.isEmpty())
-                out += html + QLatin1Char('\n');
+                out << html + QLatin1Char('\n');
         }
-        out += QStringLiteral("</div>\n");
+        out << QStringLiteral("</div>\n");
     }
-    out += QStringLiteral("</body>\n</html>\n");
+    out << QStringLiteral("</body>\n</html>\n");
+}
+
+// One page as plain text: rows of text by their place on the page, top to bottom.
+QString plainPage(const Page& page)
+{
+    QList<Item> items;
+    for (const Item& item : page.items)
+        if (item.kind == ItemKind::Text && !item.text.isEmpty())
+            items.append(item);
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.rect.top() < b.rect.top(); });
+    // Texts whose tops lie within 1.5 mm of a row's first text share its row.
+    QList<QList<const Item*>> rows;
+    double top = -1000;
+    for (const Item& item : items) {
+        if (rows.isEmpty() || item.rect.top() - top >= 1.5) {
+            rows.append(QList<const Item*>());
+            top = item.rect.top();
+        }
+        rows.last().append(&item);
+    }
+    for (auto& r : rows)
+        std::stable_sort(r.begin(), r.end(), [](const Item* a, const Item* b) { return a->rect.left() < b->rect.left(); });
+    QString out;
+    for (const auto& r : rows) {
+        QString row;
+        for (const Item* item : r) {
+            const QString text = item->text.simplified();
+            int column = int(std::lround(item->rect.left() / kMmPerChar));
+            if (item->alignment & Qt::AlignRight)
+                column = int(std::lround(item->rect.right() / kMmPerChar)) - int(text.size());
+            else if (item->alignment & Qt::AlignHCenter)
+                column = int(std::lround(item->rect.center().x() / kMmPerChar)) - int(text.size()) / 2;
+            column = std::max(column, 0);
+            if (column <= row.size() && !row.isEmpty())
+                column = int(row.size()) + 1;
+            row = row.leftJustified(column, QLatin1Char(' ')) + text;
+        }
+        out += row + QStringLiteral("\r\n");
+    }
     return out;
+}
+
+void writePlain(const Document& doc, Sink& out)
+{
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        if (p > 0)
+            out << QStringLiteral("\f");
+        out << plainPage(doc.pages.at(p));
+    }
+}
+
+void writeRtf(const Document& doc, Sink& out)
+{
+    out << QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fmodern DejaVu Sans Mono;}}\\f0\\fs16\n");
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        if (p > 0)
+            out << QStringLiteral("\\page\n");
+        const QStringList rows = plainPage(doc.pages.at(p)).split(QStringLiteral("\r\n"));
+        for (int r = 0; r < rows.size(); ++r) {
+            if (r == rows.size() - 1 && rows.at(r).isEmpty())
+                break;
+            out << rtfEscaped(rows.at(r)) + QStringLiteral("\\par\n");
+        }
+    }
+    out << QStringLiteral("}\n");
+}
+
+void writeCsv(const Document& doc, Sink& out)
+{
+    for (const Page& page : doc.pages)
+        for (const Line& line : linesOf(page)) {
+            QStringList fields;
+            for (const Item& item : line)
+                fields << csvField(item.text);
+            out << fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+        }
+}
+
+// The whole of what `write` makes, as one string.
+template <typename Write>
+QString textOf(const Document& doc, Write write)
+{
+    QString text;
+    Sink sink(text);
+    write(doc, sink);
+    return text;
+}
+
+} // namespace
+
+QString htmlText(const Document& doc)
+{
+    return textOf(doc, writeHtml);
 }
 
 QString rtfText(const Document& doc)
 {
-    QString out = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fmodern DejaVu Sans Mono;}}\\f0\\fs16\n");
-    const QStringList pages = plainText(doc).split(QLatin1Char('\f'));
-    for (int p = 0; p < pages.size(); ++p) {
-        if (p > 0)
-            out += QStringLiteral("\\page\n");
-        const QStringList rows = pages.at(p).split(QStringLiteral("\r\n"));
-        for (int r = 0; r < rows.size(); ++r) {
-            if (r == rows.size() - 1 && rows.at(r).isEmpty())
-                break;
-            out += rtfEscaped(rows.at(r)) + QStringLiteral("\\par\n");
-        }
-    }
-    out += QStringLiteral("}\n");
-    return out;
-}
-
-void exportHtml(const Document& doc, const QString& path)
-{
-    writeFile(path, htmlText(doc));
-}
-
-void exportRtf(const Document& doc, const QString& path)
-{
-    writeFile(path, rtfText(doc));
+    return textOf(doc, writeRtf);
 }
 
 QString csvText(const Document& doc)
 {
-    QString out;
-    for (const Line& line : linesOf(doc)) {
-        QStringList fields;
-        for (const Item* item : line)
-            fields << csvField(item->text);
-        out += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    }
-    return out;
+    return textOf(doc, writeCsv);
 }
 
 QString plainText(const Document& doc)
 {
-    QString out;
-    for (int p = 0; p < doc.pageCount(); ++p) {
-        if (p > 0)
-            out += QLatin1Char('\f');
-        // Rows of text by their place on the page, top to bottom.
-        QList<const Item*> items;
-        for (const Item& item : doc.pages.at(p).items)
-            if (item.kind == ItemKind::Text && !item.text.isEmpty())
-                items.append(&item);
-        std::stable_sort(items.begin(), items.end(), [](const Item* a, const Item* b) { return a->rect.top() < b->rect.top(); });
-        // Texts whose tops lie within 1.5 mm of a row's first text share its row.
-        QList<QList<const Item*>> rows;
-        double top = -1000;
-        for (const Item* item : items) {
-            if (rows.isEmpty() || item->rect.top() - top >= 1.5) {
-                rows.append(QList<const Item*>());
-                top = item->rect.top();
-            }
-            rows.last().append(item);
-        }
-        for (auto& r : rows)
-            std::stable_sort(r.begin(), r.end(), [](const Item* a, const Item* b) { return a->rect.left() < b->rect.left(); });
-        for (const auto& r : rows) {
-            QString row;
-            for (const Item* item : r) {
-                const QString text = item->text.simplified();
-                int column = int(std::lround(item->rect.left() / kMmPerChar));
-                if (item->alignment & Qt::AlignRight)
-                    column = int(std::lround(item->rect.right() / kMmPerChar)) - int(text.size());
-                else if (item->alignment & Qt::AlignHCenter)
-                    column = int(std::lround(item->rect.center().x() / kMmPerChar)) - int(text.size()) / 2;
-                column = std::max(column, 0);
-                if (column <= row.size() && !row.isEmpty())
-                    column = int(row.size()) + 1;
-                row = row.leftJustified(column, QLatin1Char(' ')) + text;
-            }
-            out += row + QStringLiteral("\r\n");
-        }
-    }
-    return out;
+    return textOf(doc, writePlain);
+}
+
+void exportHtml(const Document& doc, const QString& path)
+{
+    writeStreamed(path, [&doc](Sink& sink) { writeHtml(doc, sink); });
+}
+
+void exportRtf(const Document& doc, const QString& path)
+{
+    writeStreamed(path, [&doc](Sink& sink) { writeRtf(doc, sink); });
 }
 
 void exportCsv(const Document& doc, const QString& path)
 {
-    writeFile(path, csvText(doc));
+    writeStreamed(path, [&doc](Sink& sink) { writeCsv(doc, sink); });
 }
 
 void exportText(const Document& doc, const QString& path)
 {
-    writeFile(path, plainText(doc));
+    writeStreamed(path, [&doc](Sink& sink) { writePlain(doc, sink); });
 }
 
 void exportXlsx(const Document& doc, const QString& path)
@@ -354,33 +430,35 @@ void exportXlsx(const Document& doc, const QString& path)
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName(doc.title).constData());
     QHash<QString, lxw_format*> formats;
     int row = 0;
-    for (const Line& line : linesOf(doc)) {
-        int column = 0;
-        for (const Item* item : line) {
-            bool isNumber = false;
-            const double number = item->value.toDouble(&isNumber);
-            const QDate date = item->datePattern.isEmpty() ? QDate() : item->value.toDate();
-            if (date.isValid()) {
-                lxw_format*& format = formats[QStringLiteral("date:") + item->datePattern];
-                if (!format) {
-                    format = workbook_add_format(workbook);
-                    format_set_num_format(format, spreadsheetDateFormat(item->datePattern).toUtf8().constData());
+    for (const Page& page : doc.pages) {
+        for (const Line& line : linesOf(page)) {
+            int column = 0;
+            for (const Item& item : line) {
+                bool isNumber = false;
+                const double number = item.value.toDouble(&isNumber);
+                const QDate date = item.datePattern.isEmpty() ? QDate() : item.value.toDate();
+                if (date.isValid()) {
+                    lxw_format*& format = formats[QStringLiteral("date:") + item.datePattern];
+                    if (!format) {
+                        format = workbook_add_format(workbook);
+                        format_set_num_format(format, spreadsheetDateFormat(item.datePattern).toUtf8().constData());
+                    }
+                    lxw_datetime when{date.year(), date.month(), date.day(), 0, 0, 0.0};
+                    worksheet_write_datetime(sheet, lxw_row_t(row), lxw_col_t(column), &when, format);
+                } else if (!item.numberFormat.isEmpty() && isNumber && std::isfinite(number)) {
+                    lxw_format*& format = formats[item.numberFormat];
+                    if (!format) {
+                        format = workbook_add_format(workbook);
+                        format_set_num_format(format, spreadsheetFormat(item.numberFormat).toUtf8().constData());
+                    }
+                    worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), number, format);
+                } else if (!item.text.isEmpty()) {
+                    worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), item.text.toUtf8().constData(), nullptr);
                 }
-                lxw_datetime when{date.year(), date.month(), date.day(), 0, 0, 0.0};
-                worksheet_write_datetime(sheet, lxw_row_t(row), lxw_col_t(column), &when, format);
-            } else if (!item->numberFormat.isEmpty() && isNumber && std::isfinite(number)) {
-                lxw_format*& format = formats[item->numberFormat];
-                if (!format) {
-                    format = workbook_add_format(workbook);
-                    format_set_num_format(format, spreadsheetFormat(item->numberFormat).toUtf8().constData());
-                }
-                worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), number, format);
-            } else if (!item->text.isEmpty()) {
-                worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), item->text.toUtf8().constData(), nullptr);
+                ++column;
             }
-            ++column;
+            ++row;
         }
-        ++row;
     }
     if (workbook_close(workbook) != LXW_NO_ERROR)
         throw Error(QStringLiteral("The file \"%1\" could not be written.").arg(path));

@@ -985,12 +985,10 @@ private:
     {
         const int line = ++line_;
         Page& target = doc_.pages.last();
-        if (target.items.capacity() < target.items.size() + placed.items.size())
-            target.items.reserve(std::max<qsizetype>(2 * target.items.size(), pageItems_));
         for (Item& item : placed.items) {
             item.rect.translate(r_.margins_.left, top);
             item.line = line;
-            target.items.append(std::move(item));
+            target.items.append(item);
         }
         placed.items.clear();
     }
@@ -1149,9 +1147,14 @@ private:
 
     void startPage(const db::Row& row)
     {
-        if (!doc_.pages.isEmpty())
-            pageItems_ = std::max(pageItems_, doc_.pages.last().items.size());
+        if (!doc_.pages.isEmpty()) {
+            ItemList& finished = doc_.pages.last().items;
+            pageItems_ = std::max(pageItems_, finished.size());
+            pageText_ = std::max(pageText_, finished.textBytes());
+            finished.squeeze();
+        }
         doc_.pages.append(Page());
+        doc_.pages.last().items.reserve(pageItems_, pageText_);
         y_ = r_.margins_.top;
         double footer = 0;
         if (shouldPrint(r_.pageFooter_, row))
@@ -1202,13 +1205,17 @@ private:
     bool titlePrinted_ = false;
     int line_ = 0;
     qsizetype pageItems_ = 64;  // the most items a page has had: room made at once on the next
+    qsizetype pageText_ = 0;    // and the most bytes of text
     std::vector<int> groupCounts_;
 };
 
 Document Report::build()
 {
     Builder builder(*this);
-    return builder.run();
+    Document doc = builder.run();
+    if (!doc.pages.isEmpty())
+        doc.pages.last().items.squeeze();
+    return doc;
 }
 
 // ---- Document ----

@@ -1,5 +1,7 @@
 // What payments print: the cheque on its stationery, the cheque report with and without lines,
 // and the refund note of a customer refund.
+#include <optional>
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -38,15 +40,14 @@ protected:
             ASSERT_EQ(postPaymentLine(*connection, {1, number}, l).result, PaymentPosting::Posted);
         }
     }
-    static const report::Item* itemWith(const report::Document& doc, const QString& text)
+    static std::optional<report::Item> itemWith(const report::Document& doc, const QString& text)
     {
-        // The document's own page: a copy of it would be gone before the item is looked at.
         if (doc.pages.isEmpty())
-            return nullptr;
+            return std::nullopt;
         for (const report::Item& item : doc.pages.at(0).items)
             if (item.text == text)
-                return &item;
-        return nullptr;
+                return item;
+        return std::nullopt;
     }
     QString pdf(const report::Document& doc)
     {
@@ -86,7 +87,7 @@ TEST_F(PaymentPrints, ChequeOnItsStationery)
         {"One Thousand, Two Hundred and Twenty dollars and Thirty cents.", {21.2, 29.6, 106.1, 13.0}},
     };
     for (const Place& p : places) {
-        const report::Item* item = itemWith(doc, p.text);
+        const std::optional<report::Item> item = itemWith(doc, p.text);
         ASSERT_TRUE(item) << p.text.toStdString();
         EXPECT_NEAR(item->rect.left(), p.rect.left(), 0.01) << p.text.toStdString();
         EXPECT_NEAR(item->rect.top(), p.rect.top(), 0.01) << p.text.toStdString();
@@ -95,7 +96,7 @@ TEST_F(PaymentPrints, ChequeOnItsStationery)
         EXPECT_TRUE(item->font.bold());
         EXPECT_EQ(item->font.pointSizeF(), 12);
     }
-    const report::Item* payee = itemWith(doc, "Acme Marine Supplies");
+    const std::optional<report::Item> payee = itemWith(doc, "Acme Marine Supplies");
     ASSERT_TRUE(payee);
     EXPECT_NEAR(payee->rect.left(), 25.4, 0.01);
     EXPECT_NEAR(payee->rect.top(), 23.3, 0.01);

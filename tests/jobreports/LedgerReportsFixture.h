@@ -89,19 +89,19 @@ protected:
     {
         QStringList out;
         for (const report::Page& page : doc.pages) {
-            QMap<int, QList<const report::Item*>> prints;
+            QMap<int, QList<report::Item>> prints;
             for (const report::Item& item : page.items)
                 if (item.kind == report::ItemKind::Text && item.band != report::BandKind::PageHeader
                     && item.band != report::BandKind::PageFooter)
-                    prints[item.line] << &item;
-            for (QList<const report::Item*>& items : prints) {
-                std::sort(items.begin(), items.end(), [](const report::Item* a, const report::Item* b) {
-                    return qFuzzyCompare(a->rect.top(), b->rect.top()) ? a->rect.left() < b->rect.left()
-                                                                        : a->rect.top() < b->rect.top();
+                    prints[item.line] << item;
+            for (QList<report::Item>& items : prints) {
+                std::sort(items.begin(), items.end(), [](const report::Item& a, const report::Item& b) {
+                    return qFuzzyCompare(a.rect.top(), b.rect.top()) ? a.rect.left() < b.rect.left()
+                                                                    : a.rect.top() < b.rect.top();
                 });
                 QStringList texts;
-                for (const report::Item* item : items)
-                    texts << item->text;
+                for (const report::Item& item : items)
+                    texts << item.text;
                 out << texts.join(QLatin1Char('|'));
             }
         }

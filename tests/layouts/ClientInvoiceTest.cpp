@@ -19,13 +19,13 @@ protected:
         layout.sInvoiceNo = number;
         layout.sCliCode = "SMITH";
     }
-    static const report::Item* find(const report::Document& doc, const QString& text)
+    static std::optional<report::Item> find(const report::Document& doc, const QString& text)
     {
         for (const auto& page : doc.pages)
             for (const auto& item : page.items)
                 if (item.kind == report::ItemKind::Text && item.text == text)
-                    return &item;
-        return nullptr;
+                    return item;
+        return std::nullopt;
     }
     static int images(const report::Document& doc)
     {
@@ -225,8 +225,8 @@ TEST_F(ClientInvoice, ExcludingTaxRowAndUnitRateOfZero)
     const report::Document doc = layout.build();
     EXPECT_EQ(doc.texts(report::BandKind::GroupFooter).mid(0, 4),
               QStringList({"Plus Sales Tax.", "48.00", "Total excluding tax", "320.00"}));
-    const report::Item* tax = find(doc, "Plus Sales Tax.");
-    const report::Item* excl = find(doc, "Total excluding tax");
+    const std::optional<report::Item> tax = find(doc, "Plus Sales Tax.");
+    const std::optional<report::Item> excl = find(doc, "Total excluding tax");
     ASSERT_TRUE(tax && excl);
     EXPECT_NEAR(tax->rect.top() - excl->rect.top(), 8.3, 0.01) << "the tax row sits under the excluding-tax row";
     // The text line: no quantity rate, an empty unit-rate cell, a total of 0.00.

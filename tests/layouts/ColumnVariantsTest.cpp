@@ -1,5 +1,7 @@
 // The members with fewer columns: without stock codes, without discounts, or without both;
 // their tax rows and the tax-number caption each takes from IntSettings.ini.
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "layouts/ClientInvoiceNSCNoDiscount.h"
@@ -44,7 +46,7 @@ TEST_F(ColumnVariants, HeadingsAndCellsOfEachMember)
         setUp(*c.layout);
         EXPECT_TRUE(c.layout->caption.isEmpty()) << "no design caption: the caller gives the running marker";
         const report::Document doc = c.layout->build();
-        const report::Item* heading = findText(doc, "Description");
+        const std::optional<report::Item> heading = findText(doc, "Description");
         ASSERT_TRUE(heading);
         QStringList headings;
         for (const report::Item& item : bandOf(doc, *heading))
@@ -69,17 +71,17 @@ TEST_F(ColumnVariants, NoDiscountTaxRowsAndTheWideDescription)
     const report::Document doc = both.build();
     EXPECT_EQ(doc.texts(report::BandKind::GroupFooter).mid(0, 4),
               QStringList({"Plus sales tax:", "48.00", "Total excluding tax:", "320.00"}));
-    const report::Item* tax = findText(doc, "Plus sales tax:");
-    const report::Item* excl = findText(doc, "Total excluding tax:");
+    const std::optional<report::Item> tax = findText(doc, "Plus sales tax:");
+    const std::optional<report::Item> excl = findText(doc, "Total excluding tax:");
     ASSERT_TRUE(tax && excl);
     EXPECT_NEAR(tax->rect.top() - excl->rect.top(), 5.9, 0.01);
     EXPECT_TRUE(tax->font.underline() && excl->font.underline());
     // The description spans the code's room under a heading that stays at 21.7 mm.
-    const report::Item* heading = findText(doc, "Description");
-    const report::Item* wide = nullptr;
+    const std::optional<report::Item> heading = findText(doc, "Description");
+    std::optional<report::Item> wide;
     for (const auto& item : doc.pages[0].items)
         if (item.text.startsWith("Labour: carburettor"))
-            wide = &item;
+            wide = item;
     ASSERT_TRUE(heading && wide);
     EXPECT_NEAR(heading->rect.left(), 10 + 21.7, 0.01);
     EXPECT_NEAR(wide->rect.left(), 10, 0.01);

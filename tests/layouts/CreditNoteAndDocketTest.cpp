@@ -65,7 +65,7 @@ TEST_F(CreditNoteAndDocket, CreditNoteBlockColumnsAndCreditValue)
     EXPECT_FALSE(footers.contains("Job sheet note."));
     EXPECT_FALSE(footers.contains("Quote note."));
     EXPECT_FALSE(footers.contains("PAID")) << "the credit note has no paid mark";
-    const report::Item* total = findText(doc, "Total credit value :");
+    const std::optional<report::Item> total = findText(doc, "Total credit value :");
     ASSERT_TRUE(total);
     EXPECT_TRUE(total->font.bold() && total->font.underline());
 
@@ -107,8 +107,8 @@ TEST_F(CreditNoteAndDocket, DocketWithoutPricesWithPackageComponents)
     EXPECT_TRUE(detail.contains("3.00"));
     EXPECT_EQ(doc.texts(report::BandKind::SubDetail), QStringList({"IMP-01", "IMP-01 part", "2.00", "", "", ""}))
         << "one empty row for a package without parts; none for a code of no stock item";
-    const report::Item* component = findText(doc, "IMP-01");
-    const report::Item* code = findText(doc, "KIT");
+    const std::optional<report::Item> component = findText(doc, "IMP-01");
+    const std::optional<report::Item> code = findText(doc, "KIT");
     ASSERT_TRUE(component && code);
     EXPECT_GT(component->rect.left(), code->rect.left()) << "indented under the stock code";
     EXPECT_GT(component->rect.top(), code->rect.top());

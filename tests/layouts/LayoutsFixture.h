@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -104,14 +105,14 @@ protected:
         return runTool("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
     }
     // The first text item that reads `text`.
-    static const report::Item* findText(const report::Document& doc, const QString& text, int page = -1)
+    static std::optional<report::Item> findText(const report::Document& doc, const QString& text, int page = -1)
     {
         for (int p = 0; p < doc.pageCount(); ++p)
             if (page < 0 || p == page)
                 for (const auto& item : doc.pages.at(p).items)
                     if (item.kind == report::ItemKind::Text && item.text == text)
-                        return &item;
-        return nullptr;
+                        return item;
+        return std::nullopt;
     }
     // The items of the band print that placed `item`.
     static QList<report::Item> bandOf(const report::Document& doc, const report::Item& item)

@@ -1,6 +1,8 @@
 // The members that print each line's extra text under it: how the text of a line is found in
 // the company's invoice-text file (new and old keys, counts, the single key), how it grows the
 // line band, and the one-line description cut at its column.
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "layouts/ClientInvoiceNDText.h"
@@ -24,7 +26,7 @@ protected:
     // The memo of the band print that shows `description`.
     static QString memoOf(const report::Document& doc, const QString& description, double* top = nullptr)
     {
-        const report::Item* line = findText(doc, description);
+        const std::optional<report::Item> line = findText(doc, description);
         if (!line)
             return QStringLiteral("<no line>");
         for (const report::Item& item : bandOf(doc, *line))
@@ -88,7 +90,7 @@ TEST_F(LineText, NewKeysLongTextsAndTheOldKeyOverlap)
     layouts::TClientInvoiceNDText layout;
     setUp(layout);
     report::Document doc = layout.build();
-    const report::Item* first = findText(doc, "Two-stroke outboard oil 4 litre");
+    const std::optional<report::Item> first = findText(doc, "Two-stroke outboard oil 4 litre");
     ASSERT_TRUE(first);
     EXPECT_GT(ruleHeight(doc, *first), 10.1 + 8) << "the wrapped text line and the second line grow the band";
     EXPECT_TRUE(memoOf(doc, "Two-stroke outboard oil 4 litre").endsWith("\nOil type checked."));
@@ -151,10 +153,10 @@ TEST_F(LineText, DescriptionCutAtItsColumnInEveryTextMember)
     for (auto& layout : members) {
         setUp(*layout);
         const report::Document doc = layout->build();
-        const report::Item* cut = nullptr;
+        std::optional<report::Item> cut;
         for (const auto& item : doc.pages[0].items)
             if (item.text.startsWith("Labour: carburettor strip"))
-                cut = &item;
+                cut = item;
         ASSERT_TRUE(cut);
         EXPECT_LT(cut->text.size(), longText.size());
         EXPECT_TRUE(longText.startsWith(cut->text));
@@ -188,8 +190,8 @@ TEST_F(LineText, TaxCaptionsExcludingTaxRowAndLogo)
         const report::Document doc = layout->build();
         const QStringList footers = doc.texts(report::BandKind::GroupFooter);
         EXPECT_EQ(footers.mid(0, 4), QStringList({c.taxCaption, "48.00", "Total excluding tax", "320.00"}));
-        const report::Item* tax = findText(doc, c.taxCaption);
-        const report::Item* excl = findText(doc, "Total excluding tax");
+        const std::optional<report::Item> tax = findText(doc, c.taxCaption);
+        const std::optional<report::Item> excl = findText(doc, "Total excluding tax");
         ASSERT_TRUE(tax && excl);
         EXPECT_NEAR(tax->rect.top() - excl->rect.top(), 6.35 - 0.5, 0.01);
         EXPECT_TRUE(doc.texts(report::BandKind::GroupHeader).contains("IRD Number :"));

@@ -49,7 +49,7 @@ TEST_F(PaymentSlip, OneSlipAtTheFootOfPageOneOfEachRun)
     EXPECT_TRUE(doc.texts(report::BandKind::PageFooter, 1).isEmpty());
     EXPECT_TRUE(doc.texts(report::BandKind::PageFooter, 2).isEmpty());
     // At the foot of the page: its heavy rule on the bottom margin, below every line of the page.
-    const report::Item* title = findText(doc, "PAYMENT SLIP", 0);
+    const std::optional<report::Item> title = findText(doc, "PAYMENT SLIP", 0);
     ASSERT_TRUE(title);
     double lowestLine = 0;
     double slipRule = 0;
@@ -140,9 +140,9 @@ TEST_F(PaymentSlip, TaxBandRowsAndTheTotalAlsoWithoutTax)
         EXPECT_EQ(doc.texts(report::BandKind::GroupFooter), c.rows);
         EXPECT_EQ(after(doc.texts(report::BandKind::PageFooter), "Total due : "), "115.00");
         if (c.exclTotal && c.gstEnabled) {
-            const report::Item* excl = findText(doc, "Total excluding tax :");
-            const report::Item* tax = findText(doc, "Includes Goods and Services Tax of :");
-            const report::Item* total = findText(doc, "Total Amount Due : ");
+            const std::optional<report::Item> excl = findText(doc, "Total excluding tax :");
+            const std::optional<report::Item> tax = findText(doc, "Includes Goods and Services Tax of :");
+            const std::optional<report::Item> total = findText(doc, "Total Amount Due : ");
             ASSERT_TRUE(excl && tax && total);
             EXPECT_NEAR(tax->rect.top() - excl->rect.top(), 6.4, 0.01);
             EXPECT_NEAR(total->rect.top() - excl->rect.top(), 13.3, 0.01);
@@ -188,7 +188,7 @@ TEST_F(PaymentSlip, HeaderLetterheadAndTheNameUnderTheCode)
     }
     EXPECT_EQ(after(block, "Client code :"), "SMITH");
     EXPECT_TRUE(doc.texts(report::BandKind::Title).contains("Phone : 03 472 1000 Fax :  03 472 1001"));
-    const report::Item* description = findText(doc, "Outboard and sterndrive specialists", 0);
+    const std::optional<report::Item> description = findText(doc, "Outboard and sterndrive specialists", 0);
     ASSERT_TRUE(description);
     EXPECT_EQ(description->font.pointSizeF(), 12);
     EXPECT_TRUE(description->font.bold());
@@ -220,8 +220,8 @@ TEST_F(PaymentSlip, ZeroRateAsNumberAndTextMembersTaxRows)
     const int row = int(detail.indexOf("Checked steering cable and trim tab"));
     ASSERT_GE(row, 1);
     EXPECT_EQ(detail.mid(row + 1, 4), QStringList({"0.00", "", "0.00", "0.00"})) << "a zero unit rate prints 0.00";
-    const report::Item* excl = findText(doc, "Total excluding tax :");
-    const report::Item* total = findText(doc, "Total Amount Due : ");
+    const std::optional<report::Item> excl = findText(doc, "Total excluding tax :");
+    const std::optional<report::Item> total = findText(doc, "Total Amount Due : ");
     ASSERT_TRUE(excl && total);
     EXPECT_NEAR(total->rect.top() - excl->rect.top(), 14.6 - 0.5, 0.01);
     layouts::TClientRATxtInvoice withCode;

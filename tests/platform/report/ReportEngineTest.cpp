@@ -1,5 +1,7 @@
 // The report engine over real data: bands, group levels with sums from band events,
 // sub-detail sections, page furniture, page breaks, stretching and empty data.
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -453,7 +455,7 @@ TEST(ReportEngine, ABandTallerThanThePageContinuesOnTheNextPages)
             EXPECT_GT(doc.pageCount(), 1);
             QStringList printed;
             int frames = 0;
-            const report::Item* last = nullptr;
+            std::optional<report::Item> last;
             int lastPage = 0;
             for (int p = 0; p < doc.pageCount(); ++p) {
                 for (const auto& item : doc.pages[p].items) {
@@ -461,7 +463,7 @@ TEST(ReportEngine, ABandTallerThanThePageContinuesOnTheNextPages)
                     EXPECT_LE(item.rect.bottom(), foot + 1e-6) << item.text.left(20).toStdString();
                     if (item.band == kind && item.wordWrap) {
                         printed << item.text;
-                        last = &item;
+                        last = item;
                         lastPage = p;
                     }
                     if (item.band == kind && item.kind == report::ItemKind::Box)

@@ -1,0 +1,337 @@
+// The packed items of a page, and the table of looks they share.
+#include "platform/report/Document.h"
+
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+
+#include <QDate>
+
+namespace report {
+
+namespace {
+
+// Everything of an item but its place, texts, value, picture and band print: few reports use
+// more than a few dozen of these, so each is kept once for every document.
+struct Look {
+    ItemKind kind = ItemKind::Text;
+    BandKind band = BandKind::Detail;
+    QFont font;
+    QColor color;
+    QColor fill;
+    double penWidth = 0;
+    Qt::Alignment alignment;
+    bool wordWrap = false;
+    int rotation = 0;
+    bool showDigits = true;
+    bool quietZones = true;
+    QString numberFormat;
+    QString datePattern;
+
+    explicit Look(const Item& item)
+        : kind(item.kind), band(item.band), font(item.font), color(item.color), fill(item.fill),
+          penWidth(item.penWidth), alignment(item.alignment), wordWrap(item.wordWrap), rotation(item.rotation),
+          showDigits(item.showDigits), quietZones(item.quietZones), numberFormat(item.numberFormat),
+          datePattern(item.datePattern)
+    {
+    }
+
+    bool operator==(const Look& other) const
+    {
+        return kind == other.kind && band == other.band && penWidth == other.penWidth && alignment == other.alignment
+               && wordWrap == other.wordWrap && rotation == other.rotation && showDigits == other.showDigits
+               && quietZones == other.quietZones && color == other.color && fill == other.fill
+               && numberFormat == other.numberFormat && datePattern == other.datePattern && font == other.font
+               && font.resolveMask() == other.font.resolveMask();
+    }
+};
+
+size_t qHash(const QColor& colour, size_t seed)
+{
+    return ::qHash(colour.isValid() ? colour.rgba64().toArgb32() : 0u, seed) ^ size_t(colour.spec());
+}
+
+size_t qHash(const Look& look, size_t seed = 0)
+{
+    return qHashMulti(seed, int(look.kind), int(look.band), look.font, qHash(look.color, 0), qHash(look.fill, 0),
+                      look.penWidth, int(look.alignment), look.wordWrap, look.rotation, look.numberFormat,
+                      look.datePattern);
+}
+
+// The looks of every page, never given back: an entry's number is what the items keep.
+struct LookTable {
+    std::mutex mutex;
+    std::deque<Look> looks;
+    QHash<Look, std::uint32_t> numbers;
+};
+
+LookTable& lookTable()
+{
+    static LookTable table;
+    return table;
+}
+
+// The top bits of Packed::look: what kind of value the item has.
+enum ValueKind : std::uint32_t {
+    NoValue,       // an invalid QVariant
+    IntValue,
+    LongValue,
+    DoubleValue,
+    DateValue,     // the Julian day
+    SameText,      // a string equal to the item's text
+    OtherText,     // a string in chars_: start in the high half, shape in the low
+    OtherValue,    // others_
+};
+constexpr int kValueShift = 28;
+constexpr std::uint32_t kLookMask = (1u << kValueShift) - 1;
+
+// Packed::textShape: the length and three flags.
+constexpr std::uint32_t kWide = 1u << 29;
+constexpr std::uint32_t kNull = 1u << 30;
+constexpr std::uint32_t kRectApart = 1u << 31;
+constexpr std::uint32_t kLengthMask = (1u << 29) - 1;
+
+// Millimetres as whole micrometres, when they come back exactly.
+bool micrometres(double mm, std::int32_t& out)
+{
+    if (!std::isfinite(mm) || std::abs(mm) > 2.0e6)
+        return false;
+    const double um = std::round(mm * 1000.0);
+    if (um / 1000.0 != mm)
+        return false;
+    out = std::int32_t(um);
+    return true;
+}
+
+} // namespace
+
+ItemList::ItemList(std::initializer_list<Item> items)
+{
+    reserve(qsizetype(items.size()));
+    for (const Item& item : items)
+        append(item);
+}
+
+qsizetype ItemList::lookCount()
+{
+    LookTable& table = lookTable();
+    const std::lock_guard lock(table.mutex);
+    return qsizetype(table.looks.size());
+}
+
+std::uint32_t ItemList::storeText(const QString& text, std::uint32_t& start)
+{
+    const qsizetype length = text.size();
+    if (length > qsizetype(kLengthMask) || chars_.size() + 2 * length > qsizetype(UINT32_MAX))
+        throw std::length_error("a report page's texts are too long");
+    start = std::uint32_t(chars_.size());
+    std::uint32_t shape = std::uint32_t(length) | (text.isNull() ? kNull : 0);
+    const QChar* data = text.constData();
+    bool narrow = true;
+    for (qsizetype i = 0; i < length && narrow; ++i)
+        narrow = data[i].unicode() < 256;
+    if (narrow) {
+        const qsizetype at = chars_.size();
+        chars_.resize(at + length);
+        char* out = chars_.data() + at;
+        for (qsizetype i = 0; i < length; ++i)
+            out[i] = char(data[i].unicode());
+    } else {
+        chars_.append(reinterpret_cast<const char*>(data), length * qsizetype(sizeof(QChar)));
+        shape |= kWide;
+    }
+    return shape;
+}
+
+QString ItemList::readText(std::uint32_t start, std::uint32_t shape) const
+{
+    const qsizetype length = qsizetype(shape & kLengthMask);
+    if (length == 0)
+        return (shape & kNull) ? QString() : QStringLiteral("");
+    const char* data = chars_.constData() + start;
+    if (shape & kWide) {
+        QString text(length, Qt::Uninitialized);
+        std::memcpy(text.data(), data, size_t(length) * sizeof(QChar));
+        return text;
+    }
+    return QString::fromLatin1(data, length);
+}
+
+void ItemList::append(const Item& item)
+{
+    Packed p;
+
+    // The look: one of the page's last few, or the table's entry for it.
+    Look look(item);
+    LookTable& table = lookTable();
+    {
+        const std::lock_guard lock(table.mutex);
+        std::uint32_t number = 0;
+        for (std::uint32_t recent : recentLooks_)
+            if (recent != 0 && table.looks[recent - 1] == look) {
+                number = recent;
+                break;
+            }
+        if (number == 0) {
+            auto found = table.numbers.constFind(look);
+            if (found != table.numbers.constEnd()) {
+                number = *found + 1;
+            } else {
+                if (table.looks.size() >= kLookMask)
+                    throw std::length_error("too many looks of report items");
+                table.looks.push_back(look);
+                table.numbers.insert(look, std::uint32_t(table.looks.size() - 1));
+                number = std::uint32_t(table.looks.size());
+            }
+            std::memmove(recentLooks_ + 1, recentLooks_, sizeof(recentLooks_) - sizeof(recentLooks_[0]));
+            recentLooks_[0] = number;
+        }
+        p.look = number - 1;
+    }
+
+    p.textShape = storeText(item.text, p.textStart);
+    if (!(micrometres(item.rect.x(), p.x) && micrometres(item.rect.y(), p.y) && micrometres(item.rect.width(), p.w)
+          && micrometres(item.rect.height(), p.h))) {
+        p.x = std::int32_t(rects_.size());
+        p.y = p.w = p.h = 0;
+        rects_.append(item.rect);
+        p.textShape |= kRectApart;
+    }
+    p.line = item.line;
+
+    std::uint32_t kind = OtherValue;
+    const QVariant& v = item.value;
+    if (!v.isValid()) {
+        kind = NoValue;
+    } else if (!v.isNull()) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+            kind = IntValue;
+            p.value = std::uint64_t(std::int64_t(v.toInt()));
+            break;
+        case QMetaType::LongLong:
+            kind = LongValue;
+            p.value = std::uint64_t(v.toLongLong());
+            break;
+        case QMetaType::Double: {
+            kind = DoubleValue;
+            const double d = v.toDouble();
+            std::memcpy(&p.value, &d, sizeof d);
+            break;
+        }
+        case QMetaType::QDate:
+            if (v.toDate().isValid()) {
+                kind = DateValue;
+                p.value = std::uint64_t(v.toDate().toJulianDay());
+            }
+            break;
+        case QMetaType::QString: {
+            const QString s = v.toString();
+            if (s == item.text && s.isNull() == item.text.isNull()) {
+                kind = SameText;
+            } else {
+                kind = OtherText;
+                std::uint32_t start = 0;
+                const std::uint32_t shape = storeText(s, start);
+                p.value = (std::uint64_t(start) << 32) | shape;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (kind == OtherValue) {
+        p.value = std::uint64_t(others_.size());
+        others_.append(v);
+    }
+    p.look |= kind << kValueShift;
+
+    if (!item.image.isNull())
+        images_.insert(size(), item.image);
+    packed_.push_back(p);
+}
+
+const Item ItemList::at(qsizetype index) const
+{
+    Q_ASSERT(index >= 0 && index < size());
+    const Packed& p = packed_[size_t(index)];
+    Item item;
+    {
+        LookTable& table = lookTable();
+        const std::lock_guard lock(table.mutex);
+        const Look& look = table.looks[p.look & kLookMask];
+        item.kind = look.kind;
+        item.band = look.band;
+        item.font = look.font;
+        item.color = look.color;
+        item.fill = look.fill;
+        item.penWidth = look.penWidth;
+        item.alignment = look.alignment;
+        item.wordWrap = look.wordWrap;
+        item.rotation = look.rotation;
+        item.showDigits = look.showDigits;
+        item.quietZones = look.quietZones;
+        item.numberFormat = look.numberFormat;
+        item.datePattern = look.datePattern;
+    }
+    item.rect = (p.textShape & kRectApart) ? rects_.at(p.x)
+                                           : QRectF(p.x / 1000.0, p.y / 1000.0, p.w / 1000.0, p.h / 1000.0);
+    item.text = readText(p.textStart, p.textShape & ~kRectApart);
+    item.line = p.line;
+    switch (p.look >> kValueShift) {
+    case NoValue:
+        break;
+    case IntValue:
+        item.value = int(std::int64_t(p.value));
+        break;
+    case LongValue:
+        item.value = qlonglong(p.value);
+        break;
+    case DoubleValue: {
+        double d = 0;
+        std::memcpy(&d, &p.value, sizeof d);
+        item.value = d;
+        break;
+    }
+    case DateValue:
+        item.value = QDate::fromJulianDay(qint64(p.value));
+        break;
+    case SameText:
+        item.value = item.text;
+        break;
+    case OtherText:
+        item.value = readText(std::uint32_t(p.value >> 32), std::uint32_t(p.value));
+        break;
+    default:
+        item.value = others_.at(qsizetype(p.value));
+        break;
+    }
+    if (!images_.isEmpty())
+        item.image = images_.value(index);
+    return item;
+}
+
+void ItemList::reserve(qsizetype items, qsizetype textBytes)
+{
+    packed_.reserve(size_t(items));
+    if (textBytes > 0)
+        chars_.reserve(textBytes);
+}
+
+void ItemList::clear()
+{
+    *this = ItemList();
+}
+
+void ItemList::squeeze()
+{
+    packed_.shrink_to_fit();
+    chars_.squeeze();
+    others_.squeeze();
+    rects_.squeeze();
+}
+
+} // namespace report

@@ -1,0 +1,223 @@
+// A page's items are kept packed: each comes back exactly as it was placed (place, texts, raw
+// value, look and picture), looks are kept once however many items share them, and the exports
+// of a long report are written as they are made yet read the same as the whole text.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include <QDate>
+#include <QFile>
+#include <QImage>
+
+#include "platform/report/Export.h"
+#include "platform/report/Report.h"
+#include "ReportFixture.h"
+
+namespace {
+
+using report::Item;
+using report::ItemKind;
+
+void expectSame(const Item& got, const Item& want, const std::string& name)
+{
+    SCOPED_TRACE(name);
+    EXPECT_EQ(got.kind, want.kind);
+    // Exactly the millimetres placed, not a rounding of them.
+    EXPECT_EQ(got.rect.x(), want.rect.x());
+    EXPECT_EQ(got.rect.y(), want.rect.y());
+    EXPECT_EQ(got.rect.width(), want.rect.width());
+    EXPECT_EQ(got.rect.height(), want.rect.height());
+    EXPECT_EQ(got.text, want.text);
+    EXPECT_EQ(got.text.isNull(), want.text.isNull());
+    EXPECT_EQ(got.value.typeId(), want.value.typeId());
+    EXPECT_EQ(got.value.isValid(), want.value.isValid());
+    EXPECT_EQ(got.value, want.value);
+    EXPECT_EQ(got.numberFormat, want.numberFormat);
+    EXPECT_EQ(got.datePattern, want.datePattern);
+    EXPECT_EQ(got.font, want.font);
+    EXPECT_EQ(got.font.bold(), want.font.bold());
+    EXPECT_EQ(got.color, want.color);
+    EXPECT_EQ(got.fill, want.fill);
+    EXPECT_EQ(got.penWidth, want.penWidth);
+    EXPECT_EQ(got.alignment, want.alignment);
+    EXPECT_EQ(got.wordWrap, want.wordWrap);
+    EXPECT_EQ(got.rotation, want.rotation);
+    EXPECT_EQ(got.showDigits, want.showDigits);
+    EXPECT_EQ(got.quietZones, want.quietZones);
+    EXPECT_EQ(got.image, want.image);
+    EXPECT_EQ(got.band, want.band);
+    EXPECT_EQ(got.line, want.line);
+}
+
+Item textItem(const QString& text, const QVariant& value, QRectF rect = QRectF(10, 20.5, 40, 5))
+{
+    Item item;
+    item.rect = rect;
+    item.text = text;
+    item.value = value;
+    return item;
+}
+
+TEST(PageItems, EachItemComesBackAsPlaced)
+{
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(QColor(10, 200, 30));
+
+    struct Case {
+        const char* name;
+        Item item;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"plain Latin-1 text, its value the same string", textItem("Labour on job 1", QStringLiteral("Labour on job 1"))});
+    cases.push_back({"full-width code and a value of another text", textItem(QString::fromUtf8("ＡＢＣ１２３ ñ"), QStringLiteral("ABC123"))});
+    cases.push_back({"a letter beyond the basic plane", textItem(QString::fromUtf8("Rope \U0001F6A2 40 m"), QVariant())});
+    cases.push_back({"empty text is not a null text", textItem(QStringLiteral(""), QVariant())});
+    cases.push_back({"null text", textItem(QString(), QVariant())});
+    cases.push_back({"half cent as a double", textItem("0.01", 0.005)});
+    cases.push_back({"a negative amount", textItem("-1,234.50", -1234.5)});
+    cases.push_back({"an int and a long", textItem("7", 7)});
+    cases.push_back({"a long beyond 32 bits", textItem("big", qlonglong(5'000'000'000LL))});
+    cases.push_back({"leap day", textItem("29 Feb 2024", QDate(2024, 2, 29))});
+    cases.push_back({"an invalid day", textItem("", QDate())});
+    cases.push_back({"a value of another kind", textItem("yes", true)});
+    cases.push_back({"a null number", textItem("", QVariant(QMetaType::fromType<double>()))});
+    cases.push_back({"a place not whole micrometres", textItem("sum", 1, QRectF(0.1 + 0.2, 1.0 / 3.0, 25.4 / 96.0, 4.999999))});
+    cases.push_back({"a negative place", textItem("up", 1, QRectF(-3.25, -0.001, 0, 0))});
+    cases.push_back({"a place too far for micrometres", textItem("far", 1, QRectF(1e12, 0, 1, 1))});
+
+    Item look = textItem("Total", 12.25);
+    look.numberFormat = "#,0.00";
+    look.datePattern = "d mmm yyyy";
+    look.font = report::defaultFont(12);
+    look.font.setBold(true);
+    look.color = QColor(200, 0, 0);
+    look.fill = QColor(220, 220, 220);
+    look.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    look.wordWrap = true;
+    look.rotation = 270;
+    look.band = report::BandKind::GroupFooter;
+    look.line = 41;
+    cases.push_back({"every part of the look", look});
+
+    Item box;
+    box.kind = ItemKind::Box;
+    box.rect = QRectF(5, 5, 100, 50);
+    box.penWidth = 0;
+    box.fill = QColor(0, 0, 200);
+    cases.push_back({"a box without a border", box});
+
+    Item image;
+    image.kind = ItemKind::Image;
+    image.rect = QRectF(0, 0, 30, 20);
+    image.image = picture;
+    cases.push_back({"a picture", image});
+
+    Item code;
+    code.kind = ItemKind::Barcode;
+    code.text = "9400000000017";
+    code.showDigits = false;
+    code.quietZones = false;
+    cases.push_back({"a bar code", code});
+
+    report::ItemList items;
+    for (const Case& c : cases)
+        items.append(c.item);
+    ASSERT_EQ(items.size(), qsizetype(cases.size()));
+    for (size_t i = 0; i < cases.size(); ++i)
+        expectSame(items.at(qsizetype(i)), cases[i].item, cases[i].name);
+
+    // A finished page keeps what it had; so does a copy of it.
+    items.squeeze();
+    const report::ItemList copy = items;
+    for (size_t i = 0; i < cases.size(); ++i)
+        expectSame(copy[qsizetype(i)], cases[i].item, std::string("copy: ") + cases[i].name);
+
+    // Dropping items keeps the others in order, each with its own picture.
+    report::ItemList kept = items;
+    kept.removeIf([](const Item& item) { return item.kind == ItemKind::Text; });
+    ASSERT_EQ(kept.size(), 3);
+    expectSame(kept.at(0), box, "kept box");
+    expectSame(kept.at(1), image, "kept picture");
+    expectSame(kept.at(2), code, "kept bar code");
+}
+
+// However many items share a look, it is kept once.
+TEST(PageItems, ItemsOfOneLookShareIt)
+{
+    Item item = textItem("first", 1.5);
+    item.font = report::defaultFont(10);
+    item.font.setItalic(true);
+    item.color = QColor(1, 2, 3);  // a look no other test uses
+    report::ItemList items;
+    items.append(item);
+    const qsizetype looks = report::ItemList::lookCount();
+    report::ItemList other;
+    for (int i = 0; i < 5000; ++i) {
+        Item next = item;
+        next.font = report::defaultFont(10);  // an equal font of its own
+        next.font.setItalic(true);
+        next.text = QString::number(i);
+        next.value = i * 0.5;
+        next.rect.translate(0, i * 0.5);
+        next.line = i;
+        (i % 2 ? items : other).append(next);
+    }
+    EXPECT_EQ(report::ItemList::lookCount(), looks);
+    item.color = QColor(1, 2, 4);
+    items.append(item);
+    EXPECT_EQ(report::ItemList::lookCount(), looks + 1);
+    EXPECT_EQ(items.last().color, QColor(1, 2, 4));
+    EXPECT_EQ(items.at(0).color, QColor(1, 2, 3));
+}
+
+QString fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("(unreadable)");
+}
+
+// A report of many pages, with texts beyond Latin-1, is written a piece at a time: each file
+// reads the same as the whole text of its format.
+TEST(PageItems, LongExportsReadAsTheirWholeText)
+{
+    report_test::ReportData data;
+    const int rows = 3000;
+    for (int i = 1; i <= rows; ++i)
+        data.ledger(1, "A", QStringLiteral("J%1").arg(i / 100), i, i % 7 ? QStringLiteral("Labour, line %1").arg(i) : QString::fromUtf8("ＡＢＣ１２３ 工具"),
+                    i * 0.01);
+    report::Report r;
+    r.setTitle("Long ledger");
+    auto& job = r.group("JOBNO");
+    job.header().setHeight(6).field("JOBNO", 0, 0, 30, 5);
+    r.detail().setHeight(5).field("DESCR", 10, 0, 60, 5);
+    r.detail().field("AMOUNT", 150, 0, 30, 5).mask("0.00").right();
+    r.pageFooter().setHeight(6).pageNumber(0, 0, 30, 5, "Page %1");
+    r.setSource(data.query("SELECT * FROM RPTLEDGER ORDER BY LINENO"));
+    const report::Document doc = r.build();
+    ASSERT_GT(doc.pageCount(), 50);
+
+    const QString csv = report::csvText(doc);
+    EXPECT_GT(csv.size(), 64 * 1024) << "more than one piece of the file";
+    EXPECT_EQ(csv.count("\r\n"), rows + 31 + doc.pageCount()) << "a line per row, job and page footer";
+    EXPECT_TRUE(csv.contains(QString::fromUtf8("ＡＢＣ１２３ 工具,0.07\r\n")));
+
+    struct Format {
+        report::ExportFormat format;
+        const char* file;
+        QString whole;
+    } formats[] = {
+        {report::ExportFormat::Csv, "long.csv", csv},
+        {report::ExportFormat::Text, "long.txt", report::plainText(doc)},
+        {report::ExportFormat::Html, "long.html", report::htmlText(doc)},
+        {report::ExportFormat::Rtf, "long.rtf", report::rtfText(doc)},
+    };
+    for (const Format& f : formats) {
+        SCOPED_TRACE(f.file);
+        report::exportTo(doc, f.format, data.path(f.file));
+        EXPECT_EQ(fileText(data.path(f.file)), f.whole);
+    }
+    EXPECT_EQ(formats[1].whole.count('\f'), doc.pageCount() - 1);
+}
+
+} // namespace
