@@ -452,6 +452,14 @@ BankPosted saveBankEntry(db::Connection& connection, int coyCode, const QString&
     return posted;
 }
 
+qint64 proposeEntryNumber(db::Connection& connection, const QString& bankLink)
+{
+    db::Transaction transaction(connection);
+    const qint64 ref = takeTransactionNumber(connection, bankLink);
+    transaction.commit();
+    return ref;
+}
+
 BankPosted deleteBankEntry(db::Connection& connection, int coyCode, const QString& bankLink, qint64 ref,
                            const BankPostOptions& options)
 {

@@ -113,6 +113,11 @@ struct BankPosted {
 // What the screen says of a refusal (empty for Saved and Question).
 QString bankPostingText(BankPosting result);
 
+// The number a new entry of the account starts with: LASTREFNO + 1, taken and written back in a
+// write transaction of its own, so two workstations adding at once are offered two numbers.
+// Throws db::Error (ErrorKind::Missing) when the account is not on file.
+qint64 proposeEntryNumber(db::Connection& connection, const QString& bankLink);
+
 // Adds `entry` (`previousRef` nullopt) or changes the account's entry `previousRef` to it. A
 // transfer's receiving account stays as saved while it is edited.
 BankPosted saveBankEntry(db::Connection& connection, int coyCode, const QString& bankLink, const BankEntry& entry,

@@ -949,9 +949,7 @@ void TCBBankTranForm::AddBtnClick()
         return;
     qint64 ref = 0;
     try {
-        db::Transaction transaction(connection());
-        ref = takeTransactionNumber(connection(), account_->bankLink);
-        transaction.commit();
+        ref = proposeEntryNumber(connection(), account_->bankLink);
     } catch (const db::Error& e) {
         ui::showError(e.message());
         return;

@@ -29,7 +29,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/WriteFailure.h"
-#include "purchasing/Payables.h"
 
 namespace cashbook {
 
@@ -43,9 +42,6 @@ const QString kConfirmDelete = QStringLiteral("Confirm deletion of this entry?")
 const QString kDeleteFailed = QStringLiteral("Unable to delete this entry!");
 const QString kCompanyLevel = QStringLiteral("Company level account.");
 const QString kNotRegistered = QStringLiteral("is not registered for sales tax.");
-const QString kSelectSupplier = QStringLiteral("Please select a supplier.");
-const QString kInvoiceNotFound = QStringLiteral("Invoice not found.");
-const QString kNoSuchInvoice = QStringLiteral("Could not find this invoice.");
 const QString kMustSaveOrCancel = QStringLiteral("Must save or cancel before exiting!");
 const QString kGstCalculated = QStringLiteral("Sales tax calculated.");
 const QString kGstNotCalculated = QStringLiteral("Sales tax not calculated.");
@@ -248,7 +244,15 @@ void TCBCashTranForm::buildLayout()
         EntryPanel->setVisible(s != ui::RecordMode::Browse);
         StatusPanel->setText(statusText(s));
     });
-    showSupplierRows(false);
+    supplier_ = std::make_unique<CashLineSupplier>(
+        *this,
+        CashLineSupplierBoxes{.supplierPayment = SupplierRadio, .supplier = SupplierEdit, .supplierName = SupplierNameLabel,
+                              .invoice = InvoiceEdit, .invoiceDesc = InvoiceDescLabel, .account = AccountEdit,
+                              .amount = AmountEdit, .tax = TaxEdit,
+                              .rows = {SupplierCaption, SupplierEdit, SupplierListBtn, SupplierNameLabel, InvoiceCaption,
+                                       InvoiceEdit, InvoiceListBtn, InvoiceDescLabel}},
+        filling_, kNotRegistered);
+    supplier_->showRows(false);
     resize(860, 700);
 }
 
@@ -262,6 +266,7 @@ void TCBCashTranForm::FormActivate()
     try {
         const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
         sBusName = company.name;
+        supplier_->setCompany(iCoyCode);
         bGSTEnabled = company.gstEnabled;
         dGSTPercent = company.rate;
         setWindowTitle(kCaption + sBusName);
@@ -334,15 +339,10 @@ void TCBCashTranForm::clearEntry()
     for (QLabel* l : {AccountDescLabel, DeptLabel, GstLabel, SupplierNameLabel, InvoiceDescLabel})
         l->clear();
     MiscRadio->setChecked(true);
-    showSupplierRows(false);
+    supplier_->showRows(false);
     *account_ = LedgerAccount();
     bValidEntry = false;
-    bHasGST = true;
-    bSuppChar = false;
-    sCode.clear();
-    sSuppCoy.clear();
-    sSuppName.clear();
-    sInvSupLine.clear();
+    supplier_->forget();
 }
 
 void TCBCashTranForm::showLine()
@@ -376,7 +376,7 @@ void TCBCashTranForm::showLine()
     ZeroRatedCheck->setChecked(line->zeroRated);
     const bool supplier = !line->suppCode.isEmpty();
     (supplier ? SupplierRadio : MiscRadio)->setChecked(true);
-    showSupplierRows(supplier);
+    supplier_->showRows(supplier);
     SupplierEdit->setText(line->suppCode);
     InvoiceEdit->setText(line->invoiceNo());
     GstLabel->setText(line->gstLocked ? kGstCalculated : kGstNotCalculated);
@@ -387,13 +387,6 @@ void TCBCashTranForm::showLine()
         InvoiceEditChange();
     }
     mode_->refresh();
-}
-
-void TCBCashTranForm::showSupplierRows(bool shown)
-{
-    for (QWidget* w : std::initializer_list<QWidget*>{SupplierCaption, SupplierEdit, SupplierListBtn, SupplierNameLabel,
-                                                      InvoiceCaption, InvoiceEdit, InvoiceListBtn, InvoiceDescLabel})
-        w->setVisible(shown);
 }
 
 // ---- Lookups
@@ -432,13 +425,9 @@ bool TCBCashTranForm::entryGstOn() const
 
 void TCBCashTranForm::proposeTax()
 {
-    if (browsing() || !bGSTEnabled || !bHasGST)
+    if (browsing() || !supplier_->registered())
         return;
-    const std::optional<sys::Money> amount = AmountEdit->money();
-    if (!amount)
-        return;
-    const bool applies = account_->found && cashLineGstApplies(bGSTEnabled, *account_);
-    TaxEdit->setMoney(cashTaxProposal(*amount, applies, dGSTPercent));
+    proposeLineTax(AmountEdit, TaxEdit, *account_, bGSTEnabled, dGSTPercent);
 }
 
 void TCBCashTranForm::AccountEditChange()
@@ -464,76 +453,17 @@ void TCBCashTranForm::ZeroRatedCheckClick()
 
 void TCBCashTranForm::TypeGroupClick()
 {
-    const bool supplier = SupplierRadio->isChecked();
-    showSupplierRows(supplier);
-    if (supplier)
-        return;
-    // A miscellaneous entry pays no charge.
-    filling_ = true;
-    SupplierEdit->clear();
-    InvoiceEdit->clear();
-    filling_ = false;
-    SupplierNameLabel->clear();
-    InvoiceDescLabel->clear();
-    bSuppChar = false;
-    bHasGST = true;
-    sCode.clear();
-    sSuppCoy.clear();
-    sSuppName.clear();
-    sInvSupLine.clear();
+    supplier_->typeChanged();
 }
 
 void TCBCashTranForm::SupplierEditChange()
 {
-    const QString code = SupplierEdit->text().trimmed();
-    if (filling_ || code.isEmpty())
-        return;
-    try {
-        const std::optional<purchasing::Supplier> supplier = purchasing::findSupplier(connection(), iCoyCode, code);
-        if (!supplier) {
-            SupplierNameLabel->setText(NoSupplierText);
-            bSuppChar = false;
-            sCode.clear();
-            sSuppCoy.clear();
-            sSuppName.clear();
-            return;
-        }
-        sCode = supplier->code;
-        sSuppCoy = supplier->key;
-        sSuppName = supplier->name;
-        bHasGST = supplier->gstRegistered;
-        SupplierNameLabel->setText(bHasGST ? sSuppName : sSuppName + QLatin1Char(' ') + kNotRegistered);
-        // A payment to a supplier not registered for GST carries none.
-        if (!bHasGST && !browsing())
-            TaxEdit->setText(QStringLiteral("0.00"));
-    } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
-    }
-}
-
-// The charge of the supplier shown, by its own key: another supplier's invoice of the same number
-// is never taken for it.
-void TCBCashTranForm::showCharge(const QString& invoiceNo, const QString& notFound)
-{
-    const auto charge = purchasing::readCharge(connection(), chargeKeyOf(invoiceNo, sCode, iCoyCode));
-    if (!charge) {
-        InvoiceDescLabel->setText(notFound);
-        bSuppChar = false;
-        return;
-    }
-    InvoiceDescLabel->setText(chargeText(*charge));
+    supplier_->supplierChanged(browsing());
 }
 
 void TCBCashTranForm::InvoiceEditChange()
 {
-    const QString invoice = InvoiceEdit->text().trimmed();
-    if (filling_ || invoice.isEmpty() || sCode.isEmpty())
-        return;
-    try {
-        showCharge(invoice, browsing() ? kNoSuchInvoice : kInvoiceNotFound);
-    } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
-    }
+    supplier_->invoiceChanged(browsing());
 }
 
 // ---- Pick lists
@@ -546,43 +476,12 @@ void TCBCashTranForm::AccountListBtnClick()
 
 void TCBCashTranForm::SupplierListBtnClick()
 {
-    const auto code = chooseSupplier(this, iCoyCode, sBusName);
-    if (code && !browsing()) {
-        SupplierEdit->clear();  // so that the lookup runs for the same code too
-        SupplierEdit->setText(*code);
-    }
+    supplier_->pickSupplier(sBusName, browsing());
 }
 
 void TCBCashTranForm::InvoiceListBtnClick()
 {
-    if (SupplierEdit->text().trimmed().isEmpty() || sSuppCoy.isEmpty()) {
-        ui::refuse(kSelectSupplier);
-        return;
-    }
-    std::optional<ChosenCharge> chosen;
-    try {
-        chosen = chooseCharge(this, connection(), iCoyCode, sCode, sSuppCoy,
-                              QStringLiteral("Select ") + sSuppName + QStringLiteral(" charges for payment."));
-    } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
-        return;
-    }
-    bSuppChar = chosen.has_value();
-    if (!chosen || browsing())
-        return;
-    filling_ = true;
-    InvoiceEdit->setText(chosen->invoiceNo);
-    filling_ = false;
-    AccountEdit->setText(chosen->account);
-    sInvSupLine = chosen->invSupLine;
-    if (!chosen->found) {
-        bSuppChar = false;
-        InvoiceDescLabel->setText(kInvoiceNotFound);
-        ui::refuse(QStringLiteral("Could not find ") + chosen->invoiceNo);
-        return;
-    }
-    InvoiceDescLabel->setText(chosen->chargeText);
-    AmountEdit->setMoney(chosen->lineAmount);
+    supplier_->pickCharge(QStringLiteral("Select ") + supplier_->name() + QStringLiteral(" charges for payment."), browsing());
 }
 
 // ---- Buttons

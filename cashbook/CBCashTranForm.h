@@ -35,6 +35,7 @@ class RecordMode;
 namespace cashbook {
 
 struct LedgerAccount;
+class CashLineSupplier;
 enum class CashEntryState;
 
 class TCBCashTranForm : public ui::DataForm {
@@ -112,8 +113,6 @@ private:
     bool accountLookup();
     void proposeTax();
     bool entryGstOn() const;
-    void showSupplierRows(bool shown);
-    void showCharge(const QString& invoiceNo, const QString& notFound);
 
     std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<db::KeysetList> rows_;
@@ -122,12 +121,7 @@ private:
     bool bValidEntry = false;
     bool bGSTEnabled = false;  // the company records GST
     sys::Percent dGSTPercent;
-    bool bHasGST = true;       // the supplier being paid is registered for GST (always for "Misc ")
-    bool bSuppChar = false;    // a supplier charge was chosen
-    QString sCode;             // the supplier's code and key
-    QString sSuppCoy;
-    QString sSuppName;
-    QString sInvSupLine;       // the charge line chosen
+    std::unique_ptr<CashLineSupplier> supplier_;
     QString sBusName;
     bool filling_ = false;
     bool activated_ = false;

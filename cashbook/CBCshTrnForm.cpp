@@ -32,7 +32,6 @@
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/WriteFailure.h"
-#include "purchasing/Payables.h"
 
 namespace cashbook {
 
@@ -43,9 +42,6 @@ const QString kCannotEditLocked = QStringLiteral("Cannot edit... G.S.T. has been
 const QString kCannotDeleteLocked = QStringLiteral("Cannot delete, G.S.T. has been calculated.");
 const QString kConfirmDelete = QStringLiteral("Confirm deletion of this entry?");
 const QString kDeleteFailed = QStringLiteral("Unable to delete this entry!");
-const QString kSelectSupplier = QStringLiteral("Please select a supplier.");
-const QString kInvoiceNotFound = QStringLiteral("Invoice not found.");
-const QString kNoSuchInvoice = QStringLiteral("Could not find this invoice.");
 const QString kSaveOrCancel = QStringLiteral("Cannot exit, save or cancel first!");
 const QString kMustSaveOrCancel = QStringLiteral("Must save or cancel before exiting!");
 const QString kWithdrawalPositive =
@@ -233,7 +229,15 @@ void TCBCshTrnForm::buildLayout()
     mode_->setBrowseWidgets({DBGrid1, Navigator});
     mode_->setEntryWidgets({LinePanel});
     mode_->setFocusTargets(DBGrid1, PurposeEdit);
-    showSupplierControls(false);
+    supplier_ = std::make_unique<CashLineSupplier>(
+        *this,
+        CashLineSupplierBoxes{.supplierPayment = SupplierRadio, .supplier = SupplierEdit, .supplierName = SupplierNameLabel,
+                              .invoice = InvoiceEdit, .invoiceDesc = InvoiceDescLabel, .account = PurposeEdit,
+                              .amount = AmountEdit, .tax = TaxEdit,
+                              .rows = {SupplierCaption, SupplierEdit, SupplierListBtn, SupplierNameLabel, InvoiceCaption,
+                                       InvoiceEdit, InvoiceListBtn, InvoiceDescLabel}},
+        filling_, QStringLiteral("is not G.S.T. registered."));
+    supplier_->showRows(false);
     resize(900, 640);
 }
 
@@ -245,8 +249,8 @@ void TCBCshTrnForm::FormActivate()
         return;  // back from a pick list: the line in progress stays
     activated_ = true;
     bSelected = false;
-    bHasCharge = false;
-    bSupplierRegistered = true;
+    supplier_->setCompany(sActCoy.toInt());
+    supplier_->forget();
     dIncAmt = dExpAmt = sys::Money();
     SelectedLines.clear();
     try {
@@ -384,7 +388,7 @@ void TCBCshTrnForm::showLine()
         AmountEdit->setText(QStringLiteral("0.00"));
         TaxEdit->setText(QStringLiteral("0.00"));
         MiscRadio->setChecked(true);
-        showSupplierControls(false);
+        supplier_->showRows(false);
         filling_ = false;
         mode_->refresh();
         return;
@@ -406,7 +410,7 @@ void TCBCshTrnForm::showLine()
         TaxEdit->setMoney(line->gst);
         const bool supplier = !line->suppCode.isEmpty();
         (supplier ? SupplierRadio : MiscRadio)->setChecked(true);
-        showSupplierControls(supplier);
+        supplier_->showRows(supplier);
         SupplierEdit->setText(line->suppCode);
         InvoiceEdit->setText(line->invoiceNo());
         GstLabel->setText(line->gstLocked ? kGstCalculated : kGstNotCalculated);
@@ -417,13 +421,6 @@ void TCBCshTrnForm::showLine()
         InvoiceEditChange();
     }
     mode_->refresh();
-}
-
-void TCBCshTrnForm::showSupplierControls(bool shown)
-{
-    for (QWidget* w : std::initializer_list<QWidget*>{SupplierCaption, SupplierEdit, SupplierListBtn, SupplierNameLabel,
-                                                      InvoiceCaption, InvoiceEdit, InvoiceListBtn, InvoiceDescLabel})
-        w->setVisible(shown);
 }
 
 bool TCBCshTrnForm::purposeLookup()
@@ -457,13 +454,9 @@ bool TCBCshTrnForm::purposeLookup()
 
 void TCBCshTrnForm::proposeTax()
 {
-    if (browsing() || !bGSTEnabled || !bSupplierRegistered)
+    if (browsing() || !supplier_->registered())
         return;
-    const std::optional<sys::Money> amount = AmountEdit->money();
-    if (!amount)
-        return;
-    const bool applies = account_->found && cashLineGstApplies(bGSTEnabled, *account_);
-    TaxEdit->setMoney(cashTaxProposal(*amount, applies, dGSTPercent));
+    proposeLineTax(AmountEdit, TaxEdit, *account_, bGSTEnabled, dGSTPercent);
 }
 
 void TCBCshTrnForm::PurposeEditChange()
@@ -490,63 +483,17 @@ void TCBCshTrnForm::ZeroRatedCheckClick()
 
 void TCBCshTrnForm::TypeGroupClick()
 {
-    const bool supplier = SupplierRadio->isChecked();
-    showSupplierControls(supplier);
-    if (!supplier) {
-        // A miscellaneous line pays no charge.
-        bHasCharge = false;
-        bSupplierRegistered = true;
-        sInvSupLine.clear();
-        SupplierEdit->clear();
-        InvoiceEdit->clear();
-        SupplierNameLabel->clear();
-        InvoiceDescLabel->clear();
-    }
+    supplier_->typeChanged();
 }
 
 void TCBCshTrnForm::SupplierEditChange()
 {
-    const QString code = SupplierEdit->text().trimmed();
-    if (filling_ || code.isEmpty())
-        return;
-    try {
-        const std::optional<purchasing::Supplier> supplier = purchasing::findSupplier(connection(), sActCoy.toInt(), code);
-        if (!supplier) {
-            SupplierNameLabel->setText(NoSupplierText);
-            bHasCharge = false;
-            sSuppCode.clear();
-            sSuppCoy.clear();
-            return;
-        }
-        sSuppCode = supplier->code;
-        sSuppCoy = supplier->key;
-        bSupplierRegistered = supplier->gstRegistered;
-        SupplierNameLabel->setText(bSupplierRegistered ? supplier->name
-                                                       : supplier->name + QLatin1Char(' ') + QStringLiteral("is not G.S.T. registered."));
-        if (!bSupplierRegistered && !browsing())
-            TaxEdit->setText(QStringLiteral("0.00"));
-    } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
-    }
+    supplier_->supplierChanged(browsing());
 }
 
 void TCBCshTrnForm::InvoiceEditChange()
 {
-    const QString invoice = InvoiceEdit->text().trimmed();
-    if (filling_ || invoice.isEmpty() || sSuppCode.isEmpty())
-        return;
-    try {
-        const auto charge = purchasing::readCharge(connection(), chargeKeyOf(invoice, sSuppCode, sActCoy.toInt()));
-        if (!charge) {
-            InvoiceDescLabel->setText(browsing() ? kNoSuchInvoice : kInvoiceNotFound);
-            bHasCharge = false;
-            return;
-        }
-        bHasCharge = true;
-        InvoiceDescLabel->setText(chargeText(*charge));
-    } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
-    }
+    supplier_->invoiceChanged(browsing());
 }
 
 // ---- Pick lists
@@ -564,42 +511,12 @@ void TCBCshTrnForm::PurposeListBtnClick()
 
 void TCBCshTrnForm::SupplierListBtnClick()
 {
-    const auto code = chooseSupplier(this, sActCoy.toInt(), companyName());
-    if (code && !browsing()) {
-        SupplierEdit->clear();  // so that the lookup runs for the same code too
-        SupplierEdit->setText(*code);
-    }
+    supplier_->pickSupplier(companyName(), browsing());
 }
 
 void TCBCshTrnForm::InvoiceListBtnClick()
 {
-    if (sSuppCoy.isEmpty()) {
-        ui::refuse(kSelectSupplier);
-        return;
-    }
-    std::optional<ChosenCharge> chosen;
-    try {
-        chosen = chooseCharge(this, connection(), sActCoy.toInt(), sSuppCode, sSuppCoy,
-                              QStringLiteral("Select Supplier charges for payment"));
-    } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
-        return;
-    }
-    if (!chosen || browsing())
-        return;
-    filling_ = true;
-    InvoiceEdit->setText(chosen->invoiceNo);
-    filling_ = false;
-    PurposeEdit->setText(chosen->account);
-    sInvSupLine = chosen->invSupLine;
-    bHasCharge = chosen->found;
-    if (!chosen->found) {
-        InvoiceDescLabel->setText(kInvoiceNotFound);
-        ui::refuse(QStringLiteral("Could not find ") + chosen->invoiceNo);
-        return;
-    }
-    InvoiceDescLabel->setText(chosen->chargeText);
-    AmountEdit->setMoney(chosen->lineAmount);
+    supplier_->pickCharge(QStringLiteral("Select Supplier charges for payment"), browsing());
 }
 
 // ---- Buttons
@@ -626,15 +543,11 @@ void TCBCshTrnForm::AddBtnClick()
     TaxEdit->setText(QStringLiteral("00.00"));
     ZeroRatedCheck->setChecked(false);
     MiscRadio->setChecked(true);
-    showSupplierControls(false);
+    supplier_->showRows(false);
     filling_ = false;
     *account_ = LedgerAccount();
     bValidEntry = false;
-    bHasCharge = false;
-    bSupplierRegistered = true;
-    sSuppCode.clear();
-    sSuppCoy.clear();
-    sInvSupLine.clear();
+    supplier_->forget();
     mode_->refresh();
     PurposeEdit->setFocus();
 }

@@ -42,6 +42,7 @@ class RecordNavigator;
 namespace cashbook {
 
 struct LedgerAccount;
+class CashLineSupplier;
 
 class TCBCshTrnForm : public ui::DataForm {
 public:
@@ -142,7 +143,6 @@ private:
     void showSelected();
     void proposeTax();
     bool purposeLookup();
-    void showSupplierControls(bool shown);
     bool gstLockedLine() const;
     QString companyName();
 
@@ -150,11 +150,7 @@ private:
     std::unique_ptr<db::Query> rows_;
     std::unique_ptr<LedgerAccount> account_;
     bool bValidEntry = false;
-    bool bSupplierRegistered = true;
-    bool bHasCharge = false;
-    QString sSuppCode;
-    QString sSuppCoy;
-    QString sInvSupLine;
+    std::unique_ptr<CashLineSupplier> supplier_;
     QString sBusName;
     bool filling_ = false;
     bool activated_ = false;

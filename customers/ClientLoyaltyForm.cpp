@@ -13,14 +13,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "customers/LinkKeys.h"
 #include "customers/LoyaltyListForm.h"
 #include "customers/LoyaltyCards.h"
 #include "customers/QJDiscountsForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
@@ -287,49 +285,30 @@ void TClientLoyaltyForm::SaveBtnClick()
         ui::refuse(kCardTypeNotFound);
         return;
     }
+    LoyaltySave saved = LoyaltySave::Saved;
     try {
+        LoyaltyArrangement arrangement{.coyCode = iCoyCode, .cliCode = sCliCode, .cash = CashRadio->isChecked()};
         bool ok = false;
-        const double discount = sys::readNumber(DiscountEdit->text().trimmed(), &ok);
+        arrangement.discount = sys::readNumber(DiscountEdit->text().trimmed(), &ok);
         if (!ok)
             throw db::Error(QStringLiteral("The discount is not a number."));
-        qint64 cardNumber = 0;
         if (active) {
             const std::optional<qint64> parsed = parseCardNumber(CardNumEdit->text());
             if (!parsed)
                 throw db::Error(QStringLiteral("The card number is not a whole number."));
-            cardNumber = *parsed;
+            arrangement.active = true;
+            arrangement.cardType = TypeEdit->text();
+            arrangement.start = StartDatePicker->date();
+            arrangement.stop = StopDatePicker->date();
+            arrangement.cardNumber = *parsed;
         }
-        db::Transaction transaction(connection());
-        db::Table table(connection(), QStringLiteral("CBLOYALTY"));
-        table.open();
-        const bool found = table.locate({QStringLiteral("COYCODE"), QStringLiteral("CLICODE")}, {iCoyCode, sCliCode});
-        if (bNew || !found) {
-            table.append();
-            table.set(QStringLiteral("COYCODE"), iCoyCode);
-            table.set(QStringLiteral("CLICODE"), sCliCode);
-            table.set(QStringLiteral("CLIENTCOY"), customers::linkKey(sCliCode, iCoyCode));
-            table.set(QStringLiteral("POINTS"), 0);
-        } else {
-            table.edit();
-        }
-        table.set(QStringLiteral("DISCOUNT"), discount);
-        if (active) {
-            table.set(QStringLiteral("LOYACTIVE"), 1);
-            table.set(QStringLiteral("HOLDNAME"), TypeEdit->text());
-            table.set(QStringLiteral("STARTDATE"), StartDatePicker->date());
-            table.set(QStringLiteral("STOPDATE"), StopDatePicker->date());
-            table.set(QStringLiteral("CARDNUM"), cardNumber);
-        } else {
-            table.set(QStringLiteral("LOYACTIVE"), 0);
-            table.set(QStringLiteral("HOLDNAME"), QString());
-            table.set(QStringLiteral("CARDNUM"), 0);
-        }
-        table.set(QStringLiteral("CUSTTYPE"), CashRadio->isChecked() ? QStringLiteral("CASH") : QStringLiteral("INV"));
-        table.post();
-        table.close();
-        transaction.commit();
+        saved = saveLoyaltyArrangement(connection(), arrangement);
     } catch (const db::Error&) {
         ui::refuse(kLoyaltySaveFailed);
+        return;
+    }
+    if (saved != LoyaltySave::Saved) {
+        ui::refuse(saved == LoyaltySave::NoCardType ? kCardTypeNotFound : kCardRefused);
         return;
     }
     bEditing = false;

@@ -5,6 +5,7 @@
 
 #include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -53,6 +54,41 @@ void openActionList(db::Query& query, const ActionListFilter& filter)
     query.open();
 }
 
+qint64 saveCustomerAction(db::Connection& connection, const CustomerAction& action, qint64 id)
+{
+    db::Query row(connection);
+    db::openRow(row, QStringLiteral("CLICONTACT"), id);
+    if (id == 0) {
+        row.append();
+    } else {
+        if (row.eof())
+            throw db::Error(QStringLiteral("The action is no longer there."));
+        row.edit();
+    }
+    row.set(QStringLiteral("COYCODE"), action.coyCode);
+    row.set(QStringLiteral("CLICODE"), action.cliCode);
+    row.set(QStringLiteral("CLIENTCOY"), customers::linkKey(action.cliCode, action.coyCode));
+    row.set(QStringLiteral("MATCODE"), action.matCode);
+    row.set(QStringLiteral("CONDESC"), action.description);
+    row.set(QStringLiteral("KEYCODE"), action.keyCode);
+    row.set(QStringLiteral("ACTCODE"), action.actCode);
+    row.set(QStringLiteral("REGIDCOY"), action.regId);
+    row.set(QStringLiteral("OPENDATE"), action.opens);
+    row.set(QStringLiteral("CONDATE"), action.due);
+    row.set(QStringLiteral("BEGINACT"), action.begins);
+    row.set(QStringLiteral("FINACT"), action.finishes);
+    row.set(QStringLiteral("CLOSED"), action.closed ? 1 : 0);
+    row.set(QStringLiteral("CONCODE"), kActionKind);
+    row.set(QStringLiteral("PAID"), QVariant::fromValue(action.paid));
+    row.post();
+    return id == 0 ? row.recordId() : id;
+}
+
+void deleteCustomerAction(db::Connection& connection, qint64 id)
+{
+    db::removeRow(connection, QStringLiteral("CLICONTACT"), id);
+}
+
 void insertItemCustomerAction(db::Connection& connection, const ItemActionEntry& entry, const QDate& today)
 {
     db::Query row(connection);
@@ -89,6 +125,16 @@ void insertItemAction(db::Connection& connection, const ItemActionEntry& entry)
     row.set(QStringLiteral("ITEMACTION"), entry.action);
     row.set(QStringLiteral("ITEMDATE"), entry.due);
     row.post();
+}
+
+void deleteItemAction(db::Connection& connection, qint64 id)
+{
+    db::removeRow(connection, QStringLiteral("PMITEMHIST"), id);
+}
+
+void markItemActionReminded(db::Connection& connection, qint64 id)
+{
+    db::updateRow(connection, QStringLiteral("PMITEMHIST"), id, {{QStringLiteral("ITEMREMIND"), 1}});
 }
 
 } // namespace customers

@@ -1,10 +1,12 @@
-// Customer actions (CLICONTACT rows of kind "WAR"): the filtered list of the actions centre and
-// the customer action written beside each new due service of a service item.
+// Customer actions (CLICONTACT rows of kind "WAR"): the filtered list of the actions centre, a
+// customer's actions as the action form saves and deletes them, and the customer action written
+// beside each new due service of a service item, with the due services' own changes.
 #pragma once
 
 #include <QDate>
 #include <QString>
 #include "platform/system/Clock.h"
+#include "platform/system/Money.h"
 
 namespace db {
 class Connection;
@@ -37,6 +39,28 @@ void openActionList(db::Query& query, const ActionListFilter& filter);
 // The order columns a caller may name.
 bool isActionOrderField(const QString& field);
 
+// One action of a customer as the action form holds it.
+struct CustomerAction {
+    int coyCode = 0;
+    QString cliCode;
+    QString matCode;      // a stock item, or empty
+    QString description;
+    QString keyCode;
+    QString actCode;
+    QString regId;
+    QDate opens;
+    QDate due;
+    QString begins;       // times as typed, "12:00:00"
+    QString finishes;
+    bool closed = false;
+    sys::Money paid;
+};
+// Adds the action (`id` 0) or changes the action `id`; returns its id. Throws db::Error, also
+// when the action `id` is no longer on file.
+qint64 saveCustomerAction(db::Connection& connection, const CustomerAction& action, qint64 id);
+// Deletes the action `id` (nothing when it is gone already). Throws db::Error.
+void deleteCustomerAction(db::Connection& connection, qint64 id);
+
 // The customer action that lists a new due service of a service item with the customer's other
 // actions: description = item description + " " + service, key = registration, alternate id =
 // the item's id, started today, due on the service's date, times "12:30:00".
@@ -53,5 +77,9 @@ void insertItemCustomerAction(db::Connection& connection, const ItemActionEntry&
                               const QDate& today = sys::today());
 // The due service itself (PMITEMHIST), not yet reminded.
 void insertItemAction(db::Connection& connection, const ItemActionEntry& entry);
+// Deletes the due service `id` (PMITEMHIST). Throws db::Error.
+void deleteItemAction(db::Connection& connection, qint64 id);
+// Marks the due service `id` as reminded. Throws db::Error.
+void markItemActionReminded(db::Connection& connection, qint64 id);
 
 } // namespace customers

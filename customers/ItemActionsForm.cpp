@@ -125,7 +125,7 @@ void TItemActionsForm::DeleteActionBtnClick()
     if (!ui::askYesNo(QStringLiteral("Please confirm you wish to delete this action")))
         return;
     try {
-        db::removeRow(CustItemsForm->connection(), QStringLiteral("PMITEMHIST"), DBGrid1->currentRecordId());
+        deleteItemAction(CustItemsForm->connection(), DBGrid1->currentRecordId());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -148,7 +148,7 @@ void TItemActionsForm::EmailBtnClick()
     if (!form.bSent)
         return;
     try {
-        db::updateRow(CustItemsForm->connection(), QStringLiteral("PMITEMHIST"), actionId, {{QStringLiteral("ITEMREMIND"), 1}});
+        markItemActionReminded(CustItemsForm->connection(), actionId);
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

@@ -1,6 +1,8 @@
 // Loyalty card rules: card types, the proposed card number and the card number test.
 #include "customers/LoyaltyCards.h"
 
+#include "customers/LinkKeys.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -93,6 +95,39 @@ std::optional<qint64> parseCardNumber(const QString& text, QString* error)
         return std::nullopt;
     }
     return n;
+}
+
+LoyaltySave saveLoyaltyArrangement(db::Connection& connection, const LoyaltyArrangement& a)
+{
+    db::Transaction transaction(connection);
+    if (a.active) {
+        const std::optional<CardType> type = findCardType(connection, a.coyCode, a.cardType);
+        if (!type)
+            return LoyaltySave::NoCardType;
+        if (!cardNumberAccepted(connection, a.coyCode, a.cliCode, a.cardNumber, type))
+            return LoyaltySave::CardRefused;
+    }
+    QVariantMap values{
+        {QStringLiteral("DISCOUNT"), a.discount},
+        {QStringLiteral("LOYACTIVE"), a.active ? 1 : 0},
+        {QStringLiteral("HOLDNAME"), a.active ? a.cardType : QString()},
+        {QStringLiteral("CARDNUM"), a.active ? a.cardNumber : 0},
+        {QStringLiteral("CUSTTYPE"), a.cash ? QStringLiteral("CASH") : QStringLiteral("INV")},
+    };
+    if (a.active) {
+        values.insert(QStringLiteral("STARTDATE"), a.start);
+        values.insert(QStringLiteral("STOPDATE"), a.stop);
+    }
+    const QString customer = QStringLiteral("COYCODE = ? AND CLICODE = ?");
+    if (connection.update(QStringLiteral("CBLOYALTY"), values, customer, {a.coyCode, a.cliCode}) == 0) {
+        values.insert(QStringLiteral("COYCODE"), a.coyCode);
+        values.insert(QStringLiteral("CLICODE"), a.cliCode);
+        values.insert(QStringLiteral("CLIENTCOY"), linkKey(a.cliCode, a.coyCode));
+        values.insert(QStringLiteral("POINTS"), 0);
+        connection.insert(QStringLiteral("CBLOYALTY"), values);
+    }
+    transaction.commit();
+    return LoyaltySave::Saved;
 }
 
 void deleteLoyaltyCard(db::Connection& connection, int coyCode, const QString& cliCode)

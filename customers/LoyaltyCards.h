@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,25 @@ bool cardNumberAccepted(db::Connection& connection, int coyCode, const QString& 
 // A card number typed in a box: a whole number, or nullopt with `error` set.
 std::optional<qint64> parseCardNumber(const QString& text, QString* error = nullptr);
 
+// A customer's arrangement as the arrangement form holds it.
+struct LoyaltyArrangement {
+    int coyCode = 0;
+    QString cliCode;
+    bool cash = false;      // CUSTTYPE "CASH", else "INV"
+    double discount = 0;    // a percent
+    bool active = false;    // a loyalty card is held
+    QString cardType;       // with `active`: a card type of the company
+    QDate start;
+    QDate stop;
+    qint64 cardNumber = 0;
+};
+enum class LoyaltySave { Saved, NoCardType, CardRefused };
+// Stores the arrangement of the customer in one write transaction: the customer's row is changed
+// when there is one (its points stay), else added with no points. An active card needs a card
+// type of the company and a number that passes the card number test, both checked inside the
+// transaction so that two desks never store one number; a refusal writes nothing. Without a card
+// the card's type and number are cleared and its dates kept. Throws db::Error.
+LoyaltySave saveLoyaltyArrangement(db::Connection& connection, const LoyaltyArrangement& arrangement);
 
 // Deletes the loyalty arrangement of customer `cliCode` of company `coyCode`, and with it the
 // customer's points. Throws db::Error.

@@ -12,12 +12,10 @@
 #include <QVBoxLayout>
 
 #include "customers/CustomerActions.h"
-#include "customers/LinkKeys.h"
 #include "customers/WarrantyForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/system/Money.h"
@@ -226,34 +224,20 @@ void TWarrMainForm::SaveBtnClick()
     try {
         if (!paid)
             throw db::Error(QStringLiteral("The payment is not a number."));
-        db::Connection& connection = WarrantyForm->connection();
-        db::Query row(connection);
-        db::openRow(row, QStringLiteral("CLICONTACT"), bAdding ? 0 : WarrantyForm->currentActionId());
-        if (bAdding) {
-            row.append();
-        } else {
-            if (row.eof())
-                throw db::Error(QStringLiteral("The action is no longer there."));
-            row.edit();
-        }
-        const QString code = WarrantyForm->currentCode();
-        row.set(QStringLiteral("COYCODE"), iCoycode);
-        row.set(QStringLiteral("CLICODE"), code);
-        row.set(QStringLiteral("CLIENTCOY"), customers::linkKey(code, iCoycode));
-        row.set(QStringLiteral("MATCODE"), StockCodeEdit->text().trimmed());
-        row.set(QStringLiteral("CONDESC"), ReasonEdit->text());
-        row.set(QStringLiteral("KEYCODE"), KeyCodeEdit->text());
-        row.set(QStringLiteral("ACTCODE"), ActCodeEdit->text());
-        row.set(QStringLiteral("REGIDCOY"), RegIdEdit->text());
-        row.set(QStringLiteral("OPENDATE"), StartsPicker->date());
-        row.set(QStringLiteral("CONDATE"), FinishesPicker->date());
-        row.set(QStringLiteral("BEGINACT"), StartTimeEdit->text());
-        row.set(QStringLiteral("FINACT"), FinishTimeEdit->text());
-        row.set(QStringLiteral("CLOSED"), ClosedCheck->isChecked() ? 1 : 0);
-        row.set(QStringLiteral("CONCODE"), kActionKind);
-        row.set(QStringLiteral("PAID"), QVariant::fromValue(*paid));
-        row.post();
-        saved = bAdding ? row.recordId() : WarrantyForm->currentActionId();
+        const CustomerAction action{.coyCode = iCoycode,
+                                   .cliCode = WarrantyForm->currentCode(),
+                                   .matCode = StockCodeEdit->text().trimmed(),
+                                   .description = ReasonEdit->text(),
+                                   .keyCode = KeyCodeEdit->text(),
+                                   .actCode = ActCodeEdit->text(),
+                                   .regId = RegIdEdit->text(),
+                                   .opens = StartsPicker->date(),
+                                   .due = FinishesPicker->date(),
+                                   .begins = StartTimeEdit->text(),
+                                   .finishes = FinishTimeEdit->text(),
+                                   .closed = ClosedCheck->isChecked(),
+                                   .paid = *paid};
+        saved = saveCustomerAction(WarrantyForm->connection(), action, bAdding ? 0 : WarrantyForm->currentActionId());
     } catch (const db::Error&) {
         ui::showMessage(kActionUpdateFailed);
         return;
@@ -277,7 +261,7 @@ void TWarrMainForm::DeleteBtnClick()
         return;
     const int at = WarrantyForm->ActionsGrid->currentRow();
     try {
-        db::removeRow(WarrantyForm->connection(), QStringLiteral("CLICONTACT"), WarrantyForm->currentActionId());
+        deleteCustomerAction(WarrantyForm->connection(), WarrantyForm->currentActionId());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

@@ -59,7 +59,6 @@
 
 namespace invoicing {
 
-TBillingForm* BillingForm = nullptr;
 
 namespace {
 
@@ -94,7 +93,6 @@ TBillingForm::TBillingForm(QWidget* parent)
                                     .closedText = QStringLiteral(" and is closed."),
                                     .closedUnlessOne = false})
 {
-    BillingForm = this;
     setWindowTitle(QStringLiteral("Invoicing for: "));
     setBackgroundColour(ui::SeaGreenColour);
     setHelpContext(610);
@@ -353,11 +351,7 @@ TBillingForm::TBillingForm(QWidget* parent)
     controlStates();
 }
 
-TBillingForm::~TBillingForm()
-{
-    if (BillingForm == this)
-        BillingForm = nullptr;
-}
+TBillingForm::~TBillingForm() = default;
 
 InvoiceRef TBillingForm::invoiceRef() const
 {
@@ -1136,6 +1130,17 @@ void TBillingForm::openLineEditor(const QString& action)
 {
     const bool adding = action == kAddLine;
     const auto run = [&](InvoiceLineEditor& editor, bool billed) {
+        editor.invoice = {.connection = &connection(),
+                          .ref = invoiceRef(),
+                          .company = company(),
+                          .zeroRated = CheckBox1->isChecked(),
+                          .chainPriceBreaks = chainPriceBreaks(),
+                          .jobInvoice = bIsJob,
+                          .jobNo = Edit2->text().trimmed(),
+                          .styles = bClSh,
+                          .access = iAccess,
+                          .lineCount = lineCount(),
+                          .currentLineNo = currentLineNo()};
         editor.bBilled = billed;
         editor.sCliCode = sCliCode;
         editor.sActType = action;

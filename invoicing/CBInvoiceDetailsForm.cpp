@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "invoicing/BillingForm.h"
 
 namespace invoicing {
 
@@ -32,7 +31,7 @@ void TCBInvoiceDetailsForm::activateLines()
         CodeEdit->setFocus();
         return;
     }
-    showGeneralLine(BillingForm->currentLineNo());
+    showGeneralLine(invoice.currentLineNo);
     DescEdit->setFocus();
     rememberGeneralLine();
 }

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "customers/LinkKeys.h"
-#include "invoicing/BillingForm.h"
+#include "invoicing/InvoiceRecords.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/PlantListForm.h"
 #include "jobs/WipLedgers.h"
@@ -234,12 +234,12 @@ TCBJCInvoiceDetailsForm::TCBJCInvoiceDetailsForm(QWidget* parent)
 
 void TCBJCInvoiceDetailsForm::activateLines()
 {
-    db::Connection& connection = BillingForm->connection();
-    const int coy = BillingForm->iCoyCode;
-    const bool jobInvoice = BillingForm->bIsJob;
+    db::Connection& connection = *invoice.connection;
+    const int coy = invoice.ref.coyCode;
+    const bool jobInvoice = invoice.jobInvoice;
     if (jobInvoice) {
         // NOMINUTES is the length of a charge unit; a company without one charges by the hour.
-        const int minutes = BillingForm->company().minutesPerChargeUnit;
+        const int minutes = invoice.company.minutesPerChargeUnit;
         minutesPerUnit_ = minutes > 0 ? minutes : 60;
     }
     const bool hasStaff =
@@ -273,10 +273,10 @@ void TCBJCInvoiceDetailsForm::activateLines()
     }
     PageControl->setCurrentIndex(front);
 
-    editedLineNo_ = BillingForm->currentLineNo();
+    editedLineNo_ = invoice.currentLineNo;
     db::Query line(connection);
     line.setSql(QStringLiteral("SELECT * FROM INVDETAIL WHERE INVCLICOY = :sKey AND INVLINENUM = :iLine"));
-    line.bind(QStringLiteral("sKey"), BillingForm->invoiceRef().linkKey());
+    line.bind(QStringLiteral("sKey"), invoice.ref.linkKey());
     line.bind(QStringLiteral("iLine"), editedLineNo_);
     line.open();
     clearLabour();
@@ -360,11 +360,11 @@ void TCBJCInvoiceDetailsForm::EmpCodeEditChange()
 {
     const QString code = EmpCodeEdit->text().trimmed();
     lookedUpEmp_ = code;
-    if (code.isEmpty() || !BillingForm)
+    if (code.isEmpty() || !invoice.connection)
         return;
     Code staff;
     try {
-        staff = findStaff(BillingForm->connection(), BillingForm->iCoyCode, code);
+        staff = findStaff(*invoice.connection, invoice.ref.coyCode, code);
     } catch (const db::Error&) {
         // Unreadable: taken as not found, which the user is told below.
     }
@@ -385,10 +385,10 @@ void TCBJCInvoiceDetailsForm::EmpCodeEditChange()
 
 void TCBJCInvoiceDetailsForm::EmpPickBtnClick()
 {
-    if (!BillingForm)
+    if (!invoice.connection)
         return;
     jobs::TEmpListForm list(this);
-    list.iCoyCode = BillingForm->iCoyCode;
+    list.iCoyCode = invoice.ref.coyCode;
     list.SelectButton->setEnabled(true);
     if (ui::showModal(list) != QDialog::Accepted || !list.bSelected)
         return;
@@ -420,10 +420,10 @@ void TCBJCInvoiceDetailsForm::LabDiscEditChange()
 
 void TCBJCInvoiceDetailsForm::labourPricing()
 {
-    if (!BillingForm)
+    if (!invoice.connection)
         return;
-    db::Connection& connection = BillingForm->connection();
-    const int coy = BillingForm->iCoyCode;
+    db::Connection& connection = *invoice.connection;
+    const int coy = invoice.ref.coyCode;
     const QString code = EmpCodeEdit->text().trimmed();
     const QString type = kTimeTypes.value(TimeTypeCombo->currentIndex(), kTimeTypes.first());
     const sys::Quantity hours = quantity(HoursEdit);
@@ -467,11 +467,11 @@ void TCBJCInvoiceDetailsForm::PltCodeEditChange()
 {
     const QString code = PltCodeEdit->text().trimmed();
     lookedUpPlant_ = code;
-    if (code.isEmpty() || !BillingForm)
+    if (code.isEmpty() || !invoice.connection)
         return;
     Code item;
     try {
-        item = findPlant(BillingForm->connection(), BillingForm->iCoyCode, code);
+        item = findPlant(*invoice.connection, invoice.ref.coyCode, code);
     } catch (const db::Error&) {
         // Unreadable: taken as not found, which the user is told below.
     }
@@ -494,10 +494,10 @@ void TCBJCInvoiceDetailsForm::PltCodeEditChange()
 
 void TCBJCInvoiceDetailsForm::PltPickBtnClick()
 {
-    if (!BillingForm)
+    if (!invoice.connection)
         return;
     jobs::TPlantListForm list(this);
-    list.iCoyCode = BillingForm->iCoyCode;
+    list.iCoyCode = invoice.ref.coyCode;
     list.SelectButton->setEnabled(true);
     if (ui::showModal(list) != QDialog::Accepted || !list.bSelected)
         return;
@@ -531,7 +531,7 @@ void TCBJCInvoiceDetailsForm::plantPricing()
 
 void TCBJCInvoiceDetailsForm::SaveDetBitBtnClick()
 {
-    if (!BillingForm)
+    if (!invoice.connection)
         return;
     bool saved = false;
     switch (PageControl->currentIndex()) {
@@ -558,7 +558,7 @@ bool TCBJCInvoiceDetailsForm::saveLabourLine()
     const QString code = EmpCodeEdit->text().trimmed();
     Code staff;
     try {
-        staff = findStaff(BillingForm->connection(), BillingForm->iCoyCode, code);
+        staff = findStaff(*invoice.connection, invoice.ref.coyCode, code);
     } catch (const db::Error&) {
         // Unreadable: taken as not found, which the user is told below.
     }
@@ -587,7 +587,7 @@ bool TCBJCInvoiceDetailsForm::savePlantLine()
     const QString code = PltCodeEdit->text().trimmed();
     Code item;
     try {
-        item = findPlant(BillingForm->connection(), BillingForm->iCoyCode, code);
+        item = findPlant(*invoice.connection, invoice.ref.coyCode, code);
     } catch (const db::Error&) {
         // Unreadable: taken as not found, which the user is told below.
     }
@@ -613,9 +613,9 @@ bool TCBJCInvoiceDetailsForm::postLine(const LineEntry& line)
 {
     try {
         if (adding())
-            addLine(BillingForm->connection(), BillingForm->invoiceRef(), line);
+            addLine(*invoice.connection, invoice.ref, line);
         else
-            changeLine(BillingForm->connection(), BillingForm->invoiceRef(), editedLineNo_, line, bBilled);
+            changeLine(*invoice.connection, invoice.ref, editedLineNo_, line, bBilled);
     } catch (const db::Error& e) {
         if (ui::showServerTrouble(e))
             return false;

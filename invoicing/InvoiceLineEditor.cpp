@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "customers/CompanySettings.h"
-#include "invoicing/BillingForm.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/ItemsPromptForm.h"
 #include "platform/db/Connection.h"
@@ -185,19 +184,19 @@ void InvoiceLineEditor::FormActivate()
 {
     // Once only: the pick lists and prompts activate the editor again when they close, and the
     // work in progress must stay.
-    if (activated_ || !BillingForm)
+    if (activated_ || !invoice.connection)
         return;
     activated_ = true;
-    db::Connection& connection = BillingForm->connection();
-    const customers::CompanySettings company = BillingForm->company();
-    pricing_ = LinePricing(stock::StockPricing(company, BillingForm->CheckBox1->isChecked()));
+    db::Connection& connection = *invoice.connection;
+    const customers::CompanySettings company = invoice.company;
+    pricing_ = LinePricing(stock::StockPricing(company, invoice.zeroRated));
     gstShown_ = company.gstEnabled;
     ChargeTitle->setText(pricing_.chargeCaption());
-    bFerrowickInst = BillingForm->chainPriceBreaks();
+    bFerrowickInst = invoice.chainPriceBreaks;
     try {
         db::Query company(connection);
         company.setSql(QStringLiteral("SELECT BUSCODE, BUSNAME FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
-        company.bind(QStringLiteral("iCoyCode"), BillingForm->iCoyCode);
+        company.bind(QStringLiteral("iCoyCode"), invoice.ref.coyCode);
         company.open();
         setWindowTitle(QStringLiteral("Invoice details maintenance for : ") + company.asString(QStringLiteral("BUSCODE")).trimmed()
                        + QLatin1Char(' ') + company.asString(QStringLiteral("BUSNAME")).trimmed());
@@ -230,7 +229,7 @@ void InvoiceLineEditor::showGeneralLine(int lineNo)
     DetailsGroup->setTitle(QStringLiteral(" Editing "));
     DescEdit->setEnabled(true);
     ContentGroup->setEnabled(!bBilled && (jobCard_ || sJobNo.isEmpty()));
-    if (BillingForm->lineCount() == 0) {
+    if (invoice.lineCount == 0) {
         clearBoxes();
     } else {
         editedLineNo_ = lineNo;
@@ -262,9 +261,9 @@ void InvoiceLineEditor::clearBoxes()
 
 void InvoiceLineEditor::showLine(int lineNo)
 {
-    db::Query line(BillingForm->connection());
+    db::Query line(*invoice.connection);
     line.setSql(QStringLiteral("SELECT * FROM INVDETAIL WHERE INVCLICOY = :sKey AND INVLINENUM = :iLine"));
-    line.bind(QStringLiteral("sKey"), BillingForm->invoiceRef().linkKey());
+    line.bind(QStringLiteral("sKey"), invoice.ref.linkKey());
     line.bind(QStringLiteral("iLine"), lineNo);
     line.open();
     if (line.eof()) {
@@ -279,7 +278,7 @@ void InvoiceLineEditor::showLine(int lineNo)
     itemCode_ = stockNo;
     if (bFrmStock) {
         try {
-            const auto item = stock::findStockItem(BillingForm->connection(), BillingForm->iCoyCode, stockNo.toUpper());
+            const auto item = stock::findStockItem(*invoice.connection, invoice.ref.coyCode, stockNo.toUpper());
             chainSupplier_ = item && stock::isChainItem(*item);
             if (item)
                 itemCode_ = item->matCode;
@@ -322,22 +321,22 @@ void InvoiceLineEditor::setPanel()
         BuyLabel->setVisible(!bFerrowick);
         return;
     }
-    const bool buyShown = !bFerrowick && BillingForm && BillingForm->iAccess <= 1;
+    const bool buyShown = !bFerrowick && invoice.connection && invoice.access <= 1;
     BuyTitle->setVisible(buyShown);
     BuyLabel->setVisible(buyShown);
 }
 
 void InvoiceLineEditor::CodeEditChange()
 {
-    if (CodeEdit->text().trimmed().isEmpty() || !BillingForm)
+    if (CodeEdit->text().trimmed().isEmpty() || !invoice.connection)
         return;
     lookUp();
 }
 
 void InvoiceLineEditor::lookUp()
 {
-    db::Connection& connection = BillingForm->connection();
-    const int coy = BillingForm->iCoyCode;
+    db::Connection& connection = *invoice.connection;
+    const int coy = invoice.ref.coyCode;
     const bool adding = this->adding();
     bFerrowick = false;
     const QString key = CodeEdit->text().trimmed().toUpper();
@@ -394,7 +393,7 @@ void InvoiceLineEditor::lookUp()
     setPanel();
     // A style or serial item: the user picks the individual item, whose price and quantity stand.
     bStylePicked = false;
-    if (adding && !jobCard_ && !bDiscontinued && BillingForm->bClSh && item->hasItems) {
+    if (adding && !jobCard_ && !bDiscontinued && invoice.styles && item->hasItems) {
         TItemsPromptForm prompt(this);
         prompt.iCoyCode = coy;
         prompt.sMatCode = CodeEdit->text().trimmed();
@@ -443,7 +442,7 @@ void InvoiceLineEditor::askBarCode(const QString& matCode)
     if (ui::showModal(prompt) != QDialog::Accepted || prompt.sBarCode.trimmed().isEmpty())
         return;
     try {
-        stock::storeItemBarCode(BillingForm->connection(), BillingForm->iCoyCode, matCode, prompt.sBarCode.trimmed());
+        stock::storeItemBarCode(*invoice.connection, invoice.ref.coyCode, matCode, prompt.sBarCode.trimmed());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -451,9 +450,9 @@ void InvoiceLineEditor::askBarCode(const QString& matCode)
 
 void InvoiceLineEditor::SpeedButton5Click()
 {
-    if (!BillingForm)
+    if (!invoice.connection)
         return;
-    const stock::StockPick pick = stock::pickStockItem(this, BillingForm->connection(), BillingForm->iCoyCode, true);
+    const stock::StockPick pick = stock::pickStockItem(this, *invoice.connection, invoice.ref.coyCode, true);
     if (!pick.selected)
         return;
     CodeEdit->setFocus();
@@ -562,17 +561,17 @@ void InvoiceLineEditor::lineTax()
 LineEntry InvoiceLineEditor::jobLineFields() const
 {
     LineEntry fields;
-    if (!BillingForm || !BillingForm->bIsJob)
+    if (!invoice.connection || !invoice.jobInvoice)
         return fields;
-    fields.jobNo = BillingForm->Edit2->text().trimmed();
+    fields.jobNo = invoice.jobNo;
     if (!fields.jobNo.isEmpty())
-        fields.jobLink = fields.jobNo + QLatin1Char('-') + QString::number(BillingForm->iCoyCode);
+        fields.jobLink = fields.jobNo + QLatin1Char('-') + QString::number(invoice.ref.coyCode);
     return fields;
 }
 
 bool InvoiceLineEditor::saveGeneralLine(const LineEntry& jobFields)
 {
-    if (!BillingForm || !SaveDetBitBtn->isEnabled())
+    if (!invoice.connection || !SaveDetBitBtn->isEnabled())
         return false;
     if (money(ChargeEdit).isZero()) {
         ui::refuse(jobCard_ ? kJobCardChargeZero : kChargeZero, ui::MessageKind::Error);
@@ -596,9 +595,9 @@ bool InvoiceLineEditor::saveGeneralLine(const LineEntry& jobFields)
     LinePosting posted;
     try {
         if (adding())
-            posted = addLineOnce(BillingForm->connection(), BillingForm->invoiceRef(), line);
+            posted = addLineOnce(*invoice.connection, invoice.ref, line);
         else
-            posted = changeLine(BillingForm->connection(), BillingForm->invoiceRef(), editedLineNo_, line, bBilled);
+            posted = changeLine(*invoice.connection, invoice.ref, editedLineNo_, line, bBilled);
     } catch (const db::Error& e) {
         if (!ui::showServerTrouble(e))
             ui::refuse(kSaveNotSuccessful, ui::MessageKind::Error);

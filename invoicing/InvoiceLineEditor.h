@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include "customers/CompanySettings.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/LinePricing.h"
 #include "platform/ui/Form.h"
@@ -20,6 +21,10 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace db {
+class Connection;
+}
 
 namespace ui {
 class NumberBox;
@@ -48,11 +53,28 @@ QLineEdit* readOnlyAmountBox(QWidget* parent);
 inline const QString kAddLine = QStringLiteral("ADD");
 inline const QString kEditLine = QStringLiteral("ED");
 
+// What a line editor knows of the invoice it works on, as the invoice form showed it when it
+// opened the editor: the editor reads no other screen.
+struct InvoiceContext {
+    db::Connection* connection = nullptr;
+    InvoiceRef ref;
+    customers::CompanySettings company;
+    bool zeroRated = false;         // "Zero rated supplies" ticked
+    bool chainPriceBreaks = false;  // chain items' volume discounts in use
+    bool jobInvoice = false;
+    QString jobNo;                  // a job invoice's job number
+    bool styles = false;            // styles in use (clothing mode)
+    int access = 0;                 // access level: buy prices are shown at 1 or below
+    int lineCount = 0;
+    int currentLineNo = 0;
+};
+
 class InvoiceLineEditor : public ui::Form {
 public:
     ~InvoiceLineEditor() override;
 
-    // Set by the opener (the invoice form).
+    // Set by the opener (the invoice form); without an invoice the editor does nothing.
+    InvoiceContext invoice;
     QString sActType;      // "ADD" or "ED"
     QString sCliCode;
     QString sJobNo;

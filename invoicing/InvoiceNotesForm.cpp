@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "invoicing/InvoiceNotes.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
@@ -170,31 +172,22 @@ void TInvoiceNotesForm::SaveBtnClick()
         ui::showMessage(NeedNoteText);
         return;
     }
-    QString kind;
-    if (sType == QLatin1String("JOB") || sType == QLatin1String("QUOTE"))
-        kind = sType;
     int row = DBGrid1->currentRow();
+    qint64 saved = 0;
     try {
-        if (mode_ == Mode::Adding) {
-            notes_->append();
-            row = rowCount();
-        } else {
-            DBGrid1->setCurrentRow(row);
-            notes_->edit();
-        }
-        notes_->setValue(QStringLiteral("COYCODE"), iCoyCode);
-        notes_->setValue(QStringLiteral("DEPTCODE"), kind);
-        notes_->setValue(QStringLiteral("NOTE"), NoteEdit->text());
-        notes_->post();
-    } catch (const std::exception&) {
-        try {
-            notes_->cancel();
-        } catch (const std::exception&) {
-            // The edit is dropped either way; the failure below is what the user needs to hear.
-        }
+        // The line being edited, which may be gone; a new one only when adding.
+        const qint64 rowId = mode_ == Mode::Adding ? 0 : DBGrid1->recordId(row);
+        if (mode_ == Mode::Adding || rowId != 0)
+            saved = saveInvoiceNote(connection(), iCoyCode, sType, rowId, NoteEdit->text());
+    } catch (const db::Error&) {
+        saved = 0;
+    }
+    if (saved == 0) {
         ui::showMessage(NoteSaveFailedText);
         return;
     }
+    if (mode_ == Mode::Adding)
+        row = rowCount();
     mode_ = Mode::Browsing;
     try {
         readNotes(row);
@@ -221,8 +214,7 @@ void TInvoiceNotesForm::DeleteBtnClick()
         return;
     }
     try {
-        DBGrid1->setCurrentRow(row);
-        notes_->deleteRow();
+        deleteInvoiceNote(connection(), iCoyCode, DBGrid1->recordId(row));
         readNotes(row);
     } catch (const std::exception& e) {
         ui::showError(QString::fromUtf8(e.what()));

@@ -41,7 +41,6 @@
 
 namespace jobs {
 
-TTSDirectForm* TSDirectForm = nullptr;
 
 namespace {
 
@@ -261,17 +260,12 @@ TTSDirectForm::TTSDirectForm(QWidget* parent)
     layout->addLayout(status);
 }
 
-TTSDirectForm::~TTSDirectForm()
-{
-    if (TSDirectForm == this)
-        TSDirectForm = nullptr;
-}
+TTSDirectForm::~TTSDirectForm() = default;
 
 void TTSDirectForm::FormActivate()
 {
     if (bTablesOpen || !bBrowsing)
         return;
-    TSDirectForm = this;
     try {
         const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
         setWindowTitle(QStringLiteral("Maintaining labour unit timesheets for :  ") + company.name);
@@ -304,8 +298,6 @@ void TTSDirectForm::FormClose()
     ledger_.reset();
     closeConnection();
     bTablesOpen = false;
-    if (TSDirectForm == this)
-        TSDirectForm = nullptr;
 }
 
 QString TTSDirectForm::employeeCode() const
@@ -745,6 +737,8 @@ void TTSDirectForm::TimesheetBtnClick()
 {
     TTSLedgerRptForm dialog(this);
     dialog.iCoyCode = iCoyCode;
+    dialog.sEmpCode = employeeCode();
+    dialog.sEmpName = employeeName();
     ui::showModal(dialog);
 }
 

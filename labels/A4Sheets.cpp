@@ -176,4 +176,14 @@ bool takePrintedRows(db::Connection& connection, const QList<qint64>& rows)
     return true;
 }
 
+bool printSheetRows(db::Connection& connection, const QList<qint64>& rows, const std::function<void()>& print)
+{
+    db::Transaction transaction(connection);
+    if (!takePrintedRows(connection, rows))
+        return false;
+    print();
+    transaction.commit();
+    return true;
+}
+
 } // namespace labels

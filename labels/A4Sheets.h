@@ -4,6 +4,8 @@
 // workstation or another) wait for the next sheet and no label prints twice.
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 
@@ -44,5 +46,11 @@ A4Sheet buildA4Sheet(db::Connection& connection, int coyCode, bool barCodes);
 // queued; otherwise removes none (another workstation printed some of them meanwhile) and
 // returns false. Throws db::Error.
 bool takePrintedRows(db::Connection& connection, const QList<qint64>& rows);
+
+// Prints a sheet and takes its queue rows `rows` in one write: `print` runs inside the write
+// that removes them, so a sheet that fails to print (db::Error, report::Error or whatever `print`
+// throws) keeps its labels queued. Returns false and prints nothing when some of the rows are no
+// longer queued (another workstation printed them meanwhile).
+bool printSheetRows(db::Connection& connection, const QList<qint64>& rows, const std::function<void()>& print);
 
 } // namespace labels

@@ -122,16 +122,15 @@ void previewA4Sheet(ui::DataForm& opener, int coyCode, bool barCodes, int printe
         };
         auto state = std::make_shared<SheetRows>(SheetRows{sheet.rows});
         options.aroundPrint = [form, state](const std::function<void()>& print) {
+            bool printed = false;
             try {
-                db::Transaction transaction(form->connection());
-                if (!takePrintedRows(form->connection(), state->rows))
-                    throw report::Error(kSheetPrintedElsewhere);
-                print();
-                transaction.commit();
-                state->printed = true;
+                printed = printSheetRows(form->connection(), state->rows, print);
             } catch (const db::Error& error) {
                 throw report::Error(error.message());
             }
+            if (!printed)
+                throw report::Error(kSheetPrintedElsewhere);
+            state->printed = true;
         };
         options.pdfIsPrint = true;
         // A sheet closed unprinted: its labels stay queued only when the user says so, so that a

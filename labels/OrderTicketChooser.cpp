@@ -3,12 +3,9 @@
 
 #include <QPushButton>
 
-#include "labels/OrderTickets.h"
 #include "platform/db/Error.h"
-#include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
-#include "purchasing/StockOrderForm.h"
 
 namespace labels {
 
@@ -27,18 +24,11 @@ OrderTicketChooser::OrderTicketChooser(QWidget* parent, const QString& section, 
 
 void OrderTicketChooser::printLabels()
 {
-    purchasing::TStockOrderForm* orders = purchasing::StockOrderForm;
-    if (!orders || !orders->DetailsQu || !orders->DetailsQu->active() || orders->lineCount() == 0)
+    if (order.lines.isEmpty())
         return;
-    // The lines are read where they lie, without moving the screen's current line, so that the
-    // screen is never left paused on a line whatever happens to one of them.
-    db::Query& lines = *orders->DetailsQu;
-    const QStringList fields = lines.fieldNames();
-    const int stockNo = int(fields.indexOf(QStringLiteral("STOCKNO")));
-    const int provided = int(fields.indexOf(QStringLiteral("ORDPROV")));
     try {
-        for (int row = 0; lines.hasRowAt(row); ++row) {
-            const QString matCode = orderLineItem(connection(), iCoyCode, lines.valueAt(row, stockNo).toString());
+        for (const OrderTicketLine& line : std::as_const(order.lines)) {
+            const QString matCode = orderLineItem(connection(), iCoyCode, line.stockNo);
             if (matCode.isEmpty())
                 continue;
             LabelLayout layout(chosenLayout());
@@ -48,15 +38,15 @@ void OrderTicketChooser::printLabels()
             const report::Document ticket = layout.build(connection());
             if (ticket.pageCount() == 0)
                 continue;
-            report::print(ticket, report::PrinterChoice::current(),
-                          ticketCopies(sys::Quantity::fromDouble(lines.valueAt(row, provided).toDouble())));
+            report::print(ticket, report::PrinterChoice::current(), ticketCopies(line.provided));
         }
     } catch (const db::Error& error) {
         ui::showError(error.message());
     } catch (const report::Error& error) {
         ui::showError(error.message());
     }
-    orders->moveToLine(orders->lineCount() - 1);
+    if (order.printed)
+        order.printed();
 }
 
 } // namespace labels

@@ -2,6 +2,7 @@
 // item a line's code names.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include "platform/system/Money.h"
@@ -11,6 +12,13 @@ class Connection;
 }
 
 namespace labels {
+
+// One line of the order whose tickets are printed: its code as the order holds it and the units
+// provided on it, in the order's own line order.
+struct OrderTicketLine {
+    QString stockNo;
+    sys::Quantity provided;
+};
 
 // The tickets printed for an order line with `provided` units provided: one per unit, a part
 // unit counting as a whole one, and at least one (a line provided 0, or a negative correction,

@@ -12,14 +12,15 @@ TSOChangePrinterForm::TSOChangePrinterForm(QWidget* parent)
 {
 }
 
-void openOrderPriceTickets(QWidget* opener, int coyCode)
+void openOrderPriceTickets(QWidget* opener, int coyCode, const OrderTicketContext& order)
 {
-    openLabelForm<TSOChangePrinterForm>(opener, coyCode);
+    openLabelForm<TSOChangePrinterForm>(opener, coyCode, [&](TSOChangePrinterForm& chooser) { chooser.order = order; });
 }
 
-void openOrderBarCodeTickets(QWidget* opener, int coyCode)
+void openOrderBarCodeTickets(QWidget* opener, int coyCode, const OrderTicketContext& order)
 {
-    openLabelForm<TSOBarChangePrinterForm>(opener, coyCode);
+    openLabelForm<TSOBarChangePrinterForm>(opener, coyCode,
+                                           [&](TSOBarChangePrinterForm& chooser) { chooser.order = order; });
 }
 
 } // namespace labels

@@ -12,7 +12,7 @@ public:
 };
 
 // The stock order screen's "Labels no barcodes" and "Bar code labels".
-void openOrderPriceTickets(QWidget* opener, int coyCode);
-void openOrderBarCodeTickets(QWidget* opener, int coyCode);
+void openOrderPriceTickets(QWidget* opener, int coyCode, const OrderTicketContext& order);
+void openOrderBarCodeTickets(QWidget* opener, int coyCode, const OrderTicketContext& order);
 
 } // namespace labels

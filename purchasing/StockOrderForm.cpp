@@ -967,14 +967,32 @@ void TStockOrderForm::InventoryBtnClick()
     showOrderRow(orderId_);
 }
 
+// The order's lines for its ticket choosers, read where they lie without moving the current line;
+// once printed, the screen is given back on the order's last line.
+static labels::OrderTicketContext ticketContext(TStockOrderForm& screen)
+{
+    labels::OrderTicketContext order;
+    if (!screen.DetailsQu || !screen.DetailsQu->active() || screen.lineCount() == 0)
+        return order;
+    db::Query& lines = *screen.DetailsQu;
+    const QStringList fields = lines.fieldNames();
+    const int stockNo = int(fields.indexOf(QStringLiteral("STOCKNO")));
+    const int provided = int(fields.indexOf(QStringLiteral("ORDPROV")));
+    for (int row = 0; lines.hasRowAt(row); ++row)
+        order.lines.append({lines.valueAt(row, stockNo).toString(),
+                            sys::Quantity::fromDouble(lines.valueAt(row, provided).toDouble())});
+    order.printed = [&screen] { screen.moveToLine(screen.lineCount() - 1); };
+    return order;
+}
+
 void TStockOrderForm::LabelsBtnClick()
 {
-    labels::openOrderPriceTickets(this, iCoyCode);
+    labels::openOrderPriceTickets(this, iCoyCode, ticketContext(*this));
 }
 
 void TStockOrderForm::BarLabelsBtnClick()
 {
-    labels::openOrderBarCodeTickets(this, iCoyCode);
+    labels::openOrderBarCodeTickets(this, iCoyCode, ticketContext(*this));
 }
 
 void TStockOrderForm::ExitBtnClick()

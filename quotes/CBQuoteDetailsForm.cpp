@@ -18,7 +18,6 @@
 #include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
-#include "quotes/QuickQuoteForm.h"
 #include "quotes/QuickQuotes.h"
 #include "stock/FerrowickBarCodeForm.h"
 #include "stock/StockItemList.h"
@@ -162,19 +161,19 @@ void TCBQuoteDetailsForm::FormActivate()
 {
     // Once only: the stock pick list activates the editor again when it closes, and the work in
     // progress must stay.
-    if (activated_ || !QuickQuoteForm)
+    if (activated_ || !quote.connection)
         return;
     activated_ = true;
     setBackgroundColour(ui::SeaGreenColour);
-    db::Connection& connection = QuickQuoteForm->connection();
-    pricing_ = invoicing::LinePricing(stock::StockPricing(QuickQuoteForm->company()));
-    gstShown_ = QuickQuoteForm->company().gstEnabled;
+    db::Connection& connection = *quote.connection;
+    pricing_ = invoicing::LinePricing(stock::StockPricing(quote.company));
+    gstShown_ = quote.company.gstEnabled;
     ChargeTitle->setText(pricing_.chargeCaption());
-    chainInstalled_ = QuickQuoteForm->chainPriceBreaks();
+    chainInstalled_ = quote.chainPriceBreaks;
     try {
         db::Query company(connection);
         company.setSql(QStringLiteral("SELECT BUSCODE, BUSNAME FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
-        company.bind(QStringLiteral("iCoyCode"), QuickQuoteForm->iCoyCode);
+        company.bind(QStringLiteral("iCoyCode"), quote.ref.coyCode);
         company.open();
         if (!company.eof())
             setWindowTitle(QStringLiteral("Quote details maintenance for : ")
@@ -193,7 +192,7 @@ void TCBQuoteDetailsForm::FormActivate()
         DetailsGroup->setTitle(QStringLiteral(" Editing "));
         DescEdit->setEnabled(true);
         DescEdit->setFocus();
-        if (QuickQuoteForm->lineCount() == 0)
+        if (quote.lineCount == 0)
             clearBoxes();
         else
             showLine();
@@ -221,10 +220,10 @@ void TCBQuoteDetailsForm::clearBoxes()
 
 void TCBQuoteDetailsForm::showLine()
 {
-    editedLineNo_ = QuickQuoteForm->currentLineNo();
-    db::Query line(QuickQuoteForm->connection());
+    editedLineNo_ = quote.currentLineNo;
+    db::Query line(*quote.connection);
     line.setSql(QStringLiteral("SELECT * FROM QUOTEDET WHERE QUOCLICOY = :sKey AND QUOLINENUM = :iLine"));
-    line.bind(QStringLiteral("sKey"), QuickQuoteForm->quoteRef().linkKey());
+    line.bind(QStringLiteral("sKey"), quote.ref.linkKey());
     line.bind(QStringLiteral("iLine"), editedLineNo_);
     line.open();
     if (line.eof()) {
@@ -268,7 +267,7 @@ void TCBQuoteDetailsForm::setPanel()
 
 void TCBQuoteDetailsForm::CodeEditChange()
 {
-    if (!QuickQuoteForm)
+    if (!quote.connection)
         return;
     if (CodeEdit->text().trimmed().isEmpty()) {
         // No code: a free line.
@@ -285,8 +284,8 @@ void TCBQuoteDetailsForm::CodeEditChange()
 
 void TCBQuoteDetailsForm::lookUp()
 {
-    db::Connection& connection = QuickQuoteForm->connection();
-    const int coy = QuickQuoteForm->iCoyCode;
+    db::Connection& connection = *quote.connection;
+    const int coy = quote.ref.coyCode;
     const bool adding = sActType != kEditLine;
     const QString typed = CodeEdit->text().trimmed();
     chainItem_ = false;
@@ -356,7 +355,7 @@ void TCBQuoteDetailsForm::askBarCode(const QString& matCode)
     if (ui::showModal(prompt) != QDialog::Accepted || prompt.sBarCode.trimmed().isEmpty())
         return;
     try {
-        stock::storeItemBarCode(QuickQuoteForm->connection(), QuickQuoteForm->iCoyCode, matCode, prompt.sBarCode.trimmed());
+        stock::storeItemBarCode(*quote.connection, quote.ref.coyCode, matCode, prompt.sBarCode.trimmed());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -364,10 +363,10 @@ void TCBQuoteDetailsForm::askBarCode(const QString& matCode)
 
 void TCBQuoteDetailsForm::CodePickBtnClick()
 {
-    if (!QuickQuoteForm)
+    if (!quote.connection)
         return;
     const stock::StockPick pick =
-        stock::pickStockItem(this, QuickQuoteForm->connection(), QuickQuoteForm->iCoyCode, true);
+        stock::pickStockItem(this, *quote.connection, quote.ref.coyCode, true);
     if (pick.selected)
         CodeEdit->setText(pick.code);
 }
@@ -458,7 +457,7 @@ void TCBQuoteDetailsForm::ChargeEditChange()
 void TCBQuoteDetailsForm::SaveBtnClick()
 {
     // A price beyond the item's discount limit disables saving, by button and by key alike.
-    if (!QuickQuoteForm || !SaveBtn->isEnabled())
+    if (!quote.connection || !SaveBtn->isEnabled())
         return;
     if (money(ChargeEdit).isZero()) {
         ui::refuse(kEnterLineAmount, ui::MessageKind::Warning);
@@ -479,9 +478,9 @@ void TCBQuoteDetailsForm::SaveBtnClick()
     line.gst = stored.gst;
     try {
         if (sActType == kEditLine)
-            changeQuoteLine(QuickQuoteForm->connection(), QuickQuoteForm->quoteRef(), editedLineNo_, line);
+            changeQuoteLine(*quote.connection, quote.ref, editedLineNo_, line);
         else
-            addQuoteLine(QuickQuoteForm->connection(), QuickQuoteForm->quoteRef(), line);
+            addQuoteLine(*quote.connection, quote.ref, line);
     } catch (const std::exception&) {
         ui::refuse(kLineNotSaved, ui::MessageKind::Error);
         return;

@@ -9,9 +9,11 @@
 
 #include <QString>
 
+#include "customers/CompanySettings.h"
 #include "invoicing/LinePricing.h"
 #include "platform/ui/Form.h"
 #include "quotes/LineMessages.h"
+#include "quotes/QuickQuotes.h"
 #include "stock/PriceBreaks.h"
 
 class QCheckBox;
@@ -22,6 +24,10 @@ class QPushButton;
 
 namespace ui {
 class NumberBox;
+}
+
+namespace db {
+class Connection;
 }
 
 namespace quotes {
@@ -35,11 +41,24 @@ inline const QString kLineNotSaved = QStringLiteral("Save not successful, try ag
 inline const QString kUnitPriceNeeded = QStringLiteral("If you enter'No of Units' you must enter a unit price.");
 inline const QString kNonStockItem = QStringLiteral("Non-stock item!");
 
+// What the line editor knows of the quote it works on, given by the quote form that opens it:
+// the editor reads no other screen.
+struct QuoteContext {
+    db::Connection* connection = nullptr;
+    QuoteRef ref;
+    customers::CompanySettings company;
+    bool chainPriceBreaks = false;  // chain items' volume discounts in use
+    int lineCount = 0;
+    int currentLineNo = 0;
+};
+
 class TCBQuoteDetailsForm : public ui::Form {
 public:
     explicit TCBQuoteDetailsForm(QWidget* parent = nullptr);
 
-    // Set by the opener (the quote form).
+    // Set by the opener (the quote form): the quote as it showed it; without a quote the editor
+    // does nothing.
+    QuoteContext quote;
     QString sCliCode;
     int iLevel = 1;     // access level: buy prices are shown at 1 or below
     QString sActType;   // "ADD" or "ED"

@@ -69,17 +69,17 @@ void TCloneQuoteForm::FormActivate()
 
 void TCloneQuoteForm::CloneBtnClick()
 {
-    if (!QuickQuoteForm)
+    if (!connection)
         return;
     QuoteInvoiceEntry entry;
     entry.billingDate = BillDatePicker->date();
     entry.dueDate = DueDatePicker->date();
     entry.description = DescEdit->text();
     entry.transferText = TransferTextCheck->isChecked();
-    const QuoteRef quote{sCoyCode.trimmed().toInt(), QuickQuoteForm->sCliCode, sQuoNum.trimmed()};
+    const QuoteRef quote{sCoyCode.trimmed().toInt(), sCliCode, sQuoNum.trimmed()};
     QuoteInvoicing result = QuoteInvoicing::NoQuote;
     try {
-        result = createInvoiceFromQuote(QuickQuoteForm->connection(), quote, entry);
+        result = createInvoiceFromQuote(*connection, quote, entry);
     } catch (const LineTextsNotWritten& failure) {
         // The invoice is made: only the texts are missing from it.
         ui::refuse(kClonedWithoutTexts.arg(failure.lineList()), ui::MessageKind::Warning);

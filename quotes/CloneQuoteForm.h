@@ -11,6 +11,10 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
+namespace db {
+class Connection;
+}
+
 namespace quotes {
 
 // Messages of the clone form.
@@ -24,6 +28,8 @@ public:
     explicit TCloneQuoteForm(QWidget* parent = nullptr);
 
     // Set by the opener, with the caption and the description box.
+    db::Connection* connection = nullptr;  // the quote form's
+    QString sCliCode;  // the quote's customer
     QString sInvNum;   // the invoice number the quote reserved
     QString sCoyCode;  // the company code in decimal
     QString sQuoNum;   // the quote number

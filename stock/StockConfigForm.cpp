@@ -376,35 +376,29 @@ void TStockConfigForm::CustSaveBtnClick()
         ui::showWarning(kSupplierCodeRequired);
         return;
     }
+    const bool adding = bAdding;
+    const QString number = CustNumEdit->text();
+    // The row being edited, which may be gone; a new one only when adding.
+    const qint64 rowId = adding ? 0 : customers_->recordId();
+    qint64 saved = 0;
     try {
-        const QString key =
-            connection().scalar(QStringLiteral("SELECT STKKEY FROM STKCNTRL WHERE COYCODE = ?"), {iCoyCode}).toString();
-        db::Transaction transaction(connection());
-        if (bAdding)
-            customers_->append();
-        else
-            customers_->edit();
-        customers_->set(QStringLiteral("COYCODE"), iCoyCode);
-        customers_->set(QStringLiteral("STKKEY"), key);
-        customers_->set(QStringLiteral("STKKEYCOY"), key + QLatin1Char('-') + QString::number(iCoyCode));
-        customers_->set(QStringLiteral("CUSTNUM"), CustNumEdit->text());
-        customers_->set(QStringLiteral("SUPPCODE"), suppCode);
-        customers_->post();
-        transaction.commit();
-        const int row = bAdding ? customers_->recordCount() : customers_->recNo();
-        setMode(Mode::Browsing);
-        openCustomers(row);
+        if (adding || rowId != 0)
+            saved = saveCustomerNumber(connection(), iCoyCode, rowId, suppCode, number);
     } catch (const db::Error&) {
-        customers_->cancel();
+        saved = 0;
+    }
+    if (saved == 0) {
         ui::showWarning(kSettingsSaveFailed);
         // The row stays as it was; the typed values stay in the boxes for another try.
-        const bool adding = bAdding;
-        const QString number = CustNumEdit->text();
         openCustomers(customerRow_);
         setMode(Mode::EditingCustomer, adding);
         SuppEdit->setText(suppCode);
         CustNumEdit->setText(number);
+        return;
     }
+    const int row = adding ? customerRowCount() + 1 : customers_->recNo();
+    setMode(Mode::Browsing);
+    openCustomers(row);
 }
 
 void TStockConfigForm::CustDeleteBtnClick()
@@ -412,7 +406,7 @@ void TStockConfigForm::CustDeleteBtnClick()
     if (!customers_ || customers_->isEmpty() || customers_->eof())
         return;
     try {
-        customers_->deleteRow();
+        deleteCustomerNumber(connection(), iCoyCode, customers_->recordId());
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }

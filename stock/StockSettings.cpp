@@ -6,6 +6,7 @@
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Display.h"
 
 namespace stock {
@@ -197,6 +198,33 @@ void deleteStockSettings(db::Connection& connection, int coyCode)
             rows.deleteRow();
     }
     transaction.commit();
+}
+
+qint64 saveCustomerNumber(db::Connection& connection, int coyCode, qint64 rowId, const QString& suppCode,
+                          const QString& custNum)
+{
+    db::Transaction transaction(connection);
+    const QString key =
+        connection.scalar(QStringLiteral("SELECT STKKEY FROM STKCNTRL WHERE COYCODE = ?"), {coyCode}).toString();
+    const QVariantMap values = {
+        {QStringLiteral("COYCODE"), coyCode},
+        {QStringLiteral("STKKEY"), key},
+        {QStringLiteral("STKKEYCOY"), key + QLatin1Char('-') + QString::number(coyCode)},
+        {QStringLiteral("CUSTNUM"), custNum},
+        {QStringLiteral("SUPPCODE"), suppCode.trimmed()},
+    };
+    qint64 id = rowId;
+    if (rowId == 0)
+        id = connection.insert(QStringLiteral("STKCUST"), values);
+    else if (db::updateRow(connection, QStringLiteral("STKCUST"), rowId, values) == 0)
+        return 0;
+    transaction.commit();
+    return id;
+}
+
+void deleteCustomerNumber(db::Connection& connection, int coyCode, qint64 rowId)
+{
+    db::removeRow(connection, QStringLiteral("STKCUST"), rowId, QStringLiteral("COYCODE = ?"), {coyCode});
 }
 
 QString customerNumberAt(db::Connection& connection, int coyCode, const QString& suppCode)

@@ -65,7 +65,7 @@ const char* kLockWait = "5s";
 // The advisory lock that makes write transactions one at a time: a key of the system's own.
 const qint64 kWriteLock = 0x5A52430057524954LL;
 const int kTableLockClass = 0x5A524354;
-const int kLayerVersion = 3;
+const int kLayerVersion = 4;
 // Set when the user ended the wait for the last request: it failed for good and is not tried
 // again on a new session.
 thread_local bool waitEnded = false;
@@ -317,6 +317,7 @@ int tableKey(const QString& table)
 const char* kLayerSql = R"SQL(
 CREATE TABLE IF NOT EXISTS zrc_layer (functions integer NOT NULL, structure bigint NOT NULL);
 INSERT INTO zrc_layer SELECT 0, 0 WHERE NOT EXISTS (SELECT 1 FROM zrc_layer);
+ALTER TABLE zrc_layer ADD COLUMN IF NOT EXISTS statistics bigint NOT NULL DEFAULT -1;
 CREATE OR REPLACE FUNCTION public.round(double precision, integer) RETURNS double precision
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT pg_catalog.round($1::numeric, $2)::double precision';
 CREATE OR REPLACE FUNCTION public.round(double precision) RETURNS double precision
@@ -1787,7 +1788,19 @@ public:
         QStringList wanted;
         for (const QString& table : tables)
             wanted.append(quoted(table));
-        if (tables.isEmpty()) {
+        // The look for tables without statistics reads the statistics of every column of every
+        // table: it is made once per version of the tables' structure, which zrc_layer keeps
+        // beside the version the last look was made for.
+        qint64 structure = -1;
+        bool looked = true;
+        if (tables.isEmpty() && layer_) {
+            Result versions = session_->read(QStringLiteral("SELECT structure, statistics FROM zrc_layer"));
+            if (versions.ok() && PQntuples(versions.r) == 1) {
+                structure = QByteArray(PQgetvalue(versions.r, 0, 0)).toLongLong();
+                looked = QByteArray(PQgetvalue(versions.r, 0, 1)).toLongLong() == structure;
+            }
+        }
+        if (tables.isEmpty() && !looked) {
             // Tables with rows and no statistics yet (the server's own round of statistics may be
             // a minute away, and its counts of rows lag behind the writes that made them)...
             Result never = session_->exec(QStringLiteral(
@@ -1803,23 +1816,33 @@ public:
                 for (int row = 0; filled.ok() && row < PQntuples(filled.r); ++row)
                     wanted.append(QString::fromUtf8(PQgetvalue(filled.r, row, 0)));
             }
-            // ... and those changed by more than a fifth since theirs were made.
+        }
+        if (tables.isEmpty()) {
+            // ... tables changed by more than a fifth since theirs were made, and those written
+            // since the last look that have none yet (one read of the server's counters).
             Result changed = session_->exec(QStringLiteral(
                 "SELECT relname FROM pg_stat_user_tables WHERE schemaname = current_schema() "
-                "AND (last_analyze IS NOT NULL OR last_autoanalyze IS NOT NULL) AND n_mod_since_analyze > 50 + n_live_tup / 5"));
+                "AND ((last_analyze IS NOT NULL OR last_autoanalyze IS NOT NULL) AND n_mod_since_analyze > 50 + n_live_tup / 5 "
+                "OR last_analyze IS NULL AND last_autoanalyze IS NULL AND n_mod_since_analyze > 0)"));
             for (int row = 0; changed.ok() && row < PQntuples(changed.r); ++row)
                 wanted.append(quoted(QString::fromUtf8(PQgetvalue(changed.r, row, 0))));
             wanted.removeDuplicates();
         }
-        if (wanted.isEmpty())
-            return;
         // The server samples a bounded number of rows of each table; a table another session
-        // holds locked is not waited for.
+        // holds locked is not waited for (and the look is made again at the next start).
         try {
-            session_->run(QStringLiteral("BEGIN"));
-            session_->run(QStringLiteral("SET LOCAL lock_timeout = '50ms'"));
-            session_->run(QStringLiteral("ANALYZE ") + wanted.join(QLatin1String(", ")));
-            session_->run(QStringLiteral("COMMIT"));
+            if (!wanted.isEmpty()) {
+                session_->run(QStringLiteral("BEGIN"));
+                session_->run(QStringLiteral("SET LOCAL lock_timeout = '50ms'"));
+                session_->run(QStringLiteral("ANALYZE ") + wanted.join(QLatin1String(", ")));
+                session_->run(QStringLiteral("COMMIT"));
+            }
+            if (!looked) {
+                session_->run(QStringLiteral("BEGIN"));
+                session_->run(QStringLiteral("SET LOCAL lock_timeout = '50ms'"));
+                session_->run(QStringLiteral("UPDATE zrc_layer SET statistics = structure WHERE structure = %1").arg(structure));
+                session_->run(QStringLiteral("COMMIT"));
+            }
         } catch (const Error&) {
             session_->exec(QStringLiteral("ROLLBACK"));
         }

@@ -424,4 +424,16 @@ TEST_F(BankPostingTest, EntryTurnedIntoOneWithDetailsPostsWhole)
 }
 
 } // namespace
+// The number proposed for a new entry is taken and kept on the account it is for: each
+// proposal is a new number, another account's counter moves apart, an unknown account throws.
+TEST_F(BankPostingTest, EachNewEntryIsProposedTheAccountsNextNumber)
+{
+    EXPECT_EQ(cashbook::proposeEntryNumber(*connection, kAccount), 1000001);
+    EXPECT_EQ(cashbook::proposeEntryNumber(*connection, kAccount), 1000002);
+    EXPECT_EQ(cashbook::proposeEntryNumber(*connection, kSavings), 42);
+    EXPECT_EQ(number("SELECT LASTREFNO FROM CBBNKACT WHERE BANKLINK = ?", {kAccount}), 1000002);
+    EXPECT_EQ(number("SELECT LASTREFNO FROM CBBNKACT WHERE BANKLINK = ?", {kSavings}), 42);
+    EXPECT_THROW(cashbook::proposeEntryNumber(*connection, "1-020100-NOSUCH"), db::Error);
+}
+
 } // namespace cashbook_tests

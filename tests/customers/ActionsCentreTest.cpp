@@ -16,6 +16,7 @@
 
 #include "CustomerFixture.h"
 #include "customers/CustItemsForm.h"
+#include "customers/CustomerActions.h"
 #include "customers/ItemActionsForm.h"
 #include "customers/ReminderEmailForm.h"
 #include "customers/ReminderForm.h"
@@ -25,6 +26,7 @@
 #include "customers/WarrantyDiagForm.h"
 #include "customers/WarrantyForm.h"
 #include "invoicing/BillingForm.h"
+#include "platform/db/Error.h"
 #include "platform/ini/IniFile.h"
 #include "platform/mail/EmailOrderForm.h"
 #include "platform/mail/SmtpTestServer.h"
@@ -483,6 +485,30 @@ TEST_F(ActionsCentreTest, StockCodesFillTheReasonAndDeleteNeedsNoQuestion)
     EXPECT_EQ(count("CLICONTACT", "CONDESC = 'First'"), 0);
     EXPECT_EQ(count("CLICONTACT"), 2);
     form.runClose();
+}
+
+// What the action form saves: an action added, changed in place, deleted; a change of an action
+// another desk deleted throws and adds nothing in its place.
+TEST_F(ActionsCentreTest, ActionsAreAddedChangedAndDeletedByTheirRoutine)
+{
+    customers::CustomerAction action{.coyCode = coy, .cliCode = "ANN", .description = "Fit towbar",
+                                     .keyCode = "K9", .opens = QDate(2028, 2, 29), .due = QDate(2028, 3, 31),
+                                     .begins = "09:00:00", .finishes = "12:00:00", .paid = sys::Money::fromCents(1235)};
+    const qint64 id = customers::saveCustomerAction(*connection, action, 0);
+    ASSERT_GT(id, 0);
+    action.closed = true;
+    action.description = "Fit towbar and wiring";
+    EXPECT_EQ(customers::saveCustomerAction(*connection, action, id), id);
+    EXPECT_EQ(count("CLICONTACT"), 1);
+    EXPECT_EQ(scalar("SELECT CONDESC || '|' || CLOSED || '|' || CONCODE || '|' || CLIENTCOY || '|' || KEYCODE"
+                     " FROM CLICONTACT").toString(),
+              QString("Fit towbar and wiring|1|WAR|ANN-%1|K9").arg(coy));
+    EXPECT_EQ(scalar("SELECT CONDATE FROM CLICONTACT").toDate(), QDate(2028, 3, 31));
+    EXPECT_DOUBLE_EQ(scalar("SELECT PAID FROM CLICONTACT").toDouble(), 12.35);
+    customers::deleteCustomerAction(*connection, id);
+    EXPECT_EQ(count("CLICONTACT"), 0);
+    EXPECT_THROW(customers::saveCustomerAction(*connection, action, id), db::Error);
+    EXPECT_EQ(count("CLICONTACT"), 0);
 }
 
 TEST_F(ActionsCentreTest, StockPickButtonHandsTheChosenCodeToTheAction)

@@ -156,6 +156,52 @@ TEST_F(LoyaltyTest, RefusalsWriteNothing)
     }
 }
 
+// The routine checks the card inside its own transaction: what another desk stored after the
+// form's checks is refused, and the refusal writes nothing.
+TEST_F(LoyaltyTest, TheArrangementRoutineRefusesWhatTheCardTestRefuses)
+{
+    addArrangement("BOB", "Gold", 1000);
+    struct Case {
+        const char* name;
+        QString type;
+        qint64 number;
+        customers::LoyaltySave result;
+    };
+    const Case cases[] = {
+        {"held by another customer", "Gold", 1000, customers::LoyaltySave::CardRefused},
+        {"out of the type's range", "Gold", 2000, customers::LoyaltySave::CardRefused},
+        {"no such card type", "Platinum", 1500, customers::LoyaltySave::NoCardType},
+        {"a free number", "Gold", 1500, customers::LoyaltySave::Saved},
+    };
+    for (const Case& c : cases) {
+        const customers::LoyaltyArrangement a{.coyCode = coy, .cliCode = "ANN", .discount = 2.5, .active = true,
+                                              .cardType = c.type, .start = QDate(2028, 2, 29),
+                                              .stop = QDate(2029, 2, 28), .cardNumber = c.number};
+        EXPECT_EQ(customers::saveLoyaltyArrangement(*connection, a), c.result) << c.name;
+        EXPECT_EQ(count("CBLOYALTY", "CLICODE = 'ANN'"), c.result == customers::LoyaltySave::Saved ? 1 : 0) << c.name;
+    }
+    EXPECT_EQ(scalar("SELECT HOLDNAME || '/' || CARDNUM FROM CBLOYALTY WHERE CLICODE = 'ANN'").toString(), "Gold/1500");
+    EXPECT_EQ(scalar("SELECT STOPDATE FROM CBLOYALTY WHERE CLICODE = 'ANN'").toDate(), QDate(2029, 2, 28));
+}
+
+// Two desks open a customer without an arrangement; the second save changes the row the first
+// stored (with the points it has earned since) instead of adding a second one.
+TEST_F(LoyaltyTest, TwoDesksAddingOneCustomersArrangementStoreOneRow)
+{
+    auto first = openForm("ANN");
+    auto second = openForm("ANN");
+    ASSERT_TRUE(first->isNew());
+    first->SaveBtnClick();
+    ASSERT_EQ(count("CBLOYALTY", "CLICODE = 'ANN'"), 1);
+    connection->exec("UPDATE CBLOYALTY SET POINTS = 40 WHERE CLICODE = 'ANN'");
+    second->CashRadio->setChecked(true);
+    second->SaveBtnClick();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(count("CBLOYALTY", "CLICODE = 'ANN'"), 1);
+    EXPECT_EQ(scalar("SELECT CUSTTYPE FROM CBLOYALTY WHERE CLICODE = 'ANN'").toString(), "CASH");
+    EXPECT_DOUBLE_EQ(scalar("SELECT POINTS FROM CBLOYALTY WHERE CLICODE = 'ANN'").toDouble(), 40);
+}
+
 TEST_F(LoyaltyTest, ExistingArrangementShowsPointsAtItsTypesValue)
 {
     addArrangement("ANN", "Silver", 77, 30);

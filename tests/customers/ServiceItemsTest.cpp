@@ -16,6 +16,7 @@
 
 #include "CustomerFixture.h"
 #include "customers/CustItemsForm.h"
+#include "customers/CustomerActions.h"
 #include "customers/ItemActionsForm.h"
 #include "customers/ItemBrandForm.h"
 #include "customers/ItemModelForm.h"
@@ -464,6 +465,18 @@ TEST_F(ServiceItemsTest, DeleteItemTakesItsActionsFirst)
     EXPECT_EQ(count("PMCUSTITEMS", "ITEMID = ?", {gone}), 0);
     EXPECT_EQ(count("PMITEMHIST"), 1);
     EXPECT_EQ(listed(*hub), QStringList{"KEEP1"});
+}
+
+// A due service is deleted or marked reminded by its id alone; the item's other services stay.
+TEST_F(ServiceItemsTest, ADueServiceIsDeletedOrRemindedAlone)
+{
+    const qint64 item = addItem("ANN", "VEH", "CAR1", "Ford Focus");
+    const qint64 wof = connection->insert("PMITEMHIST", {{"COYCODE", coy}, {"ITEMID", item}, {"ITEMACTION", "WOF"}, {"ITEMREMIND", 0}});
+    const qint64 oil = connection->insert("PMITEMHIST", {{"COYCODE", coy}, {"ITEMID", item}, {"ITEMACTION", "Oil"}, {"ITEMREMIND", 0}});
+    customers::markItemActionReminded(*connection, oil);
+    customers::deleteItemAction(*connection, wof);
+    EXPECT_EQ(count("PMITEMHIST"), 1);
+    EXPECT_EQ(scalar("SELECT ITEMACTION || '|' || ITEMREMIND FROM PMITEMHIST").toString(), "Oil|1");
 }
 
 TEST_F(ServiceItemsTest, ItemActionsRecordDueServicesAsCustomerActions)

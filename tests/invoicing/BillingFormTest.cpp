@@ -502,6 +502,37 @@ TEST_F(BillingFormTest, TaxExclusiveAndZeroRatedInvoices)
     EXPECT_EQ(form->GSTEdit->text(), "22.13");
 }
 
+TEST_F(BillingFormTest, TwoInvoiceScreensOpenEachLineEditorWorksOnItsOwnInvoice)
+{
+    // A zero-rated invoice on one screen, and an ordinary one opened after it on another.
+    auto zeroRated = open();
+    addInvoice(*zeroRated, "Zero rated");
+    zeroRated->EditBtnClick();
+    zeroRated->CheckBox1->setChecked(true);
+    zeroRated->SaveBtnClick();
+    addCustomer("HARBOURMAR", "Harbour Marina");
+    auto ordinary = open("HARBOURMAR");
+    addInvoice(*ordinary, "Ordinary");
+
+    addLine(*zeroRated, [](TCBInvoiceDetailsForm& editor) {
+        typeCode(editor, "B");
+        EXPECT_EQ(editor.TaxEdit->text(), "0.00");
+        EXPECT_EQ(editor.ChargeEdit->text(), "4.35");
+    });
+    EXPECT_EQ(count("INVDETAIL"), 1);
+    EXPECT_EQ(zeroRated->lineCount(), 1);
+    EXPECT_EQ(zeroRated->TotalEdit->text(), "4.35");
+    EXPECT_EQ(ordinary->lineCount(), 0);
+
+    addLine(*ordinary, [](TCBInvoiceDetailsForm& editor) {
+        typeCode(editor, "B");
+        EXPECT_EQ(editor.ChargeEdit->text(), "5.00");
+    });
+    EXPECT_EQ(count("INVDETAIL"), 2);
+    EXPECT_EQ(zeroRated->lineCount(), 1);
+    EXPECT_EQ(ordinary->lineCount(), 1);
+}
+
 TEST_F(BillingFormTest, PriceBreaksAndTheDiscountLimit)
 {
     addRow("FERROWICKPL", {{"COYCODE", 1}, {"PRODCODE", "B"}, {"PRICE1", 10.0}, {"BREAK1", 5.0}, {"PRICE2", 9.0},

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "invoicing/InvoiceNotes.h"
 #include "invoicing/InvoiceNotesForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
@@ -111,6 +112,39 @@ TEST_F(Notes, AddEditAndDelete)
     EXPECT_EQ(notes(1, ""), QStringList({"Invoice note of company 1"}));
     EXPECT_EQ(notes(2, ""), QStringList({"Invoice note of company 2"}));
     EXPECT_TRUE(form.runClose());
+}
+
+// Another workstation removes the line being edited here: the save says it did not succeed and
+// writes nothing, rather than reporting a save that never happened.
+TEST_F(Notes, ALineRemovedElsewhereWhileEditedIsNotSaved)
+{
+    invoicing::TInvoiceNotesForm form;
+    form.iCoyCode = 1;
+    form.sType = "JOB";
+    form.runShow();
+    ASSERT_EQ(form.rowCount(), 1);
+    form.EditBtnClick();
+    form.NoteEdit->setText("Job cards are kept for a year.");
+    connection->exec("DELETE FROM INVNOTES WHERE DEPTCODE = 'JOB'");
+    form.SaveBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList({invoicing::NoteSaveFailedText}));
+    EXPECT_EQ(notes(1, "JOB"), QStringList());
+    EXPECT_TRUE(form.SaveBtn->isEnabled()) << "the typed line stays for another try";
+}
+
+// The routine keeps each company's lines apart: a line is removed only by its own company, and
+// a kind other than job cards and quotes is kept as an invoice note.
+TEST_F(Notes, LinesAreWrittenUnderTheirCompanyAndKind)
+{
+    const qint64 added = invoicing::saveInvoiceNote(*connection, 2, "OTHER", 0, "Thank you for your business.");
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(notes(2, ""), QStringList({"Invoice note of company 2", "Thank you for your business."}));
+    invoicing::deleteInvoiceNote(*connection, 1, added);
+    EXPECT_EQ(notes(2, "").size(), 2) << "company 1 cannot remove company 2's line";
+    invoicing::deleteInvoiceNote(*connection, 2, added);
+    EXPECT_EQ(notes(2, ""), QStringList({"Invoice note of company 2"}));
+    EXPECT_EQ(invoicing::saveInvoiceNote(*connection, 2, "", added, "Gone"), 0);
+    EXPECT_EQ(notes(2, ""), QStringList({"Invoice note of company 2"}));
 }
 
 } // namespace

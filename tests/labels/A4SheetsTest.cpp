@@ -227,6 +227,48 @@ TEST_F(A4Sheets, OnlyThePrintedLabelsLeaveTheQueueAndNoneTwice)
     mine->close();
 }
 
+// The print and the queue's removal are one write: a sheet whose print fails keeps every label,
+// and a sheet some of whose labels were taken meanwhile prints nothing and takes nothing.
+TEST_F(A4Sheets, PrintingASheetTakesItsLabelsOnlyWhenItPrints)
+{
+    enum class Print { Succeeds, Fails, TakenElsewhere };
+    const struct {
+        const char* name;
+        Print print;
+        bool result;
+        bool printCalled;
+        int queuedAfter;
+    } cases[] = {
+        {"printed", Print::Succeeds, true, true, 0},
+        {"the printer fails", Print::Fails, false, true, 3},
+        {"one label taken elsewhere", Print::TakenElsewhere, false, false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        connection->exec("DELETE FROM BARCODES");
+        queue("9300675024228", 3);
+        const A4Sheet sheet = buildA4Sheet(*connection, coy, true);
+        ASSERT_EQ(sheet.rows.size(), 3);
+        if (c.print == Print::TakenElsewhere) {
+            ASSERT_TRUE(takePrintedRows(*connection, {sheet.rows.first()}));
+        }
+        bool called = false;
+        bool result = false;
+        try {
+            result = printSheetRows(*connection, sheet.rows, [&] {
+                called = true;
+                if (c.print == Print::Fails)
+                    throw report::Error("Printer out of paper");
+            });
+        } catch (const report::Error&) {
+            EXPECT_EQ(c.print, Print::Fails);
+        }
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(called, c.printCalled);
+        EXPECT_EQ(count("BARCODES"), c.queuedAfter);
+    }
+}
+
 // A batch queued by mistake goes without being printed: closing an unprinted sheet asks whether
 // its labels stay queued. A sheet saved as PDF is printed: its labels leave the queue and closing
 // asks nothing.

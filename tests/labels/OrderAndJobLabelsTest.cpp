@@ -32,29 +32,35 @@ protected:
         addItem("ROPE", {{"MATDESC", "Mooring rope"}, {"MATPRICE", 4.0}, {"SUPPCODE", "ACME"}});
         // Another item carries the rope's stock code as its bar code.
         addItem("SHACKLE", {{"MATDESC", "Shackle"}, {"BARCODE", "ROPE"}, {"SUPPCODE", "ACME"}});
-        purchasing::OrderHeaderEntry entry;
-        entry.suppCode = "ACME";
-        entry.description = "Parts";
-        entry.orderDate = QDate(2024, 2, 29);
-        order = purchasing::takeStockOrderNo(*connection, coy);
-        EXPECT_EQ(purchasing::saveStockOrder(*connection, coy, order, entry, true), purchasing::OrderSave::Saved);
+        order = newOrder();
     }
     void TearDown() override
     {
         purchasing::StockOrderForm = nullptr;
         LabelsTest::TearDown();
     }
-    void addLine(const QString& stockNo, double provided)
+    QString newOrder()
     {
-        insert("ORDDETAIL", {{"COYCODE", coy}, {"SUPPCODE", "ACME"}, {"ORDNOCOY", purchasing::orderKey(order, coy)},
-                             {"ORDNUM", order}, {"STOCKNO", stockNo}, {"LINEDESC", stockNo}, {"LINEUNITS", 5},
+        purchasing::OrderHeaderEntry entry;
+        entry.suppCode = "ACME";
+        entry.description = "Parts";
+        entry.orderDate = QDate(2024, 2, 29);
+        const QString number = purchasing::takeStockOrderNo(*connection, coy);
+        EXPECT_EQ(purchasing::saveStockOrder(*connection, coy, number, entry, true), purchasing::OrderSave::Saved);
+        return number;
+    }
+    void addLine(const QString& stockNo, double provided, const QString& onOrder = {})
+    {
+        const QString number = onOrder.isEmpty() ? order : onOrder;
+        insert("ORDDETAIL", {{"COYCODE", coy}, {"SUPPCODE", "ACME"}, {"ORDNOCOY", purchasing::orderKey(number, coy)},
+                             {"ORDNUM", number}, {"STOCKNO", stockNo}, {"LINEDESC", stockNo}, {"LINEUNITS", 5},
                              {"ORDPROV", provided}});
     }
-    std::unique_ptr<purchasing::TStockOrderForm> openOrder()
+    std::unique_ptr<purchasing::TStockOrderForm> openOrder(const QString& number = {})
     {
         auto screen = std::make_unique<purchasing::TStockOrderForm>();
         screen->iCoyCode = coy;
-        screen->sStkOrder = order;
+        screen->sStkOrder = number.isEmpty() ? order : number;
         screen->runShow();
         return screen;
     }
@@ -143,13 +149,36 @@ TEST_F(OrderTickets, EachLinePrintsItsItemsTicketsInLineOrderFromBothButtons)
     }
 }
 
+TEST_F(OrderTickets, TwoOrderScreensOpenEachPrintsItsOwnLines)
+{
+    addLine("PUMP", 2);
+    addLine("PUMP", 1);
+    const QString other = newOrder();
+    addLine("ROPE", 4, other);
+    auto first = openOrder();
+    auto second = openOrder(other);
+    ASSERT_EQ(first->lineCount(), 2);
+    first->moveToLine(0);
+    second->moveToLine(0);
+    dialogs.onForm<TSOChangePrinterForm>([&](LabelChooser& chooser) {
+        chooser.runShow();
+        choose(chooser, 1, 0);
+        EXPECT_TRUE(chooser.FormKeyDown(Qt::Key_F7));
+        return int(QDialog::Rejected);
+    });
+    first->LabelsBtn->click();
+    const QList<std::pair<QString, int>> expected = {{"PUMP", 2}, {"PUMP", 1}};
+    EXPECT_EQ(printedTickets(), expected);
+    // The screen that printed is the one given back on its last line.
+    EXPECT_EQ(first->DetailsGrid->currentRow(), 1);
+    EXPECT_EQ(second->DetailsGrid->currentRow(), 0);
+}
+
 TEST_F(OrderTickets, TheBarCodeChooserPrintsAnItemWithoutBarsAndTheTakenPrinter)
 {
-    addLine("ROPE", 2);
-    addLine("PUMP", 1);
-    auto screen = openOrder();
     TSOBarChangePrinterForm chooser;
     chooser.iCoyCode = coy;
+    chooser.order.lines = {{"ROPE", sys::Quantity::fromDouble(2)}, {"PUMP", sys::Quantity::fromDouble(1)}};
     chooser.runShow();
     chooser.ComboBox1->setCurrentIndex(2);
     EXPECT_TRUE(chooser.FormKeyDown(Qt::Key_F2));

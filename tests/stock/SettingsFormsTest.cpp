@@ -107,6 +107,27 @@ TEST_F(StockSettingsForm, CustomerNumbersCarryTheSettingsKey)
     EXPECT_TRUE(form.KeyEdit->text().isEmpty());
 }
 
+// Another workstation removes the customer number being edited here: the save says it failed,
+// keeps what was typed, and writes no row.
+TEST_F(StockSettingsForm, ANumberRemovedElsewhereWhileEditedIsNotSaved)
+{
+    ASSERT_EQ(saveStockSettings(*connection, coy, {"MAIN", "d", "", "41", "0", false}), SettingsResult::Saved);
+    ASSERT_GT(saveCustomerNumber(*connection, coy, 0, "ACME", "C-77"), 0);
+    TStockConfigForm form;
+    form.iCoyCode = coy;
+    form.runShow();
+    ASSERT_EQ(form.customerRowCount(), 1);
+    form.CustEditBtnClick();
+    form.CustNumEdit->setText("C-78");
+    connection->exec("DELETE FROM STKCUST");
+    form.CustSaveBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList({kSettingsSaveFailed}));
+    EXPECT_EQ(form.mode(), TStockConfigForm::Mode::EditingCustomer);
+    EXPECT_EQ(form.CustNumEdit->text(), "C-78");
+    EXPECT_EQ(count("STKCUST"), 0);
+    form.CustCancelBtnClick();
+}
+
 class LineMaintenance : public StockTest {};
 
 TEST_F(LineMaintenance, LinesAndGroupsThroughTheScreen)

@@ -216,3 +216,35 @@ TEST_F(StockSettingsRows, DeleteRemovesOnlyTheCompanysRowsAndNumbersGoOn)
     EXPECT_FALSE(isBookMode(*connection, coy));
     EXPECT_EQ(takeStockOrderNumber(*connection, coy), taken + 1);
 }
+
+// A customer number carries the settings' key as it stands when it is written; a number removed
+// at another workstation while this one edits it is not written again; a company removes only
+// its own numbers.
+TEST_F(StockSettingsRows, CustomerNumbersAreWrittenWithTheKeyInForce)
+{
+    addCompany(2, "Other Shop");
+    ASSERT_EQ(saveStockSettings(*connection, coy, mainSettings()), SettingsResult::Saved);
+    const qint64 acme = saveCustomerNumber(*connection, coy, 0, " ACME ", "C-77");
+    ASSERT_GT(acme, 0);
+    EXPECT_EQ(customerNumberAt(*connection, coy, "ACME"), "C-77");
+    EXPECT_EQ(scalar("SELECT STKKEYCOY FROM STKCUST WHERE COYCODE = ?", {coy}).toString(), "MAIN-1");
+
+    StockSettingsEntries renamed = mainSettings();
+    renamed.key = QStringLiteral("SHOP");
+    ASSERT_EQ(saveStockSettings(*connection, coy, renamed), SettingsResult::Saved);
+    EXPECT_EQ(saveCustomerNumber(*connection, coy, acme, "ACME", "C-78"), acme);
+    EXPECT_EQ(customerNumberAt(*connection, coy, "ACME"), "C-78");
+    EXPECT_EQ(scalar("SELECT STKKEYCOY FROM STKCUST WHERE COYCODE = ?", {coy}).toString(), "SHOP-1");
+
+    const qint64 theirs = saveCustomerNumber(*connection, 2, 0, "ACME", "B-12");
+    deleteCustomerNumber(*connection, coy, theirs);
+    EXPECT_EQ(customerNumberAt(*connection, 2, "ACME"), "B-12") << "another company's number stays";
+
+    deleteCustomerNumber(*connection, coy, acme);
+    EXPECT_EQ(saveCustomerNumber(*connection, coy, acme, "ACME", "C-79"), 0) << "removed elsewhere meanwhile";
+    EXPECT_EQ(count("STKCUST", "COYCODE = ?", {coy}), 0);
+
+    failWrites("STKCUST", "INSERT");
+    EXPECT_THROW(saveCustomerNumber(*connection, coy, 0, "ACME", "C-80"), db::Error);
+    EXPECT_EQ(count("STKCUST"), 1);
+}

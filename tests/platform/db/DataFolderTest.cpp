@@ -152,6 +152,46 @@ TEST(DataFolderCreation, AnIndexAddedOnOpeningHasStatisticsAtOnce)
         EXPECT_EQ(connection.scalar("SELECT COUNT(*) FROM sqlite_stat1 WHERE idx = 'ZTLISTED_COYLIST'").toInt(), 1);
 }
 
+// On the server the look for tables that have rows and no statistics reads every column's
+// statistics, so it is made once per version of the tables' structure, not at every opening.
+// Tables written since the last look are found by the server's counters of changed rows.
+TEST(DataFolderCreation, TheServerLooksForTablesWithoutStatisticsOncePerStructureChange)
+{
+    testing_support::TempFolders temp;
+    temp.makeDataFolder();
+    db::Connection connection;
+    if (!db::Connection::onServer(connection.path()))
+        GTEST_SKIP() << "the server's look for tables without statistics";
+    const auto looked = [&] {
+        return connection.scalar("SELECT statistics = structure FROM zrc_layer").toBool();
+    };
+    // The server's counters of this session's writes, as they stand once it is idle.
+    const auto countersFlushed = [&] {
+        connection.scalar("SELECT pg_stat_force_next_flush()");
+        connection.scalar("SELECT 1");
+    };
+    connection.prepareFolder();
+    EXPECT_TRUE(looked());
+
+    connection.exec("INSERT INTO ZTLISTED (COYCODE, CODE) VALUES (1, 'A'), (2, 'B')");
+    countersFlushed();
+    connection.prepareFolder();
+    EXPECT_TRUE(hasStatistics(connection, "ZTLISTED")) << "written since the last look";
+
+    // A table filled where the counters do not show it (a folder loaded elsewhere) waits for
+    // the next change of structure.
+    connection.exec("INSERT INTO ZTMODULEMARK (COYCODE) VALUES (1), (2), (3)");
+    countersFlushed();
+    connection.scalar("SELECT pg_stat_reset_single_table_counters('ztmodulemark'::regclass)");
+    connection.prepareFolder();
+    EXPECT_FALSE(hasStatistics(connection, "ZTMODULEMARK")) << "looked for again with no change of structure";
+    connection.dropIndex("ZTLISTED", "COYLIST");
+    EXPECT_FALSE(looked());
+    connection.prepareFolder();
+    EXPECT_TRUE(hasStatistics(connection, "ZTMODULEMARK"));
+    EXPECT_TRUE(looked());
+}
+
 // The planner's statistics count every row: a company of 1 500 rows is said to hold 1 500,
 // not as many as a sample of a few hundred rows happened to see (with that, a search by company
 // and code would take the company's index for the cheaper one). Both ways the program makes
