@@ -706,13 +706,8 @@ void TCBClientPaytoDepositForm::PayerListBtnClick()
 
 void TCBClientPaytoDepositForm::InvoiceListBtnClick()
 {
-    const QString payer = PayerEdit->text().trimmed();
-    if (payer.isEmpty()) {
-        ui::refuse(kSelectPayerText);
-        return;
-    }
-    if (const std::optional<QString> number =
-            pickInvoice(this, iCoyCode, isClientKind(), payer, PayerNameLabel->text(), !browsing())) {
+    if (const std::optional<QString> number = pickInvoice(this, iCoyCode, isClientKind(), PayerEdit->text().trimmed(),
+                                                          PayerNameLabel->text(), !browsing())) {
         InvoiceEdit->setText(*number);
         InvoiceEditExit();
     }
@@ -761,11 +756,8 @@ void TCBClientPaytoDepositForm::SaveBtnClick()
     }
     if (!bPayerValid)
         return void(ui::refuse(kNeedClientText, ui::MessageKind::Warning));
-    if (AmountEdit->text().trimmed().isEmpty())
-        return void(ui::refuse(kNeedAmountText, ui::MessageKind::Warning));
-    const std::optional<sys::Money> amount = AmountEdit->money();
-    if (!amount || amount->isZero())
-        return void(ui::refuse(kZeroAmountText, ui::MessageKind::Warning));
+    if (const std::optional<QString> refusal = entry_->amountRefusal())
+        return void(ui::refuse(*refusal, ui::MessageKind::Warning));
     if (!bInvoiceValid)
         return void(ui::refuse(isClientKind() ? kNoInvoiceText : kNoChargeText, ui::MessageKind::Warning));
     if (!bAccountValid)

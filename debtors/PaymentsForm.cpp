@@ -852,11 +852,8 @@ void TPaymentsForm::SaveBtnClick()
         return void(ui::refuse(isCustomerKind() ? kNoInvoiceText : kNoChargeText, ui::MessageKind::Warning));
     if (!bAccountValid)
         return void(ui::refuse(kNoAccountText, ui::MessageKind::Warning));
-    if (AmountEdit->text().trimmed().isEmpty())
-        return void(ui::refuse(kNeedAmountText, ui::MessageKind::Warning));
-    const std::optional<sys::Money> amount = AmountEdit->money();
-    if (!amount || amount->isZero())
-        return void(ui::refuse(kZeroAmountText, ui::MessageKind::Warning));
+    if (const std::optional<QString> refusal = entry_->amountRefusal())
+        return void(ui::refuse(*refusal, ui::MessageKind::Warning));
 
     const ReceiptEntry entry = gatherEntry();
     ReceiptPosted posted;
@@ -1053,13 +1050,8 @@ void TPaymentsForm::FindPayerBtnClick()
 
 void TPaymentsForm::InvoiceListBtnClick()
 {
-    const QString payer = PayerEdit->text().trimmed();
-    if (payer.isEmpty()) {
-        ui::refuse(kSelectPayerText);
-        return;
-    }
-    if (const std::optional<QString> number =
-            pickInvoice(this, iCoyCode, isCustomerKind(), payer, PayerNameLabel->text(), !browsing())) {
+    if (const std::optional<QString> number = pickInvoice(this, iCoyCode, isCustomerKind(), PayerEdit->text().trimmed(),
+                                                          PayerNameLabel->text(), !browsing())) {
         InvoiceEdit->setText(*number);
         invoiceLookup(false);
     }

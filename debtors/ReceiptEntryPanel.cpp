@@ -160,6 +160,16 @@ ReceiptEntry ReceiptEntryPanel::entry(int coyCode) const
     return e;
 }
 
+std::optional<QString> ReceiptEntryPanel::amountRefusal() const
+{
+    if (AmountEdit->text().trimmed().isEmpty())
+        return kNeedAmountText;
+    const std::optional<sys::Money> amount = AmountEdit->money();
+    if (!amount || amount->isZero())
+        return kZeroAmountText;
+    return std::nullopt;
+}
+
 std::optional<QString> receiptSaveRefusal(ReceiptSave result, bool customer)
 {
     switch (result) {
@@ -205,6 +215,10 @@ std::optional<QString> pickPayer(QWidget* opener, int coyCode, bool customer, bo
 std::optional<QString> pickInvoice(QWidget* opener, int coyCode, bool customer, const QString& payer,
                                    const QString& payerName, bool selecting)
 {
+    if (payer.isEmpty()) {
+        ui::refuse(kSelectPayerText);
+        return std::nullopt;
+    }
     if (!customer) {
         purchasing::TSupplierChargesForm charges(opener);
         charges.iCoyCode = coyCode;

@@ -110,6 +110,8 @@ public:
     // The receipt as typed, for the postings; the screen sets the tax, the job and what it showed
     // as due.
     ReceiptEntry entry(int coyCode) const;
+    // Why the amount typed cannot be saved (none, or nought); none when it can.
+    std::optional<QString> amountRefusal() const;
 
 private:
     QString amountText_;
@@ -123,7 +125,8 @@ std::optional<QString> receiptSaveRefusal(ReceiptSave result, bool customer);
 // or none when the user chose nothing or the screen only shows (`selecting` false).
 // A customer from the client list, or a supplier from the supplier list titled with `companyName`.
 std::optional<QString> pickPayer(QWidget* opener, int coyCode, bool customer, bool selecting, const QString& companyName);
-// One of the payer's invoices, or one of the supplier's charges.
+// One of the payer's invoices, or one of the supplier's charges; without a payer the user is
+// asked for one first.
 std::optional<QString> pickInvoice(QWidget* opener, int coyCode, bool customer, const QString& payer,
                                    const QString& payerName, bool selecting);
 // An income account of the ledger.
