@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "cashbook/AcctSelForm.h"
-#include "cashbook/AcctsListForm.h"
+#include "company/AcctsListForm.h"
 #include "cashbook/BankPosting.h"
 #include "cashbook/BankRecords.h"
 #include "cashbook/CBBankTranForm.h"
@@ -28,7 +28,7 @@
 #include "cashbook/RecTransDetForm.h"
 #include "cashbook/RecurringRun.h"
 #include "customers/ClientListForm.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -1385,7 +1385,7 @@ void TBankMainForm::lookUpRecurring(const QObject* typed)
     const bool deposit = DepositRadio->isChecked();
     WhoCaption->setText(deposit ? QStringLiteral("Client :") : QStringLiteral("Supplier :"));
     try {
-        const customers::CompanySettings company = customers::companySettings(connection(), iRecCoyCode);
+        const company::CompanySettings company = company::companySettings(connection(), iRecCoyCode);
         bool valid = true;
 
         const QString bank = RecBankEdit->text().trimmed();
@@ -1466,7 +1466,7 @@ void TBankMainForm::lookUpRecurring(const QObject* typed)
 
 void TBankMainForm::PurposeListBtnClick()
 {
-    TAcctsListForm list(this);
+    company::TAcctsListForm list(this);
     list.iCoyCode = iRecCoyCode;
     list.sTranType = DepositRadio->isChecked() ? QStringLiteral("INC") : QStringLiteral("EXP");
     list.SelectBtn->setEnabled(!bBrowsing);

@@ -4,8 +4,8 @@
 #include <QVariantMap>
 
 #include "cashbook/CashBook.h"
+#include "company/CompanySettings.h"
 #include "company/JournalLines.h"
-#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/GstLock.h"
 #include "platform/db/MoneyColumns.h"
@@ -407,7 +407,7 @@ BankPosted saveBankEntry(db::Connection& connection, int coyCode, const QString&
 
     if (!transfer && !details) {
         const bool gst = (type == BankEntryType::Deposit || type == BankEntryType::Withdrawal)
-            && lineTakesGst(customers::companySettings(connection, coyCode), purpose);
+            && lineTakesGst(company::companySettings(connection, coyCode), purpose);
         const sys::Money busAmt =
             type == BankEntryType::Deposit && purpose.businessPercent() == 0 ? sys::Money() : magnitude;
         const auto setFields = [&](company::JournalLine& line) {
@@ -534,7 +534,7 @@ sys::Money bankTaxProposal(db::Connection& connection, int coyCode, const QStrin
     if (!amount.isPositive())
         return {};
     const LedgerAccount account = ledgerAccount(connection, coyCode, purpose);
-    const customers::CompanySettings company = customers::companySettings(connection, coyCode);
+    const company::CompanySettings company = company::companySettings(connection, coyCode);
     if (!lineTakesGst(company, account))
         return {};
     return gstInside(amount, company.rate);

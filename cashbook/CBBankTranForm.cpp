@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 #include "cashbook/AcctSelForm.h"
-#include "cashbook/AcctsListForm.h"
+#include "company/AcctsListForm.h"
 #include "cashbook/BankRecords.h"
 #include "cashbook/BankStatementDiaForm.h"
 #include "cashbook/CBDetailedTransAuditDiaForm.h"
@@ -27,7 +27,7 @@
 #include "cashbook/ChqEntryForm.h"
 #include "cashbook/DepositDetailsForm.h"
 #include "cashbook/FormLook.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "debtors/CBClientPaytoDepositForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -309,7 +309,7 @@ void TCBBankTranForm::FormActivate()
     bBrowsing = true;
     bAdding = bEditing = false;
     const int coy = sActCoy.toInt();
-    const customers::CompanySettings company = customers::companySettings(connection(), coy);
+    const company::CompanySettings company = company::companySettings(connection(), coy);
     sBusName = company.name;
     bGSTEnabled = company.gstEnabled;
     dGSTPercent = company.rate;
@@ -884,7 +884,7 @@ void TCBBankTranForm::DestListBtnClick()
 
 void TCBBankTranForm::PurposeListBtnClick()
 {
-    TAcctsListForm list(this);
+    company::TAcctsListForm list(this);
     const BankEntryType type = entryType();
     list.sTranType = type == BankEntryType::Deposit || type == BankEntryType::Interest ? QStringLiteral("INC")
                                                                                        : QStringLiteral("EXP");

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "cashbook/FormLook.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -54,7 +54,7 @@ void TCBBnkTranListForm::FormActivate()
 {
     sNoHolder.clear();
     setWindowTitle(QStringLiteral("Bank transactions list for:  ")
-                   + customers::companySettings(connection(), iCoyCode.toInt()).name + QLatin1Char(' ') + sAcctName);
+                   + company::companySettings(connection(), iCoyCode.toInt()).name + QLatin1Char(' ') + sAcctName);
     GridPickListForm::FormActivate();
 }
 

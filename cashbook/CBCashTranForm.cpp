@@ -18,7 +18,7 @@
 #include "cashbook/CashEntries.h"
 #include "cashbook/CashLinePanel.h"
 #include "cashbook/FormLook.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/KeysetList.h"
@@ -264,7 +264,7 @@ void TCBCashTranForm::FormActivate()
         return;  // back from a pick list: the entry in progress stays
     activated_ = true;
     try {
-        const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
+        const company::CompanySettings company = company::companySettings(connection(), iCoyCode);
         sBusName = company.name;
         supplier_->setCompany(iCoyCode);
         bGSTEnabled = company.gstEnabled;

@@ -19,7 +19,7 @@
 #include "cashbook/CashLinePanel.h"
 #include "cashbook/CashLines.h"
 #include "cashbook/FormLook.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -254,7 +254,7 @@ void TCBCshTrnForm::FormActivate()
     dIncAmt = dExpAmt = sys::Money();
     SelectedLines.clear();
     try {
-        sBusName = customers::companySettings(connection(), sActCoy.toInt()).name;
+        sBusName = company::companySettings(connection(), sActCoy.toInt()).name;
         readLines();
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);

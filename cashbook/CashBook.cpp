@@ -1,7 +1,7 @@
 // The cash book's keys, amounts, locks, counters and balances.
 #include "cashbook/CashBook.h"
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
@@ -211,17 +211,17 @@ sys::Money gstInside(sys::Money amount, sys::Percent rate)
     return amount.gstContent(rate);
 }
 
-bool lineGstOn(const customers::CompanySettings& company, const LedgerAccount& account)
+bool lineGstOn(const company::CompanySettings& company, const LedgerAccount& account)
 {
     return company.gstEnabled && account.deptGst;
 }
 
-bool lineTakesGst(const customers::CompanySettings& company, const LedgerAccount& account, bool payeeRegistered)
+bool lineTakesGst(const company::CompanySettings& company, const LedgerAccount& account, bool payeeRegistered)
 {
     return account.found && account.gstApplies && payeeRegistered && lineGstOn(company, account);
 }
 
-sys::Money receiptTaxProposal(sys::Money amount, const LedgerAccount& account, const customers::CompanySettings& company,
+sys::Money receiptTaxProposal(sys::Money amount, const LedgerAccount& account, const company::CompanySettings& company,
                               bool zeroRated)
 {
     if (zeroRated || !account.gstApplies || !lineGstOn(company, account))
@@ -230,7 +230,7 @@ sys::Money receiptTaxProposal(sys::Money amount, const LedgerAccount& account, c
 }
 
 LineTax receiptLineTax(sys::Money amount, sys::Money tax, const LedgerAccount& account,
-                       const customers::CompanySettings& company, bool zeroRated)
+                       const company::CompanySettings& company, bool zeroRated)
 {
     LineTax t;
     const int share = account.businessPercent();
@@ -248,7 +248,7 @@ LineTax receiptLineTax(sys::Money amount, sys::Money tax, const LedgerAccount& a
     return t;
 }
 
-sys::Money receiptRowTax(sys::Money tax, const LedgerAccount& account, const customers::CompanySettings& company,
+sys::Money receiptRowTax(sys::Money tax, const LedgerAccount& account, const company::CompanySettings& company,
                          bool zeroRated)
 {
     if (zeroRated || !account.gstApplies || !lineGstOn(company, account))

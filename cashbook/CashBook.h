@@ -31,7 +31,7 @@ namespace db {
 class Connection;
 }
 
-namespace customers {
+namespace company {
 struct CompanySettings;
 }
 
@@ -172,23 +172,23 @@ struct LineTax {
 
 // GST is on for a line on `account` when the company records GST and, for a department account,
 // the department does too.
-bool lineGstOn(const customers::CompanySettings& company, const LedgerAccount& account);
+bool lineGstOn(const company::CompanySettings& company, const LedgerAccount& account);
 // Whether a line on `account` carries GST: GST is on for the line (lineGstOn), GST applies to the
 // account, and the payee (a supplier being paid) is registered for it. Bank entries, recurring
 // entries and their runs decide a line's GST here.
-bool lineTakesGst(const customers::CompanySettings& company, const LedgerAccount& account, bool payeeRegistered = true);
+bool lineTakesGst(const company::CompanySettings& company, const LedgerAccount& account, bool payeeRegistered = true);
 
 // A customer receipt or supplier refund: the tax box proposes the GST inside the business share
 // (0 when zero-rated or when GST does not apply to the account).
 sys::Money receiptTaxProposal(sys::Money amount, const LedgerAccount& account,
-                              const customers::CompanySettings& company, bool zeroRated);
+                              const company::CompanySettings& company, bool zeroRated);
 // The receipt's line: BUSAMT the business share; GSTAMT the tax box when GST applies to the
 // account and the share is above 0; HASGST 1 when GST applies; GSTCALC 1 from the start when GST
 // is on and the company is not on the payments basis; a zero-rated receipt carries no GST.
 LineTax receiptLineTax(sys::Money amount, sys::Money tax, const LedgerAccount& account,
-                       const customers::CompanySettings& company, bool zeroRated);
+                       const company::CompanySettings& company, bool zeroRated);
 // The receipt row's GSTAMT: the tax box unless zero-rated or GST does not apply to the account.
-sys::Money receiptRowTax(sys::Money tax, const LedgerAccount& account, const customers::CompanySettings& company,
+sys::Money receiptRowTax(sys::Money tax, const LedgerAccount& account, const company::CompanySettings& company,
                          bool zeroRated);
 
 // A cash line: GST applies when GST is on for the line, the account takes GST and the payee (a

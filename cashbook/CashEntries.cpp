@@ -2,8 +2,8 @@
 // charge they pay.
 #include "cashbook/CashEntries.h"
 
+#include "company/CompanySettings.h"
 #include "company/JournalLines.h"
-#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/GstLock.h"
 #include "platform/db/RowById.h"
@@ -17,7 +17,7 @@ namespace {
 CashPosting workOutEntry(db::Connection& connection, const CashLineEntry& entry)
 {
     CashLineEntry e = entry;
-    e.gstEnabled = customers::companySettings(connection, entry.coyCode).gstEnabled;
+    e.gstEnabled = company::companySettings(connection, entry.coyCode).gstEnabled;
     return workOutCashLine(connection, e);
 }
 

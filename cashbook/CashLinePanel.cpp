@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "cashbook/AcctsListForm.h"
+#include "company/AcctsListForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
@@ -67,7 +67,7 @@ QString cashLineRefusal(CashLineSave result, const QString& invoiceNo, const QSt
 
 std::optional<QString> chooseLedgerAccount(ui::Form* parent, int coyCode, bool choosing)
 {
-    TAcctsListForm list(parent);
+    company::TAcctsListForm list(parent);
     list.iCoyCode = coyCode;
     list.sTranType = QStringLiteral("BOTH");
     list.SelectBtn->setEnabled(choosing);

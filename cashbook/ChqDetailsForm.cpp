@@ -11,11 +11,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "cashbook/AcctsListForm.h"
 #include "cashbook/CashBook.h"
 #include "cashbook/ClientInvoiceSrchForm.h"
 #include "cashbook/FormLook.h"
 #include "cashbook/PaymentPosting.h"
+#include "company/AcctsListForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Controls.h"
@@ -195,7 +195,7 @@ void TChqDetailsForm::DetAmtEditChange()
 
 void TChqDetailsForm::PurposeListBtnClick()
 {
-    TAcctsListForm list(this);
+    company::TAcctsListForm list(this);
     list.iCoyCode = iCoyCode;
     list.sTranType = QStringLiteral("EXP");
     list.SelectBtn->setEnabled(true);

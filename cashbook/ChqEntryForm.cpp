@@ -21,8 +21,8 @@
 #include "cashbook/CoyChequeListForm.h"
 #include "cashbook/FormLook.h"
 #include "cashbook/RefundNoteForm.h"
+#include "company/CompanySettings.h"
 #include "customers/ClientListForm.h"
-#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -240,7 +240,7 @@ void TChqEntryForm::FormActivate()
         fGrandTotal = bExportTotal ? paymentsTotal(connection(), sActCoy.toInt(), sBankCode, sBankAcct) : sys::Money();
     }
     activated_ = true;
-    const auto company = customers::companySettings(connection(), sActCoy.toInt());
+    const auto company = company::companySettings(connection(), sActCoy.toInt());
     sGSTType = company.gstBasis;
     bGSTEnabled = company.gstEnabled;
     dGSTPercent = company.rate;
@@ -827,7 +827,7 @@ void TChqEntryForm::SupplierListBtnClick()
     }
     purchasing::TSupplierViewForm list(this);
     list.iCoyNo = sActCoy.toInt();
-    const QString name = customers::companySettings(connection(), sActCoy.toInt()).name;
+    const QString name = company::companySettings(connection(), sActCoy.toInt()).name;
     list.setWindowTitle((bBrowsing ? QStringLiteral("View Suppliers for : ") : QStringLiteral("View/Select Suppliers for : ")) + name);
     list.BitBtn3->setVisible(!bBrowsing);
     if (ui::showModal(list) == QDialog::Accepted && !bBrowsing && !list.sSelCode.isEmpty())

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "cashbook/FormLook.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/LongDateDelegate.h"
@@ -49,7 +49,7 @@ void TCoyChequeListForm::FormActivate()
 {
     sNoHolder.clear();
     GridPickListForm::FormActivate();
-    setWindowTitle(QStringLiteral("Cheques issued by : ") + customers::companySettings(connection(), iCoyCode).name);
+    setWindowTitle(QStringLiteral("Cheques issued by : ") + company::companySettings(connection(), iCoyCode).name);
 }
 
 std::unique_ptr<db::Query> TCoyChequeListForm::openRows(db::Connection& connection)

@@ -9,7 +9,7 @@
 #include "cashbook/CBCshEditForm.h"
 #include "cashbook/CashBook.h"
 #include "cashbook/FormLook.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -76,7 +76,7 @@ void TDepositDetailsForm::FormActivate()
 {
     // Each time: the line editor may have changed a line.
     try {
-        dGSTPercent = customers::companySettings(connection(), iCoyCode).rate;
+        dGSTPercent = company::companySettings(connection(), iCoyCode).rate;
         entry_ = entryByLink(connection(), iCoyCode, sBnkTrnLnk);
         readLines(currentLineId());
     } catch (const db::Error& e) {

@@ -5,7 +5,7 @@
 
 #include "cashbook/CashBook.h"
 #include "company/JournalLines.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "invoicing/Receivables.h"
 #include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
@@ -63,7 +63,7 @@ std::optional<PaymentLine> readLine(db::Connection& connection, const Payment& p
 
 // Whether the payment may carry tax: the company has GST on and the payee, when a supplier, is
 // registered for it.
-bool paymentHasGst(db::Connection& connection, const Payment& p, const customers::CompanySettings& company)
+bool paymentHasGst(db::Connection& connection, const Payment& p, const company::CompanySettings& company)
 {
     if (!company.gstEnabled)
         return false;
@@ -585,7 +585,7 @@ PaymentSave editPayment(db::Connection& connection, qint64 tranNum, const Paymen
     fields.insert(QStringLiteral("CHQBNKCOY"), chequeKey(newNumber, old->acctNo, entry.coyCode));
     db::updateRow(connection, kHeader, old->id, fields);
     const std::optional<Payment> now = readPayment(connection, {entry.coyCode, entry.number});
-    const customers::CompanySettings company = customers::companySettings(connection, entry.coyCode);
+    const company::CompanySettings company = company::companySettings(connection, entry.coyCode);
     const bool hasGst = paymentHasGst(connection, *now, company);
     const bool payeeChanged = now->refund != old->refund || now->payeeCode() != old->payeeCode()
                               || now->supplier != old->supplier;
@@ -774,7 +774,7 @@ PaymentPosted postPaymentLine(db::Connection& connection, const PaymentKey& key,
         posted.result = PaymentPosting::NoAmount;
         return posted;
     }
-    const customers::CompanySettings company = customers::companySettings(connection, key.coyCode);
+    const company::CompanySettings company = company::companySettings(connection, key.coyCode);
     const bool hasGst = paymentHasGst(connection, *p, company);
     const bool taxApplies = lineTakesGst(company, account, hasGst);
     // A line whose GST a return takes from its document: on the invoice basis the supplier charge
@@ -782,7 +782,7 @@ PaymentPosted postPaymentLine(db::Connection& connection, const PaymentKey& key,
     // is a purchase of its own that the return counts from the cash journal.
     const Document settled = documentOf(*p, entry.invoiceNo, entry.chargeLine);
     const bool countedByDocument = p->refund ? !company.paymentsBasis()
-                                             : settled.named() && company.gstBasis == customers::kGstInvoiceBasis;
+                                             : settled.named() && company.gstBasis == company::kGstInvoiceBasis;
     const PaymentLineAmounts amounts =
         paymentLineAmounts(amount, tax, addTax, taxApplies, account.businessPercent(), countedByDocument);
 
@@ -1012,7 +1012,7 @@ PaymentPosted deletePaymentLine(db::Connection& connection, const PaymentKey& ke
     posted.lineId = line->id;
     posted.lineNo = line->lineNo;
     const LedgerAccount account = ledgerAccount(connection, key.coyCode, line->account);
-    const customers::CompanySettings company = customers::companySettings(connection, key.coyCode);
+    const company::CompanySettings company = company::companySettings(connection, key.coyCode);
     const bool taxApplies = lineTakesGst(company, account, paymentHasGst(connection, *p, company));
     const int s = signOf(account);
     const sys::Money total = p->amount - line->total * s;

@@ -9,7 +9,7 @@
 
 #include "cashbook/FormLook.h"
 #include "cashbook/RecurringRun.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Error.h"
 #include "platform/db/GstLock.h"
 #include "platform/db/Query.h"
@@ -71,7 +71,7 @@ void TRecTransForm::FormActivate()
 {
     bChanging = bChanged = bRunning = false;
     setWindowTitle(QStringLiteral("Recurring transactions processing for :  ")
-                   + customers::companySettings(connection(), sCoyCode.toInt()).name);
+                   + company::companySettings(connection(), sCoyCode.toInt()).name);
     hideAmountBox();
     listDue();
 }

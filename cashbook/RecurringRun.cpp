@@ -4,8 +4,8 @@
 #include <QVariantMap>
 
 #include "cashbook/CashBook.h"
+#include "company/CompanySettings.h"
 #include "company/JournalLines.h"
-#include "customers/CompanySettings.h"
 #include "invoicing/RecurringInvoices.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -105,7 +105,7 @@ RecurringRun runRecurring(db::Connection& connection, int coyCode, const QString
     const QString acctCode = q.asString(QStringLiteral("ACCTCODE")).trimmed();
     // The run posts under the account's department, with GST as a line on it takes GST now.
     const LedgerAccount account = ledgerAccount(connection, coyCode, acctCode);
-    const customers::CompanySettings company = customers::companySettings(connection, coyCode);
+    const company::CompanySettings company = company::companySettings(connection, coyCode);
     const QString link = account.found ? account.linkCode : q.asString(QStringLiteral("LINKCODE")).trimmed();
     const QVariant branch = account.found ? QVariant(account.branch) : q.value(QStringLiteral("BRANCH"));
     const QString descr = q.asString(QStringLiteral("DESCR")).trimmed();
@@ -307,7 +307,7 @@ DefinitionSaved saveRecurringEntry(db::Connection& connection, int coyCode, cons
         return {.result = DefinitionSave::Duplicate};
 
     // A supplier on file charges GST only when registered; a miscellaneous one as the company does.
-    const customers::CompanySettings company = customers::companySettings(connection, coyCode);
+    const company::CompanySettings company = company::companySettings(connection, coyCode);
     bool supplierGst = true;
     if (!entry.deposit) {
         const QVariant registered = connection.scalar(

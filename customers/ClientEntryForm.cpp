@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "company/LinkKeys.h"
 #include "customers/EditEvents.h"
 #include "customers/EntryRows.h"
-#include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -179,7 +179,7 @@ void ClientEntryForm::loadCustomer()
                   + QStringLiteral(" AS WIPID"));
         query.add(QStringLiteral("FROM CLIENTS C LEFT JOIN CLIWIP W ON W.CLIENTCOY = C.CLIENTCOY"));
         query.add(QStringLiteral("WHERE C.CLIENTCOY = :key"));
-        query.bind(QStringLiteral("key"), customers::linkKey(customerCode(), companyCode()));
+        query.bind(QStringLiteral("key"), company::linkKey(customerCode(), companyCode()));
         query.open();
         if (query.isEmpty())
             return;

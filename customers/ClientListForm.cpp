@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "customers/CustomerForm.h"
 #include "customers/EditEvents.h"
@@ -141,7 +141,7 @@ void TClientListForm::FormActivate()
         const int coy = companyCode(connection());
         TitleRow->setBoldSection(-1);
         runBaseQuery(byLastName);
-        setWindowTitle(QStringLiteral("Customer list for : ") + companySettings(connection(), coy).name);
+        setWindowTitle(QStringLiteral("Customer list for : ") + company::companySettings(connection(), coy).name);
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }

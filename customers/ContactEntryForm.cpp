@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "company/LinkKeys.h"
 #include "customers/CustomerRecords.h"
 #include "customers/EditEvents.h"
 #include "customers/EntryRows.h"
-#include "customers/LinkKeys.h"
 #include "platform/db/Error.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
@@ -75,7 +75,7 @@ ContactEntryForm::ContactEntryForm(QWidget* parent, const QString& section, cons
 
 QString ContactEntryForm::clientCoy() const
 {
-    return customers::linkKey(sCliCode, iCoyCode);
+    return company::linkKey(sCliCode, iCoyCode);
 }
 
 void ContactEntryForm::FormActivate()

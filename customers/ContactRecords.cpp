@@ -1,8 +1,8 @@
 // Saving a contact.
 #include "customers/ContactRecords.h"
 
+#include "company/LinkKeys.h"
 #include "customers/CustomerRecords.h"
-#include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
@@ -27,7 +27,7 @@ ContactSaveResult SaveContact(db::Connection& connection, bool adding, const Con
         return ContactSaveResult::CodeRequired;
     if (entries.lastName.trimmed().isEmpty())
         return ContactSaveResult::LastNameRequired;
-    const QString key = customers::linkKey(cliCode, coyCode);
+    const QString key = company::linkKey(cliCode, coyCode);
     try {
         if (adding && contactCodeExists(connection, key, code))
             return ContactSaveResult::DuplicateCode;

@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "customers/ItemActionsForm.h"
@@ -167,7 +167,7 @@ void TCustItemsForm::FormActivate()
     setBackgroundColour(ui::HubColour);
     try {
         connection();
-        const CompanySettings company = companySettings(connection(), iCoyCode);
+        const company::CompanySettings company = company::companySettings(connection(), iCoyCode);
         bAutoNo = company.autoCustomerCodes;
         const int kind = company.found ? kindIndexForControlCode(company.itemType) : 0;
         items_ = std::make_unique<db::Query>(connection());

@@ -3,7 +3,7 @@
 
 #include <QStringList>
 
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
@@ -67,7 +67,7 @@ qint64 saveCustomerAction(db::Connection& connection, const CustomerAction& acti
     }
     row.set(QStringLiteral("COYCODE"), action.coyCode);
     row.set(QStringLiteral("CLICODE"), action.cliCode);
-    row.set(QStringLiteral("CLIENTCOY"), customers::linkKey(action.cliCode, action.coyCode));
+    row.set(QStringLiteral("CLIENTCOY"), company::linkKey(action.cliCode, action.coyCode));
     row.set(QStringLiteral("MATCODE"), action.matCode);
     row.set(QStringLiteral("CONDESC"), action.description);
     row.set(QStringLiteral("KEYCODE"), action.keyCode);
@@ -96,7 +96,7 @@ void insertItemCustomerAction(db::Connection& connection, const ItemActionEntry&
     row.append();
     row.set(QStringLiteral("COYCODE"), entry.coyCode);
     row.set(QStringLiteral("CLICODE"), entry.cliCode);
-    row.set(QStringLiteral("CLIENTCOY"), customers::linkKey(entry.cliCode, entry.coyCode));
+    row.set(QStringLiteral("CLIENTCOY"), company::linkKey(entry.cliCode, entry.coyCode));
     row.set(QStringLiteral("CONCODE"), kActionKind);
     row.set(QStringLiteral("CONDESC"), entry.itemDesc + QLatin1Char(' ') + entry.action);
     row.set(QStringLiteral("KEYCODE"), entry.itemRegio);
@@ -119,7 +119,7 @@ void insertItemAction(db::Connection& connection, const ItemActionEntry& entry)
     row.append();
     row.set(QStringLiteral("COYCODE"), entry.coyCode);
     row.set(QStringLiteral("CLICODE"), entry.cliCode);
-    row.set(QStringLiteral("CLIENTCOY"), customers::linkKey(entry.cliCode, entry.coyCode));
+    row.set(QStringLiteral("CLIENTCOY"), company::linkKey(entry.cliCode, entry.coyCode));
     row.set(QStringLiteral("ITEMID"), entry.itemId);
     row.set(QStringLiteral("ITEMREMIND"), 0);
     row.set(QStringLiteral("ITEMACTION"), entry.action);

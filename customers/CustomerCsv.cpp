@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "company/LinkKeys.h"
 #include "customers/CustomerRecords.h"
-#include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -216,7 +216,7 @@ ImportResult importCustomerFile(db::Connection& connection, int coyCode, const Q
                 throw db::Error(kCodeTooLong.arg(code).arg(codeWidth));
             if (customerCodeExists(connection, code, coyCode, DuplicateScope::Company))
                 throw db::Error(kDuplicateCode + QStringLiteral(" (%1)").arg(code));
-            const QString key = customers::linkKey(code, coyCode);
+            const QString key = company::linkKey(code, coyCode);
 
             clients.append();
             clients.set(QStringLiteral("COYCODE"), coyText);

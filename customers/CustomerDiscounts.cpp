@@ -1,7 +1,7 @@
 // A customer's discount percentages per stock group.
 #include "customers/CustomerDiscounts.h"
 
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RowById.h"
 
@@ -17,7 +17,7 @@ qint64 saveGroupDiscount(db::Connection& connection, int coyCode, const QString&
     }
     return connection.insert(QStringLiteral("CBCUSTDISC"), {{QStringLiteral("COYCODE"), coyCode},
                                                             {QStringLiteral("CLICODE"), cliCode},
-                                                            {QStringLiteral("CLIENTCOY"), linkKey(cliCode, coyCode)},
+                                                            {QStringLiteral("CLIENTCOY"), company::linkKey(cliCode, coyCode)},
                                                             {QStringLiteral("STKGRP"), group},
                                                             {QStringLiteral("DISCOUNT"), discount}});
 }

@@ -15,13 +15,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "company/LinkKeys.h"
 #include "customers/ClientContactForm.h"
 #include "customers/ClientListForm.h"
 #include "customers/ClientLoyaltyForm.h"
 #include "customers/ContactRecords.h"
 #include "customers/CustomerImageForm.h"
 #include "customers/CustomerRecords.h"
-#include "customers/LinkKeys.h"
 #include "customers/ViewClients.h"
 #include "jobs/QORJobsForm.h"
 #include "platform/db/Connection.h"
@@ -282,7 +282,7 @@ void TCustomerForm::refreshContacts(const QString& selectContact)
     try {
         contacts_ = std::make_unique<db::Query>(connection());
         contacts_->add(QStringLiteral("SELECT * FROM CONTACTS WHERE CLIENTCOY = :sClientCoy ORDER BY CONTCODE"));
-        contacts_->bind(QStringLiteral("sClientCoy"), customers::linkKey(currentCode(), iCoyCode));
+        contacts_->bind(QStringLiteral("sClientCoy"), company::linkKey(currentCode(), iCoyCode));
         contacts_->open();
         DBGrid2->setSource(contacts_.get());
         if (!selectContact.isEmpty())
@@ -298,7 +298,7 @@ void TCustomerForm::synchronise()
     if (!bTablesOpen || !hasConnection())
         return;
     const QString code = currentCode();
-    const QString key = customers::linkKey(code, iCoyCode);
+    const QString key = company::linkKey(code, iCoyCode);
     bCustClosed = !code.isEmpty() && DBGrid1->currentValue(QStringLiteral("CANBILL")).toInt() == 0;
     // The legend of the yellow rows shows while there are rows to explain.
     ClosedLabel->setVisible(!code.isEmpty());
@@ -520,7 +520,7 @@ void TCustomerForm::DeleteContactBtnClick(bool fromKey)
         return;
     }
     try {
-        customers::deleteContact(connection(), customers::linkKey(currentCode(), iCoyCode), currentContactCode());
+        customers::deleteContact(connection(), company::linkKey(currentCode(), iCoyCode), currentContactCode());
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }
@@ -543,7 +543,7 @@ void TCustomerForm::PhotoBtnClick()
     // The photo form stores the picture path; the hub shows it once the list is next re-queried.
     if (DBGrid1->isEmpty())
         return;
-    editCustomerPhoto(this, customers::linkKey(currentCode(), iCoyCode));
+    editCustomerPhoto(this, company::linkKey(currentCode(), iCoyCode));
 }
 
 void TCustomerForm::ExitBtnClick()

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -57,7 +57,7 @@ std::unique_ptr<db::Query> customersQuery(db::Connection& connection, const QStr
 
 QString businessName(db::Connection& connection, int coyCode)
 {
-    return companySettings(connection, coyCode).name;
+    return company::companySettings(connection, coyCode).name;
 }
 
 report::Document addressListReport(db::Connection& connection, const QString& coyCode)

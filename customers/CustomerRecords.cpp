@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "company/CompanySettings.h"
 #include "company/JournalLines.h"
-#include "customers/CompanySettings.h"
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
@@ -63,7 +63,7 @@ QString fullName(const QString& first, const QString& middle, const QString& las
 
 bool usesAutomaticCodes(db::Connection& connection, int coyCode)
 {
-    return companySettings(connection, coyCode).autoCustomerCodes;
+    return company::companySettings(connection, coyCode).autoCustomerCodes;
 }
 
 NextCode NextCustomerCode(db::Connection& connection, int coyCode)
@@ -110,7 +110,7 @@ SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const Custome
         return failure(error);
     }
 
-    const QString key = customers::linkKey(code, coyCode);
+    const QString key = company::linkKey(code, coyCode);
     const QString coyText = QString::number(coyCode);
     try {
         db::Transaction transaction(connection);
@@ -183,7 +183,7 @@ SaveResult SaveCustomer(db::Connection& connection, SaveMode mode, const Custome
 
 bool customerHasUnbilledWorkOrDeposits(db::Connection& connection, const QString& code, int coyCode)
 {
-    const QString key = customers::linkKey(code, coyCode);
+    const QString key = company::linkKey(code, coyCode);
     if (jobCostingPresent(connection)) {
         // Each ledger is looked at only when its file is in the data folder.
         const struct { const char* file; const char* table; const char* billedFlag; } ledgers[] = {
@@ -209,7 +209,7 @@ bool customerHasUnbilledWorkOrDeposits(db::Connection& connection, const QString
 
 bool deleteCustomerRows(db::Connection& connection, const QString& code, int coyCode)
 {
-    const QString key = customers::linkKey(code, coyCode);
+    const QString key = company::linkKey(code, coyCode);
     const auto deleteRowsOf = [&](const QString& table) {
         if (connection.hasTable(table))
             connection.exec(QStringLiteral("DELETE FROM %1 WHERE CLIENTCOY = ?").arg(table), {key});
@@ -270,7 +270,7 @@ DeleteOutcome DeleteCustomer(db::Connection& connection, const QString& code, in
             return DeleteOutcome::HasUnbilledWorkOrDeposits;
         const QString name = connection
                                  .scalar(QStringLiteral("SELECT FULLNAME FROM CLIENTS WHERE CLIENTCOY = ?"),
-                                         {customers::linkKey(code, coyCode)})
+                                         {company::linkKey(code, coyCode)})
                                  .toString();
         if (!confirm(name))
             return DeleteOutcome::NotConfirmed;

@@ -6,7 +6,7 @@
 
 #include <QRandomGenerator>
 
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "platform/barcode/Ean13.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
@@ -103,7 +103,7 @@ JobCardKeys jobCardKeys(int coyCode, const QString& cliCode, const QString& jobN
 {
     JobCardKeys keys;
     keys.coyCode = QString::number(coyCode);
-    keys.clientCoy = customers::linkKey(cliCode, coyCode);
+    keys.clientCoy = company::linkKey(cliCode, coyCode);
     keys.linkCode = keys.coyCode + QStringLiteral("-0");
     keys.cliJobLink = jobNo.trimmed() + QLatin1Char('-') + keys.linkCode;
     return keys;
@@ -141,7 +141,7 @@ void setNewJobCard(db::Row& card, int coyCode, const QString& cliCode, const QSt
 
 QString takeJobNumber(db::Connection& connection, int coyCode, const QString& cliCode)
 {
-    const QString clientCoy = customers::linkKey(cliCode, coyCode);
+    const QString clientCoy = company::linkKey(cliCode, coyCode);
     const auto taken = [&](const QString& suffix) {
         return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE CLIENTCOY = ? AND JOBNO = ?"),
                                  {clientCoy, jobNumberFor(cliCode, suffix)}).toInt() > 0;
@@ -164,7 +164,7 @@ bool findJobContact(db::Table& contacts, int coyCode, const QString& cliCode, co
 {
     contacts.open();
     contacts.setIndexName(QStringLiteral("CLIENTCOY"));
-    const QString clientCoy = customers::linkKey(cliCode, coyCode);
+    const QString clientCoy = company::linkKey(cliCode, coyCode);
     contacts.setRange({clientCoy}, {clientCoy});
     return contacts.locate({QStringLiteral("INVNUM")}, {jobNo.trimmed()});
 }
@@ -190,7 +190,7 @@ void saveJobContact(db::Connection& connection, int coyCode, const QString& cliC
         contacts.append();
         contacts.set(QStringLiteral("COYCODE"), QString::number(coyCode));
         contacts.set(QStringLiteral("CLICODE"), cliCode.trimmed());
-        contacts.set(QStringLiteral("CLIENTCOY"), customers::linkKey(cliCode, coyCode));
+        contacts.set(QStringLiteral("CLIENTCOY"), company::linkKey(cliCode, coyCode));
         contacts.set(QStringLiteral("INVNUM"), jobNo.trimmed());
         contacts.set(QStringLiteral("INVCLIENT"), jobNo.trimmed() + QLatin1Char('-') + cliCode.trimmed());
     }
@@ -212,7 +212,7 @@ void setJobContact(db::Connection& connection, int coyCode, const QString& cliCo
 void removeJobContact(db::Connection& connection, int coyCode, const QString& cliCode, const QString& jobNo)
 {
     connection.exec(QStringLiteral("DELETE FROM CBINVCON WHERE COYCODE = ? AND CLIENTCOY = ? AND INVNUM = ?"),
-                    {coyCode, customers::linkKey(cliCode, coyCode), jobNo.trimmed()});
+                    {coyCode, company::linkKey(cliCode, coyCode), jobNo.trimmed()});
 }
 
 } // namespace customers

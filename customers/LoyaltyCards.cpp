@@ -1,7 +1,7 @@
 // Loyalty card rules: card types, the proposed card number and the card number test.
 #include "customers/LoyaltyCards.h"
 
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -122,7 +122,7 @@ LoyaltySave saveLoyaltyArrangement(db::Connection& connection, const LoyaltyArra
     if (connection.update(QStringLiteral("CBLOYALTY"), values, customer, {a.coyCode, a.cliCode}) == 0) {
         values.insert(QStringLiteral("COYCODE"), a.coyCode);
         values.insert(QStringLiteral("CLICODE"), a.cliCode);
-        values.insert(QStringLiteral("CLIENTCOY"), linkKey(a.cliCode, a.coyCode));
+        values.insert(QStringLiteral("CLIENTCOY"), company::linkKey(a.cliCode, a.coyCode));
         values.insert(QStringLiteral("POINTS"), 0);
         connection.insert(QStringLiteral("CBLOYALTY"), values);
     }

@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -48,7 +48,7 @@ void TReminderEmailForm::FormActivate()
     bSent = false;
     bMessageSent = false;
     try {
-        const CompanySettings company = companySettings(connection(), iCoyCode);
+        const company::CompanySettings company = company::companySettings(connection(), iCoyCode);
         const QString busName = company.name;
         const QString phone = company.phone;
         setWindowTitle(QStringLiteral("Sending emails for : ") + busName);

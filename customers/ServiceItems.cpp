@@ -1,7 +1,7 @@
 // Service items and their due services.
 #include "customers/ServiceItems.h"
 
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
@@ -126,7 +126,7 @@ qint64 saveItem(db::Connection& connection, const ServiceItem& item)
     }
     row.set(QStringLiteral("COYCODE"), item.coyCode);
     row.set(QStringLiteral("CLICODE"), item.cliCode);
-    row.set(QStringLiteral("CLIENTCOY"), customers::linkKey(item.cliCode, item.coyCode));
+    row.set(QStringLiteral("CLIENTCOY"), company::linkKey(item.cliCode, item.coyCode));
     row.set(QStringLiteral("ITEMTYPE"), item.itemType);
     row.set(QStringLiteral("ITEMREGIO"), item.regio.toUpper());
     row.set(QStringLiteral("ITEMDESC"), item.desc);

@@ -1,7 +1,7 @@
 // Job cards raised from customer actions and service items.
 #include "customers/ServiceJobCards.h"
 
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "customers/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -27,7 +27,7 @@ NewJobCardResult createCustomerJobCard(db::Connection& connection, const NewJobC
 {
     NewJobCardResult result;
     const QString cliCode = request.cliCode.trimmed();
-    const QString clientCoy = customers::linkKey(cliCode, request.coyCode);
+    const QString clientCoy = company::linkKey(cliCode, request.coyCode);
     try {
         db::Transaction transaction(connection);
         db::Query client(connection);

@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "company/LinkKeys.h"
 #include "customers/ClientAddressForm.h"
 #include "customers/ClientPhoneForm.h"
 #include "customers/ClientReminderForm.h"
@@ -21,7 +22,6 @@
 #include "customers/CustomerForm.h"
 #include "customers/CustomerLists.h"
 #include "customers/CustomerRecords.h"
-#include "customers/LinkKeys.h"
 #include "customers/ReminderForm.h"
 #include "customers/SelectedJobsForm.h"
 #include "customers/ServiceJobCards.h"
@@ -266,7 +266,7 @@ void TWarrQuForm::lookUpCurrent()
     try {
         sEmail_ = connection()
                       .scalar(QStringLiteral("SELECT EMAILID FROM CLIWIP WHERE CLIENTCOY = ?"),
-                               {customers::linkKey(currentValue(QStringLiteral("CLICODE")), iCoyCode)})
+                               {company::linkKey(currentValue(QStringLiteral("CLICODE")), iCoyCode)})
                       .toString();
     } catch (const db::Error&) {
         sEmail_.clear();
@@ -381,7 +381,7 @@ void TWarrQuForm::EmailBtnClick()
     if (form.sNewAddr.isEmpty() || !hasConnection())
         return;
     try {
-        customers::setEmailAddress(connection(), customers::linkKey(cliCode, iCoyCode), form.sNewAddr);
+        customers::setEmailAddress(connection(), company::linkKey(cliCode, iCoyCode), form.sNewAddr);
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

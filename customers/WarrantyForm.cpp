@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "company/CompanySettings.h"
+#include "company/LinkKeys.h"
 #include "customers/ClientListForm.h"
-#include "customers/CompanySettings.h"
 #include "customers/CustomerActions.h"
 #include "customers/CustomerForm.h"
-#include "customers/LinkKeys.h"
 #include "customers/NewClientForm.h"
 #include "customers/WarrMainForm.h"
 #include "customers/WarrantyDiagForm.h"
@@ -114,7 +114,7 @@ void TWarrantyForm::FormActivate()
             invoices_ = std::make_unique<db::Query>(connection());
         }
         bTablesOpen = true;
-        const QString busName = companySettings(connection(), iCoyCode).name;
+        const QString busName = company::companySettings(connection(), iCoyCode).name;
         setWindowTitle(QStringLiteral("Registrations for: ") + busName);
         QString code = sCliCode;
         if (code.isEmpty())
@@ -178,7 +178,7 @@ void TWarrantyForm::CodeEditChange()
         rerunActions();
         InvoicesGrid->clearSource();
         invoices_->setSql(QStringLiteral("SELECT * FROM CBINVOICE WHERE CLIENTCOY = :key ORDER BY ") + db::identity());
-        invoices_->bind(QStringLiteral("key"), currentCode_.isEmpty() ? QString() : customers::linkKey(currentCode_, iCoyCode));
+        invoices_->bind(QStringLiteral("key"), currentCode_.isEmpty() ? QString() : company::linkKey(currentCode_, iCoyCode));
         invoices_->open();
         InvoicesGrid->setSource(invoices_.get());
     } catch (const db::Error& e) {
@@ -192,7 +192,7 @@ void TWarrantyForm::rerunActions(qint64 selectId)
         return;
     ActionsGrid->clearSource();
     actions_->setSql(QStringLiteral("SELECT * FROM CLICONTACT WHERE CLIENTCOY = :key AND CONCODE = :kind"));
-    actions_->bind(QStringLiteral("key"), currentCode_.isEmpty() ? QString() : customers::linkKey(currentCode_, iCoyCode));
+    actions_->bind(QStringLiteral("key"), currentCode_.isEmpty() ? QString() : company::linkKey(currentCode_, iCoyCode));
     actions_->bind(QStringLiteral("kind"), kActionKind);
     actions_->open();
     ActionsGrid->setSource(actions_.get());

@@ -7,7 +7,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "customers/WarrantyDiagForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -36,7 +36,7 @@ report::Document TWarrantyReportForm::buildReport(db::Connection& connection)
     }
     if (bSelectedCustomer) {
         q->add(QStringLiteral("AND CLIENTCOY =:sCliCoy"));
-        q->bind(QStringLiteral(":sCliCoy"), customers::linkKey(sCodeText, iCoyCode));
+        q->bind(QStringLiteral(":sCliCoy"), company::linkKey(sCodeText, iCoyCode));
     }
     q->add(QStringLiteral("AND CONDATE >=:dFrom AND CONDATE <=:dTo AND CONDATE <> ''"));
     q->bind(QStringLiteral(":dFrom"), dFrom.toString(Qt::ISODate));

@@ -12,7 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "cashbook/AcctsListForm.h"
+#include "company/AcctsListForm.h"
+#include "company/CBCashAccountForm.h"
 #include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WriteFailure.h"
-#include "shell/CBCashAccountForm.h"
 
 namespace debtors {
 
@@ -127,7 +127,7 @@ void TBillInvoicePaymentForm::FormActivate()
     setWindowTitle(QStringLiteral("Recording payment for customer  ") + sClientCode + QLatin1Char(' ')
                    + QStringLiteral("invoice : ") + QLatin1Char(' ') + sInvoiceNo);
     try {
-        company_ = customers::companySettings(connection(), iCoyCode);
+        company_ = company::companySettings(connection(), iCoyCode);
         const auto receivable = invoicing::readReceivable(connection(), iCoyCode, sClientCode, sInvoiceNo);
         dAmtDue = receivable ? receivable->due() : sys::Money();
         AmountDueEdit->setText(dAmtDue.text());
@@ -189,7 +189,7 @@ void TBillInvoicePaymentForm::AmountEditChange()
 
 void TBillInvoicePaymentForm::AccountListBtnClick()
 {
-    cashbook::TAcctsListForm list(this, cashbook::accountFormOpener<shell::TCBCashAccountForm>());
+    company::TAcctsListForm list(this, company::accountFormOpener<company::TCBCashAccountForm>());
     list.iCoyCode = iCoyCode;
     list.sTranType = QStringLiteral("INC");
     list.SelectButton->setEnabled(true);

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "debtors/ReceiptPosting.h"
 #include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
@@ -72,7 +72,7 @@ private:
     bool bValidEntry = false;
     bool opened_ = false;
     sys::Money dAmtDue;
-    customers::CompanySettings company_;
+    company::CompanySettings company_;
 };
 
 } // namespace debtors

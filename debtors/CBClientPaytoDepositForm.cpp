@@ -18,11 +18,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "cashbook/AcctsListForm.h"
+#include "company/AcctsListForm.h"
 #include "cashbook/CashBook.h"
 #include "cashbook/FormLook.h"
 #include "customers/ClientListForm.h"
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "debtors/ReceiptPosting.h"
 #include "invoicing/ClientInvoiceListForm.h"
 #include "invoicing/InvoiceRecords.h"
@@ -44,7 +44,7 @@
 #include "purchasing/Payables.h"
 #include "purchasing/SupplierChargesForm.h"
 #include "purchasing/SupplierViewForm.h"
-#include "shell/CBCashAccountForm.h"
+#include "company/CBCashAccountForm.h"
 
 namespace debtors {
 
@@ -291,7 +291,7 @@ void TCBClientPaytoDepositForm::FormActivate()
         return;  // back from a pick list: the entry stays
     activated_ = true;
     try {
-        company_ = customers::companySettings(connection(), iCoyCode);
+        company_ = company::companySettings(connection(), iCoyCode);
         readRows();
     } catch (const db::Error&) {
         ui::refuse(kCannotOpen, ui::MessageKind::Error);
@@ -489,7 +489,7 @@ bool TCBClientPaytoDepositForm::payerLookup(bool quiet)
     if (isClientKind()) {
         db::Query q(connection());
         q.setSql(QStringLiteral("SELECT FULLNAME, CANBILL, OPEN FROM CLIENTS WHERE CLIENTCOY = :key"));
-        q.bind(QStringLiteral("key"), customers::linkKey(code, iCoyCode));
+        q.bind(QStringLiteral("key"), company::linkKey(code, iCoyCode));
         q.open();
         if (q.eof()) {
             const bool none = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTS WHERE COYCODE = ?"),

@@ -24,7 +24,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "debtors/ReceiptEntryPanel.h"
 #include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
@@ -158,7 +158,7 @@ private:
     std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<db::KeysetList> list_;
     std::unique_ptr<cashbook::LedgerAccount> account_;
-    customers::CompanySettings company_;
+    company::CompanySettings company_;
     QSet<QString> chosen_;
     bool bPayerValid = false;
     bool bInvoiceValid = false;

@@ -6,8 +6,8 @@
 
 #include <QHash>
 
+#include "company/LinkKeys.h"
 #include "customers/CustomerLists.h"
-#include "customers/LinkKeys.h"
 #include "debtors/DebtorBalances.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -38,7 +38,7 @@ RowsByCustomer rowsByCustomer(db::Connection& connection, const QString& sql, co
     q.bind(QStringLiteral("StartDate"), period.fromGiven ? period.from : NoFromDate);
     q.bind(QStringLiteral("EndDate"), period.to);
     if (!cliCode.isEmpty())
-        q.bind(QStringLiteral("sCustomer"), byLink ? customers::linkKey(cliCode, coyCode) : cliCode);
+        q.bind(QStringLiteral("sCustomer"), byLink ? company::linkKey(cliCode, coyCode) : cliCode);
     q.open();
     RowsByCustomer result;
     for (; !q.eof(); q.next()) {
@@ -46,7 +46,7 @@ RowsByCustomer rowsByCustomer(db::Connection& connection, const QString& sql, co
         for (int i = 0; i < fields.size(); ++i)
             values << q.value(i);
         const QString first = q.value(0).toString().trimmed();
-        const QString key = byLink ? first : customers::linkKey(first, coyCode);
+        const QString key = byLink ? first : company::linkKey(first, coyCode);
         auto found = result.find(key);
         if (found == result.end())
             found = result.insert(key, report::RowSet(fields));

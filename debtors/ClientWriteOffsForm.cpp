@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "debtors/WriteOffPosting.h"
 #include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"

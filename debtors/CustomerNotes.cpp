@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "debtors/SettlementGst.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/Receivables.h"
@@ -98,7 +98,7 @@ NotePosted addNote(db::Connection& connection, const NoteEntry& entry)
     row.insert(QStringLiteral("INVCODECOY"), link);
     row.insert(QStringLiteral("CLICODE"), entry.cliCode.trimmed());
     row.insert(QStringLiteral("COYCODE"), QString::number(entry.coyCode));
-    row.insert(QStringLiteral("CLIENTCOY"), customers::linkKey(entry.cliCode, entry.coyCode));
+    row.insert(QStringLiteral("CLIENTCOY"), company::linkKey(entry.cliCode, entry.coyCode));
     row.insert(QStringLiteral("INVCODLINE"), entry.invoiceNo.trimmed());
     posted.id = connection.insert(QStringLiteral("CBNOTES"), row);
     moveTotal(connection, link, entry.credit, entry.amount);

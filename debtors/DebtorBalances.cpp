@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -33,11 +33,11 @@ void sumInto(db::Connection& connection, const BalanceQuery& query, std::map<QSt
     q.bind(QStringLiteral("StartDate"), query.from);
     q.bind(QStringLiteral("EndDate"), query.to);
     if (!query.cliCode.isEmpty())
-        q.bind(QStringLiteral("sCustomer"), byLink ? customers::linkKey(query.cliCode, query.coyCode) : query.cliCode);
+        q.bind(QStringLiteral("sCustomer"), byLink ? company::linkKey(query.cliCode, query.coyCode) : query.cliCode);
     q.open();
     for (; !q.eof(); q.next()) {
         const QString found = q.value(0).toString().trimmed();
-        CustomerBalance& c = into[byLink ? found : customers::linkKey(found, query.coyCode)];
+        CustomerBalance& c = into[byLink ? found : company::linkKey(found, query.coyCode)];
         c.*field += sys::Money::fromDouble(q.value(1).toDouble());
         if (field == &CustomerBalance::invoiced)
             c.hasInvoices = true;

@@ -6,7 +6,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
@@ -43,7 +43,7 @@ bool TOverdueStatementDia::countInvoices()
     return connection()
                .scalar(QStringLiteral("SELECT COUNT(*) FROM DEBTORS D WHERE D.COYCODE = ? AND D.CLIENTCOY = ? AND ")
                            + invoicing::outstandingNotZeroSql(QStringLiteral("D")) + QStringLiteral(" AND D.ENTRYDATE <= ?"),
-                       {QString::number(iCoyCode), customers::linkKey(ClientCodeEdit->text(), iCoyCode), DatePicker->date()})
+                       {QString::number(iCoyCode), company::linkKey(ClientCodeEdit->text(), iCoyCode), DatePicker->date()})
                .toInt()
            > 0;
 }

@@ -17,9 +17,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "cashbook/AcctsListForm.h"
+#include "company/AcctsListForm.h"
 #include "customers/ClientListForm.h"
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "debtors/BankPaymentForm.h"
 #include "debtors/CoyUnpaidInvoiceListForm.h"
 #include "debtors/PaymentReceipt.h"
@@ -50,7 +50,7 @@
 #include "purchasing/Payables.h"
 #include "purchasing/SupplierChargesForm.h"
 #include "purchasing/SupplierViewForm.h"
-#include "shell/CBCashAccountForm.h"
+#include "company/CBCashAccountForm.h"
 
 namespace debtors {
 
@@ -330,7 +330,7 @@ void TPaymentsForm::FormActivate()
         company.open();
         sBusCode = company.eof() ? QString() : company.asString(QStringLiteral("BUSCODE")).trimmed();
         sBusName = company.eof() ? QString() : company.asString(QStringLiteral("BUSNAME")).trimmed();
-        company_ = customers::companySettings(connection(), iCoyCode);
+        company_ = company::companySettings(connection(), iCoyCode);
         bTablesOpen = true;
     } catch (const db::Error&) {
         bTablesOpen = false;
@@ -579,7 +579,7 @@ bool TPaymentsForm::payerLookup(bool quiet)
         db::Query q(connection());
         if (isCustomerKind()) {
             q.setSql(QStringLiteral("SELECT FULLNAME, CANBILL, PAYREF FROM CLIENTS WHERE CLIENTCOY = :sKey"));
-            q.bind(QStringLiteral("sKey"), customers::linkKey(code, iCoyCode));
+            q.bind(QStringLiteral("sKey"), company::linkKey(code, iCoyCode));
             q.open();
             if (q.eof()) {
                 PayerNameLabel->setText(kNotFoundText);
@@ -996,7 +996,7 @@ void TPaymentsForm::ExitBtnClick()
 
 void TPaymentsForm::NewAccountBtnClick()
 {
-    shell::TCBCashAccountForm form(this);
+    company::TCBCashAccountForm form(this);
     form.iCoyCode = iCoyCode;
     ui::showModal(form);
 }

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "debtors/ReceiptEntryPanel.h"
 #include "debtors/ReceiptPosting.h"
 #include "platform/system/Money.h"
@@ -160,7 +160,7 @@ private:
     bool bInvoiceValid = false;
     bool bAccountValid = false;
     bool filling_ = false;
-    customers::CompanySettings company_;
+    company::CompanySettings company_;
     std::optional<AccountFacts> account_;
     std::optional<sys::Money> shownDue_;  // the amount due the invoice lookup showed
     QString sJobNo;

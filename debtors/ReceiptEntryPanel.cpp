@@ -11,7 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "cashbook/AcctsListForm.h"
+#include "company/AcctsListForm.h"
+#include "company/CBCashAccountForm.h"
 #include "customers/ClientListForm.h"
 #include "invoicing/ClientInvoiceListForm.h"
 #include "platform/system/Clock.h"
@@ -21,7 +22,6 @@
 #include "purchasing/Payables.h"
 #include "purchasing/SupplierChargesForm.h"
 #include "purchasing/SupplierViewForm.h"
-#include "shell/CBCashAccountForm.h"
 
 namespace debtors {
 
@@ -241,7 +241,7 @@ std::optional<QString> pickInvoice(QWidget* opener, int coyCode, bool customer, 
 
 std::optional<QString> pickIncomeAccount(QWidget* opener, int coyCode, bool selecting)
 {
-    cashbook::TAcctsListForm list(opener, cashbook::accountFormOpener<shell::TCBCashAccountForm>());
+    company::TAcctsListForm list(opener, company::accountFormOpener<company::TCBCashAccountForm>());
     list.iCoyCode = coyCode;
     list.sTranType = QStringLiteral("INC");
     list.SelectBtn->setEnabled(selecting);

@@ -10,8 +10,8 @@
 
 #include "cashbook/CashBook.h"
 #include "company/JournalLines.h"
-#include "customers/CompanySettings.h"
-#include "customers/LinkKeys.h"
+#include "company/CompanySettings.h"
+#include "company/LinkKeys.h"
 #include "debtors/SettlementGst.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoiceRecords.h"
@@ -110,7 +110,7 @@ void moveCustomerTotals(db::Connection& connection, int coyCode, const QString& 
         connection.exec(QStringLiteral("UPDATE CLIJOBS SET YTDPAID = COALESCE(YTDPAID, 0) + ? WHERE CLIJOBLINK = ?"),
                         {value, jobLink});
     connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDPAID = COALESCE(YTDPAID, 0) + ? WHERE CLIENTCOY = ?"),
-                    {value, customers::linkKey(cliCode, coyCode)});
+                    {value, company::linkKey(cliCode, coyCode)});
     connection.exec(QStringLiteral("UPDATE DEBTORS SET AMTPAID = COALESCE(AMTPAID, 0) + ? WHERE INVCLILNK = ?"),
                     {value, invoicing::invoiceLinkKey(invoiceNo, cliCode, coyCode)});
 }
@@ -132,7 +132,7 @@ qint64 takeReceiptNumber(db::Connection& connection, const ReceiptEntry& entry,
     if (entry.payer == Payer::Customer)
         return db::advanceCounter(connection,
                                   {QStringLiteral("CLIENTS"), QStringLiteral("PAYREF"), QStringLiteral("CLIENTCOY = ?"),
-                                   {customers::linkKey(entry.payerCode.trimmed(), entry.coyCode)}},
+                                   {company::linkKey(entry.payerCode.trimmed(), entry.coyCode)}},
                                   [&](const QVariant& last) {
                                       qint64 n = static_cast<qint64>(last.toDouble()) + 1;
                                       while (refTaken(connection, entry.coyCode, refOf(n)))
@@ -178,7 +178,7 @@ Posting workOut(db::Connection& connection, const ReceiptEntry& e, const Account
 {
     Posting p;
     p.account = account;
-    const customers::CompanySettings company = customers::companySettings(connection, e.coyCode);
+    const company::CompanySettings company = company::companySettings(connection, e.coyCode);
     if (e.payer == Payer::Customer && !e.jobNo.trimmed().isEmpty()) {
         if (const auto invoice = invoiceFacts(connection, e.coyCode, e.payerCode.trimmed(), e.invoiceNo)) {
             p.jobNo = invoice->jobNo;
@@ -211,7 +211,7 @@ QVariantMap receiptFields(const ReceiptEntry& e, const Posting& p, const QString
     const bool customer = e.payer == Payer::Customer;
     const QString code = e.payerCode.trimmed();
     QVariantMap f{{QStringLiteral("PAYEE"), customer ? QStringLiteral("C") : QStringLiteral("S")},
-                  {QStringLiteral("CLIENTCOY"), customers::linkKey(code, e.coyCode)},
+                  {QStringLiteral("CLIENTCOY"), company::linkKey(code, e.coyCode)},
                   {QStringLiteral("SUPPCOY"), customer ? QString() : coyText(e.coyCode) + QLatin1Char('-') + code},
                   {QStringLiteral("CLIJOBNO"), p.jobNo},
                   {QStringLiteral("CLIJOBLINK"), p.jobLink},
@@ -275,7 +275,7 @@ ReceiptSave check(db::Connection& connection, const ReceiptEntry& e, std::option
         return ReceiptSave::UnknownPayer;
     if (e.payer == Payer::Customer) {
         if (!exists(connection, QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE CLIENTCOY = ?"),
-                    {customers::linkKey(code, e.coyCode)}))
+                    {company::linkKey(code, e.coyCode)}))
             return ReceiptSave::UnknownPayer;
         if (!invoiceFacts(connection, e.coyCode, code, e.invoiceNo))
             return ReceiptSave::UnknownInvoice;
@@ -328,7 +328,7 @@ bool aboveOwedSinceShown(db::Connection& connection, const ReceiptEntry& e, Rece
                        QStringLiteral("SELECT REF, AMOUNT FROM TRANJOU WHERE COYCODE = ? AND CLIENTCOY = ? AND INVOICENO = ? "
                                       "AND PAYEE = 'C' ORDER BY ")
                            + db::identity() + QStringLiteral(" DESC LIMIT 1"),
-                       {coyText(e.coyCode), customers::linkKey(code, e.coyCode), invoiceNo});
+                       {coyText(e.coyCode), company::linkKey(code, e.coyCode), invoiceNo});
     if (!q->eof()) {
         posted.latestRef = q->asString(QStringLiteral("REF")).trimmed();
         posted.latestAmount = q->asMoney(QStringLiteral("AMOUNT"));
@@ -401,7 +401,7 @@ QString AccountFacts::note() const
     return description + QLatin1Char(' ') + QString::number(allocPer) + QStringLiteral(" percent is domestic.");
 }
 
-QString proposedReceiptAccount(const QString& lastUsed, const customers::CompanySettings& company)
+QString proposedReceiptAccount(const QString& lastUsed, const company::CompanySettings& company)
 {
     return lastUsed.trimmed().isEmpty() ? company.incomeAccount.trimmed() : lastUsed.trimmed();
 }
@@ -423,13 +423,13 @@ std::optional<AccountFacts> accountFacts(db::Connection& connection, int coyCode
     return a;
 }
 
-sys::Money taxProposal(sys::Money amount, const AccountFacts& account, const customers::CompanySettings& company,
+sys::Money taxProposal(sys::Money amount, const AccountFacts& account, const company::CompanySettings& company,
                        bool zeroRated)
 {
     return cashbook::receiptTaxProposal(amount, ledgerOf(account), company, zeroRated);
 }
 
-sys::Money dialogTaxProposal(sys::Money amount, const customers::CompanySettings& company)
+sys::Money dialogTaxProposal(sys::Money amount, const company::CompanySettings& company)
 {
     return company.gstInside(amount);
 }
@@ -516,7 +516,7 @@ ReceiptPosted recordReceiptOnce(db::Connection& connection, const ReceiptEntry& 
     qint64 n = 1;
     if (entry.payer == Payer::Customer)
         n = qint64(connection.scalar(QStringLiteral("SELECT PAYREF FROM CLIENTS WHERE CLIENTCOY = ?"),
-                                     {customers::linkKey(code, entry.coyCode)}).toDouble()) + 1;
+                                     {company::linkKey(code, entry.coyCode)}).toDouble()) + 1;
     const auto refOf = [&](qint64 number) {
         return receiptReference(code, account ? account->code : QString(), entry.invoiceNo, number);
     };

@@ -34,7 +34,7 @@ namespace db {
 class Connection;
 }
 
-namespace customers {
+namespace company {
 struct CompanySettings;
 }
 
@@ -72,7 +72,7 @@ inline const QString ChooseAccountText = QStringLiteral("Choose the income accou
 
 // The income account a new receipt proposes: the one used last when it is given, else the
 // company's default income account.
-QString proposedReceiptAccount(const QString& lastUsed, const customers::CompanySettings& company);
+QString proposedReceiptAccount(const QString& lastUsed, const company::CompanySettings& company);
 
 // The company's income account `code`; the link code and branch its lines carry follow the
 // cash book's department rule (cashbook/CashBook.h): its department's, or the company code and 0.
@@ -81,10 +81,10 @@ std::optional<AccountFacts> accountFacts(db::Connection& connection, int coyCode
 // The tax proposed for an amount in the receipts form: the GST inside the business share of
 // it, rounded once; 0 when zero-rated, when GST does not apply to the account or the company
 // (or the account's department) charges none.
-sys::Money taxProposal(sys::Money amount, const AccountFacts& account, const customers::CompanySettings& company,
+sys::Money taxProposal(sys::Money amount, const AccountFacts& account, const company::CompanySettings& company,
                        bool zeroRated);
 // The tax proposed by the invoice payment dialogs: the GST inside the amount (0 with GST off).
-sys::Money dialogTaxProposal(sys::Money amount, const customers::CompanySettings& company);
+sys::Money dialogTaxProposal(sys::Money amount, const company::CompanySettings& company);
 
 // ---- The job card of an invoice.
 

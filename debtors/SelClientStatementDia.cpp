@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 
@@ -47,7 +47,7 @@ bool TSelClientStatementDia::countInvoices()
 {
     return connection()
                .scalar(QStringLiteral("SELECT COUNT(*) FROM DEBTORS WHERE COYCODE = ? AND CLIENTCOY = ?"),
-                       {QString::number(iCoyCode), customers::linkKey(ClientCodeEdit->text(), iCoyCode)})
+                       {QString::number(iCoyCode), company::linkKey(ClientCodeEdit->text(), iCoyCode)})
                .toInt()
            > 0;
 }

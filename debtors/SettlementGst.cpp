@@ -1,7 +1,7 @@
 // The GST a settlement of an invoice carries.
 #include "debtors/SettlementGst.h"
 
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
@@ -26,7 +26,7 @@ const QString kWriteOffs = QStringLiteral("FROM WRITEOFF WHERE COYCODE = ? AND C
 sys::Money changedAmount(db::Connection& connection, const SettledInvoice& inv, const SettlementBeingChanged& changed)
 {
     const QString coy = QString::number(inv.coyCode);
-    const QString client = customers::linkKey(inv.cliCode, inv.coyCode);
+    const QString client = company::linkKey(inv.cliCode, inv.coyCode);
     const QString invoiceNo = inv.invoiceNo.trimmed();
     sys::Money amount;
     if (!changed.receiptRef.isEmpty())
@@ -49,7 +49,7 @@ sys::Money changedAmount(db::Connection& connection, const SettledInvoice& inv, 
 qint64 roundingsOf(db::Connection& connection, const SettledInvoice& inv)
 {
     const QString coy = QString::number(inv.coyCode);
-    const QString client = customers::linkKey(inv.cliCode, inv.coyCode);
+    const QString client = company::linkKey(inv.cliCode, inv.coyCode);
     const QString invoiceNo = inv.invoiceNo.trimmed();
     const QString link = invoicing::invoiceLinkKey(invoiceNo, inv.cliCode, inv.coyCode);
     const auto count = [&](const QString& sql, const QVariantList& values) {
@@ -65,7 +65,7 @@ qint64 roundingsOf(db::Connection& connection, const SettledInvoice& inv)
 sys::Money remainingInvoiceGst(db::Connection& connection, const SettledInvoice& inv, const SettlementBeingChanged& changed)
 {
     const QString coy = QString::number(inv.coyCode);
-    const QString client = customers::linkKey(inv.cliCode, inv.coyCode);
+    const QString client = company::linkKey(inv.cliCode, inv.coyCode);
     const QString invoiceNo = inv.invoiceNo.trimmed();
     const QString link = invoicing::invoiceLinkKey(invoiceNo, inv.cliCode, inv.coyCode);
     const QString exceptId = QStringLiteral(" AND %1 <> ?").arg(db::identity());

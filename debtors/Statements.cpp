@@ -10,8 +10,8 @@
 #include <QFileInfo>
 #include <QImage>
 
-#include "customers/CompanySettings.h"
-#include "customers/LinkKeys.h"
+#include "company/CompanySettings.h"
+#include "company/LinkKeys.h"
 #include "invoicing/Receivables.h"
 #include "layouts/DocumentHeader.h"
 #include "platform/db/Connection.h"
@@ -91,7 +91,7 @@ struct State {
 class StatementLayout {
 public:
     StatementLayout(db::Connection& c, const Options& o)
-        : c_(c), o_(o), header_(c, o.coyCode, o.clearLetterhead), company_(customers::companySettings(c, o.coyCode))
+        : c_(c), o_(o), header_(c, o.coyCode, o.clearLetterhead), company_(company::companySettings(c, o.coyCode))
     {
     }
 
@@ -115,7 +115,7 @@ private:
     db::Connection& c_;
     Options o_;
     layouts::DocumentHeader header_;
-    customers::CompanySettings company_;
+    company::CompanySettings company_;
     std::shared_ptr<State> s_ = std::make_shared<State>();
     bool gst_ = false;
     QString taxLabel_;
@@ -240,7 +240,7 @@ std::unique_ptr<db::Query> StatementLayout::rows(const QString& sql, const QStri
     auto q = std::make_unique<db::Query>(c_);
     q->setSql(sql);
     q->bind(QStringLiteral("sCoy"), QString::number(o_.coyCode));
-    q->bind(QStringLiteral("sClientCoy"), customers::linkKey(cliCode, o_.coyCode));
+    q->bind(QStringLiteral("sClientCoy"), company::linkKey(cliCode, o_.coyCode));
     if (dated)
         q->bind(QStringLiteral("dDate"), o_.date);
     return q;
@@ -476,7 +476,7 @@ StatementTotals statementTotals(db::Connection& connection, int coyCode, const Q
     q.add(QStringLiteral("(SELECT COALESCE(SUM(CRDRAMOUNT), 0) FROM CBNOTES ") + notes + QStringLiteral(" AND CRDR = 'DR'),"));
     q.add(QStringLiteral("(SELECT COALESCE(SUM(GSTAMT), 0) FROM CBNOTES ") + notes + QStringLiteral(" AND CRDR = 'DR')"));
     q.bind(QStringLiteral("sCoy"), QString::number(coyCode));
-    q.bind(QStringLiteral("sClientCoy"), customers::linkKey(cliCode, coyCode));
+    q.bind(QStringLiteral("sClientCoy"), company::linkKey(cliCode, coyCode));
     q.bind(QStringLiteral("dDate"), date);
     q.open();
     StatementTotals t;

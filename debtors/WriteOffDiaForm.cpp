@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "company/LinkKeys.h"
 #include "customers/ClientListForm.h"
-#include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Dialogs.h"
@@ -107,7 +107,7 @@ void TWriteOffDiaForm::showCustomer(const QString& code)
         if (CustomerEdit->text().trimmed() != code.trimmed())
             CustomerEdit->setText(code.trimmed());
         CustNameLabel->setText(customer.value(QStringLiteral("FULLNAME")).toString().trimmed());
-        const QString key = customers::linkKey(code.trimmed(), iCoyCode);
+        const QString key = company::linkKey(code.trimmed(), iCoyCode);
         bHasWriteOffs = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM WRITEOFF WHERE CLIENTCOY = ?"), {key}).toInt() > 0;
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "debtors/WriteOffPosting.h"
 #include "invoicing/InvoiceSrchForm.h"
 #include "invoicing/Receivables.h"
@@ -279,7 +279,7 @@ void TWriteOffLedgerForm::CustomerEditChange()
     }
     try {
         const QVariant name = connection().scalar(QStringLiteral("SELECT FULLNAME FROM CLIENTS WHERE CLIENTCOY = ?"),
-                                                  {customers::linkKey(code, iCoyCode)});
+                                                  {company::linkKey(code, iCoyCode)});
         CustNameLabel->setText(name.isValid() ? name.toString().trimmed() : QStringLiteral("Client code not found."));
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "customers/CompanySettings.h"
-#include "customers/LinkKeys.h"
+#include "company/CompanySettings.h"
+#include "company/LinkKeys.h"
 #include "debtors/ReceiptPosting.h"
 #include "debtors/SettlementGst.h"
 #include "invoicing/InvoiceRecords.h"
@@ -68,7 +68,7 @@ WriteOffSave check(db::Connection& connection, const WriteOffEntry& e, qint64 ed
     if (!e.amount.isPositive())
         return WriteOffSave::NotPositive;
     if (!connection.scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE CLIENTCOY = ?"),
-                           {customers::linkKey(e.cliCode, e.coyCode)})
+                           {company::linkKey(e.cliCode, e.coyCode)})
              .isValid())
         return WriteOffSave::UnknownCustomer;
     if (!invoiceFacts(connection, e.coyCode, e.cliCode, e.invoiceNo))
@@ -99,7 +99,7 @@ QVariantMap rowFields(db::Connection& connection, const WriteOffEntry& e, qint64
             {QStringLiteral("CLIJOBNO"), jobNo},
             {QStringLiteral("CLIJOBLINK"), jobLink},
             {QStringLiteral("INVOICENO"), e.invoiceNo.trimmed()},
-            {QStringLiteral("CLIENTCOY"), customers::linkKey(e.cliCode, e.coyCode)},
+            {QStringLiteral("CLIENTCOY"), company::linkKey(e.cliCode, e.coyCode)},
             {QStringLiteral("AMOUNT"), e.amount.toDouble()},
             {QStringLiteral("ENT_DATE"), e.date},
             {QStringLiteral("NARRATIVE"), e.narrative.trimmed()},
@@ -114,7 +114,7 @@ QVariantMap rowFields(db::Connection& connection, const WriteOffEntry& e, qint64
 sys::Money writeOffGst(db::Connection& connection, int coyCode, sys::Money amount)
 {
     // What is written off is what the customer owes, GST included, whatever the company's prices.
-    return customers::companySettings(connection, coyCode).gstInside(amount);
+    return company::companySettings(connection, coyCode).gstInside(amount);
 }
 
 std::optional<sys::Money> writeOffLimit(db::Connection& connection, int coyCode, const QString& cliCode,

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "finreports/GstPrint.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -187,7 +187,7 @@ void TGSTCalcForm::FormActivate()
 
 bool TGSTCalcForm::ReadControl()
 {
-    const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
+    const company::CompanySettings company = company::companySettings(connection(), iCoyCode);
     setWindowTitle(QStringLiteral("G.S.T. calculation for : ") + company.name);
     CompanyLabel->setText(company.name);
     GSTNoLabel->setText(company.gstNumber);

@@ -4,7 +4,7 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "finreports/GstPrint.h"
 #include "platform/db/Error.h"
 #include "platform/system/Display.h"
@@ -42,7 +42,7 @@ TGSTRptForm::TGSTRptForm(QWidget* parent)
 void TGSTRptForm::resetChoices()
 {
     try {
-        const customers::CompanySettings c = customers::companySettings(connection(), iCoyCode);
+        const company::CompanySettings c = company::companySettings(connection(), iCoyCode);
         returns_ = savedGstReturns(connection(), iCoyCode, {c.gstBasis, c.gstPeriod, c.rate.toDouble()});
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
@@ -84,7 +84,7 @@ bool TGSTRptForm::mayRun(Run)
 report::Document TGSTRptForm::build()
 {
     const SavedGstReturn chosen = *selectedReturn();
-    const customers::CompanySettings c = customers::companySettings(connection(), iCoyCode);
+    const company::CompanySettings c = company::companySettings(connection(), iCoyCode);
     // Every saved return starting within the chosen period prints, as the return form does.
     const QList<SavedGstReturn> pages =
         savedGstReturnsStarting(connection(), iCoyCode, chosen.period, {c.gstBasis, c.gstPeriod, c.rate.toDouble()});

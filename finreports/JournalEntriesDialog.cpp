@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "cashbook/AcctsListForm.h"
+#include "company/AcctsListForm.h"
+#include "company/DeptAcctListForm.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
-#include "shell/DeptAcctListForm.h"
 
 namespace finreports {
 
@@ -124,14 +124,14 @@ void JournalEntriesDialog::auditClicked()
 QString JournalEntriesDialog::pickAccount(QWidget* owner, int coyCode)
 {
     if (!CheckBox1->isChecked()) {
-        cashbook::TAcctsListForm list(owner);
+        company::TAcctsListForm list(owner);
         list.iCoyCode = coyCode;
         list.sTranType = QStringLiteral("BOTH");
         list.SelectBtn->setEnabled(true);
         ui::showModal(list);
         return list.result() == QDialog::Accepted && list.bSelected ? list.CodeHolder : QString();
     }
-    shell::TDeptAcctListForm list(owner);
+    company::TDeptAcctListForm list(owner);
     list.iCoycode = coyCode;
     list.sTypeCode = QStringLiteral("BOTH");
     list.sLinkCode = sLinkCode;

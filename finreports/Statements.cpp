@@ -5,8 +5,8 @@
 
 #include <QVariantMap>
 
+#include "company/CompanySettings.h"
 #include "company/JournalLines.h"
-#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/system/Display.h"
@@ -417,7 +417,7 @@ sys::Money carriedForwardResult(db::Connection& connection, int coy, const QDate
 Statement trialBalance(db::Connection& connection, const StatementPeriod& p, sys::Money carriedForward)
 {
     Reader r(connection, p);
-    const customers::CompanySettings company = customers::companySettings(connection, p.coy);
+    const company::CompanySettings company = company::companySettings(connection, p.coy);
     Statement s;
     s.reportTitle = QStringLiteral("Trial balance");
     s.title = QStringLiteral("Trial Balance for :  ") + company.name.trimmed();
@@ -587,7 +587,7 @@ Statement trialBalance(db::Connection& connection, const StatementPeriod& p, sys
 Statement balanceSheet(db::Connection& connection, const StatementPeriod& p)
 {
     Reader r(connection, p);
-    const customers::CompanySettings company = customers::companySettings(connection, p.coy);
+    const company::CompanySettings company = company::companySettings(connection, p.coy);
     Statement s;
     s.reportTitle = QStringLiteral("Balance sheet");
     s.title = QStringLiteral("Balance sheet for  ") + company.name.trimmed();
@@ -782,7 +782,7 @@ void addSections(Statement& s, const std::map<QString, AccountSums>& sums, const
 Statement revenueStatement(db::Connection& connection, const RevenueChoice& c)
 {
     Reader r(connection, c.period);
-    const customers::CompanySettings company = customers::companySettings(connection, c.period.coy);
+    const company::CompanySettings company = company::companySettings(connection, c.period.coy);
     Statement s;
     s.reportTitle = QStringLiteral("Revenue statement");
     s.title = QStringLiteral("Revenue Statement for :  ") + company.name.trimmed();
@@ -811,7 +811,7 @@ Statement revenueStatement(db::Connection& connection, const RevenueChoice& c)
 Statement incomeStatement(db::Connection& connection, const StatementPeriod& p)
 {
     Reader r(connection, p);
-    const customers::CompanySettings company = customers::companySettings(connection, p.coy);
+    const company::CompanySettings company = company::companySettings(connection, p.coy);
     Statement s;
     s.reportTitle = QStringLiteral("Profit and loss");
     s.title = QStringLiteral("Income Statement for :  ") + company.name.trimmed();

@@ -15,14 +15,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "customers/ClientListForm.h"
-#include "customers/CompanySettings.h"
 #include "customers/CustomerForm.h"
 #include "customers/CustomerRecords.h"
 #include "customers/ExportCustomers.h"
 #include "customers/ImportCustomerForm.h"
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "customers/OpsViewClientForm.h"
 #include "debtors/BillInvoicePaymentForm.h"
 #include "debtors/ClientCrDrForm.h"
@@ -357,7 +356,7 @@ bool TBillClientForm::openTables()
         } else {
             customers_->refresh();
         }
-        const customers::CompanySettings company = customers::companySettings(c, iCoyCode);
+        const company::CompanySettings company = company::companySettings(c, iCoyCode);
         bAutoNo = company.autoCustomerCodes;
         setWindowTitle(QStringLiteral("Customer operations for: ") + company.name);
         JobsPanel->setVisible(c.hasTable(QStringLiteral("Timcode.dbf")));
@@ -370,7 +369,7 @@ bool TBillClientForm::openTables()
 void TBillClientForm::readCompany()
 {
     try {
-        const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
+        const company::CompanySettings company = company::companySettings(connection(), iCoyCode);
         if (!company.found)
             return;
         sBusName = company.name;
@@ -691,7 +690,7 @@ void TBillClientForm::CreditsDebitsBtnClick()
     form.sInvoiceNo = invoiceNo;
     form.sInvCliCoy = DebtorsGrid->currentValue(QStringLiteral("INVCLILNK")).toString().trimmed();
     try {
-        const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
+        const company::CompanySettings company = company::companySettings(connection(), iCoyCode);
         form.bGSTEnabled = company.gstEnabled;
         form.dGSTPercent = company.rate;
     } catch (const db::Error& e) {

@@ -14,7 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "customers/ContactListForm.h"
 #include "customers/CustomerForm.h"
 #include "debtors/AgedDebtorsListForm.h"
@@ -441,7 +441,7 @@ void TBillingForm::readSettings()
                     iPrinterId = int(report::printerNames().indexOf(printer));
             }
         }
-        company_ = customers::companySettings(connection(), iCoyCode);
+        company_ = company::companySettings(connection(), iCoyCode);
         bAddTax = company_.stockPricesExcludeTax;
         bAutoNo = company_.autoCustomerCodes;
         setWindowTitle(QStringLiteral("Invoicing for: ") + company_.name);

@@ -3,7 +3,7 @@
 
 #include <QList>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
@@ -66,7 +66,7 @@ QList<Item> serviceItems(db::Connection& connection, int coyCode, const QString&
 
 BookingInvoiceTotals generateBookingInvoice(db::Connection& connection, const BookingInvoice& invoice)
 {
-    const stock::StockPricing pricing(customers::companySettings(connection, invoice.coyCode), invoice.taxExempt);
+    const stock::StockPricing pricing(company::companySettings(connection, invoice.coyCode), invoice.taxExempt);
     const QList<Item> items = serviceItems(connection, invoice.coyCode, invoice.serviceCode);
 
     NewInvoice made;

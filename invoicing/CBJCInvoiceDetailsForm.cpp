@@ -11,7 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "invoicing/InvoiceRecords.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/PlantListForm.h"
@@ -430,7 +430,7 @@ void TCBJCInvoiceDetailsForm::labourPricing()
     jobs::LabourCharge rate;
     try {
         if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM EMPRATES WHERE EMPCOY = ?"),
-                              {customers::linkKey(code.toUpper(), coy)}).toInt() == 0)
+                              {company::linkKey(code.toUpper(), coy)}).toInt() == 0)
             return;  // no rates: the charge amount stays
         rate = jobs::rateInForce(connection, coy, code, type, sys::today(), hours,
                                  jobs::DecidingAmount::Charge);

@@ -12,9 +12,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "customers/ClientListForm.h"
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/InvoiceSrchForm.h"
 #include "invoicing/RecInvDetForm.h"
@@ -168,7 +168,7 @@ void TCBRecInvoiceForm::FormActivate()
     initialised_ = true;
     try {
         setWindowTitle(QStringLiteral("Setting up recurring invoices for:  ")
-                       + customers::companySettings(connection(), iCoyCode).name);
+                       + company::companySettings(connection(), iCoyCode).name);
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
@@ -323,7 +323,7 @@ void TCBRecInvoiceForm::InvoiceEditChange()
     try {
         db::Query q(connection());
         q.setSql(QStringLiteral("SELECT * FROM CBINVOICE WHERE CLIENTCOY =:sClientCoy AND INVOICENO =:sInvoiceNo"));
-        q.bind(QStringLiteral("sClientCoy"), customers::linkKey(ClientEdit->text().trimmed(), iCoyCode));
+        q.bind(QStringLiteral("sClientCoy"), company::linkKey(ClientEdit->text().trimmed(), iCoyCode));
         q.bind(QStringLiteral("sInvoiceNo"), number);
         q.open();
         if (q.eof()) {

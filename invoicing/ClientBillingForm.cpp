@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "customers/ClientListForm.h"
 #include "debtors/PaymentsForm.h"
 #include "invoicing/BillingForm.h"
@@ -244,7 +244,7 @@ void TClientBillingForm::openTables()
     control.open();
     if (control.eof())
         throw db::Error(kUnableToOpen);
-    const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
+    const company::CompanySettings company = company::companySettings(connection(), iCoyCode);
     setWindowTitle(QStringLiteral("Client jobs progress for ") + company.name);
     iBudgetPercent = control.asInt(QStringLiteral("WARNON")) == 1 ? sys::Percent::fromDouble(control.asDouble(QStringLiteral("WARNLEVEL")))
                                                              : sys::Percent();

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "platform/db/RowById.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
@@ -75,7 +75,7 @@ void TClientInvoiceListForm::listByTitle(const QString& orderField)
                                        "LEFT JOIN CLIENTS C ON C.CLIENTCOY = I.CLIENTCOY"),
               .condition = QStringLiteral("I.COYCODE =:iCoyCode AND I.CLIENTCOY =:sClientCoy"),
               .values = {{QStringLiteral("iCoyCode"), QString::number(iCoyCode)},
-                         {QStringLiteral("sClientCoy"), customers::linkKey(sCliCode, iCoyCode)}},
+                         {QStringLiteral("sClientCoy"), company::linkKey(sCliCode, iCoyCode)}},
               .keys = {orderField},
               .identity = db::identity(QStringLiteral("I")),
               .descending = descending()});

@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
-#include "customers/CompanySettings.h"
-#include "customers/LinkKeys.h"
+#include "company/CompanySettings.h"
+#include "company/LinkKeys.h"
 #include "customers/NewClientForm.h"
 #include "invoicing/CustomerOrders.h"
 #include "invoicing/GenerateOrderInvoiceForm.h"
@@ -285,7 +285,7 @@ void TClientOrderForm::FormActivate()
     bInvoiced = bGSTEnabled = CBInst = false;
     dGSTPercent = {};
     try {
-        const customers::CompanySettings company = customers::companySettings(connection(), coy());
+        const company::CompanySettings company = company::companySettings(connection(), coy());
         bGSTEnabled = company.gstEnabled;
         bGSTInclusive = company.gstEnabled && company.inclusive();
         bAddTax = company.gstEnabled && company.stockPricesExcludeTax;
@@ -317,7 +317,7 @@ void TClientOrderForm::readOrders()
         q.add(QStringLiteral("SELECT * FROM STKORDER"));
         if (!sCliCode.trimmed().isEmpty()) {
             q.add(QStringLiteral("WHERE CLIENTCOY =:sClientCoy"));
-            q.bind(QStringLiteral("sClientCoy"), customers::linkKey(sCliCode.trimmed(), coy()));
+            q.bind(QStringLiteral("sClientCoy"), company::linkKey(sCliCode.trimmed(), coy()));
         } else {
             q.add(QStringLiteral("WHERE COYCODE =:sCoyCode"));
             q.bind(QStringLiteral("sCoyCode"), QString::number(coy()));
@@ -787,7 +787,7 @@ void TClientOrderForm::CustomerEditChange()
             CustomerNameLabel->setText(bCustClosed ? name + QStringLiteral(" is closed.") : name);
             db::Query w(connection());
             w.setSql(QStringLiteral("SELECT * FROM CLIWIP WHERE CLIENTCOY = :sKey"));
-            w.bind(QStringLiteral("sKey"), customers::linkKey(code, coy()));
+            w.bind(QStringLiteral("sKey"), company::linkKey(code, coy()));
             w.open();
             const char* fields[] = {"POSTADDR1", "POSTADDR2", "POSTADDR3", "POSTZONE"};
             for (int i = 0; i < 4; ++i)

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "company/LinkKeys.h"
 #include "customers/ClientListForm.h"
-#include "customers/LinkKeys.h"
 #include "customers/NewClientForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -165,7 +165,7 @@ void CustomerDocumentForm::showCustomer()
         return;
     }
     sCliCode = customers_->asString(QStringLiteral("CLICODE")).trimmed();
-    clientCoy_ = customers::linkKey(sCliCode, iCoyCode);
+    clientCoy_ = company::linkKey(sCliCode, iCoyCode);
     customerName_ = customers_->asString(QStringLiteral("FULLNAME")).trimmed();
     const int canBill = customers_->asInt(QStringLiteral("CANBILL"));
     customerClosed_ = setup_.closedUnlessOne ? canBill != 1 : canBill == 0;

@@ -11,7 +11,7 @@
 #include <QList>
 #include <QString>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/ui/DataForm.h"
 
@@ -52,7 +52,7 @@ public:
 
     // Read by the satellite forms.
     QString sCliCode;  // code of the shown customer
-    const customers::CompanySettings& company() const { return company_; }
+    const company::CompanySettings& company() const { return company_; }
     bool chainPriceBreaks() const { return chainInstalled_; }
     // The lines of the shown document: how many, the current one and its line number.
     int lineCount() const;
@@ -145,7 +145,7 @@ protected:
     std::unique_ptr<db::Table> documents_;
     std::unique_ptr<db::Query> lines_;
     bool bTablesOpen = false;
-    customers::CompanySettings company_;
+    company::CompanySettings company_;
     bool chainInstalled_ = false;
     bool hasCustomer_ = false;
     bool customerClosed_ = false;

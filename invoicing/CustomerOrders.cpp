@@ -1,8 +1,8 @@
 // Customer orders: header, lines with their stock effects, and the invoice made from an order.
 #include "invoicing/CustomerOrders.h"
 
-#include "customers/CompanySettings.h"
-#include "customers/LinkKeys.h"
+#include "company/CompanySettings.h"
+#include "company/LinkKeys.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
@@ -96,7 +96,7 @@ void saveCustomerOrder(db::Connection& connection, int coyCode, const QString& o
     const QString number = orderNo.trimmed();
     const QString cliCode = header.cliCode.trimmed();
     QVariantMap values{{QStringLiteral("CLICODE"), cliCode},
-                       {QStringLiteral("CLIENTCOY"), customers::linkKey(cliCode, coyCode)},
+                       {QStringLiteral("CLIENTCOY"), company::linkKey(cliCode, coyCode)},
                        {QStringLiteral("DESC"), header.description},
                        {QStringLiteral("ORDSUPNO"), number + QLatin1Char('-') + cliCode},
                        {QStringLiteral("ORDDATE"), header.orderDate},
@@ -235,7 +235,7 @@ OrderInvoice invoiceCustomerOrder(db::Connection& connection, int coyCode, const
             throw db::Error(QStringLiteral("Order %1 has already been invoiced.").arg(entry.orderNo));
         if (invoiceNumberTaken(connection, coyCode, result.invoiceNo))
             throw db::Error(QStringLiteral("Invoice number %1 is already on file.").arg(result.invoiceNo));
-        const stock::StockPricing pricing(customers::companySettings(connection, coyCode), entry.taxExempt);
+        const stock::StockPricing pricing(company::companySettings(connection, coyCode), entry.taxExempt);
 
         NewInvoice invoice;
         invoice.ref = {coyCode, entry.cliCode.trimmed(), result.invoiceNo};

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/ItemsPromptForm.h"
 #include "platform/db/Connection.h"
@@ -188,7 +188,7 @@ void InvoiceLineEditor::FormActivate()
         return;
     activated_ = true;
     db::Connection& connection = *invoice.connection;
-    const customers::CompanySettings company = invoice.company;
+    const company::CompanySettings company = invoice.company;
     pricing_ = LinePricing(stock::StockPricing(company, invoice.zeroRated));
     gstShown_ = company.gstEnabled;
     ChargeTitle->setText(pricing_.chargeCaption());

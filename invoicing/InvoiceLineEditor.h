@@ -10,7 +10,7 @@
 
 #include <QString>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/LinePricing.h"
 #include "platform/ui/Form.h"
@@ -58,7 +58,7 @@ inline const QString kEditLine = QStringLiteral("ED");
 struct InvoiceContext {
     db::Connection* connection = nullptr;
     InvoiceRef ref;
-    customers::CompanySettings company;
+    company::CompanySettings company;
     bool zeroRated = false;         // "Zero rated supplies" ticked
     bool chainPriceBreaks = false;  // chain items' volume discounts in use
     bool jobInvoice = false;

@@ -6,8 +6,8 @@
 
 #include <QVariantList>
 
-#include "customers/CompanySettings.h"
-#include "customers/LinkKeys.h"
+#include "company/CompanySettings.h"
+#include "company/LinkKeys.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/Receivables.h"
 #include "jobs/WipLedgers.h"
@@ -212,7 +212,7 @@ JobCard findJobCard(db::Connection& connection, const InvoiceRef& invoice, const
     if (jobNo.isEmpty() || !connection.hasTable(QStringLiteral("CLIJOBS")))
         return {};
     const QVariant link = connection.scalar(QStringLiteral("SELECT CLIJOBLINK FROM CLIJOBS WHERE CLIENTCOY = ? AND JOBNO = ?"),
-                                            {customers::linkKey(invoice.cliCode, invoice.coyCode), jobNo});
+                                            {company::linkKey(invoice.cliCode, invoice.coyCode), jobNo});
     if (!found(link))
         return {};
     return {true, jobNo, link.toString().trimmed()};
@@ -226,7 +226,7 @@ JobCard findJobCard(db::Connection& connection, const InvoiceRef& invoice, const
     if (header.jobLink.isEmpty() || !connection.hasTable(QStringLiteral("CLIJOBS")))
         return {};
     const QVariant byLink = connection.scalar(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE CLIENTCOY = ? AND CLIJOBLINK = ?"),
-                                              {customers::linkKey(invoice.cliCode, invoice.coyCode), header.jobLink});
+                                              {company::linkKey(invoice.cliCode, invoice.coyCode), header.jobLink});
     if (found(byLink))
         return {true, byLink.toString().trimmed(), header.jobLink};
     const QString suffix = QLatin1Char('-') + QString::number(invoice.coyCode);
@@ -243,14 +243,14 @@ JobCard findJobCard(db::Connection& connection, const InvoiceRef& invoice, const
 bool isNewestInvoice(db::Connection& connection, const InvoiceRef& invoice)
 {
     const QVariant newest = connection.scalar(QStringLiteral("SELECT MAX(INVOICENO) FROM DEBTORS WHERE CLIENTCOY = ?"),
-                                              {customers::linkKey(invoice.cliCode, invoice.coyCode)});
+                                              {company::linkKey(invoice.cliCode, invoice.coyCode)});
     return !found(newest) || newest.toLongLong() <= invoice.invoiceNo.toLongLong();
 }
 
 void moveCustomerLedger(db::Connection& connection, const InvoiceRef& invoice, sys::Money total,
                         sys::Money difference, const QDate& dueDate)
 {
-    const QString key = customers::linkKey(invoice.cliCode, invoice.coyCode);
+    const QString key = company::linkKey(invoice.cliCode, invoice.coyCode);
     // The newest invoice also sets the latest charge, in the same write.
     if (isNewestInvoice(connection, invoice))
         connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDBILLED = YTDBILLED + ?, CURRDUE = ?, CHARDATE = ? "
@@ -311,7 +311,7 @@ void insertReceivable(db::Connection& connection, const InvoiceRef& invoice, con
         debtors.insert(QStringLiteral("CLIJOBLINK"), card.cliJobLink);
     }
     debtors.insert(QStringLiteral("INVCLILNK"), invoice.linkKey());
-    debtors.insert(QStringLiteral("CLIENTCOY"), customers::linkKey(invoice.cliCode, invoice.coyCode));
+    debtors.insert(QStringLiteral("CLIENTCOY"), company::linkKey(invoice.cliCode, invoice.coyCode));
     debtors.insert(QStringLiteral("COYCODE"), QString::number(invoice.coyCode));
     if (!acctNo.isEmpty())
         debtors.insert(QStringLiteral("ACCTNO"), acctNo);
@@ -336,7 +336,7 @@ struct ReceivableOptions {
 void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const ReceivableOptions& options = {})
 {
     Header header = requireHeader(connection, invoice);
-    const QString clientCoy = customers::linkKey(invoice.cliCode, invoice.coyCode);
+    const QString clientCoy = company::linkKey(invoice.cliCode, invoice.coyCode);
     const qint64 number = invoice.invoiceNo.toLongLong();
     const QVariant previous = connection.scalar(QStringLiteral("SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = ?"),
                                                 {clientCoy, number});
@@ -353,7 +353,7 @@ void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const
 
     // The GST of the ledger charges billed onto the job card; read only when there are some.
     const stock::StockPricing pricing =
-        billing ? stock::StockPricing(customers::companySettings(connection, invoice.coyCode)) : stock::StockPricing();
+        billing ? stock::StockPricing(company::companySettings(connection, invoice.coyCode)) : stock::StockPricing();
     const sys::Money difference = header.amount - (creating ? sys::Money() : sys::Money::fromDouble(previous.toDouble()));
     if (creating) {
         insertReceivable(connection, invoice, header, card, options.entryDate, options.acctNo);
@@ -376,7 +376,7 @@ void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const
 // Takes the invoice's receivable row off the customer's and job card's totals and removes it.
 void removeReceivable(db::Connection& connection, const InvoiceRef& invoice, const Header& header)
 {
-    const QString clientCoy = customers::linkKey(invoice.cliCode, invoice.coyCode);
+    const QString clientCoy = company::linkKey(invoice.cliCode, invoice.coyCode);
     const qint64 number = invoice.invoiceNo.toLongLong();
     const QVariant amount = connection.scalar(QStringLiteral("SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = ?"),
                                               {clientCoy, number});
@@ -441,7 +441,7 @@ std::optional<InvoiceJobCard> invoiceJobCard(db::Connection& connection, const I
 void writeInvoiceContact(db::Connection& connection, const InvoiceRef& invoice, const QString& contact)
 {
     db::Transaction transaction(connection);
-    const QString clientCoy = customers::linkKey(invoice.cliCode, invoice.coyCode);
+    const QString clientCoy = company::linkKey(invoice.cliCode, invoice.coyCode);
     connection.exec(QStringLiteral("DELETE FROM CBINVCON WHERE CLIENTCOY = ? AND INVNUM = ?"),
                     {clientCoy, invoice.invoiceNo.trimmed()});
     if (contact.isEmpty()) {
@@ -548,7 +548,7 @@ LinePosting addLine(db::Connection& connection, const InvoiceRef& invoice, const
     const Header header = requireHeader(connection, invoice);
     refuseSettled(connection, invoice);
     refuseCounted(connection, invoice, header);
-    const customers::CompanySettings company = customers::companySettings(connection, invoice.coyCode);
+    const company::CompanySettings company = company::companySettings(connection, invoice.coyCode);
     const int lineNo = connection.scalar(QStringLiteral("SELECT MAX(INVLINENUM) FROM INVDETAIL WHERE INVCLICOY = ?"),
                                          {invoice.linkKey()}).toInt() + 1;
     insertLine(connection, invoice, lineNo, line);
@@ -607,7 +607,7 @@ LinePosting changeLine(db::Connection& connection, const InvoiceRef& invoice, in
     }
     setPricedLineFields(lines, line);
     lines.post();
-    const customers::CompanySettings company = customers::companySettings(connection, invoice.coyCode);
+    const company::CompanySettings company = company::companySettings(connection, invoice.coyCode);
     // The line keeps its kind (DETTYPE) when it is rewritten.
     const bool sells = linesSellStock(old.detType);
     if (sells)
@@ -629,7 +629,7 @@ LinePosting deleteLine(db::Connection& connection, const InvoiceRef& invoice, in
     const StoredLine old = readLine(connection, invoice, lineNo);
     if (!old.exists)
         throw db::Error(QStringLiteral("Line %1 of invoice %2 is not on file.").arg(lineNo).arg(invoice.invoiceNo));
-    const customers::CompanySettings company = customers::companySettings(connection, invoice.coyCode);
+    const company::CompanySettings company = company::companySettings(connection, invoice.coyCode);
     const bool moved =
         linesSellStock(old.detType) && moveSoldStock(connection, invoice.coyCode, old.stockNo, -old.units);
     // A job-billed invoice's lines stand for the billing run as a whole, which keeps its rows.
@@ -670,7 +670,7 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
         added.set(QStringLiteral("INVOICENO"), invoice.invoiceNo.trimmed());
         added.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
         added.set(QStringLiteral("INVCLICOY"), invoice.linkKey());
-        added.set(QStringLiteral("CLIENTCOY"), customers::linkKey(invoice.cliCode, invoice.coyCode));
+        added.set(QStringLiteral("CLIENTCOY"), company::linkKey(invoice.cliCode, invoice.coyCode));
         added.set(QStringLiteral("STATUS"), kStatusEntered);
         added.set(QStringLiteral("HASDETAILS"), 0);
         added.set(QStringLiteral("COYCODE"), coy);
@@ -699,7 +699,7 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
         headers.set(QStringLiteral("CLIJOBCOY"), entry.orderNo + QLatin1Char('-') + coy);
         headers.set(QStringLiteral("ACCTNO"),
                     connection.scalar(QStringLiteral("SELECT ITEMID FROM CLIJOBS WHERE CLIENTCOY = ? AND JOBNO = ?"),
-                                      {customers::linkKey(invoice.cliCode, invoice.coyCode), entry.orderNo}).toString());
+                                      {company::linkKey(invoice.cliCode, invoice.coyCode), entry.orderNo}).toString());
     }
     if (adding && !(entry.jobCosting && entry.jobInvoice))
         headers.set(QStringLiteral("ACCTNO"), entry.itemId);
@@ -740,7 +740,7 @@ void createInvoice(db::Connection& connection, const NewInvoice& invoice)
     if (invoice.totals) {
         std::tie(amount, gst) = *invoice.totals;
     } else {
-        const customers::CompanySettings company = customers::companySettings(connection, ref.coyCode);
+        const company::CompanySettings company = company::companySettings(connection, ref.coyCode);
         for (const LineEntry& line : invoice.lines) {
             amount += lineTotal(line.amount, line.gst, company);
             gst += line.gst;
@@ -751,7 +751,7 @@ void createInvoice(db::Connection& connection, const NewInvoice& invoice)
     header.insert(QStringLiteral("INVOICENO"), ref.invoiceNo.trimmed());
     header.insert(QStringLiteral("CLICODE"), ref.cliCode.trimmed());
     header.insert(QStringLiteral("INVCLICOY"), ref.linkKey());
-    header.insert(QStringLiteral("CLIENTCOY"), customers::linkKey(ref.cliCode, ref.coyCode));
+    header.insert(QStringLiteral("CLIENTCOY"), company::linkKey(ref.cliCode, ref.coyCode));
     header.insert(QStringLiteral("COYCODE"), QString::number(ref.coyCode));
     header.insert(QStringLiteral("LINKCODE"), invoice.linkCode);
     header.insert(QStringLiteral("STATUS"), invoice.status);
@@ -829,7 +829,7 @@ LabourPull pullUnbilledLabour(db::Connection& connection, const InvoiceRef& invo
                                             {invoice.coyCode, jobNo});
     if (rows.toInt() == 0)
         return pull;
-    const customers::CompanySettings company = customers::companySettings(connection, invoice.coyCode);
+    const company::CompanySettings company = company::companySettings(connection, invoice.coyCode);
     const Header header = requireHeader(connection, invoice);
     refuseSettled(connection, invoice);
     const sys::Money sum = unbilledLabour(connection, invoice.coyCode, jobNo);

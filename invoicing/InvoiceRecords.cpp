@@ -5,8 +5,8 @@
 
 #include <QDir>
 
-#include "customers/CompanySettings.h"
-#include "customers/LinkKeys.h"
+#include "company/CompanySettings.h"
+#include "company/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Query.h"
@@ -29,7 +29,7 @@ QString commentsPath(const QString& dataFolder)
 
 QString invoiceLinkKey(const QString& invoiceNo, const QString& cliCode, int coyCode)
 {
-    return invoiceNo.trimmed() + QLatin1Char('-') + customers::linkKey(cliCode, coyCode);
+    return invoiceNo.trimmed() + QLatin1Char('-') + company::linkKey(cliCode, coyCode);
 }
 
 QString invoiceContactKey(const QString& invoiceNo, const QString& cliCode)
@@ -37,7 +37,7 @@ QString invoiceContactKey(const QString& invoiceNo, const QString& cliCode)
     return invoiceNo.trimmed() + QLatin1Char('-') + cliCode.trimmed();
 }
 
-sys::Money lineTotal(sys::Money lineAmount, sys::Money lineGst, const customers::CompanySettings& company)
+sys::Money lineTotal(sys::Money lineAmount, sys::Money lineGst, const company::CompanySettings& company)
 {
     return company.exclusive ? lineAmount + lineGst : lineAmount;
 }

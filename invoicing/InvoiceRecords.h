@@ -9,7 +9,7 @@
 
 #include "platform/system/Money.h"
 
-namespace customers {
+namespace company {
 struct CompanySettings;
 }
 namespace db {
@@ -49,7 +49,7 @@ QString invoiceContactKey(const QString& invoiceNo, const QString& cliCode);
 
 // What a line adds to the invoice total (INVAMOUNT always includes GST): its amount in a
 // GST-inclusive company, its amount plus its GST in a GST-exclusive one, whatever the sign.
-sys::Money lineTotal(sys::Money lineAmount, sys::Money lineGst, const customers::CompanySettings& company);
+sys::Money lineTotal(sys::Money lineAmount, sys::Money lineGst, const company::CompanySettings& company);
 
 // The date an invoice billed on `billed` falls due, whichever screen makes it (the invoice form,
 // a quote's or an order's invoice, job billing, a booking's invoice): the 20th of the following

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/LongDateDelegate.h"
@@ -109,7 +109,7 @@ void TInvoiceSrchForm::listByTitle(const QString& orderField)
     openRows({.select = QStringLiteral("SELECT * FROM CBINVOICE"),
               .condition = company ? QStringLiteral("COYCODE =:iCoyCode") : QStringLiteral("CLIENTCOY =:sClientCoy"),
               .values = {company ? std::pair{QStringLiteral("iCoyCode"), QVariant(QString::number(iCoyCode))}
-                                 : std::pair{QStringLiteral("sClientCoy"), QVariant(customers::linkKey(sCliCode, iCoyCode))}},
+                                 : std::pair{QStringLiteral("sClientCoy"), QVariant(company::linkKey(sCliCode, iCoyCode))}},
               .keys = {orderField},
               .identity = db::identity(QStringLiteral("CBINVOICE")),
               .descending = descending()});

@@ -3,7 +3,7 @@
 
 #include <QHash>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -238,7 +238,7 @@ JobBillingPlan planJobBilling(db::Connection& connection, const JobBillingReques
         return plan;
     }
 
-    const customers::CompanySettings company = customers::companySettings(connection, request.coyCode);
+    const company::CompanySettings company = company::companySettings(connection, request.coyCode);
     const stock::StockPricing pricing(company);
     if (request.itemised)
         readItemised(connection, request, pricing, plan);

@@ -17,7 +17,7 @@
 #include "platform/system/Money.h"
 #include "stock/StockPricing.h"
 
-namespace customers {
+namespace company {
 struct CompanySettings;
 }
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "invoicing/CBRecInvoiceForm.h"
 #include "invoicing/InvoicePrinting.h"
 #include "invoicing/InvoiceRecords.h"
@@ -109,7 +109,7 @@ void TRecInvoiceForm::FormActivate()
     bRunning = false;
     try {
         setWindowTitle(QStringLiteral("Recurring invoices processing for :  ")
-                       + customers::companySettings(connection(), coyCode()).name);
+                       + company::companySettings(connection(), coyCode()).name);
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
@@ -185,7 +185,7 @@ RecurringRun runRecurringInvoice(db::Connection& connection, int coyCode, qint64
 bool isCustomersInvoice(db::Connection& connection, int coyCode, const QString& cliCode, const QString& invoiceNo)
 {
     return connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CBINVOICE WHERE CLIENTCOY = ? AND INVOICENO = ?"),
-                             {customers::linkKey(cliCode.trimmed(), coyCode), invoiceNo.trimmed()})
+                             {company::linkKey(cliCode.trimmed(), coyCode), invoiceNo.trimmed()})
                .toInt()
            > 0;
 }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Format.h"
 
@@ -245,7 +245,7 @@ report::TextItem LineBand::text(Lines lines, report::ValueFn value, double x, do
 JobLayout::JobLayout(db::Connection& connection, int coyCode, const QString& layout)
     : connection(connection), coyCode(coyCode), row(layoutRow(layout))
 {
-    busName = customers::companySettings(connection, coyCode).name;
+    busName = company::companySettings(connection, coyCode).name;
     r.setPage(row.page, row.orientation);
     r.setTitle(layout);
     r.setPrintWhenEmpty(row.printsWhenEmpty);

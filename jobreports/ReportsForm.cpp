@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "debtors/ClientAgedDebtorsForm.h"
 #include "debtors/DebtReportDiaForm.h"
 #include "debtors/PaymentsReportForm.h"
@@ -121,7 +121,7 @@ void TReportsForm::FormActivate()
 {
     setBackgroundColour(ui::HubColour);
     try {
-        setWindowTitle(QStringLiteral("Gearwell Reports for :  ") + customers::companySettings(connection(), iCoyCode).name);
+        setWindowTitle(QStringLiteral("Gearwell Reports for :  ") + company::companySettings(connection(), iCoyCode).name);
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }

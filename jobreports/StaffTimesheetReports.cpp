@@ -1,7 +1,7 @@
 // The timesheet report layouts by staff member and activity.
 #include "jobreports/StaffTimesheetReports.h"
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "jobreports/LedgerLayout.h"
 
 namespace jobreports {
@@ -29,7 +29,7 @@ const QStringList kStatementEnd = {QStringLiteral("AND J.COYCODE =:iCoyCode"), Q
 
 report::Document buildStaff(db::Connection& connection, const StaffTimesheetChoice& c, bool oneJob)
 {
-    const int minutes = customers::companySettings(connection, c.iCoyCode).minutesPerChargeUnit;
+    const int minutes = company::companySettings(connection, c.iCoyCode).minutesPerChargeUnit;
     const QString layout = oneJob ? QStringLiteral("TSelClientandEmployeeRptFm") : QStringLiteral("TSelectedEmployeeallClientFm");
     LedgerDescription d(layout);
     const double width = pageWidth(layout);

@@ -1,7 +1,7 @@
 // The timesheet report layouts by customer and job.
 #include "jobreports/TimesheetReports.h"
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "jobreports/LedgerLayout.h"
 #include "platform/report/Format.h"
 
@@ -34,7 +34,7 @@ constexpr double kHoursX = 164, kHoursW = 20;
 
 report::Document buildClient(db::Connection& connection, const ClientTimesheetChoice& c, const ClientVariant& v)
 {
-    const int minutes = customers::companySettings(connection, c.iCoyCode).minutesPerChargeUnit;
+    const int minutes = company::companySettings(connection, c.iCoyCode).minutesPerChargeUnit;
     LedgerDescription d(v.layout);
     const double width = pageWidth(v.layout);
     d.statement = {QStringLiteral("SELECT JOBNO, EMPCODE, JOBCODE, ENTRYDATE, UNITS, CHARAMT, BILLED, DESCR FROM TSLEDGER "),

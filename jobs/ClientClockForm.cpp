@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "customers/JobNumbers.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobListForm.h"
@@ -186,7 +186,7 @@ void TClientClockForm::FormActivate()
     if (bTablesOpen)
         return;
     try {
-        dNoMinutes = customers::companySettings(connection(), iCoyCode).minutesPerChargeUnit;
+        dNoMinutes = company::companySettings(connection(), iCoyCode).minutesPerChargeUnit;
         db::Query staff(connection());
         staff.setSql(QStringLiteral("SELECT EMPCODE FROM TIMCODE WHERE COYCODE = :iCoyCode ORDER BY EMPCODE"));
         staff.bind(QStringLiteral("iCoyCode"), iCoyCode);

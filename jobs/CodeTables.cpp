@@ -3,8 +3,8 @@
 
 #include <QVariantMap>
 
-#include "customers/CompanySettings.h"
-#include "customers/LinkKeys.h"
+#include "company/CompanySettings.h"
+#include "company/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -33,12 +33,12 @@ bool anyRow(db::Connection& connection, const QString& table, const QString& con
 
 ControlRow controlRow(db::Connection& connection, int iCoyCode)
 {
-    customers::CompanySettings company = customers::companySettings(connection, iCoyCode);
+    company::CompanySettings company = company::companySettings(connection, iCoyCode);
     if (!company.found) {
         const QVariant first = connection.scalar(QStringLiteral("SELECT MIN(COYCODE) FROM CBCNTRL"));
         if (!first.isValid() || first.isNull())
             return {};
-        company = customers::companySettings(connection, first.toInt());
+        company = company::companySettings(connection, first.toInt());
     }
     ControlRow row;
     row.found = company.found;
@@ -168,7 +168,7 @@ CodeSave addCodeRow(db::Connection& connection, CodeTable table, int coyCode, co
     row.insert(QStringLiteral("COYCODE"), coyCode);
     row.insert(codeFieldName(table), entry.code);
     if (table == CodeTable::Staff)
-        row.insert(QStringLiteral("EMPCOY"), customers::linkKey(entry.code, coyCode));
+        row.insert(QStringLiteral("EMPCOY"), company::linkKey(entry.code, coyCode));
     const qint64 added = connection.insert(codeTableName(table), row);
     transaction.commit();
     if (id)
@@ -188,7 +188,7 @@ bool deleteCodeRow(db::Connection& connection, CodeTable table, int coyCode, qin
         return false;
     // Only this company's rates: the same staff code may exist in another company.
     if (table == CodeTable::Staff)
-        connection.remove(QStringLiteral("EMPRATES"), QStringLiteral("EMPCOY = ?"), {customers::linkKey(code, coyCode)});
+        connection.remove(QStringLiteral("EMPRATES"), QStringLiteral("EMPCOY = ?"), {company::linkKey(code, coyCode)});
     db::removeRow(connection, codeTableName(table), rowId);
     transaction.commit();
     return true;
@@ -199,7 +199,7 @@ qint64 addStaffRates(db::Connection& connection, int coyCode, const QString& emp
     QVariantMap row = rateFields(rates);
     row.insert(QStringLiteral("COYCODE"), coyCode);
     row.insert(QStringLiteral("EMPCODE"), empCode.trimmed());
-    row.insert(QStringLiteral("EMPCOY"), customers::linkKey(empCode, coyCode));
+    row.insert(QStringLiteral("EMPCOY"), company::linkKey(empCode, coyCode));
     row.insert(QStringLiteral("NORMAL"), QStringLiteral("NT"));
     row.insert(QStringLiteral("OT"), QStringLiteral("OT"));
     row.insert(QStringLiteral("DT"), QStringLiteral("DT"));

@@ -5,8 +5,8 @@
 #include <QPair>
 #include <QVariantList>
 
+#include "company/LinkKeys.h"
 #include "customers/JobNumbers.h"
-#include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Row.h"
@@ -58,7 +58,7 @@ JobCardSaveResult addJobCard(db::Connection& connection, const JobCardKey& key, 
 {
     JobCardSaveResult result;
     const QString cliCode = key.cliCode.trimmed();
-    const QString clientCoy = customers::linkKey(cliCode, key.coyCode);
+    const QString clientCoy = company::linkKey(cliCode, key.coyCode);
     const QString typed = entries.jobNo.trimmed();
     const bool proposed = typed == proposedJobNo.trimmed();
     if (typed.size() > 20) {
@@ -114,7 +114,7 @@ JobCardSaveResult changeJobCard(db::Connection& connection, const JobCardKey& ke
 
 bool jobHasUnbilledEntries(db::Connection& connection, const JobCardKey& card)
 {
-    const QVariantList key{card.coyCode, card.jobNo.trimmed(), customers::linkKey(card.cliCode, card.coyCode)};
+    const QVariantList key{card.coyCode, card.jobNo.trimmed(), company::linkKey(card.cliCode, card.coyCode)};
     const struct {
         const char* table;
         const char* jobField;
@@ -135,7 +135,7 @@ bool jobHasUnbilledEntries(db::Connection& connection, const JobCardKey& card)
 bool deleteJobCard(db::Connection& connection, const JobCardKey& card)
 {
     const QString jobNo = card.jobNo.trimmed();
-    const QString clientCoy = customers::linkKey(card.cliCode, card.coyCode);
+    const QString clientCoy = company::linkKey(card.cliCode, card.coyCode);
     const QVariantList key{card.coyCode, jobNo, clientCoy};
     db::Transaction transaction(connection);
     if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE COYCODE = ? AND JOBNO = ? AND CLIENTCOY = ?"),

@@ -14,7 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "customers/CustomerForm.h"
 #include "customers/JobNumbers.h"
 #include "invoicing/BillingForm.h"
@@ -242,7 +242,7 @@ void TJobControlForm::FormActivate()
         lastTo_ = today.addDays(30);
         FromDatePicker->setDate(lastFrom_);
         ToDatePicker->setDate(lastTo_);
-        const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
+        const company::CompanySettings company = company::companySettings(connection(), iCoyCode);
         setWindowTitle(QStringLiteral("Jobs control: ") + company.name);
         dCharUnit = company.minutesPerChargeUnit;
         readList();

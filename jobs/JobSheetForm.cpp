@@ -11,8 +11,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "company/LinkKeys.h"
 #include "customers/ClientListForm.h"
-#include "customers/LinkKeys.h"
 #include "jobs/JobSheetReport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -140,7 +140,7 @@ void TJobSheetForm::ClientsTableAfterScroll()
             jobs_ = std::make_unique<db::Query>(connection());
         jobs_->close();
         jobs_->setSql(QStringLiteral("SELECT * FROM CLIJOBS WHERE CLIENTCOY = :sClientCoy ORDER BY JOBNO"));
-        jobs_->bind(QStringLiteral("sClientCoy"), customers::linkKey(currentCustomer_, iCoyCode));
+        jobs_->bind(QStringLiteral("sClientCoy"), company::linkKey(currentCustomer_, iCoyCode));
         jobs_->open();
         const bool found = !currentCustomer_.isEmpty() && !customer_->find(currentCustomer_).isEmpty();
         JobsGrid->setSource(jobs_.get());

@@ -5,7 +5,7 @@
 
 #include <QVariantMap>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "customers/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -45,7 +45,7 @@ report::Document buildJobSheet(db::Connection& connection, const JobSheetRequest
 {
     const QString coy = QString::number(request.coyCode);
 
-    const QString busName = customers::companySettings(connection, request.coyCode).name;
+    const QString busName = company::companySettings(connection, request.coyCode).name;
 
     QVariantMap customer;
     if (!request.cliCode.isEmpty()) {

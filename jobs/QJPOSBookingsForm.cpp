@@ -16,10 +16,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "company/LinkKeys.h"
 #include "customers/ClientListForm.h"
 #include "customers/CustomerForm.h"
 #include "customers/CustomerRecords.h"
-#include "customers/LinkKeys.h"
 #include "customers/NewClientForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/YUXGenerateInvoiceForm.h"
@@ -906,7 +906,7 @@ void TQJPOSBookingsForm::ReminderBtnClick()
         ui::refuse(QStringLiteral("Please make sure the booking is for a regular customer."), ui::MessageKind::Warning);
         return;
     }
-    const QString clientCoy = customers::linkKey(cliCode, iCoyCode);
+    const QString clientCoy = company::linkKey(cliCode, iCoyCode);
     mail::TEmailOrderForm sender(this);
     sender.iCoyCode = iCoyCode;
     try {

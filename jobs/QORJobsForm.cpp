@@ -17,11 +17,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "company/CompanySettings.h"
+#include "company/LinkKeys.h"
 #include "customers/ClientListForm.h"
-#include "customers/CompanySettings.h"
 #include "customers/ContactListForm.h"
 #include "customers/JobNumbers.h"
-#include "customers/LinkKeys.h"
 #include "customers/NewClientForm.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobCards.h"
@@ -303,7 +303,7 @@ void TQORJobsForm::FormActivate()
     mode_->refresh();  // the customer pick follows bFromClient
     QString busName;
     try {
-        const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
+        const company::CompanySettings company = company::companySettings(connection(), iCoyCode);
         if (company.found) {
             busName = company.name;
             bHasBudgets = company.budgetsOn;
@@ -428,7 +428,7 @@ void TQORJobsForm::readJobs(const QString& showJobNo)
         try {
             db::Query q(connection());
             q.setSql(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE CLIENTCOY = :cc ORDER BY ") + db::identity());
-            q.bind(QStringLiteral("cc"), customers::linkKey(CliCodeEdit->text(), iCoyCode));
+            q.bind(QStringLiteral("cc"), company::linkKey(CliCodeEdit->text(), iCoyCode));
             q.open();
             for (; !q.eof(); q.next()) {
                 if (!showJobNo.isEmpty() && q.asString(QStringLiteral("JOBNO")) == showJobNo)
@@ -630,7 +630,7 @@ void TQORJobsForm::NewBtnClick()
         JobNoEdit->setText(customers::jobNumberFor(cliCode, iJobNo));
         db::Query wip(connection());
         wip.setSql(QStringLiteral("SELECT * FROM CLIWIP WHERE CLIENTCOY = :cc"));
-        wip.bind(QStringLiteral("cc"), customers::linkKey(cliCode, iCoyCode));
+        wip.bind(QStringLiteral("cc"), company::linkKey(cliCode, iCoyCode));
         wip.open();
         if (!wip.eof()) {
             const bool street = !wip.asString(QStringLiteral("ADDRESS1")).isEmpty();
@@ -877,7 +877,7 @@ void TQORJobsForm::ContactPickBtnClick()
     customers::TContactListForm list(this);
     list.iCoyCode = iCoyCode;
     list.sCliCode = cliCode;
-    list.sClientCoy = customers::linkKey(cliCode, iCoyCode);
+    list.sClientCoy = company::linkKey(cliCode, iCoyCode);
     list.setWindowTitle(QStringLiteral("Contacts of : ") + CliNameLabel->text());
     list.SelectBtn->setEnabled(!bBrowsing);
     ui::showModal(list);
@@ -908,7 +908,7 @@ void TQORJobsForm::SearchJobsBtnClick()
         return;
     TListJobsForm list(this);
     list.iCoyCode = iCoyCode;
-    list.sClientCoy = customers::linkKey(CliCodeEdit->text(), iCoyCode);
+    list.sClientCoy = company::linkKey(CliCodeEdit->text(), iCoyCode);
     list.NewJobButton->setEnabled(false);
     if (ui::showModal(list) == QDialog::Accepted && !list.sCliJobNo.isEmpty())
         readJobs(list.sCliJobNo);

@@ -3,8 +3,8 @@
 
 #include <functional>
 
+#include "company/LinkKeys.h"
 #include "customers/JobNumbers.h"
-#include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -46,7 +46,7 @@ void setCardFields(db::Row& row, const ChargedCard& card, const QString& jobNoFi
     row.set(QStringLiteral("CLICODE"), card.cliCode);
     row.set(QStringLiteral("LINKCODE"), card.linkCode);
     // Overhead time is charged to no customer, and so carries no customer key.
-    row.set(QStringLiteral("CLIENTCOY"), card.cliCode.isEmpty() ? QString() : customers::linkKey(card.cliCode, card.coyCode));
+    row.set(QStringLiteral("CLIENTCOY"), card.cliCode.isEmpty() ? QString() : company::linkKey(card.cliCode, card.coyCode));
     row.set(QStringLiteral("LNKCLIJOB"), card.cliJobLink);
 }
 
@@ -106,7 +106,7 @@ qint64 writeLabourRow(db::Connection& connection, const ChargedCard& card, const
     return writeRow(connection, QStringLiteral("TSLEDGER"), QStringLiteral("BILLED"), entryId, [&](db::Row& row) {
         row.set(QStringLiteral("COYCODE"), card.coyCode);
         row.set(QStringLiteral("EMPCODE"), empCode);
-        row.set(QStringLiteral("EMPCOY"), customers::linkKey(empCode, card.coyCode));
+        row.set(QStringLiteral("EMPCOY"), company::linkKey(empCode, card.coyCode));
         row.set(QStringLiteral("JOBCODE"), entry.jobCode.trimmed());
         row.set(QStringLiteral("CHARAMT"), QVariant::fromValue(chargeAmount));
         row.set(QStringLiteral("COSTAMT"), QVariant::fromValue(costAmount));
@@ -132,7 +132,7 @@ void writeMaterialsRow(db::Connection& connection, const ChargedCard& card, cons
     writeRow(connection, QStringLiteral("MATLEDG"), QStringLiteral("MATBILLED"), entryId, [&](db::Row& row) {
         setCardFields(row, card, QStringLiteral("CLIJOBNO"));
         row.set(QStringLiteral("COYCODE"), QString::number(card.coyCode));
-        row.set(QStringLiteral("MATCOY"), customers::linkKey(code, card.coyCode));
+        row.set(QStringLiteral("MATCOY"), company::linkKey(code, card.coyCode));
         row.set(QStringLiteral("MATCODE"), code);
         row.set(QStringLiteral("MATDATE"), entry.matDate);
         row.set(QStringLiteral("MATUNITS"), entry.units.toDouble());
@@ -152,7 +152,7 @@ void writePlantRow(db::Connection& connection, const ChargedCard& card, const Pl
     writeRow(connection, QStringLiteral("PLTLEDGER"), QStringLiteral("BILLED"), entryId, [&](db::Row& row) {
         setCardFields(row, card, QStringLiteral("JOBNO"));
         row.set(QStringLiteral("COYCODE"), card.coyCode);
-        row.set(QStringLiteral("PLTCOY"), customers::linkKey(code, card.coyCode));
+        row.set(QStringLiteral("PLTCOY"), company::linkKey(code, card.coyCode));
         row.set(QStringLiteral("PLTCODE"), code);
         row.set(QStringLiteral("ENTRYDATE"), entry.entryDate);
         row.set(QStringLiteral("DESCR"), entry.descr);
@@ -240,7 +240,7 @@ bool takeStock(db::Connection& connection, int coyCode, const QString& matCode, 
     for (const auto& [code, count] : components) {
         QVariant id = connection.scalar(QStringLiteral("SELECT %1 FROM MATERIALS WHERE MATCODECOY = ? ORDER BY %1 LIMIT 1")
                                             .arg(db::identity()),
-                                        {customers::linkKey(code, coyCode)});
+                                        {company::linkKey(code, coyCode)});
         if (!id.isValid() || id.isNull())
             id = connection.scalar(QStringLiteral("SELECT %1 FROM MATERIALS WHERE COYCODE = ? AND BARCODE = ? ORDER BY %1 LIMIT 1")
                                        .arg(db::identity()),

@@ -14,8 +14,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
-#include "customers/LinkKeys.h"
+#include "company/CompanySettings.h"
+#include "company/LinkKeys.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobListForm.h"
 #include "jobs/ListJobsForm.h"
@@ -266,7 +266,7 @@ void TTSDirectForm::FormActivate()
     if (bTablesOpen || !bBrowsing)
         return;
     try {
-        const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
+        const company::CompanySettings company = company::companySettings(connection(), iCoyCode);
         setWindowTitle(QStringLiteral("Maintaining labour unit timesheets for :  ") + company.name);
         UnitsInfoLabel->setText(quick_entry::unitsText(company.minutesPerChargeUnit));
         db::Query staff(connection());
@@ -359,7 +359,7 @@ void TTSDirectForm::readLedger(qint64 keepId)
         "AND O.OHCODE = T.JOBNO LIMIT 1) ELSE '' END AS OHDESC "
         "FROM TSLEDGER T WHERE T.EMPCOY = :sEmpCoy ORDER BY T.ENTRYDATE, ") + db::identity(QStringLiteral("T")));
     ledger_->bind(QStringLiteral("sEmpCoy"), empCode_.isEmpty() ? QString()
-                                                                : customers::linkKey(empCode_, iCoyCode));
+                                                                : company::linkKey(empCode_, iCoyCode));
     ledger_->open();
     LedgerGrid->setSource(ledger_.get());
     int at = !LedgerGrid->isEmpty() ? 0 : -1;

@@ -5,7 +5,7 @@
 
 #include <QLocale>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
@@ -17,7 +17,7 @@ namespace {
 
 QString busName(db::Connection& connection, int coyCode)
 {
-    return customers::companySettings(connection, coyCode).name;
+    return company::companySettings(connection, coyCode).name;
 }
 
 // A job row (with an activity) shows its card's description, an overhead row its overhead's.

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/system/Money.h"
@@ -80,7 +80,7 @@ LabourCharge rateInForce(db::Connection& connection, int coyCode, const QString&
 
     db::Query rates(connection);
     rates.add(QStringLiteral("SELECT * FROM EMPRATES WHERE EMPCOY = :sEmpCoy"));
-    rates.bind(QStringLiteral("sEmpCoy"), customers::linkKey(empCode.toUpper(), coyCode));
+    rates.bind(QStringLiteral("sEmpCoy"), company::linkKey(empCode.toUpper(), coyCode));
     rates.open();
     std::vector<RatePair> pairs;
     for (rates.first(); !rates.eof(); rates.next())

@@ -16,8 +16,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
-#include "customers/LinkKeys.h"
+#include "company/CompanySettings.h"
+#include "company/LinkKeys.h"
 #include "invoicing/SetBillingForm.h"
 #include "jobreports/ClientWIPRptForm.h"
 #include "jobs/EmpListForm.h"
@@ -324,7 +324,7 @@ void TYUXQuickEntryForm::FormActivate()
     bTablesOpen = false;
     dOldItemCnt = 0;
     try {
-        const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
+        const company::CompanySettings company = company::companySettings(connection(), iCoyCode);
         bGSTEnabled = company.gstEnabled;
         dGSTPercent = company.rate;
         UnitsInfoLabel->setText(unitsText(company.minutesPerChargeUnit));
@@ -881,7 +881,7 @@ void TYUXQuickEntryForm::WIPBtnClick()
     jobreports::TClientWIPRptForm report(this);
     report.iCoycode = iCoyCode;
     report.sJobNo = card_.jobNo;
-    report.sClientCoy = customers::linkKey(card_.cliCode, iCoyCode);
+    report.sClientCoy = company::linkKey(card_.cliCode, iCoyCode);
     ui::showModal(report);
 }
 
@@ -898,7 +898,7 @@ void TYUXQuickEntryForm::BillBtnClick()
     invoicing::TSetBillingForm billing(this);
     billing.setWindowTitle(QStringLiteral("Billing job card : ") + card_.jobNo + QStringLiteral(" ") + cardDesc_);
     billing.iCoyCode = iCoyCode;
-    billing.sClientCoy = customers::linkKey(card_.cliCode, iCoyCode);
+    billing.sClientCoy = company::linkKey(card_.cliCode, iCoyCode);
     billing.sJobNo = card_.jobNo;
     billing.bFrmQEnt = true;
     billing.dToBill = totals_.chargeable().toDouble();

@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "jobs/JobListForm.h"
 #include "jobs/PlantListForm.h"
 #include "jobs/QuickEntryWidgets.h"
@@ -49,7 +49,7 @@ sys::Quantity boxQuantity(const QLineEdit* box)
 // The company's pricing rule, which prices stock charged to jobs as it prices invoice lines.
 stock::StockPricing materialsPricing(db::Connection& connection, int coyCode)
 {
-    return stock::StockPricing(customers::companySettings(connection, coyCode));
+    return stock::StockPricing(company::companySettings(connection, coyCode));
 }
 
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;

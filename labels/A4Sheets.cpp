@@ -8,7 +8,7 @@
 #include <QHash>
 #include <QSizeF>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "labels/LabelItems.h"
 #include "labels/LabelLayout.h"
 #include "platform/db/Connection.h"
@@ -75,7 +75,7 @@ void queueLabels(db::Connection& connection, int coyCode, const QString& code, i
 
 A4Sheet buildA4Sheet(db::Connection& connection, int coyCode, bool barCodes)
 {
-    const stock::StockPricing pricing(customers::companySettings(connection, coyCode));
+    const stock::StockPricing pricing(company::companySettings(connection, coyCode));
     A4Sheet sheet;
     QStringList fields;
     for (int column = 0; column < kAcross; ++column)

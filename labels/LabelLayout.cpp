@@ -7,7 +7,7 @@
 
 #include <QFont>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
@@ -92,7 +92,7 @@ const LayoutDef& LayoutChoice::at(Family family, int size) const
 
 report::Document LabelLayout::build(db::Connection& connection) const
 {
-    const RowTexts texts(stock::StockPricing(customers::companySettings(connection, iCoyCode)), sys::today());
+    const RowTexts texts(stock::StockPricing(company::companySettings(connection, iCoyCode)), sys::today());
 
     report::Report label;
     label.setCustomPage(def_.width, def_.length, def_.margins);

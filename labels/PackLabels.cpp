@@ -6,7 +6,7 @@
 
 #include <QFont>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "labels/LabelItems.h"
 #include "labels/LabelLayout.h"
 #include "platform/db/Connection.h"
@@ -152,7 +152,7 @@ std::optional<PackItem> loadPackItem(db::Connection& connection, int coyCode, co
     const std::unique_ptr<db::Query> row = stockItemRows(connection, coyCode, matCode, ItemCode::StockCode);
     if (row->eof())
         return std::nullopt;
-    const stock::StockPricing pricing(customers::companySettings(connection, coyCode));
+    const stock::StockPricing pricing(company::companySettings(connection, coyCode));
     PackItem item;
     item.matCode = row->asString(QStringLiteral("MATCODE"));
     item.barCode = row->asString(QStringLiteral("BARCODE")).trimmed();

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "cashbook/AcctsListForm.h"
+#include "company/AcctsListForm.h"
 #include "platform/ui/Dialogs.h"
 
 namespace ledger {
@@ -22,7 +22,7 @@ QHBoxLayout* labelRow(QLineEdit* box, QToolButton* list, QLabel* label)
 
 void pickLedgerAccount(QWidget* parent, int coyCode, const QString& tranType, QLineEdit* box)
 {
-    cashbook::TAcctsListForm list(parent);
+    company::TAcctsListForm list(parent);
     list.iCoyCode = coyCode;
     list.sTranType = tranType;
     list.SelectBtn->setEnabled(true);

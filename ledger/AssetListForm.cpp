@@ -2,7 +2,7 @@
 #include "ledger/AssetListForm.h"
 
 #include "cashbook/FormLook.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -29,7 +29,7 @@ void TAssetListForm::FormActivate()
 {
     sPoolCode.clear();
     try {
-        const QString name = customers::companySettings(connection(), iCoyCode).name;
+        const QString name = company::companySettings(connection(), iCoyCode).name;
         setWindowTitle((iPooled != 0 ? QStringLiteral("All assets for :  ") : QStringLiteral("Unpooled asset list for :  "))
                        + name);
     } catch (const db::Error&) {

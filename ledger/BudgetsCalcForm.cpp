@@ -15,11 +15,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "cashbook/AcctsListForm.h"
+#include "company/AcctsListForm.h"
 #include "ledger/BudgetsReportDialogForm.h"
 #include "ledger/BusinessPlanForm.h"
 #include "cashbook/FormLook.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -452,7 +452,7 @@ void TBudgetsCalcForm::FormActivate()
         return;  // back from a list or report opened from here
     activated_ = true;
     try {
-        setWindowTitle(QStringLiteral("Maintaining Budgets for : ") + customers::companySettings(connection(), iCoyCode).name);
+        setWindowTitle(QStringLiteral("Maintaining Budgets for : ") + company::companySettings(connection(), iCoyCode).name);
         StatusPanel2->setText(QLocale().toString(sys::today(), QLocale::LongFormat));
         readAccounts();
         BasisGroup->hide();
@@ -610,7 +610,7 @@ void TBudgetsCalcForm::BusPlanBtnClick()
 
 void TBudgetsCalcForm::AcctListBtnClick()
 {
-    cashbook::TAcctsListForm list(this);
+    company::TAcctsListForm list(this);
     list.iCoyCode = iCoyCode;
     list.sTranType = QStringLiteral("BOTH");
     list.SelectBtn->setEnabled(true);

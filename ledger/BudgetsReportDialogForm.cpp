@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "cashbook/AcctsListForm.h"
+#include "company/AcctsListForm.h"
 #include "platform/db/Connection.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -20,7 +20,7 @@ namespace {
 ui::CodeTable budgetCodes()
 {
     const auto pick = [](QWidget* owner, int coyCode) {
-        cashbook::TAcctsListForm list(owner);
+        company::TAcctsListForm list(owner);
         list.iCoyCode = coyCode;
         list.sTranType = QStringLiteral("BOTH");
         list.SelectBtn->setEnabled(true);

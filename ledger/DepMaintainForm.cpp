@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "cashbook/FormLook.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "ledger/AssetRegister.h"
 #include "ledger/MethodBox.h"
 #include "ledger/GetTransForm.h"
@@ -165,7 +165,7 @@ void TDepMaintainForm::FormActivate()
     sSrchCode.clear();
     bDisChanged = false;
     try {
-        setWindowTitle(QStringLiteral("Maintain assets of ") + customers::companySettings(connection_, iCoyCode).name);
+        setWindowTitle(QStringLiteral("Maintain assets of ") + company::companySettings(connection_, iCoyCode).name);
         if (!items_.active())
             items_.open();
         items_.refresh();

@@ -13,8 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "cashbook/AcctsListForm.h"
-#include "customers/CompanySettings.h"
+#include "company/AcctsListForm.h"
+#include "company/CompanySettings.h"
 #include "ledger/DepMaintainForm.h"
 #include "ledger/DepSchedForm.h"
 #include "platform/db/Connection.h"
@@ -169,7 +169,7 @@ void TDepreciation_Control_Form::FormActivate()
 {
     bEditing = false;
     try {
-        const customers::CompanySettings settings = customers::companySettings(connection(), iCoyCode);
+        const company::CompanySettings settings = company::companySettings(connection(), iCoyCode);
         busName_ = settings.name;
         bGSTEnabled = settings.gstEnabled;
         dGSTPercent = settings.rate;
@@ -270,7 +270,7 @@ void TDepreciation_Control_Form::SaleEditChange()
 
 void TDepreciation_Control_Form::pickAccount(QLineEdit* box, const QString& tranType)
 {
-    cashbook::TAcctsListForm list(this);
+    company::TAcctsListForm list(this);
     list.iCoyCode = iCoyCode;
     list.sTranType = tranType;
     list.SelectBtn->setEnabled(isEditing());

@@ -1,7 +1,7 @@
 // The asset-sale lines list.
 #include "ledger/GetTransForm.h"
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
@@ -27,7 +27,7 @@ void TGetTransForm::FormActivate()
     sSrchCode.clear();
     try {
         setWindowTitle(QStringLiteral("Transactions list of asset sales for :  ")
-                       + customers::companySettings(connection(), iCoyCode).name);
+                       + company::companySettings(connection(), iCoyCode).name);
     } catch (const db::Error&) {
         // The list below says what is wrong with the data folder.
     }

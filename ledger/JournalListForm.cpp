@@ -2,7 +2,7 @@
 #include "ledger/JournalListForm.h"
 
 #include "cashbook/FormLook.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 
@@ -27,7 +27,7 @@ void TJournalListForm::FormActivate()
 {
     sCode.clear();
     setWindowTitle(QStringLiteral("Journal accounts listing for :  ")
-                   + customers::companySettings(connection(), iCoyCode).name);
+                   + company::companySettings(connection(), iCoyCode).name);
     GridPickListForm::FormActivate();
 }
 

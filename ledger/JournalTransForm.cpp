@@ -16,7 +16,7 @@
 #include "cashbook/CBCashTranForm.h"
 #include "cashbook/CashBook.h"
 #include "cashbook/FormLook.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "finreports/CBReportsForm.h"
 #include "ledger/Depreciation_Control_Form.h"
 #include "ledger/JournalListForm.h"
@@ -288,7 +288,7 @@ void TJournalTransForm::openTables()
             }
             if (table == QLatin1String("CBCNTRL"))
                 setWindowTitle(QStringLiteral("Journal end-of-period adjustments for:  ")
-                               + customers::companySettings(connection(), iCoyCode).name);
+                               + company::companySettings(connection(), iCoyCode).name);
         }
         bTablesOpen = true;
         showPeriod();

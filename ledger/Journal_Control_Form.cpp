@@ -14,7 +14,7 @@
 
 #include "cashbook/CashBook.h"
 #include "cashbook/FormLook.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "ledger/AccountBox.h"
 #include "ledger/Journals.h"
 #include "platform/db/Error.h"
@@ -115,7 +115,7 @@ void TJournal_Control_Form::FormActivate()
         return;
     opened_ = true;
     try {
-        busName_ = customers::companySettings(connection(), iCoyCode).name;
+        busName_ = company::companySettings(connection(), iCoyCode).name;
         bNew = false;
         bEditing = false;
         loadRecord();

@@ -4,8 +4,8 @@
 #include <QVariantMap>
 
 #include "cashbook/CashBook.h"
+#include "company/CompanySettings.h"
 #include "company/JournalLines.h"
-#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
@@ -251,7 +251,7 @@ PostResult postJournal(db::Connection& connection, int coyCode, const QString& j
             return result;
         }
         result.journalNumber = state.journalNumber;
-        const customers::CompanySettings company = customers::companySettings(connection, coyCode);
+        const company::CompanySettings company = company::companySettings(connection, coyCode);
 
         struct Line {
             QString number, linkCode, account, type, description;

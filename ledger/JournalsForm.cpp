@@ -12,7 +12,7 @@
 
 #include "cashbook/CashBook.h"
 #include "cashbook/FormLook.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "ledger/AccountBox.h"
 #include "ledger/Journals.h"
 #include "platform/db/Error.h"
@@ -123,7 +123,7 @@ void TJournalsForm::FormActivate()
         return;
     try {
         setWindowTitle(QStringLiteral("Journal accounts maintenance for:  ")
-                       + customers::companySettings(connection(), iCoyCode).name);
+                       + company::companySettings(connection(), iCoyCode).name);
         mode_->setMode(ui::RecordMode::Browse);
         openAccounts({});
         bTablesOpen = true;

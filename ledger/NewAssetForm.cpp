@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "cashbook/FormLook.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "ledger/AssetRegister.h"
 #include "ledger/MethodBox.h"
 #include "platform/db/Connection.h"
@@ -117,7 +117,7 @@ TNewAssetForm::TNewAssetForm(QWidget* parent)
 void TNewAssetForm::FormActivate()
 {
     try {
-        setWindowTitle(QStringLiteral("Entering assets for  ") + customers::companySettings(connection(), iCoyCode).name
+        setWindowTitle(QStringLiteral("Entering assets for  ") + company::companySettings(connection(), iCoyCode).name
                        + QStringLiteral(" where no transaction record exists."));
         const std::optional<YearFields> fields = readYearFields(connection(), iCoyCode);
         hasControlRecord_ = fields.has_value();

@@ -1,7 +1,7 @@
 // Counter payments of invoices, posted as customer receipts.
 #include "pos/CounterPayment.h"
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "debtors/ReceiptPosting.h"
 #include "platform/db/Connection.h"
 
@@ -26,7 +26,7 @@ debtors::ReceiptEntry receiptOf(db::Connection& connection, const CounterPayment
     e.lineDescription = QStringLiteral("Payment for invoice No. ") + invoiceNo;
     e.payDate = payment.payDate;
     e.amount = payment.amount;
-    e.tax = customers::companySettings(connection, payment.coyCode).gstInside(payment.amount);
+    e.tax = company::companySettings(connection, payment.coyCode).gstInside(payment.amount);
     e.payMethod = payment.cash ? kCashMethod : kEftposMethod;
     e.jobNo = payment.jobNo.trimmed();
     e.rule = debtors::TaxRule::PaymentDialog;

@@ -13,7 +13,7 @@
 
 #include "customers/ClientListForm.h"
 #include "customers/CustomerRecords.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "debtors/CoyUnpaidInvoiceListForm.h"
 #include "debtors/DebtorGridColours.h"
 #include "debtors/UnpaidInvoiceRows.h"
@@ -138,7 +138,7 @@ TEFTPOSPaymentsForm::~TEFTPOSPaymentsForm() = default;
 void TEFTPOSPaymentsForm::FormActivate()
 {
     try {
-        const auto company = customers::companySettings(connection(), companyCode(connection()));
+        const auto company = company::companySettings(connection(), companyCode(connection()));
         bGSTEnabled = company.gstEnabled;
         dGSTPercent = company.rate;
         sIncAcct = company.incomeAccount;

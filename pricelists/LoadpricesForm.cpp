@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -175,7 +175,7 @@ void TLoadpricesForm::FormActivate()
     activated_ = true;
     setBackgroundColour(ui::WheatColour);
     try {
-        setWindowTitle(QStringLiteral("Import stock lists for:  ") + customers::companySettings(connection(), iCoyCode).name);
+        setWindowTitle(QStringLiteral("Import stock lists for:  ") + company::companySettings(connection(), iCoyCode).name);
         books_ = stock::readStockModes(connection(), iCoyCode).books;
     } catch (const db::Error& e) {
         if (!ui::showServerTrouble(e))

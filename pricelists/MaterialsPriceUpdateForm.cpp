@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/RowById.h"
@@ -115,7 +115,7 @@ void TMaterialsPriceUpdateForm::FormActivate()
     setBackgroundColour(ui::WheatColour);
     try {
         setWindowTitle(QStringLiteral("Update price lists from selected supplier for:  ")
-                       + customers::companySettings(connection(), iCoyCode).name);
+                       + company::companySettings(connection(), iCoyCode).name);
         books_ = stock::readStockModes(connection(), iCoyCode).books;
     } catch (const db::Error& e) {
         if (!ui::showServerTrouble(e))

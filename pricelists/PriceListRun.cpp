@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "pricelists/ListFile.h"
 #include "pricelists/SourceLayouts.h"
@@ -307,7 +307,7 @@ RunResult Run::run()
     std::unique_ptr<db::Transaction> transaction;
     try {
         if (settings_.takesGst)
-            context_.pricing = stock::StockPricing(customers::companySettings(connection_, request_.coyCode));
+            context_.pricing = stock::StockPricing(company::companySettings(connection_, request_.coyCode));
         if (!file_.open()) {
             result_.outcome = RunResult::Failed;
             result_.stopReason = file_.errorText();

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
@@ -228,7 +228,7 @@ void TAddEditSuppForm::FormActivate()
     bUpDated = false;
     mode_->setMode(ui::RecordMode::Browse);
     try {
-        setWindowTitle(QStringLiteral("Operating on suppliers to : ") + customers::companySettings(connection(), iCoyCode).name);
+        setWindowTitle(QStringLiteral("Operating on suppliers to : ") + company::companySettings(connection(), iCoyCode).name);
         bTablesOpen = true;
         const auto wanted = supplierByKey(connection(), sSuppCoy);
         showSupplier(wanted && wanted->coyCode == iCoyCode ? wanted->id

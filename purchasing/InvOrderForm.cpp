@@ -10,7 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "cashbook/AcctsListForm.h"
+#include "company/AcctsListForm.h"
+#include "company/CBCashAccountForm.h"
 #include "platform/db/Error.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
@@ -20,7 +21,6 @@
 #include "purchasing/Payables.h"
 #include "purchasing/StockOrderForm.h"
 #include "purchasing/StockOrders.h"
-#include "shell/CBCashAccountForm.h"
 
 namespace purchasing {
 
@@ -147,7 +147,7 @@ void TInvOrderForm::CheckInvoiceAccount()
 
 void TInvOrderForm::AcctListBtnClick()
 {
-    cashbook::TAcctsListForm accounts(this, cashbook::accountFormOpener<shell::TCBCashAccountForm>());
+    company::TAcctsListForm accounts(this, company::accountFormOpener<company::TCBCashAccountForm>());
     accounts.iCoyCode = iCoyCode;
     accounts.sTranType = QStringLiteral("EXP");
     accounts.SelectBtn->setEnabled(true);

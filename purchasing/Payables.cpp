@@ -6,7 +6,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
@@ -220,7 +220,7 @@ LineCheck checkLine(db::Connection& connection, const QString& chargeKey, const 
         return check;
     const auto supplier = supplierByKey(connection, charge->suppKey);
     check.supplierRegistered = supplier && supplier->gstRegistered;
-    check.companyGst = customers::companySettings(connection, charge->coyCode).gstEnabled;
+    check.companyGst = company::companySettings(connection, charge->coyCode).gstEnabled;
     return check;
 }
 
@@ -278,7 +278,7 @@ void moveNoteTotal(Charge& charge, bool credit, sys::Money amount)
 sys::Money keptNoteTax(db::Connection& connection, const Charge& charge, sys::Money tax)
 {
     const auto supplier = supplierByKey(connection, charge.suppKey);
-    const bool companyGst = customers::companySettings(connection, charge.coyCode).gstEnabled;
+    const bool companyGst = company::companySettings(connection, charge.coyCode).gstEnabled;
     return companyGst && supplier && supplier->gstRegistered ? tax : sys::Money();
 }
 
@@ -550,7 +550,7 @@ ChargeSaved addCharge(db::Connection& connection, const ChargeHeader& header)
         return saved;
     }
     db::refuseFinalisedDate(connection, header.coyCode, header.entryDate);
-    const bool companyGst = customers::companySettings(connection, header.coyCode).gstEnabled;
+    const bool companyGst = company::companySettings(connection, header.coyCode).gstEnabled;
     saved.transactionNo = takeSupplierTransactionNo(connection, supplier->key);
     connection.insert(QStringLiteral("CREDITORS"),
                       {{QStringLiteral("SUPPCOY"), supplier->key},
@@ -589,7 +589,7 @@ ChargeSave updateCharge(db::Connection& connection, const QString& chargeKey, co
         db::refuseFinalisedDate(connection, charge->coyCode, header.entryDate);
     }
     const auto supplier = supplierByKey(connection, charge->suppKey);
-    const bool companyGst = customers::companySettings(connection, charge->coyCode).gstEnabled;
+    const bool companyGst = company::companySettings(connection, charge->coyCode).gstEnabled;
     db::updateRow(connection, QStringLiteral("CREDITORS"), charge->id,
                   {{QStringLiteral("HASGST"), supplier && supplier->gstRegistered && companyGst ? 1 : 0},
                    {QStringLiteral("LINKCODE"), header.deptLink.trimmed()},

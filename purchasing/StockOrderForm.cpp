@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 
 #include "cashbook/ChqEntryForm.h"
+#include "company/CompanySettings.h"
 #include "customers/ClientListForm.h"
-#include "customers/CompanySettings.h"
 #include "invoicing/StockListForm.h"
 #include "labels/SOChangePrinterForm.h"
 #include "platform/db/Connection.h"
@@ -293,7 +293,7 @@ bool TStockOrderForm::openTables()
 {
     try {
         db::Connection& c = connection();
-        const customers::CompanySettings company = customers::companySettings(c, iCoyCode);
+        const company::CompanySettings company = company::companySettings(c, iCoyCode);
         dGSTPercent = company.rate;
         bCoyGST = company.gstEnabled;
         bAddGST = !company.stockPricesExcludeTax;

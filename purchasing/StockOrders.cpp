@@ -2,8 +2,8 @@
 // supplier invoice of an order.
 #include "purchasing/StockOrders.h"
 
-#include "customers/CompanySettings.h"
-#include "customers/LinkKeys.h"
+#include "company/CompanySettings.h"
+#include "company/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -253,7 +253,7 @@ OrderSave saveStockOrder(db::Connection& connection, int coyCode, const QString&
                        {QStringLiteral("SENT"), entry.placed ? 1 : 0},
                        {QStringLiteral("STATUS"), entry.closed ? 1 : 0},
                        {QStringLiteral("CLICODE"), cliCode},
-                       {QStringLiteral("CLIENTCOY"), cliCode.isEmpty() ? QString() : customers::linkKey(cliCode, coyCode)}};
+                       {QStringLiteral("CLIENTCOY"), cliCode.isEmpty() ? QString() : company::linkKey(cliCode, coyCode)}};
     if (adding) {
         // Customer orders share the numbers: no order of any kind may already hold this one.
         if (number.isEmpty()
@@ -412,7 +412,7 @@ OrderLineSaved saveStockOrderLine(db::Connection& connection, int coyCode, const
             return saved;
         }
     }
-    const customers::CompanySettings company = customers::companySettings(connection, coyCode);
+    const company::CompanySettings company = company::companySettings(connection, coyCode);
     const std::optional<Supplier> supplier = findSupplier(connection, coyCode, order->suppCode);
     const bool registered = supplier && supplier->gstRegistered;
     saved.total = keepsItsAmount(old ? std::optional(StoredOrderLine{old->ordered, old->unitCharge, old->amount}) : std::nullopt,
@@ -724,7 +724,7 @@ OrderInvoice createOrderInvoice(db::Connection& connection, const OrderInvoiceEn
     if (!order->amount.isPositive())
         return refused(OrderInvoiceResult::NotPositive);
 
-    const customers::CompanySettings company = customers::companySettings(connection, entry.coyCode);
+    const company::CompanySettings company = company::companySettings(connection, entry.coyCode);
     const std::optional<Supplier> supplier = findSupplier(connection, entry.coyCode, order->suppCode);
     const bool registered = supplier && supplier->gstRegistered;
     ChargeHeader header;

@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -255,7 +255,7 @@ void TSuppChargeCrDrForm::FormActivate()
     if (bTablesOpen)
         return;
     try {
-        const auto company = customers::companySettings(connection(), iCoyCode);
+        const auto company = company::companySettings(connection(), iCoyCode);
         bGSTEnabled = company.gstEnabled;
         dGSTPercent = company.rate;
         bTablesOpen = true;

@@ -17,8 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "cashbook/AcctsListForm.h"
-#include "customers/CompanySettings.h"
+#include "company/AcctsListForm.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -38,9 +38,9 @@
 #include "purchasing/SupplierChargesForm.h"
 #include "purchasing/SuppRptDiaForm.h"
 #include "purchasing/SupplierViewForm.h"
-#include "shell/CBCashAccountForm.h"
-#include "shell/DeptViewForm.h"
-#include "shell/LedgerAccounts.h"
+#include "company/CBCashAccountForm.h"
+#include "company/DeptViewForm.h"
+#include "company/LedgerAccounts.h"
 
 namespace purchasing {
 
@@ -488,7 +488,7 @@ void TSuppChargesForm::FormActivate()
     if (bTablesOpen)
         return;
     try {
-        const auto company = customers::companySettings(connection(), iCoyCode);
+        const auto company = company::companySettings(connection(), iCoyCode);
         sBusName = company.name;
         bGSTEnabled = company.gstEnabled;
         dGSTPercent = company.rate;
@@ -646,7 +646,7 @@ void TSuppChargesForm::showCharge(qint64 id)
     CreditsEdit->setText(charge->credits.text());
     bGSTCalc = charge->locked;
     GstLabel->setText(bGSTCalc ? QStringLiteral("G.S.T. calculated.") : QStringLiteral("G.S.T. not calculated."));
-    const auto department = sDeptLink.isEmpty() ? std::nullopt : shell::departmentByLink(connection(), iCoyCode, sDeptLink);
+    const auto department = sDeptLink.isEmpty() ? std::nullopt : company::departmentByLink(connection(), iCoyCode, sDeptLink);
     DeptEdit->setText(department ? department->deptCode : QString());
     DeptLabel->setText(department ? QStringLiteral("Invoice is for department  ") + department->name
                                   : QStringLiteral("Company level invoice."));
@@ -737,7 +737,7 @@ void TSuppChargesForm::DeptEditChange()
         return;
     }
     try {
-        const auto department = shell::findDepartment(connection(), iCoyCode, code);
+        const auto department = company::findDepartment(connection(), iCoyCode, code);
         sDeptLink = department ? department->linkCode : QString();
         DeptLabel->setText(department ? QStringLiteral("Invoice is for department :  ") + department->name
                                       : QStringLiteral("Department not found."));
@@ -748,7 +748,7 @@ void TSuppChargesForm::DeptEditChange()
 
 void TSuppChargesForm::DeptListBtnClick()
 {
-    shell::TDeptViewForm departments(this);
+    company::TDeptViewForm departments(this);
     departments.iCoyCode = iCoyCode;
     departments.bSelected = false;
     departments.CodeHolder.clear();
@@ -1003,7 +1003,7 @@ void TSuppChargesForm::AccountEditChange()
 
 void TSuppChargesForm::AcctListBtnClick()
 {
-    cashbook::TAcctsListForm accounts(this, cashbook::accountFormOpener<shell::TCBCashAccountForm>());
+    company::TAcctsListForm accounts(this, company::accountFormOpener<company::TCBCashAccountForm>());
     accounts.iCoyCode = iCoyCode;
     accounts.sTranType = QStringLiteral("EXP");
     accounts.SelectBtn->setEnabled(lineMode_->changing());

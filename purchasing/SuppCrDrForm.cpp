@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/system/Clock.h"
@@ -118,7 +118,7 @@ void TSuppCrDrForm::FormActivate()
     if (bTablesOpen)
         return;
     try {
-        const auto company = customers::companySettings(connection(), iCoyCode);
+        const auto company = company::companySettings(connection(), iCoyCode);
         bGSTEnabled = company.gstEnabled;
         dGSTPercent = company.rate;
         const auto supplier = supplierByKey(connection(), sSuppCoy);

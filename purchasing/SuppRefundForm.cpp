@@ -13,8 +13,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "cashbook/AcctsListForm.h"
-#include "customers/CompanySettings.h"
+#include "company/AcctsListForm.h"
+#include "company/CBCashAccountForm.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -32,7 +33,6 @@
 #include "purchasing/RowSteps.h"
 #include "purchasing/SupplierRefunds.h"
 #include "purchasing/SupplierViewForm.h"
-#include "shell/CBCashAccountForm.h"
 
 namespace purchasing {
 
@@ -248,7 +248,7 @@ void TSuppRefundForm::FormActivate()
     if (bTablesOpen)
         return;
     try {
-        const auto company = customers::companySettings(connection(), iCoyCode);
+        const auto company = company::companySettings(connection(), iCoyCode);
         sBusName = company.name;
         sGSTType = company.gstBasis;
         bCompanyGst = company.gstEnabled;
@@ -462,7 +462,7 @@ void TSuppRefundForm::InvListBtnClick()
 
 void TSuppRefundForm::AcctListBtnClick()
 {
-    cashbook::TAcctsListForm accounts(this, cashbook::accountFormOpener<shell::TCBCashAccountForm>());
+    company::TAcctsListForm accounts(this, company::accountFormOpener<company::TCBCashAccountForm>());
     accounts.iCoyCode = iCoyCode;
     accounts.sTranType = QStringLiteral("INC");
     accounts.SelectBtn->setEnabled(mode_->changing());

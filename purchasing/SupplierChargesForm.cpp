@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -98,7 +98,7 @@ void TSupplierChargesForm::FormActivate()
 {
     SupplierNavigator->setVisible(sSuppCoy.trimmed().isEmpty());
     try {
-        sBusName = customers::companySettings(connection(), iCoyCode).name;
+        sBusName = company::companySettings(connection(), iCoyCode).name;
         listedKey_.clear();
         sSuppCode.clear();
         if (!sSuppCoy.trimmed().isEmpty()) {

@@ -3,8 +3,8 @@
 
 #include <functional>
 
+#include "company/CompanySettings.h"
 #include "company/JournalLines.h"
-#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/GstLock.h"
 #include "platform/db/Query.h"
@@ -68,7 +68,7 @@ struct EverySave {
 EverySave everySave(db::Connection& connection, int coyCode, const Supplier& supplier, const RefundEntry& e,
                     const RefundAccount& account)
 {
-    const auto company = customers::companySettings(connection, coyCode);
+    const auto company = company::companySettings(connection, coyCode);
     const bool gst = refundHasGst(company.gstEnabled, supplier.gstRegistered);
     const QString acct = e.account.trimmed();
     EverySave s;

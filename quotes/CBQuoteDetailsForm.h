@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "invoicing/LinePricing.h"
 #include "platform/ui/Form.h"
 #include "quotes/LineMessages.h"
@@ -46,7 +46,7 @@ inline const QString kNonStockItem = QStringLiteral("Non-stock item!");
 struct QuoteContext {
     db::Connection* connection = nullptr;
     QuoteRef ref;
-    customers::CompanySettings company;
+    company::CompanySettings company;
     bool chainPriceBreaks = false;  // chain items' volume discounts in use
     int lineCount = 0;
     int currentLineNo = 0;

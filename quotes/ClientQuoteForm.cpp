@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "customers/ClientListForm.h"
 #include "customers/JobNumbers.h"
 #include "customers/NewClientForm.h"
@@ -334,7 +334,7 @@ void TClientQuoteForm::FormActivate()
             return;
         }
         setWindowTitle(QStringLiteral("Maintain quotes/estimates for :  ")
-                       + customers::companySettings(connection(), iCoyCode).name);
+                       + company::companySettings(connection(), iCoyCode).name);
         PageControl->setCurrentIndex(0);
         if (!activated_) {
             activated_ = true;

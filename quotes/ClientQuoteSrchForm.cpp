@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -100,7 +100,7 @@ void TClientQuoteSrchForm::FormActivate()
     sQuoteNo.clear();
     sCliCode.clear();
     try {
-        setWindowTitle(QStringLiteral("Listing quotes for :  ") + customers::companySettings(connection(), iCoyCode).name);
+        setWindowTitle(QStringLiteral("Listing quotes for :  ") + company::companySettings(connection(), iCoyCode).name);
         rows_ = std::make_unique<db::Query>(connection());
         rows_->setSql(QStringLiteral("SELECT Q.*, ROW_NUMBER() OVER (ORDER BY %1) AS RECNO FROM CBQUOTES Q "
                                      "WHERE COYCODE = :iCoyCode ORDER BY %1").arg(db::identity()));

@@ -17,7 +17,7 @@
 #include "platform/db/RowById.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "quotes/JobEstimates.h"
 #include "stock/StockItemList.h"
 
@@ -120,7 +120,7 @@ void TDisQuoteForm::initialise()
 {
     pricing = {};
     if (hasConnection())
-        pricing = stock::StockPricing(customers::companySettings(connection(), iCoyCode));
+        pricing = stock::StockPricing(company::companySettings(connection(), iCoyCode));
     bRunning = true;
     if (bEditing)
         loadLine();

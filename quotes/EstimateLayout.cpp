@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QMap>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "layouts/DocumentHeader.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -64,7 +64,7 @@ report::Document EstimateLayout::build()
     // Every line's charge is held as the company keeps its amounts (stock/StockPricing.h), as the
     // job's ledgers and invoices hold them: with its GST when they include GST, without when
     // they exclude it. The print shows them so and the GST of each section.
-    const customers::CompanySettings company = customers::companySettings(connection, iCoyCode);
+    const company::CompanySettings company = company::companySettings(connection, iCoyCode);
     const stock::StockPricing pricing(company);
     const bool excluding = company.exclusive;
 

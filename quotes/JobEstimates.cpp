@@ -1,7 +1,7 @@
 // Numbering, totals, line writes, ledger posting, supplier orders and copies of job estimates.
 #include "quotes/JobEstimates.h"
 
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "jobs/QuickEntryPosting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -62,7 +62,7 @@ QVariantMap ownerFields(const LineOwner& owner)
             {QStringLiteral("QUOTENO"), owner.quoteNo},
             {QStringLiteral("JOBNO"), owner.jobNo},
             {QStringLiteral("CLICODE"), owner.cliCode},
-            {QStringLiteral("CLIENTCOY"), customers::linkKey(owner.cliCode, owner.coyCode)}};
+            {QStringLiteral("CLIENTCOY"), company::linkKey(owner.cliCode, owner.coyCode)}};
 }
 
 sys::Money sumOf(db::Connection& connection, const QString& table, const QString& field, int coyCode,

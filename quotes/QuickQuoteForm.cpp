@@ -291,7 +291,7 @@ void TQuickQuoteForm::FormActivate()
 void TQuickQuoteForm::readSettings()
 {
     try {
-        company_ = customers::companySettings(connection(), iCoyCode);
+        company_ = company::companySettings(connection(), iCoyCode);
         db::Query company(connection());
         company.setSql(QStringLiteral("SELECT BUSCODE, BUSNAME FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
         company.bind(QStringLiteral("iCoyCode"), iCoyCode);

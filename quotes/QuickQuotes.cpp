@@ -3,8 +3,8 @@
 
 #include <QDir>
 
-#include "customers/CompanySettings.h"
-#include "customers/LinkKeys.h"
+#include "company/CompanySettings.h"
+#include "company/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -133,7 +133,7 @@ QuoteSave saveQuoteHeader(db::Connection& connection, const QuoteRef& quote, con
         headers.set(QStringLiteral("QUOTENO"), quote.quoteNo.trimmed());
         headers.set(QStringLiteral("CLICODE"), quote.cliCode.trimmed());
         headers.set(QStringLiteral("CLIQUOTECO"), quote.linkKey());
-        headers.set(QStringLiteral("CLIENTCOY"), customers::linkKey(quote.cliCode, quote.coyCode));
+        headers.set(QStringLiteral("CLIENTCOY"), company::linkKey(quote.cliCode, quote.coyCode));
         headers.set(QStringLiteral("COYCODE"), quote.coyCode);
         headers.set(QStringLiteral("QUAMOUNT"), 0.0);
     } else {
@@ -151,7 +151,7 @@ QuoteSave saveQuoteHeader(db::Connection& connection, const QuoteRef& quote, con
     return QuoteSave::Saved;
 }
 
-QuoteTotals quoteTotals(sys::Money quAmount, const customers::CompanySettings& company)
+QuoteTotals quoteTotals(sys::Money quAmount, const company::CompanySettings& company)
 {
     QuoteTotals totals;
     totals.total = quAmount;
@@ -164,7 +164,7 @@ QuoteLinePosting addQuoteLine(db::Connection& connection, const QuoteRef& quote,
 {
     db::Transaction transaction(connection);
     const sys::Money total = storedTotal(connection, quote);
-    const customers::CompanySettings company = customers::companySettings(connection, quote.coyCode);
+    const company::CompanySettings company = company::companySettings(connection, quote.coyCode);
     const int lineNo = connection.scalar(QStringLiteral("SELECT MAX(QUOLINENUM) FROM QUOTEDET WHERE QUOCLICOY = ?"),
                                          {quote.linkKey()}).toInt() + 1;
     db::Table lines(connection, QStringLiteral("QUOTEDET"));
@@ -187,7 +187,7 @@ QuoteLinePosting changeQuoteLine(db::Connection& connection, const QuoteRef& quo
 {
     db::Transaction transaction(connection);
     const sys::Money total = storedTotal(connection, quote);
-    const customers::CompanySettings company = customers::companySettings(connection, quote.coyCode);
+    const company::CompanySettings company = company::companySettings(connection, quote.coyCode);
     const StoredLine old = readLine(connection, quote, lineNo);
     db::Table lines(connection, QStringLiteral("QUOTEDET"));
     seekLine(lines, quote, lineNo);
@@ -205,7 +205,7 @@ QuoteLinePosting deleteQuoteLine(db::Connection& connection, const QuoteRef& quo
 {
     db::Transaction transaction(connection);
     const sys::Money total = storedTotal(connection, quote);
-    const customers::CompanySettings company = customers::companySettings(connection, quote.coyCode);
+    const company::CompanySettings company = company::companySettings(connection, quote.coyCode);
     const StoredLine old = readLine(connection, quote, lineNo);
     if (!old.exists)
         throw db::Error(QStringLiteral("Line %1 of quote %2 is not on file.").arg(lineNo).arg(quote.quoteNo));

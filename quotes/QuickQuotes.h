@@ -21,7 +21,7 @@
 #include "invoicing/InvoiceRecords.h"
 #include "platform/system/Money.h"
 
-namespace customers {
+namespace company {
 struct CompanySettings;
 }
 namespace db {
@@ -78,7 +78,7 @@ struct QuoteTotals {
     sys::Money gst;
     sys::Money excluding;
 };
-QuoteTotals quoteTotals(sys::Money quAmount, const customers::CompanySettings& company);
+QuoteTotals quoteTotals(sys::Money quAmount, const company::CompanySettings& company);
 
 // One line as the line editor stores it: a priced line, as an invoice line is (its job and kind
 // fields are not used on quotes).

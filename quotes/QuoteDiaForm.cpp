@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "layouts/InvoiceLayout.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"

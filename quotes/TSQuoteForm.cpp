@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/WipLedgers.h"
 #include "platform/db/Connection.h"
@@ -97,7 +97,7 @@ void TTSQuoteForm::price(const QString& type, sys::Quantity units, bool fixed)
     const QString empCode = CodeEdit->text().trimmed();
     const int rates = connection()
                           .scalar(QStringLiteral("SELECT COUNT(*) FROM EMPRATES WHERE EMPCOY = ?"),
-                                  {customers::linkKey(empCode.toUpper(), iCoyCode)})
+                                  {company::linkKey(empCode.toUpper(), iCoyCode)})
                           .toInt();
     if (rates == 0) {
         ui::showMessage(kNoRatesForEmployee);

@@ -1,7 +1,7 @@
 // The chart of accounts audit list.
 #include "shell/AcctAudRptForm.h"
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -13,7 +13,7 @@ namespace shell {
 
 std::optional<report::Document> TAcctAudRptForm::build(db::Connection& connection) const
 {
-    const QString busName = customers::companySettings(connection, iCoyCode).name;
+    const QString busName = company::companySettings(connection, iCoyCode).name;
     db::Query rows(connection);
     rows.add(QStringLiteral("SELECT * FROM CBACCDET"));
     rows.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));

@@ -11,12 +11,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "company/AccountBoxes.h"
+#include "company/DeptAcctListForm.h"
+#include "company/DeptViewForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/AccountBoxes.h"
-#include "shell/DeptAcctListForm.h"
-#include "shell/DeptViewForm.h"
 
 namespace shell {
 
@@ -28,7 +28,7 @@ TAcctDetForm::TAcctDetForm(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* outer = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    Boxes = std::make_unique<AccountBoxes>(this, form, QStringLiteral("Apply sales tax"),
+    Boxes = std::make_unique<company::AccountBoxes>(this, form, QStringLiteral("Apply sales tax"),
                                            QStringLiteral("Department/Division"),
                                            QStringLiteral("Check if this account is to be included in the profit and lost statement"));
     outer->addLayout(form);
@@ -108,20 +108,20 @@ void TAcctDetForm::DeptEditChange()
     if (editing() && editPressed_ && Boxes->DeptEdit->text() != deptAtEdit_) {
         bool refused = false;
         try {
-            refused = accountHasJournalLines(connection(), iCoyCode, sCode);
+            refused = company::accountHasJournalLines(connection(), iCoyCode, sCode);
         } catch (const db::Error& e) {
             ui::showError(e.message());
         }
         if (refused) {
             ui::beep();
-            ui::showError(DepartmentHasTransactionsText, ui::Buttons::Cancel);
+            ui::showError(company::DepartmentHasTransactionsText, ui::Buttons::Cancel);
             Boxes->setDepartmentText(deptAtEdit_);
-            Boxes->lookUpDepartment(connection(), iCoyCode, DepartmentNotFoundText);
+            Boxes->lookUpDepartment(connection(), iCoyCode, company::DepartmentNotFoundText);
             return;
         }
     }
     try {
-        Boxes->lookUpDepartment(connection(), iCoyCode, DepartmentNotFoundText);
+        Boxes->lookUpDepartment(connection(), iCoyCode, company::DepartmentNotFoundText);
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -131,17 +131,17 @@ void TAcctDetForm::SaveBtnClick()
 {
     if (!hasConnection())
         return;
-    const AccountEntry entry = Boxes->entry();
+    const company::AccountEntry entry = Boxes->entry();
     if (entry.code.isEmpty()) {
         ui::refuse(EnterLedgerCodeText, ui::MessageKind::Error);
         return;
     }
     try {
-        if (!editing() && accountExists(connection(), iCoyCode, entry.code)) {
-            ui::refuse(DuplicateAccountText, ui::MessageKind::Error);
+        if (!editing() && company::accountExists(connection(), iCoyCode, entry.code)) {
+            ui::refuse(company::DuplicateAccountText, ui::MessageKind::Error);
             return;
         }
-        const auto save = [&] { saveAccount(connection(), iCoyCode, entry, !editing()); };
+        const auto save = [&] { company::saveAccount(connection(), iCoyCode, entry, !editing()); };
         if (!editing())
             save();
         else if (!Boxes->shown.save(connection(), save))
@@ -160,7 +160,7 @@ void TAcctDetForm::CancelBtnClick()
 
 void TAcctDetForm::DeptPickBtnClick()
 {
-    TDeptViewForm list(this);
+    company::TDeptViewForm list(this);
     list.iCoyCode = iCoyCode;
     if (ui::showModal(list) == QDialog::Accepted && list.bSelected)
         Boxes->DeptEdit->setText(list.CodeHolder);
@@ -168,7 +168,7 @@ void TAcctDetForm::DeptPickBtnClick()
 
 void TAcctDetForm::CodePickBtnClick()
 {
-    TDeptAcctListForm list(this);
+    company::TDeptAcctListForm list(this);
     list.iCoyCode = iCoyCode;
     list.sTypeCode = QStringLiteral("BOTH");
     list.setWindowTitle(QStringLiteral("View accounts."));

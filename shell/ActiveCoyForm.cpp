@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -118,7 +118,7 @@ void TActiveCoyForm::CodeEditChange()
     }
     current_ = found;
     try {
-        NameEdit->setText(customers::companySettings(connection(), companies_[found].second).name);
+        NameEdit->setText(company::companySettings(connection(), companies_[found].second).name);
         bAcctExists = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CBBNKACT WHERE BUSCODE = ?"),
                                           {code}).toInt() > 0;
     } catch (const db::Error& e) {

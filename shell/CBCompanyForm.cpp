@@ -14,7 +14,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "cashbook/AcctsListForm.h"
+#include "company/AcctsListForm.h"
+#include "company/CBCashAccountForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
@@ -23,7 +24,6 @@
 #include "platform/system/Money.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WriteFailure.h"
-#include "shell/CBCashAccountForm.h"
 #include "shell/CompanyRecord.h"
 
 namespace shell {
@@ -194,7 +194,7 @@ void TCBCompanyForm::IncDefaultLookupBtnClick()
 {
     if (!hasRecord())
         return;
-    cashbook::TAcctsListForm list(this, cashbook::accountFormOpener<TCBCashAccountForm>());
+    company::TAcctsListForm list(this, company::accountFormOpener<company::TCBCashAccountForm>());
     list.iCoyCode = int(control()->asInt(QStringLiteral("COYCODE")));
     list.sTranType = QStringLiteral("INC");
     ui::showModal(list);

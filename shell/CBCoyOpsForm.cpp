@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
@@ -306,7 +306,7 @@ void TCBCoyOpsForm::BankTransactionsBtnClick()
 void TCBCoyOpsForm::RecurringTransactionsBtnClick()
 {
     ui::ScreenContext context(this, iCoyCode);
-    context.description = customers::companySettings(connection(), iCoyCode).name;
+    context.description = company::companySettings(connection(), iCoyCode).name;
     ui::openScreen(QStringLiteral("Recurring transactions"), context);
 }
 

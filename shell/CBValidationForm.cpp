@@ -12,7 +12,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
+#include "company/LedgerAccounts.h"
 #include "ledger/BudgetsCalcForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/RecordNavigator.h"
 #include "shell/AcctAudRptForm.h"
 #include "shell/AcctDetForm.h"
-#include "shell/LedgerAccounts.h"
 
 namespace shell {
 
@@ -71,7 +71,7 @@ TCBValidationForm::TCBValidationForm(QWidget* parent)
         const QVariant first = connection().scalar(QStringLiteral("SELECT MIN(COYCODE) FROM CBCNTRL"));
         if (first.isValid() && !first.isNull()) {
             iCoyCode = first.toInt();
-            sBusName = customers::companySettings(connection(), iCoyCode).name;
+            sBusName = company::companySettings(connection(), iCoyCode).name;
         }
         readAccounts();
         readDepartments();
@@ -399,7 +399,7 @@ void TCBValidationForm::SaveBtnClick()
         ui::showMessage(EnterDepartmentCodeText);
         return;
     }
-    DepartmentEntry e;
+    company::DepartmentEntry e;
     e.deptCode = DeptCodeEdit->text();
     e.manFName = ManFNameEdit->text();
     e.manInit = ManInitEdit->text();
@@ -421,11 +421,11 @@ void TCBValidationForm::SaveBtnClick()
     QString link;
     try {
         if (mode_ == Mode::Adding) {
-            const int number = addDepartment(connection(), iCoyCode, e);
+            const int number = company::addDepartment(connection(), iCoyCode, e);
             link = QString::number(iCoyCode) + QLatin1Char('-') + QString::number(number);
         } else {
             link = currentDepartment().value(QStringLiteral("LINKCODE")).toString();
-            updateDepartment(connection(), iCoyCode, link, e);
+            company::updateDepartment(connection(), iCoyCode, link, e);
         }
         readDepartments();
     } catch (const db::Error&) {
@@ -457,8 +457,8 @@ void TCBValidationForm::DeleteBtnClick()
             return;
         const QString code = AccountGrid->currentValue(QStringLiteral("ACCTCODE")).toString().trimmed();
         try {
-            if (!deleteAccount(connection(), iCoyCode, code))
-                ui::showWarning(AccountInUseText.arg(code));
+            if (!company::deleteAccount(connection(), iCoyCode, code))
+                ui::showWarning(company::AccountInUseText.arg(code));
             readAccounts();
         } catch (const db::Error& e) {
             ui::showError(e.message());
@@ -472,7 +472,7 @@ void TCBValidationForm::DeleteBtnClick()
     const QVariantMap dept = currentDepartment();
     const QString link = dept.value(QStringLiteral("LINKCODE")).toString();
     try {
-        if (!deleteDepartment(connection(), iCoyCode, link)) {
+        if (!company::deleteDepartment(connection(), iCoyCode, link)) {
             ui::showWarning(QStringLiteral("Cannot Delete!  Department ") + dept.value(QStringLiteral("BUSNAME")).toString()
                             + QStringLiteral(" ") + QStringLiteral(" has accounts.  Remove them first."));
             return;

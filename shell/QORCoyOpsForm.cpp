@@ -12,7 +12,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -277,7 +277,7 @@ void TQORCoyOpsForm::FormActivate()
         b->setVisible(!bFrmWkshp);
     setBackgroundColour(ui::HubColour);
     try {
-        const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
+        const company::CompanySettings company = company::companySettings(connection(), iCoyCode);
         const QString busName = company.name;
         BusNameEdit->setText(busName);
         CoyDescEdit->setText(company.description);

@@ -20,7 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/LinkKeys.h"
+#include "company/DeptViewForm.h"
+#include "company/LinkKeys.h"
 #include "jobs/CodeTables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -37,7 +38,6 @@
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/WriteFailure.h"
 #include "shell/ChangeRatesForm.h"
-#include "shell/DeptViewForm.h"
 #include "shell/NewEmployeeForm.h"
 
 namespace shell {
@@ -626,7 +626,7 @@ void TValidationForm::followStaffRates()
 {
     if (!parts_->rates)
         return;
-    const QString key = customers::linkKey(EmployeeGrid->currentRow() < 0 ? QStringLiteral("\x01")
+    const QString key = company::linkKey(EmployeeGrid->currentRow() < 0 ? QStringLiteral("\x01")
                                           : EmployeeGrid->value(EmployeeGrid->currentRow(), QStringLiteral("EMPCODE")).toString(),
                                       coyCode_);
     parts_->rates->setRange({key}, {key});
@@ -726,7 +726,7 @@ void TValidationForm::DeptPickButtonClick()
 {
     if (!bTablesOpen)
         return;
-    TDeptViewForm list(this);
+    company::TDeptViewForm list(this);
     list.iCoyCode = coyCode_;
     // Choosing is offered only while an overhead is being added or edited; otherwise it is a view.
     list.SelectBtn->setEnabled(!bBrowsing);

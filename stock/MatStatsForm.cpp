@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
@@ -192,7 +192,7 @@ void TMatStatsForm::FormActivate()
     try {
         if (!hasConnection()) {
             const QString busName =
-                customers::companySettings(connection(), iCoyCode).name;
+                company::companySettings(connection(), iCoyCode).name;
             setWindowTitle(QStringLiteral("Stock card summary for :  ") + busName);
             bHasBooks = isBookMode(connection(), iCoyCode);
             bQJInstalled = connection().hasTable(QStringLiteral("CSHSALES"));

@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/ContainsSearch.h"
@@ -336,7 +336,7 @@ void TMaterialsForm::FormActivate()
         return;
     try {
         const QString business =
-            customers::companySettings(connection(), iCoyCode).name;
+            company::companySettings(connection(), iCoyCode).name;
         setWindowTitle(QStringLiteral("Stock management for :  ") + business);
     } catch (const db::Error&) {
         // The caption goes without the company's name; the lists say what is wrong.

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -59,7 +59,7 @@ void TPackagesListForm::FormActivate()
 {
     sCode.clear();
     try {
-        const QString busName = customers::companySettings(connection(), iCoyCode).name;
+        const QString busName = company::companySettings(connection(), iCoyCode).name;
         setWindowTitle(QStringLiteral("List of stock packages/options for  ") + busName);
         DBGrid1->clearSource();
         rows_ = std::make_unique<db::Query>(connection());

@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -157,7 +157,7 @@ void TStockConfigForm::FormActivate()
     activated_ = true;
     setBackgroundColour(ui::WheatColour);
     try {
-        busName_ = customers::companySettings(connection(), iCoyCode).name;
+        busName_ = company::companySettings(connection(), iCoyCode).name;
         setWindowTitle(QStringLiteral("Maintain stock configuration for :  ") + busName_);
         loadSettings();
         openCustomers(customerRow_);

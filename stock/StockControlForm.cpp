@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -206,7 +206,7 @@ void TStockControlForm::FormActivate()
         connection();
         setBackgroundColour(ui::WheatColour);
         const QString business =
-            customers::companySettings(connection(), iCoyCode).name;
+            company::companySettings(connection(), iCoyCode).name;
         setWindowTitle(QStringLiteral("Stock line maintenance for :  ") + business);
         readLines(currentLine());
     } catch (const db::Error& error) {

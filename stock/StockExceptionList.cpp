@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
@@ -63,7 +63,7 @@ bool StockExceptionList::connectAndTitle(const QString& prefix)
 {
     try {
         const QString busName =
-            customers::companySettings(connection(), iCoyCode).name;
+            company::companySettings(connection(), iCoyCode).name;
         setWindowTitle(prefix + busName);
         return true;
     } catch (const db::Error& e) {

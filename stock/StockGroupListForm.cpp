@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -64,7 +64,7 @@ void TStockGroupListForm::FormActivate()
         connection();
         setBackgroundColour(ui::WheatColour);
         const QString business =
-            customers::companySettings(connection(), iCoyCode).name;
+            company::companySettings(connection(), iCoyCode).name;
         setWindowTitle(QStringLiteral("Select/View stock groups of :  ") + business);
         readLines();
         const QString start = !sLineCode.trimmed().isEmpty() ? sLineCode.trimmed()

@@ -4,7 +4,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
@@ -30,7 +30,7 @@ const QString kNoItemsForSupplier = QStringLiteral("No stock items for the selec
 
 QString businessName(db::Connection& connection, int coyCode)
 {
-    return customers::companySettings(connection, coyCode).name;
+    return company::companySettings(connection, coyCode).name;
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -44,7 +44,7 @@ void TStockLineForm::FormActivate()
         connection();
         setBackgroundColour(ui::WheatColour);
         const QString business =
-            customers::companySettings(connection(), iCoyCode).name;
+            company::companySettings(connection(), iCoyCode).name;
         setWindowTitle(QStringLiteral("View/Select Stock Lines for: ") + business);
         TitleRow->setBoldSection(-1);
         listLines(QString());

@@ -1,7 +1,7 @@
 // The pricing rule of lines and stock values.
 #include "stock/StockPricing.h"
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "stock/StockItems.h"
 
 namespace stock {
@@ -21,7 +21,7 @@ PriceBasis basisOf(const StockItem& item)
     return isChainItem(item) ? PriceBasis::Chain : PriceBasis::Stock;
 }
 
-StockPricing::StockPricing(const customers::CompanySettings& company, bool zeroRated)
+StockPricing::StockPricing(const company::CompanySettings& company, bool zeroRated)
     : rate_(company.rate), exclusive_(company.exclusive),
       stockPricesExcludeTax_(company.stockPricesExcludeTax), zeroRated_(zeroRated)
 {

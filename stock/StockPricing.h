@@ -23,7 +23,7 @@
 //   several units the printed unit rate times the units may differ from the amount by a cent.
 //
 // Use:
-//     const stock::StockPricing pricing(customers::companySettings(connection, coy));
+//     const stock::StockPricing pricing(company::companySettings(connection, coy));
 //     const auto line = pricing.line(item.retail, stock::PriceBasis::Stock, units, discount);
 //     // line.unitPrice -> UNITCHAR, line.amount -> LINEAMT, line.gst -> LINEGST, line.total -> INVAMOUNT
 #pragma once
@@ -32,7 +32,7 @@
 
 #include "platform/system/Money.h"
 
-namespace customers {
+namespace company {
 struct CompanySettings;
 }
 
@@ -64,7 +64,7 @@ class StockPricing {
 public:
     // A company without GST.
     StockPricing() = default;
-    explicit StockPricing(const customers::CompanySettings& company, bool zeroRated = false);
+    explicit StockPricing(const company::CompanySettings& company, bool zeroRated = false);
     StockPricing(sys::Percent rate, bool exclusive, bool stockPricesExcludeTax, bool zeroRated = false);
 
     // The company's GST rate (0 with GST off), whether its amounts exclude GST, whether its stock

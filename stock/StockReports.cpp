@@ -5,7 +5,7 @@
 
 #include <QHash>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -56,7 +56,7 @@ void watchProgress(report::Band& band, const RowProgress& progress)
 
 QString businessName(db::Connection& connection, int coyCode)
 {
-    return customers::companySettings(connection, coyCode).name;
+    return company::companySettings(connection, coyCode).name;
 }
 
 bool clothing(StockListLayout layout)

@@ -1,7 +1,7 @@
 // Stock settings, stock modes and the stock-order counter.
 #include "stock/StockSettings.h"
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
@@ -60,7 +60,7 @@ void openSettingsRow(db::Query& q, int coyCode)
 
 QString businessName(db::Connection& connection, int coyCode)
 {
-    return customers::companySettings(connection, coyCode).name;
+    return company::companySettings(connection, coyCode).name;
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
@@ -57,7 +57,7 @@ struct WaitCursor {
 
 QString businessName(db::Connection& connection, int coyCode)
 {
-    return customers::companySettings(connection, coyCode).name;
+    return company::companySettings(connection, coyCode).name;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The stock take reports.
 #include "stock/StockTakeReports.h"
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
@@ -16,7 +16,7 @@ const QString kMoney = QStringLiteral("0.00");
 
 QString businessName(db::Connection& connection, int coyCode)
 {
-    return customers::companySettings(connection, coyCode).name;
+    return company::companySettings(connection, coyCode).name;
 }
 
 } // namespace
@@ -81,7 +81,7 @@ report::Document stockTakeAuditDocument(db::Connection& connection, int coyCode,
 
 report::Document stockValueDocument(db::Connection& connection, int coyCode, const QDate& printedOn)
 {
-    const customers::CompanySettings company = customers::companySettings(connection, coyCode);
+    const company::CompanySettings company = company::companySettings(connection, coyCode);
     const QString busName = businessName(connection, coyCode);
     // The buy price is a stock price: with or without GST as the company's stock prices are.
     const StockPricing pricing(company);

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -94,7 +94,7 @@ void TTCStockInvGraph::FormActivate()
         return;
     try {
         const QString busName =
-            customers::companySettings(connection(), iCoyCode).name;
+            company::companySettings(connection(), iCoyCode).name;
         setWindowTitle(QStringLiteral("Stock invoiced sales graph for: ") + busName);
         codes_.open(connection(), iCoyCode);
         bTablesOpen = true;

@@ -17,7 +17,7 @@
 #include "cashbook/CashBook.h"
 #include "cashbook/CashLines.h"
 #include "cashbook/EntryDetails.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "debtors/ReceiptPosting.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -141,7 +141,7 @@ protected:
         e.payDate = QDate(2028, 2, 28);
         e.amount = m(amount);
         e.tax = debtors::taxProposal(e.amount, *debtors::accountFacts(*connection, 1, account),
-                                     customers::companySettings(*connection, 1), false);
+                                     company::companySettings(*connection, 1), false);
         e.payMethod = 3;
         e.jobNo = invoiceNo == "1042" ? "SMI01-3" : "";
         return e;

@@ -113,7 +113,7 @@ TEST_F(CashBookRules, ADepartmentWithoutGstTakesTheGstOffItsLines)
     insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "1-2"}, {"DEPTCODE", "EX"}, {"BUSNAME", "Export"},
                      {"GSTENABLED", 0}, {"BRANCH", 2}});
     addAccount("450", "Export sales", "INC", 1, 0, "1-2");
-    const auto company = customers::companySettings(*connection, 1);
+    const auto company = company::companySettings(*connection, 1);
     const LedgerAccount exportSales = ledgerAccount(*connection, 1, "450");
     EXPECT_EQ(exportSales.branch, 2);
     EXPECT_FALSE(lineGstOn(company, exportSales));

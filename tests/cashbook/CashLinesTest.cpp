@@ -64,7 +64,7 @@ TEST_F(CashLines, TheBusinessShareAndGstOfACashLine)
     for (const LineAmountCase& c : kLineAmountCases) {
         SCOPED_TRACE(c.what);
         applyCase(*connection, c);
-        const auto company = customers::companySettings(*connection, 1);
+        const auto company = company::companySettings(*connection, 1);
         cashbook::CashLineEntry e{.coyCode = 1, .account = c.account, .date = QDate(2028, 2, 29), .narrative = "Cash",
                                   .amount = m(115.00), .zeroRated = c.zeroRated, .gstEnabled = company.gstEnabled};
         e.tax = cashbook::cashTaxProposal(e.amount, cashbook::cashLineGstApplies(e.gstEnabled, cashbook::ledgerAccount(*connection, 1, c.account)),

@@ -8,12 +8,12 @@
 #include <QPushButton>
 
 #include "CustomerFixture.h"
+#include "company/LinkKeys.h"
 #include "customers/ClientContactForm.h"
 #include "customers/ContactListForm.h"
 #include "customers/ContactRecords.h"
 #include "customers/CustomerForm.h"
 #include "customers/CustomerRecords.h"
-#include "customers/LinkKeys.h"
 #include "customers/NewContactForm.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
@@ -76,7 +76,7 @@ TEST_F(ContactFormsTest, AddingAContactShowsItInTheHubAtOnce)
     EXPECT_EQ(gridRowsAfterSave, 1);
     EXPECT_EQ(hub.currentContactCode(), "AB-1");
 
-    const QString key = customers::linkKey("SMITH", coy);
+    const QString key = company::linkKey("SMITH", coy);
     EXPECT_EQ(count("CONTACTS", "CLIENTCOY = ? AND CONTCODE = 'AB-1' AND CLICODE = 'SMITH' AND COYCODE = ?", {key, coy}), 1);
     EXPECT_EQ(scalar("SELECT FIRSTNAME FROM CONTACTS WHERE CONTCODE = 'AB-1'").toString(), " Sue");  // as typed
     EXPECT_EQ(scalar("SELECT POSTADDR1 FROM CONTACTS WHERE CONTCODE = 'AB-1'").toString(), "PO Box 44");
@@ -186,7 +186,7 @@ protected:
         ContactListForm = &list;
         list.iCoyCode = coy;
         list.sCliCode = "LEE";
-        list.sClientCoy = customers::linkKey("LEE", coy);
+        list.sClientCoy = company::linkKey("LEE", coy);
         list.runShow();
     }
     void TearDown() override
@@ -223,14 +223,14 @@ TEST_F(ContactListTest, SelectHandsBackTheCodeEvenFromAnEmptyList)
     TContactListForm empty;
     empty.iCoyCode = coy;
     empty.sCliCode = "SMITH";
-    empty.sClientCoy = customers::linkKey("SMITH", coy);
+    empty.sClientCoy = company::linkKey("SMITH", coy);
     empty.runShow();
     empty.SelectBtnClick();
     EXPECT_TRUE(empty.bSelected);
     EXPECT_TRUE(empty.CodeHolder.isEmpty());
 
     TContactListForm closed;
-    closed.sClientCoy = customers::linkKey("LEE", coy);
+    closed.sClientCoy = company::linkKey("LEE", coy);
     closed.runShow();
     closed.CloseBtnClick();
     EXPECT_FALSE(closed.bSelected);
@@ -248,7 +248,7 @@ TEST_F(ContactListTest, EnterInTheListSelectsTheContactAndEscapeCancels)
 
     TContactListForm other;
     other.iCoyCode = coy;
-    other.sClientCoy = customers::linkKey("LEE", coy);
+    other.sClientCoy = company::linkKey("LEE", coy);
     other.runShow();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(other.DBGrid1, &escape);
@@ -275,5 +275,5 @@ TEST_F(ContactListTest, NewContactIsAddedAndTheListReloaded)
     EXPECT_EQ(caption, "New contact.");
     EXPECT_EQ(mode, "Adding contact");
     EXPECT_EQ(codes(), QStringList({"YARD", "NEW", "BOSS"}));  // Adams, Brown, Young
-    EXPECT_EQ(count("CONTACTS", "CLIENTCOY = ? AND CONTCODE = 'NEW' AND CLICODE = 'LEE'", {customers::linkKey("LEE", coy)}), 1);
+    EXPECT_EQ(count("CONTACTS", "CLIENTCOY = ? AND CONTCODE = 'NEW' AND CLICODE = 'LEE'", {company::linkKey("LEE", coy)}), 1);
 }

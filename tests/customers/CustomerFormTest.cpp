@@ -8,13 +8,13 @@
 #include <QPushButton>
 
 #include "CustomerFixture.h"
+#include "company/LinkKeys.h"
 #include "customers/ClientListForm.h"
 #include "customers/ClientLoyaltyForm.h"
 #include "customers/CustomerForm.h"
 #include "customers/CustomerImageForm.h"
 #include "customers/CustomerRecords.h"
 #include "customers/InvoiceChangeClientForm.h"
-#include "customers/LinkKeys.h"
 #include "customers/NewClientForm.h"
 #include "customers/OpsViewClientForm.h"
 #include "customers/PMViewClientForm.h"
@@ -162,7 +162,7 @@ TEST_F(CustomerHubTest, AddingWithTheKeyOrTheButtonShowsTheNewCustomer)
         EXPECT_TRUE(codesOf(form.DBGrid1).contains(stored));
         EXPECT_EQ(form.sSortOrder, "DESC");
         EXPECT_EQ(form.DBGrid1->currentRow(), form.DBGrid1->rowCount() - 1);
-        EXPECT_EQ(count("CLILEDG", "CLIENTCOY = ?", {customers::linkKey(stored, coy)}), 1);
+        EXPECT_EQ(count("CLILEDG", "CLIENTCOY = ?", {company::linkKey(stored, coy)}), 1);
         form.runClose();
     }
 }
@@ -320,7 +320,7 @@ TEST_F(CustomerHubTest, DoubleClicksOnEmptyGridsSayWhy)
 
 TEST_F(CustomerHubTest, DeleteIsHiddenForCustomersWithJobWorkButF6StillDeletes)
 {
-    insert("TSLEDGER", {{"COYCODE", coy}, {"CLIENTCOY", customers::linkKey("B20", coy)}, {"BILLED", 1}});
+    insert("TSLEDGER", {{"COYCODE", coy}, {"CLIENTCOY", company::linkKey("B20", coy)}, {"BILLED", 1}});
     open("B20");
     EXPECT_TRUE(hub.bThere_are_other_systems);
     EXPECT_TRUE(hub.DeleteBtn->isHidden());
@@ -337,7 +337,7 @@ TEST_F(CustomerHubTest, DeleteIsHiddenForCustomersWithJobWorkButF6StillDeletes)
 
 TEST_F(CustomerHubTest, DeleteRefusedWhileLedgerRowsAreUnbilled)
 {
-    insert("MATLEDG", {{"COYCODE", QString::number(coy)}, {"CLIENTCOY", customers::linkKey("A10", coy)}, {"MATBILLED", 0}});
+    insert("MATLEDG", {{"COYCODE", QString::number(coy)}, {"CLIENTCOY", company::linkKey("A10", coy)}, {"MATBILLED", 0}});
     open("A10");
     hub.FormKeyDown(Qt::Key_F6);
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", kCannotDelete}));
@@ -401,7 +401,7 @@ TEST_F(CustomerHubTest, QuickAddChecksEveryCompanyAndHandsBackTheCode)
     quick.Button1Click();
     EXPECT_TRUE(quick.bSaved);
     EXPECT_EQ(quick.sCliCode, "FRESH");
-    EXPECT_EQ(count("CLIENTS", "CLIENTCOY = ?", {customers::linkKey("FRESH", coy)}), 1);
+    EXPECT_EQ(count("CLIENTS", "CLIENTCOY = ?", {company::linkKey("FRESH", coy)}), 1);
     NewClientForm = nullptr;
 
     // Editing finds the customer by its code and shows the code locked.
@@ -426,7 +426,7 @@ TEST_F(CustomerHubTest, QuickAddChecksEveryCompanyAndHandsBackTheCode)
 TEST_F(CustomerHubTest, TwoDesksEditingOneCustomerOverwriteNothingUnseen)
 {
     addCustomer("OTHER", "Olive", "Other");
-    const QVariantList key{customers::linkKey("OTHER", coy)};
+    const QVariantList key{company::linkKey("OTHER", coy)};
     const auto editing = [&] {
         auto form = std::make_unique<TNewClientForm>();
         form->iCoyCode = coy;

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 
 #include "CustomerFixture.h"
+#include "company/LinkKeys.h"
 #include "customers/CustomerForm.h"
-#include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DataGrid.h"
 
@@ -104,7 +104,7 @@ TEST_F(CustomerHubListTest, ReadAgainTheListShowsOtherWorkstationsChangesAndKeep
 {
     open("K200");
     auto other = db::Connection::openFolder(folder);
-    const QString key = customers::linkKey("K1995", coy);
+    const QString key = company::linkKey("K1995", coy);
     other->exec("INSERT INTO CLIENTS (CLICODE, COYCODE, CLIENTCOY, FNAME, LNAME, FULLNAME, CANBILL, OPEN) "
                 "VALUES ('K1995', ?, ?, 'New', 'Comer', 'New Comer', 1, 1)",
                 {QString::number(coy), key});

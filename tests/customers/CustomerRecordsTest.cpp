@@ -4,8 +4,8 @@
 #include <QDate>
 
 #include "CustomerFixture.h"
+#include "company/LinkKeys.h"
 #include "customers/CustomerRecords.h"
-#include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
@@ -66,8 +66,8 @@ TEST_F(CustomerNumbering, AFailedWriteOfTheCounterIsNotPosted)
 
 TEST(CustomerKeys, CodesKeysAndFullNames)
 {
-    EXPECT_EQ(customers::linkKey(" AB12 ", 1), "AB12-1");
-    EXPECT_EQ(customers::linkKey("SMITH", 12), "SMITH-12");
+    EXPECT_EQ(company::linkKey(" AB12 ", 1), "AB12-1");
+    EXPECT_EQ(company::linkKey("SMITH", 12), "SMITH-12");
     // Single blanks between the parts there are: no double blank without a middle name.
     EXPECT_EQ(fullName("Ann", "", "Lee"), "Ann Lee");
     EXPECT_EQ(fullName(" Ann", "J", "Lee "), "Ann J Lee");
@@ -267,7 +267,7 @@ protected:
         addCustomer("SMITH", "Jo", "Smith", coy);
         addCustomer("KEEP", "Kim", "Keeper", coy);
         for (const QString code : {"SMITH", "KEEP"}) {
-            const QString key = customers::linkKey(code, coy);
+            const QString key = company::linkKey(code, coy);
             const QString inv = "100-" + key;
             if (connection->hasTable("CLIJOBS"))
                 insert("CLIJOBS", {{"COYCODE", coy}, {"CLICODE", code}, {"CLIENTCOY", key}, {"JOBNO", code + "1"}});
@@ -305,8 +305,8 @@ protected:
 
 TEST_F(CustomerDeletion, RemovesEverythingOfTheCustomerAndKeepsTheCashJournal)
 {
-    const QString smith = customers::linkKey("SMITH", coy);
-    const QString keep = customers::linkKey("KEEP", coy);
+    const QString smith = company::linkKey("SMITH", coy);
+    const QString keep = company::linkKey("KEEP", coy);
     const int keptRows = rowsOf(keep);
 
     ASSERT_EQ(remove("SMITH"), DeleteOutcome::Deleted);
@@ -326,9 +326,9 @@ TEST_F(CustomerDeletion, RemovesEverythingOfTheCustomerAndKeepsTheCashJournal)
 
 TEST_F(CustomerDeletion, AnsweringNoDeletesNothing)
 {
-    const int before = rowsOf(customers::linkKey("SMITH", coy));
+    const int before = rowsOf(company::linkKey("SMITH", coy));
     EXPECT_EQ(remove("SMITH", false), DeleteOutcome::NotConfirmed);
-    EXPECT_EQ(rowsOf(customers::linkKey("SMITH", coy)), before);
+    EXPECT_EQ(rowsOf(company::linkKey("SMITH", coy)), before);
     EXPECT_EQ(asked, QStringList{"Jo Smith"});
 }
 
@@ -341,7 +341,7 @@ TEST_F(CustomerDeletion, ACodeThatNamesNoCustomerIsAFailureNotADeletion)
 
 TEST_F(CustomerDeletion, RefusedWhileWorkIsUnbilledOrAReceiptIsBanked)
 {
-    const QString key = customers::linkKey("SMITH", coy);
+    const QString key = company::linkKey("SMITH", coy);
     struct Case {
         const char* name;
         QString table;
@@ -371,7 +371,7 @@ TEST_F(CustomerDeletion, WithoutJobCostingTheLedgersAreNeitherCheckedNorTouched)
     if (!connection->hasTable("TSLEDGER"))
         connection->createTable(db::Schema::instance().get("TSLEDGER"));
     fillCustomers();
-    const QString key = customers::linkKey("SMITH", coy);
+    const QString key = company::linkKey("SMITH", coy);
     insert("TSLEDGER", {{"COYCODE", coy}, {"CLIENTCOY", key}, {"BILLED", 0}});
 
     ASSERT_EQ(remove("SMITH"), DeleteOutcome::Deleted);
@@ -379,7 +379,7 @@ TEST_F(CustomerDeletion, WithoutJobCostingTheLedgersAreNeitherCheckedNorTouched)
     EXPECT_EQ(count("TSLEDGER", "CLIENTCOY = ?", {key}), 2);
 
     // A banked receipt still refuses, with or without job costing.
-    insert("TRANJOU", {{"COYCODE", coy}, {"CLIENTCOY", customers::linkKey("KEEP", coy)}, {"DEPOSITED", 1}});
+    insert("TRANJOU", {{"COYCODE", coy}, {"CLIENTCOY", company::linkKey("KEEP", coy)}, {"DEPOSITED", 1}});
     EXPECT_EQ(remove("KEEP"), DeleteOutcome::HasUnbilledWorkOrDeposits);
 }
 
@@ -387,7 +387,7 @@ TEST_F(CustomerDeletion, WithoutJobCostingTheLedgersAreNeitherCheckedNorTouched)
 // write takes rows from under an exclusive open.
 TEST_F(CustomerDeletion, RefusedWhileATableIsHeldExclusively)
 {
-    const QString key = customers::linkKey("SMITH", coy);
+    const QString key = company::linkKey("SMITH", coy);
     const int before = rowsOf(key);
     auto other = db::Connection::openFolder(folder);
     db::Table held(*other, "CLIWIP");
@@ -403,7 +403,7 @@ TEST_F(CustomerDeletion, RefusedWhileATableIsHeldExclusively)
 
 TEST_F(CustomerDeletion, AFailureHalfWayRestoresEverything)
 {
-    const QString key = customers::linkKey("SMITH", coy);
+    const QString key = company::linkKey("SMITH", coy);
     const int before = rowsOf(key);
     failWrites("CLIWIP", "DELETE");
 
@@ -423,8 +423,8 @@ TEST_F(CustomerDeletion, ATableInUseElsewhereIsLeftUnpackedWithoutAMessage)
 
     ASSERT_EQ(remove("SMITH"), DeleteOutcome::Deleted);
     EXPECT_TRUE(dialogs.texts().isEmpty());
-    EXPECT_EQ(rowsOf(customers::linkKey("SMITH", coy)), 0);
+    EXPECT_EQ(rowsOf(company::linkKey("SMITH", coy)), 0);
     // The other workstation still reads its tables.
     invoices.first();
-    EXPECT_EQ(invoices.asString("CLIENTCOY"), customers::linkKey("KEEP", coy));
+    EXPECT_EQ(invoices.asString("CLIENTCOY"), company::linkKey("KEEP", coy));
 }

@@ -1,7 +1,7 @@
 // The bench data generator's customers are customers the system can open: their link keys are
 // the ones the customer screens look them up by.
 #include "bench/DataGenerator.h"
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 #include "platform/db/Query.h"
 #include "tests/customers/CustomerFixture.h"
 
@@ -24,7 +24,7 @@ TEST_F(CustomerFixture, GeneratedCustomersCarryTheLinkKeysTheScreensUse)
         clients.bind("code", datagen::customerCode(i));
         clients.open();
         ASSERT_FALSE(clients.eof()) << i;
-        const QString key = customers::linkKey(clients.asString("CLICODE"), int(clients.asInt("COYCODE")));
+        const QString key = company::linkKey(clients.asString("CLICODE"), int(clients.asInt("COYCODE")));
         EXPECT_EQ(clients.asString("CLIENTCOY"), key);
         EXPECT_EQ(count("CLIWIP", "CLIENTCOY = ?", {key}), 1) << "the entry screen finds the address by the key";
         EXPECT_EQ(count("CLILEDG", "CLIENTCOY = ?", {key}), 1);

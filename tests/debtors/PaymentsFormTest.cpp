@@ -17,7 +17,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "cashbook/AcctsListForm.h"
+#include "company/AcctsListForm.h"
 #include "debtors/BillInvoicePaymentForm.h"
 #include "debtors/CBClientPaytoDepositForm.h"
 #include "debtors/CoyUnpaidInvoiceListForm.h"
@@ -27,7 +27,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/WriteFailure.h"
-#include "shell/CBCashAccountForm.h"
+#include "company/CBCashAccountForm.h"
 #include "support/ServerRelay.h"
 #include "support/TestServer.h"
 #include "tests/debtors/DebtorsFixture.h"
@@ -482,11 +482,11 @@ TEST_F(PaymentsFormTest, BothReceiptScreensPickTheLedgerAccountAndCanAddOne)
 {
     addAccount("4100", "Repairs", 1, 1, 0);
     int accountFormCompany = -1;
-    dialogs.onForm<shell::TCBCashAccountForm>([&](shell::TCBCashAccountForm& form) {
+    dialogs.onForm<company::TCBCashAccountForm>([&](company::TCBCashAccountForm& form) {
         accountFormCompany = form.iCoyCode;
         return int(QDialog::Rejected);
     });
-    dialogs.onForm<cashbook::TAcctsListForm>([](cashbook::TAcctsListForm& list) {
+    dialogs.onForm<company::TAcctsListForm>([](company::TAcctsListForm& list) {
         list.runShow();
         EXPECT_TRUE(list.NewBtn->isEnabled());
         list.NewBtnClick();

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "customers/CustomerRecords.h"
 #include "debtors/ReceiptPosting.h"
 #include "invoicing/Receivables.h"
@@ -60,7 +60,7 @@ TEST_F(ReceiptPosting, TaxAndGstMarksByAccountAndCompany)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         connection->exec("UPDATE CBCNTRL SET GSTENABLED = ?, GSTTYPE = ? WHERE COYCODE = 1", {c.gstEnabled, c.gstType});
-        const auto company = customers::companySettings(*connection, 1);
+        const auto company = company::companySettings(*connection, 1);
         const auto account = debtors::accountFacts(*connection, 1, c.account);
         ASSERT_TRUE(account);
         const sys::Money proposal = debtors::taxProposal(m(115.00), *account, company, c.zeroRated);

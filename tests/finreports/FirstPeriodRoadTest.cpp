@@ -11,7 +11,7 @@
 #include "cashbook/BankRecords.h"
 #include "cashbook/EntryDetails.h"
 #include "cashbook/PaymentPosting.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "debtors/CustomerNotes.h"
 #include "debtors/ReceiptPosting.h"
 #include "finreports/GstReturn.h"
@@ -109,7 +109,7 @@ protected:
         e.narrative = "Payment";
         e.payDate = day;
         e.amount = cents(amount);
-        e.tax = customers::companySettings(*connection, 1).gstInside(e.amount);
+        e.tax = company::companySettings(*connection, 1).gstInside(e.amount);
         e.payMethod = 3;
         e.rule = debtors::TaxRule::PaymentDialog;
         const debtors::ReceiptPosted posted = debtors::recordReceipt(*connection, e);

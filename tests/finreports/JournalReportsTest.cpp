@@ -13,7 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "cashbook/AcctsListForm.h"
+#include "company/AcctsListForm.h"
+#include "company/DeptAcctListForm.h"
 #include "finreports/AllJournalEntries.h"
 #include "finreports/JournalReports.h"
 #include "finreports/TaxAdjJournalEntries.h"
@@ -23,7 +24,6 @@
 #include "platform/system/Display.h"
 #include "platform/system/Money.h"
 #include "platform/ui/DateRange.h"
-#include "shell/DeptAcctListForm.h"
 #include "support/DataFixture.h"
 #include "support/ReportFit.h"
 #include "support/ScreenFit.h"
@@ -412,12 +412,12 @@ TEST_F(JournalReportsTest, TheDialogGathersItsChoicesAndLooksCodesUp)
     EXPECT_EQ(form.layout(), L::AllAccounts);
     // The account list: a code chosen comes back validated, the options kept; with the
     // department box the department's list is offered.
-    dialogs.onForm<cashbook::TAcctsListForm>([](cashbook::TAcctsListForm& list) {
+    dialogs.onForm<company::TAcctsListForm>([](company::TAcctsListForm& list) {
         list.CodeHolder = "4000";
         list.bSelected = true;
         return int(QDialog::Accepted);
     });
-    dialogs.onForm<shell::TDeptAcctListForm>([](shell::TDeptAcctListForm& list) {
+    dialogs.onForm<company::TDeptAcctListForm>([](company::TDeptAcctListForm& list) {
         EXPECT_EQ(list.windowTitle(), "Select/View accounts of Workshop");
         list.CodeHolder = "6500";
         list.bSelected = true;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "invoicing/Receivables.h"
 #include "platform/db/Error.h"
 #include "stock/StockPricing.h"
@@ -264,7 +264,7 @@ TEST_F(InvoicePosting, CouponsAndJobBilledInvoicesAreNotDeleted)
 
 TEST_F(InvoicePosting, GstOfAnAmountAndWhatALineAdds)
 {
-    customers::CompanySettings company;
+    company::CompanySettings company;
     company.gstEnabled = true;
     company.rate = sys::Percent::whole(15);
     EXPECT_EQ(stock::StockPricing(company).gstOf(sys::Money::whole(115)), sys::Money::whole(15));

@@ -24,7 +24,7 @@
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Money.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "quotes/CBQuoteDetailsForm.h"
 #include "quotes/JobEstimates.h"
 #include "quotes/QuickQuoteForm.h"
@@ -272,7 +272,7 @@ protected:
     Stored throughQuickEntry(const Case& c)
     {
         const jobs::ChargedCard card = jobs::findChargedCard(*connection, 1, "SMI01-3").card;
-        const stock::StockPricing pricing(customers::companySettings(*connection, 1));
+        const stock::StockPricing pricing(company::companySettings(*connection, 1));
         if (c.kind == Kind::Labour) {
             jobs::postLabourEntry(*connection, card, {"BOB", "REP", "NT", QDate(2026, 3, 2), sys::Quantity::whole(10), "Service"});
         } else if (c.kind == Kind::Plant) {
@@ -301,7 +301,7 @@ protected:
         const quotes::EstimateJob job{1, "SMI01-4", "SMI01-4-1-0", "SMI01", "SMI01-1"};
         const QString quoteNo = quotes::addEstimate(*connection, job, c.name, QDate(2026, 3, 2));
         const quotes::LineOwner owner{1, quoteNo, "SMI01-4", "SMI01"};
-        const stock::StockPricing pricing(customers::companySettings(*connection, 1));
+        const stock::StockPricing pricing(company::companySettings(*connection, 1));
         if (c.kind == Kind::Labour) {
             quotes::saveLabourLine(*connection, owner,
                                    {"BOB", "REP", "Service", "NT", Quantity::whole(10), m(120), m(200)});
@@ -396,7 +396,7 @@ TEST_F(PricingRule, EveryWriterGivesTheSameChargeAndGst)
     sys::FixedClock clock(QDate(2026, 3, 2));
     for (const Company company : {Company::AddsGst, Company::IncludesGst, Company::IncludesGstStockExcludes}) {
         setCompany(company);
-        const stock::StockPricing pricing(customers::companySettings(*connection, 1));
+        const stock::StockPricing pricing(company::companySettings(*connection, 1));
         for (const Case& c : kCases) {
             const Money amount = m(company == Company::AddsGst       ? c.netAmount
                                    : company == Company::IncludesGst ? c.grossAmount

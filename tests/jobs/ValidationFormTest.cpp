@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "company/DeptViewForm.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/ChangeRatesForm.h"
-#include "shell/DeptViewForm.h"
 #include "shell/NewEmployeeForm.h"
 #include "shell/ValidationForm.h"
 #include "tests/jobs/JobsFixture.h"
@@ -308,7 +308,7 @@ TEST_F(ValidationFormTest, ChoosingADepartmentWhileAddingKeepsAdding)
     addRow("CBCOY", {{"COYCODE", 1}, {"DEPTCODE", "WS"}, {"LINKCODE", "1-1"}, {"BUSNAME", "Workshop"}});
     addRow("CBCOY", {{"COYCODE", 1}, {"DEPTCODE", "SH"}, {"LINKCODE", "1-2"}, {"BUSNAME", "Shop"}});
     bool selectOffered = false;
-    dialogs.onForm<shell::TDeptViewForm>([&selectOffered](shell::TDeptViewForm& list) {
+    dialogs.onForm<company::TDeptViewForm>([&selectOffered](company::TDeptViewForm& list) {
         list.runShow();
         selectOffered = list.SelectBtn->isEnabled();
         list.selectCode("SH");

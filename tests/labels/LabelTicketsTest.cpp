@@ -11,7 +11,7 @@
 #include "labels/NoPriceBarTickets.h"
 #include "labels/PriceTickets.h"
 #include "labels/MatBarChangePrinterForm.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/db/Query.h"
 #include "stock/StockPricing.h"
 #include "tests/labels/LabelsFixture.h"
@@ -194,7 +194,7 @@ TEST_F(LabelTickets, ATicketShowsThePriceWithGstByThePricingRuleInEveryCompany)
         connection->exec("UPDATE CBCNTRL SET GSTENABLED = ?, GSTPERCENT = 15, GSTEXCL = ?, USETABLE1 = ? "
                          "WHERE COYCODE = ?",
                          {c.gstOn, c.exclusive, c.stockPricesExcludeTax, coy});
-        const stock::StockPricing pricing(customers::companySettings(*connection, coy));
+        const stock::StockPricing pricing(company::companySettings(*connection, coy));
         const sys::Money price = sys::Money::fromDouble(8.70);
         const QString context = QStringLiteral("GST %1, exclusive %2, stock prices without GST %3")
                                     .arg(c.gstOn).arg(c.exclusive).arg(c.stockPricesExcludeTax);

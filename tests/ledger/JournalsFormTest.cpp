@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "cashbook/AcctsListForm.h"
+#include "company/AcctsListForm.h"
 #include "ledger/JournalFixture.h"
 #include "ledger/JournalListForm.h"
 #include "ledger/JournalsForm.h"
@@ -57,7 +57,7 @@ TEST_F(JournalsFormTest, AccountsAreAddedOncePerCompanyAndEdited)
     EXPECT_EQ(form->CodeEdit->text(), "");
     EXPECT_FALSE(form->SaveBtn->isEnabled()) << "not until a default account is chosen";
     QString listType;
-    dialogs.onForm<cashbook::TAcctsListForm>([&](cashbook::TAcctsListForm& list) {
+    dialogs.onForm<company::TAcctsListForm>([&](company::TAcctsListForm& list) {
         listType = list.sTranType;
         EXPECT_TRUE(list.SelectBtn->isEnabled());
         list.bSelected = true;

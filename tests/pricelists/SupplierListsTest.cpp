@@ -8,7 +8,7 @@
 #include <QRadioButton>
 
 #include "PriceListFixture.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "platform/ui/CodeChoice.h"
 #include "pricelists/LoadpricesForm.h"
 #include "pricelists/MaterialsPriceUpdateForm.h"
@@ -172,7 +172,7 @@ TEST_F(SupplierLists, GstAddedToAListIsThePricingRulesInEveryCompany)
                                      form.GstCheck->setChecked(true);
                                  }))
             << context.toStdString() << ": " << dialogs.texts().join(" / ").toStdString();
-        const stock::StockPricing pricing(customers::companySettings(*connection, 1));
+        const stock::StockPricing pricing(company::companySettings(*connection, 1));
         const QVariantMap stored = item("1234");
         const sys::Money retail = sys::Money::fromDouble(stored.value("MATPRICE").toDouble());
         const sys::Money trade = sys::Money::fromDouble(stored.value("MATCOST").toDouble());

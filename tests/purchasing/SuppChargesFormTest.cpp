@@ -14,7 +14,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "cashbook/AcctsListForm.h"
+#include "company/AcctsListForm.h"
+#include "company/DeptViewForm.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/RecordNavigator.h"
@@ -23,7 +24,6 @@
 #include "purchasing/SuppCrDrForm.h"
 #include "purchasing/SupplierChargesForm.h"
 #include "purchasing/SupplierViewForm.h"
-#include "shell/DeptViewForm.h"
 #include "support/TestFolders.h"
 #include "tests/purchasing/PayablesFixture.h"
 
@@ -259,7 +259,7 @@ TEST_F(SuppChargesFormTest, GstFollowsTheSupplierTheCompanyAndTheDepartment)
     // An account chosen from the list for an unregistered supplier leaves the tax at 0.00.
     QTest::keyClick(f.get(), Qt::Key_F10);
     f->AmountEdit->setText("115.00");
-    dialogs.onForm<cashbook::TAcctsListForm>([](cashbook::TAcctsListForm& list) {
+    dialogs.onForm<company::TAcctsListForm>([](company::TAcctsListForm& list) {
         EXPECT_EQ(list.sTranType, "EXP");
         EXPECT_TRUE(list.SelectBtn->isEnabled());
         list.bSelected = true;
@@ -314,7 +314,7 @@ TEST_F(SuppChargesFormTest, HeadersAreCheckedDepartmentsShownAndDuplicatesRefuse
     EXPECT_TRUE(f->bBrowsing());
 
     // The department list fills the box only while a header is entered.
-    dialogs.onForm<shell::TDeptViewForm>([](shell::TDeptViewForm& list) {
+    dialogs.onForm<company::TDeptViewForm>([](company::TDeptViewForm& list) {
         list.bSelected = list.SelectBtn->isEnabled();
         list.CodeHolder = "WS";
         return int(QDialog::Accepted);

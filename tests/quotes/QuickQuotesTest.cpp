@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Money.h"
@@ -91,7 +91,7 @@ TEST_F(QuoteRecords, TheTotalMovesByEachLinesAmountIncludingGst)
 
 TEST_F(QuoteRecords, TotalsShownFromTheStoredTotal)
 {
-    customers::CompanySettings company;
+    company::CompanySettings company;
     company.gstEnabled = true;
     company.rate = sys::Percent::whole(15);
     const quotes::QuoteTotals t = quotes::quoteTotals(sys::Money::whole(115), company);

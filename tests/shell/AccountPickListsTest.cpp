@@ -3,13 +3,13 @@
 #include <QProcess>
 #include <QPushButton>
 
-#include "cashbook/AcctsListForm.h"
+#include "company/AcctsListForm.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DataGrid.h"
 #include "shell/AcctAudRptForm.h"
-#include "shell/CBCashAccountForm.h"
-#include "shell/DeptAcctListForm.h"
-#include "shell/DeptViewForm.h"
+#include "company/CBCashAccountForm.h"
+#include "company/DeptAcctListForm.h"
+#include "company/DeptViewForm.h"
 #include "ShellFixture.h"
 #include "support/ReportFit.h"
 #include "support/DataFixture.h"
@@ -17,8 +17,8 @@
 namespace {
 
 using namespace shell;
-using cashbook::NoLedgerAccountsText;
-using cashbook::TAcctsListForm;
+using company::NoLedgerAccountsText;
+using company::TAcctsListForm;
 using shell_tests::ShellFixture;
 
 class AccountPickListsTest : public ShellFixture {
@@ -67,13 +67,13 @@ TEST_F(AccountPickListsTest, LedgerAccountListSortsByTitleAndIgnoresTheTransacti
 TEST_F(AccountPickListsTest, NewAccountFromTheListShowsAtOnce)
 {
     addAccount("100", "INC", "Sales");
-    dialogs.onForm<TCBCashAccountForm>([this](TCBCashAccountForm& form) {
+    dialogs.onForm<company::TCBCashAccountForm>([this](company::TCBCashAccountForm& form) {
         EXPECT_EQ(form.iCoyCode, 1);
         addAccount("500", "EXP", "Rent");
         form.bNewAcct = true;
         return int(QDialog::Rejected);
     });
-    TAcctsListForm list(nullptr, cashbook::accountFormOpener<TCBCashAccountForm>());
+    TAcctsListForm list(nullptr, company::accountFormOpener<company::TCBCashAccountForm>());
     list.iCoyCode = 1;
     list.runShow();
     EXPECT_TRUE(list.NewBtn->isEnabled());
@@ -101,7 +101,7 @@ TEST_F(AccountPickListsTest, EmptyListsSayWhyAndCannotSelect)
     };
     const QList<Case> cases = {
         {[] { return std::make_unique<TAcctsListForm>(); }, NoLedgerAccountsText},
-        {[] { return std::make_unique<TDeptAcctListForm>(); }, NoAccountsForCompanyText},
+        {[] { return std::make_unique<company::TDeptAcctListForm>(); }, company::NoAccountsForCompanyText},
     };
     for (const Case& c : cases) {
         dialogs.clear();
@@ -126,7 +126,7 @@ TEST_F(AccountPickListsTest, TypedListShowsOnlyItsTypeAndRefusesAnotherOnSelect)
         QStringList rows;
     };
     for (const Case& c : QList<Case>{{"EXP", {"200"}}, {"INC", {"100"}}, {"BOTH", {"100", "200"}}}) {
-        TDeptAcctListForm list;
+        company::TDeptAcctListForm list;
         list.iCoycode = 1;
         list.sTypeCode = c.type;
         list.runShow();
@@ -135,7 +135,7 @@ TEST_F(AccountPickListsTest, TypedListShowsOnlyItsTypeAndRefusesAnotherOnSelect)
         EXPECT_EQ(list.CodeHolder, c.rows.first());
     }
     // A row of the wrong type reaching Select is refused and the list stays open.
-    TDeptAcctListForm list;
+    company::TDeptAcctListForm list;
     list.iCoyCode = 1;
     list.sTypeCode = "BOTH";
     list.runShow();
@@ -143,13 +143,13 @@ TEST_F(AccountPickListsTest, TypedListShowsOnlyItsTypeAndRefusesAnotherOnSelect)
     list.DBGrid1->setCurrentRow(0);
     dialogs.clear();
     list.SelectBtnClick();
-    EXPECT_TRUE(dialogs.saw(AccountTypeMismatchText));
+    EXPECT_TRUE(dialogs.saw(company::AccountTypeMismatchText));
     EXPECT_FALSE(list.bSelected);
 }
 
 TEST_F(AccountPickListsTest, DepartmentListReturnsTheDepartmentCode)
 {
-    TDeptViewForm empty;
+    company::TDeptViewForm empty;
     empty.iCoyCode = 1;
     empty.runShow();
     EXPECT_EQ(empty.DBGrid1->rowCount(), 0);
@@ -160,7 +160,7 @@ TEST_F(AccountPickListsTest, DepartmentListReturnsTheDepartmentCode)
 
     connection->exec("INSERT INTO CBCOY (COYCODE, BRANCH, LINKCODE, DEPTCODE, BUSNAME) VALUES (1, 1, '1-1', 'WKS', 'Workshop')");
     connection->exec("INSERT INTO CBCOY (COYCODE, BRANCH, LINKCODE, DEPTCODE, BUSNAME) VALUES (2, 1, '2-1', 'OTH', 'Other')");
-    TDeptViewForm list;
+    company::TDeptViewForm list;
     list.iCoyCode = 1;
     list.runShow();
     EXPECT_EQ(codes(list.DBGrid1, "BUSNAME"), (QStringList{"Workshop"}));

@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "cashbook/AcctsListForm.h"
+#include "company/AcctsListForm.h"
 #include "platform/db/Schema.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
@@ -540,7 +540,7 @@ TEST_F(WizardCompanyFormTest, AccountLookUpPutsTheChosenCodeIntoTheBox)
 {
     int listCompany = -1;
     QString listType;
-    dialogs.onForm<cashbook::TAcctsListForm>([&](cashbook::TAcctsListForm& list) {
+    dialogs.onForm<company::TAcctsListForm>([&](company::TAcctsListForm& list) {
         listCompany = list.iCoyCode;
         listType = list.sTranType;
         EXPECT_TRUE(list.NewBtn->isEnabled());

@@ -10,11 +10,11 @@
 #include <QTest>
 
 #include "platform/ui/DataGrid.h"
-#include "shell/AccountBoxes.h"
+#include "company/AccountBoxes.h"
 #include "shell/AcctDetForm.h"
-#include "shell/CBCashAccountForm.h"
+#include "company/CBCashAccountForm.h"
 #include "shell/CBValidationForm.h"
-#include "shell/LedgerAccounts.h"
+#include "company/LedgerAccounts.h"
 #include "ShellFixture.h"
 #include "support/TabStops.h"
 
@@ -237,7 +237,7 @@ TEST_F(SettingsFormTest, DetailFormRefusesBlankDuplicateAndADepartmentChangeWith
         QString code;
         QString message;
     };
-    for (const Case& c : QList<Case>{{"  ", EnterLedgerCodeText}, {"400", DuplicateAccountText}}) {
+    for (const Case& c : QList<Case>{{"  ", EnterLedgerCodeText}, {"400", company::DuplicateAccountText}}) {
         dialogs.clear();
         TAcctDetForm add;
         add.iCoyCode = 1;
@@ -258,7 +258,7 @@ TEST_F(SettingsFormTest, DetailFormRefusesBlankDuplicateAndADepartmentChangeWith
     EXPECT_EQ(edit.Boxes->DeptEdit->text(), QStringLiteral("WKS"));
     edit.EditBtnClick();
     edit.Boxes->DeptEdit->setText("SHOP");
-    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", DepartmentHasTransactionsText}));
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", company::DepartmentHasTransactionsText}));
     EXPECT_EQ(edit.Boxes->DeptEdit->text(), QStringLiteral("WKS"));
     edit.Boxes->DescrEdit->setText("Labour");
     edit.SaveBtnClick();
@@ -356,7 +356,7 @@ TEST_F(SettingsFormTest, LedgerAccountFormKeepsTheDepartmentOfAnAccountWithTrans
     connection->exec("INSERT INTO CBCOY (COYCODE, BRANCH, LINKCODE, DEPTCODE, BUSNAME) VALUES (1, 2, '1-2', 'SHOP', 'Shop')");
     addAccount("400", "INC", 1, "1-1");
     connection->exec("INSERT INTO CBACTTR (COYCODE, ACCTCODE) VALUES ('1', '400')");
-    TCBCashAccountForm form;
+    company::TCBCashAccountForm form;
     form.iCoyCode = 1;
     form.runShow();
     EXPECT_EQ(form.Boxes->DeptEdit->text(), QStringLiteral("WKS"));
@@ -373,27 +373,27 @@ TEST_F(SettingsFormTest, LedgerAccountFormKeepsTheDepartmentOfAnAccountWithTrans
 TEST_F(SettingsFormTest, LedgerAccountFormAddsWithTheSameCompanyLevelFullCode)
 {
     addAccount("100", "INC");
-    TCBCashAccountForm form;
+    company::TCBCashAccountForm form;
     form.iCoyCode = 1;
     form.runShow();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Ledger accounts belonging to : Harbour Marine"));
-    EXPECT_EQ(form.Boxes->DeptLabel->text(), CompanyLevelAccountText);
+    EXPECT_EQ(form.Boxes->DeptLabel->text(), company::CompanyLevelAccountText);
 
     form.NewBtnClick();
     EXPECT_EQ(form.StatusPanel1->text(), QStringLiteral("Adding Account."));
     form.Boxes->CodeEdit->setText("100");
-    EXPECT_EQ(form.DuplicateLabel->text(), DuplicateAccountText);
+    EXPECT_EQ(form.DuplicateLabel->text(), company::DuplicateAccountText);
     EXPECT_FALSE(form.SaveBtn->isEnabled());
     form.Boxes->CodeEdit->setText("150");
     EXPECT_TRUE(form.SaveBtn->isEnabled());
     form.Boxes->DeptEdit->setText("NOPE");
-    EXPECT_EQ(form.Boxes->DeptLabel->text(), DepartmentCodeNotFoundText);
+    EXPECT_EQ(form.Boxes->DeptLabel->text(), company::DepartmentCodeNotFoundText);
     form.Boxes->DeptEdit->clear();
     EXPECT_FALSE(form.runClose());
-    EXPECT_TRUE(dialogs.saw(SaveOrCancelText));
+    EXPECT_TRUE(dialogs.saw(company::SaveOrCancelText));
     form.SaveBtnClick();
     EXPECT_TRUE(form.bNewAcct);
-    EXPECT_EQ(form.mode(), TCBCashAccountForm::Mode::Browsing);
+    EXPECT_EQ(form.mode(), company::TCBCashAccountForm::Mode::Browsing);
     EXPECT_EQ(connection->scalar("SELECT FULLCODE FROM CBACCDET WHERE ACCTCODE = '150'").toString(), QStringLiteral("0-150"));
     EXPECT_EQ(connection->scalar("SELECT INCLPL FROM CBACCDET WHERE ACCTCODE = '150'").toInt(), 1);
     EXPECT_EQ(form.DBGrid1->currentValue("ACCTCODE").toString(), QStringLiteral("150"));

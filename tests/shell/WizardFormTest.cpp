@@ -10,7 +10,7 @@
 #include <QTabWidget>
 
 #include "cashbook/BankMainForm.h"
-#include "shell/AccountBoxes.h"
+#include "company/AccountBoxes.h"
 #include "shell/AcctDetForm.h"
 #include "shell/CBCompanyForm.h"
 #include "shell/CBValidationForm.h"

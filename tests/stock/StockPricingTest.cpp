@@ -3,7 +3,7 @@
 // chain and typed prices, on zero-rated documents, with volume discounts and stock values.
 #include <gtest/gtest.h>
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 #include "stock/PriceBreaks.h"
 #include "stock/StockItems.h"
 #include "stock/StockPricing.h"
@@ -96,7 +96,7 @@ TEST(StockPricingRule, OneTableOfLines)
 
 TEST(StockPricingRule, TheCompanysSettingsDecide)
 {
-    customers::CompanySettings company;
+    company::CompanySettings company;
     company.gstEnabled = true;
     company.rate = Percent::whole(15);
     company.exclusive = true;

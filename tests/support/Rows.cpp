@@ -1,9 +1,9 @@
 // The row builders of the tests, on the product's own routines.
 #include "support/Rows.h"
 
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
+#include "company/LinkKeys.h"
 #include "customers/JobNumbers.h"
-#include "customers/LinkKeys.h"
 #include "debtors/ReceiptPosting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "jobs/JobCards.h"
@@ -115,7 +115,7 @@ QString CustomerRow::add()
     if (result != customers::SaveResult::Saved)
         refused(QStringLiteral("The customer ") + entries_.code, int(result));
     const QString code = ui::normaliseCode(entries_.code);
-    const QVariantList key{customers::linkKey(code, coyCode_)};
+    const QVariantList key{company::linkKey(code, coyCode_)};
     QVariantMap clients = extra_;
     if (fullName_) {
         clients.insert(QStringLiteral("FULLNAME"), *fullName_);
@@ -159,7 +159,7 @@ QString ContactRow::add()
         refused(QStringLiteral("The contact ") + entries_.code, int(result));
     const QString code = ui::normaliseCode(entries_.code);
     storeFields(connection_, QStringLiteral("CONTACTS"), extra_, QStringLiteral("CLIENTCOY = ? AND CONTCODE = ?"),
-                {customers::linkKey(cliCode_, coyCode_), code});
+                {company::linkKey(cliCode_, coyCode_), code});
     transaction.commit();
     return code;
 }
@@ -189,7 +189,7 @@ QString JobCardRow::add()
     if (result.outcome != jobs::JobCardSave::Saved)
         refused(QStringLiteral("The job card of ") + cliCode_, int(result.outcome));
     storeFields(connection_, QStringLiteral("CLIJOBS"), extra_, QStringLiteral("CLIENTCOY = ? AND JOBNO = ?"),
-                {customers::linkKey(cliCode_, coyCode_), result.jobNo});
+                {company::linkKey(cliCode_, coyCode_), result.jobNo});
     transaction.commit();
     return result.jobNo;
 }
@@ -312,14 +312,14 @@ QString ReceiptRow::add()
     if (tax_) {
         e.tax = sys::Money::fromDouble(*tax_);
     } else if (const auto account = debtors::accountFacts(connection_, coyCode_, e.account)) {
-        e.tax = debtors::taxProposal(e.amount, *account, customers::companySettings(connection_, coyCode_), e.zeroRated);
+        e.tax = debtors::taxProposal(e.amount, *account, company::companySettings(connection_, coyCode_), e.zeroRated);
     }
     db::Transaction transaction(connection_);
     const debtors::ReceiptPosted posted = debtors::recordReceipt(connection_, e);
     if (posted.result != debtors::ReceiptSave::Saved)
         refused(QStringLiteral("The receipt for invoice ") + invoiceNo_, int(posted.result));
     storeFields(connection_, QStringLiteral("TRANJOU"), extra_, QStringLiteral("CLIENTCOY = ? AND REF = ?"),
-                {customers::linkKey(cliCode_, coyCode_), posted.ref});
+                {company::linkKey(cliCode_, coyCode_), posted.ref});
     transaction.commit();
     return posted.ref;
 }
@@ -336,13 +336,13 @@ LedgerAccountRow::LedgerAccountRow(db::Connection& connection, int coyCode, cons
 QString LedgerAccountRow::add()
 {
     if (!deptLink_.isEmpty()) {
-        entry_.department = shell::departmentByLink(connection_, coyCode_, deptLink_);
+        entry_.department = company::departmentByLink(connection_, coyCode_, deptLink_);
         if (!entry_.department)
             throw db::Error(QStringLiteral("No department %1 for the account %2").arg(deptLink_, entry_.code));
     }
     entry_.income = type_ != QStringLiteral("EXP");
     db::Transaction transaction(connection_);
-    shell::saveAccount(connection_, coyCode_, entry_, true);
+    company::saveAccount(connection_, coyCode_, entry_, true);
     QVariantMap fields = extra_;
     if (type_ != QStringLiteral("INC") && type_ != QStringLiteral("EXP"))
         fields.insert(QStringLiteral("TYPECODE"), type_);
@@ -353,7 +353,7 @@ QString LedgerAccountRow::add()
     storeFields(connection_, QStringLiteral("CBACCDET"), fields, QStringLiteral("COYCODE = ? AND ACCTCODE = ?"),
                 {QString::number(coyCode_), entry_.code});
     transaction.commit();
-    return shell::accountFullCode(entry_.department, entry_.code);
+    return company::accountFullCode(entry_.department, entry_.code);
 }
 
 // ---- Supplier
@@ -426,7 +426,7 @@ QString SupplierChargeRow::add()
         refused(QStringLiteral("The charge ") + header_.invoiceNo, int(saved.result));
     const std::optional<purchasing::Supplier> supplier =
         purchasing::findSupplier(connection_, coyCode_, header_.suppCode.trimmed());
-    const customers::CompanySettings company = customers::companySettings(connection_, coyCode_);
+    const company::CompanySettings company = company::companySettings(connection_, coyCode_);
     for (const TypedLine& typed : lines_) {
         purchasing::ChargeLineEntry entry;
         if (typed.entry) {

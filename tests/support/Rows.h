@@ -31,11 +31,11 @@
 #include <QVariantMap>
 
 #include "cashbook/BankRecords.h"
+#include "company/LedgerAccounts.h"
 #include "customers/ContactRecords.h"
 #include "customers/CustomerRecords.h"
 #include "invoicing/InvoicePosting.h"
 #include "purchasing/Payables.h"
-#include "shell/LedgerAccounts.h"
 
 namespace db {
 class Connection;
@@ -265,7 +265,7 @@ private:
 };
 
 // A ledger account of the chart (CBACCDET), saved as the account screen saves one
-// (shell::saveAccount): a company-level income account without GST, active, described as
+// (company::saveAccount): a company-level income account without GST, active, described as
 // "<code> account". A type other than income or expense and a private share, which no box of
 // that screen sets, are stored after it.
 class LedgerAccountRow : public RowBuilder<LedgerAccountRow> {
@@ -287,7 +287,7 @@ public:
     QString add();
 
 private:
-    shell::AccountEntry entry_;
+    company::AccountEntry entry_;
     QString type_ = QStringLiteral("INC");
     QString deptLink_;
     int share_ = 0;

@@ -3,7 +3,7 @@
 
 #include "platform/ui/PickList.h"
 
-namespace shell {
+namespace company {
 
 // An empty list still selects: the caller then receives an empty code.
 class TDeptViewForm : public ui::GridPickListForm {
@@ -19,4 +19,4 @@ protected:
     std::unique_ptr<db::Query> openRows(db::Connection& connection) override;
 };
 
-} // namespace shell
+} // namespace company

@@ -4,7 +4,7 @@
 // payments fall due. "The rate only when GST is on" is written here and nowhere else.
 //
 // Use:
-//     const auto company = customers::companySettings(connection, iCoyCode);
+//     const auto company = company::companySettings(connection, iCoyCode);
 //     const sys::Money gst = company.gstInside(total);   // 0.00 when the company has no GST
 #pragma once
 
@@ -16,7 +16,7 @@ namespace db {
 class Connection;
 }
 
-namespace customers {
+namespace company {
 
 // GST bases (GSTTYPE): payments, invoice, hybrid.
 inline const QString kGstPaymentsBasis = QStringLiteral("P");
@@ -61,4 +61,4 @@ struct CompanySettings {
 // above with `found` false. Throws db::Error when the row cannot be read.
 CompanySettings companySettings(db::Connection& connection, int coyCode);
 
-} // namespace customers
+} // namespace company

@@ -1,10 +1,10 @@
 // The company's control row read into one value.
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
-namespace customers {
+namespace company {
 
 CompanySettings companySettings(db::Connection& connection, int coyCode)
 {
@@ -42,4 +42,4 @@ CompanySettings companySettings(db::Connection& connection, int coyCode)
     return s;
 }
 
-} // namespace customers
+} // namespace company

@@ -2,7 +2,7 @@
 // that refuse a delete, and the numbering of new departments.
 #include <QVariant>
 
-#include "shell/LedgerAccounts.h"
+#include "company/LedgerAccounts.h"
 #include "ShellFixture.h"
 
 namespace {
@@ -22,13 +22,13 @@ protected:
         return connection->scalar(QStringLiteral("SELECT %1 FROM CBACCDET WHERE COYCODE = ? AND ACCTCODE = ?").arg(field),
                                   {QString::number(coy), code});
     }
-    AccountEntry entry(const QString& code, const QString& dept = {})
+    company::AccountEntry entry(const QString& code, const QString& dept = {})
     {
-        AccountEntry e;
+        company::AccountEntry e;
         e.code = code;
         e.description = "Sales";
         if (!dept.isEmpty())
-            e.department = findDepartment(*connection, 1, dept);
+            e.department = company::findDepartment(*connection, 1, dept);
         return e;
     }
 };
@@ -47,7 +47,7 @@ TEST_F(LedgerAccountsTest, AccountRowCarriesItsDepartmentOrTheCompanyLevelLink)
         {"200", "", "0", "0", "0-200", 1},
     };
     for (const Case& c : cases) {
-        saveAccount(*connection, 1, entry(c.code, c.dept), true);
+        company::saveAccount(*connection, 1, entry(c.code, c.dept), true);
         const QString code = c.code.trimmed();
         EXPECT_EQ(account(code, "BRANCH").toString(), c.branch);
         EXPECT_EQ(account(code, "LINKCODE").toString(), c.link);
@@ -60,12 +60,12 @@ TEST_F(LedgerAccountsTest, AccountRowCarriesItsDepartmentOrTheCompanyLevelLink)
 
 TEST_F(LedgerAccountsTest, SavingClearsTheDomesticSplitAndKeepsBudgetFields)
 {
-    saveAccount(*connection, 1, entry("300"), true);
+    company::saveAccount(*connection, 1, entry("300"), true);
     connection->exec("UPDATE CBACCDET SET DOMESTIC = 1, ALLOCPER = 40, DOMACCT = 'PRIV', DOMFULLCOD = '0-PRIV', "
                      "HASBUDGET = 1, EXPCODE = 'X' WHERE ACCTCODE = '300'");
-    AccountEntry e = entry("300", "WKS");
+    company::AccountEntry e = entry("300", "WKS");
     e.income = false;
-    saveAccount(*connection, 1, e, false);
+    company::saveAccount(*connection, 1, e, false);
     EXPECT_EQ(account("300", "DOMESTIC").toInt(), 0);
     EXPECT_EQ(account("300", "ALLOCPER").toInt(), 0);
     EXPECT_EQ(account("300", "DOMACCT").toString(), QString());
@@ -78,10 +78,10 @@ TEST_F(LedgerAccountsTest, SavingClearsTheDomesticSplitAndKeepsBudgetFields)
 
 TEST_F(LedgerAccountsTest, SameCodeIsADuplicateOnlyWithinOneCompany)
 {
-    saveAccount(*connection, 1, entry("400"), true);
-    EXPECT_TRUE(accountExists(*connection, 1, " 400 "));
-    EXPECT_FALSE(accountExists(*connection, 2, "400"));
-    saveAccount(*connection, 2, entry("400"), true);
+    company::saveAccount(*connection, 1, entry("400"), true);
+    EXPECT_TRUE(company::accountExists(*connection, 1, " 400 "));
+    EXPECT_FALSE(company::accountExists(*connection, 2, "400"));
+    company::saveAccount(*connection, 2, entry("400"), true);
     EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM CBACCDET WHERE ACCTCODE = '400'").toInt(), 2);
 }
 
@@ -104,20 +104,20 @@ TEST_F(LedgerAccountsTest, DeleteIsRefusedWhileJournalReceiptsOrBankLinesUseTheA
     for (const Case& c : cases) {
         for (const char* table : {"CBACCDET", "CBACTTR", "TRANJOU", "CBBNKTR"})
             connection->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-        saveAccount(*connection, 1, entry("500"), true);
+        company::saveAccount(*connection, 1, entry("500"), true);
         if (!c.useSql.isEmpty())
             connection->exec(c.useSql);
-        EXPECT_EQ(deleteAccount(*connection, 1, "500"), !c.refused) << c.name.toStdString();
-        EXPECT_EQ(accountExists(*connection, 1, "500"), c.refused) << c.name.toStdString();
+        EXPECT_EQ(company::deleteAccount(*connection, 1, "500"), !c.refused) << c.name.toStdString();
+        EXPECT_EQ(company::accountExists(*connection, 1, "500"), c.refused) << c.name.toStdString();
     }
 }
 
 TEST_F(LedgerAccountsTest, NewDepartmentNeverTakesANumberUsedBefore)
 {
     connection->exec("DELETE FROM CBCOY");
-    DepartmentEntry e;
+    company::DepartmentEntry e;
     e.deptCode = " A ";
-    EXPECT_EQ(addDepartment(*connection, 1, e), 1);
+    EXPECT_EQ(company::addDepartment(*connection, 1, e), 1);
     EXPECT_EQ(connection->scalar("SELECT LINKCODE FROM CBCOY WHERE DEPTCODE = 'A'").toString(), QStringLiteral("1-1"));
     EXPECT_EQ(connection->scalar("SELECT GSTENABLED FROM CBCOY WHERE DEPTCODE = 'A'").toInt(), 1);
 
@@ -125,18 +125,18 @@ TEST_F(LedgerAccountsTest, NewDepartmentNeverTakesANumberUsedBefore)
     connection->exec("INSERT INTO CBCOY (COYCODE, BRANCH, LINKCODE, DEPTCODE) VALUES (1, 5, '1-5', 'E')");
     connection->exec("INSERT INTO CBCOY (COYCODE, BRANCH, LINKCODE, DEPTCODE) VALUES (1, 2, '1-2', 'B')");
     e.deptCode = "F";
-    EXPECT_EQ(addDepartment(*connection, 1, e), 6);
+    EXPECT_EQ(company::addDepartment(*connection, 1, e), 6);
 
     // The department added last is deleted: its number is not handed out again.
     connection->exec("DELETE FROM CBCOY WHERE DEPTCODE = 'F'");
     e.deptCode = "G";
-    EXPECT_EQ(addDepartment(*connection, 1, e), 7);
+    EXPECT_EQ(company::addDepartment(*connection, 1, e), 7);
 
     // An old data folder: journal lines still carry the link of a department deleted long ago.
     connection->exec("INSERT INTO CBACTTR (COYCODE, LINKCODE, ACCTCODE) VALUES ('1', '1-12', 'X')");
-    EXPECT_EQ(nextDepartmentNumber(*connection, 1), 13);
+    EXPECT_EQ(company::nextDepartmentNumber(*connection, 1), 13);
     // Another company's numbers are its own.
-    EXPECT_EQ(nextDepartmentNumber(*connection, 2), 1);
+    EXPECT_EQ(company::nextDepartmentNumber(*connection, 2), 1);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "platform/ui/PickList.h"
 
-namespace shell {
+namespace company {
 
 inline const QString NoAccountsForCompanyText = QStringLiteral("No accounts set up for this company");
 inline const QString AccountTypeMismatchText =
@@ -31,4 +31,4 @@ protected:
     std::unique_ptr<db::Query> openRows(db::Connection& connection) override;
 };
 
-} // namespace shell
+} // namespace company

@@ -1,13 +1,13 @@
 // The typed account pick list.
-#include "shell/DeptAcctListForm.h"
+#include "company/DeptAcctListForm.h"
 
 #include <QPushButton>
 
+#include "company/CBCashAccountForm.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/CBCashAccountForm.h"
 
-namespace shell {
+namespace company {
 
 TDeptAcctListForm::TDeptAcctListForm(QWidget* parent)
     : ui::GridPickListForm(parent, {.section = QStringLiteral("DeptAcctListForm"),
@@ -62,4 +62,4 @@ void TDeptAcctListForm::NewButtonClick()
     ui::showModal(form);
 }
 
-} // namespace shell
+} // namespace company

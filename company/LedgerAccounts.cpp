@@ -1,18 +1,18 @@
 // Ledger accounts and departments of a company.
-#include "shell/LedgerAccounts.h"
+#include "company/LedgerAccounts.h"
 
 #include <algorithm>
 
 #include <QVariant>
 
+#include "company/CompanySettings.h"
 #include "company/JournalLines.h"
-#include "customers/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
-namespace shell {
+namespace company {
 
 namespace {
 
@@ -197,7 +197,7 @@ int addDepartment(db::Connection& connection, int coyCode, const DepartmentEntry
 {
     db::Transaction transaction(connection);
     const int number = nextDepartmentNumber(connection, coyCode);
-    const QString busCode = customers::companySettings(connection, coyCode).busCode;
+    const QString busCode = company::companySettings(connection, coyCode).busCode;
     db::Table t(connection, QStringLiteral("CBCOY"));
     t.open();
     t.append();
@@ -229,4 +229,4 @@ void updateDepartment(db::Connection& connection, int coyCode, const QString& li
     }
 }
 
-} // namespace shell
+} // namespace company

@@ -1,10 +1,10 @@
 // The department pick list.
-#include "shell/DeptViewForm.h"
+#include "company/DeptViewForm.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 
-namespace shell {
+namespace company {
 
 TDeptViewForm::TDeptViewForm(QWidget* parent)
     : ui::GridPickListForm(parent, {.section = QStringLiteral("DeptViewForm"),
@@ -31,4 +31,4 @@ std::unique_ptr<db::Query> TDeptViewForm::openRows(db::Connection& connection)
     return rows;
 }
 
-} // namespace shell
+} // namespace company

@@ -18,7 +18,7 @@ class DataGrid;
 class RecordMode;
 }
 
-namespace shell {
+namespace company {
 
 struct AccountBoxes;
 
@@ -75,4 +75,4 @@ private:
     bool opened_ = false;
 };
 
-} // namespace shell
+} // namespace company

@@ -1,11 +1,11 @@
 // The link key of a company's codes.
-#include "customers/LinkKeys.h"
+#include "company/LinkKeys.h"
 
-namespace customers {
+namespace company {
 
 QString linkKey(const QString& code, int coyCode)
 {
     return code.trimmed() + QLatin1Char('-') + QString::number(coyCode);
 }
 
-} // namespace customers
+} // namespace company

@@ -1,5 +1,5 @@
 // The ledger account pick list.
-#include "cashbook/AcctsListForm.h"
+#include "company/AcctsListForm.h"
 
 #include <QPushButton>
 
@@ -7,7 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 
-namespace cashbook {
+namespace company {
 
 TAcctsListForm::TAcctsListForm(QWidget* parent, NewAccountOpener newAccount)
     : ui::GridPickListForm(parent, {.section = QStringLiteral("AcctsListForm"),
@@ -71,4 +71,4 @@ void TAcctsListForm::NewButtonClick()
     // Returning from the account form activates the list again, which reads the rows afresh.
 }
 
-} // namespace cashbook
+} // namespace company

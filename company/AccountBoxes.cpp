@@ -1,5 +1,5 @@
 // The boxes shared by the two ledger account forms.
-#include "shell/AccountBoxes.h"
+#include "company/AccountBoxes.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -13,7 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
-namespace shell {
+namespace company {
 
 AccountBoxes::AccountBoxes(QWidget* parent, QFormLayout* layout, const QString& gstCaption,
                            const QString& deptCaption, const QString& affectsTaxHint)
@@ -152,4 +152,4 @@ void AccountBoxes::setEnabled(bool enabled)
         w->setEnabled(enabled);
 }
 
-} // namespace shell
+} // namespace company

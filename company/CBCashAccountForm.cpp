@@ -1,5 +1,5 @@
 // The ledger account form.
-#include "shell/CBCashAccountForm.h"
+#include "company/CBCashAccountForm.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -13,7 +13,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/CompanySettings.h"
+#include "company/AccountBoxes.h"
+#include "company/CompanySettings.h"
+#include "company/DeptAcctListForm.h"
+#include "company/DeptViewForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -22,11 +25,8 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
-#include "shell/AccountBoxes.h"
-#include "shell/DeptAcctListForm.h"
-#include "shell/DeptViewForm.h"
 
-namespace shell {
+namespace company {
 
 TCBCashAccountForm::TCBCashAccountForm(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("CBCashAccountForm"))
@@ -110,7 +110,7 @@ void TCBCashAccountForm::FormActivate()
     StatusPanel2->setText(QLocale().toString(sys::today(), QStringLiteral("d MMMM yyyy")));
     try {
         connection();
-        const QString name = customers::companySettings(connection(), iCoyCode).name;
+        const QString name = company::companySettings(connection(), iCoyCode).name;
         setWindowTitle(QStringLiteral("Ledger accounts belonging to : ") + name);
         readAccounts();
     } catch (const db::Error& e) {
@@ -286,4 +286,4 @@ void TCBCashAccountForm::DeptPickBtnClick()
         Boxes->DeptEdit->setText(list.CodeHolder);
 }
 
-} // namespace shell
+} // namespace company

@@ -11,7 +11,7 @@ namespace db {
 class Connection;
 }
 
-namespace shell {
+namespace company {
 
 inline const QString AccountInUseText = QStringLiteral("Cannot Delete!  Account %1 is in use.");
 inline const QString DepartmentHasTransactionsText =
@@ -84,4 +84,4 @@ int addDepartment(db::Connection& connection, int coyCode, const DepartmentEntry
 void updateDepartment(db::Connection& connection, int coyCode, const QString& linkCode,
                       const DepartmentEntry& entry);
 
-} // namespace shell
+} // namespace company

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CustomerFixture.h"
-#include "customers/CompanySettings.h"
+#include "company/CompanySettings.h"
 
 namespace customers_test {
 namespace {
@@ -29,7 +29,7 @@ TEST_F(CompanySettingsTest, TheRateIsTheCompanysOnlyWhileGstIsOn)
         connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Marine', GSTENABLED = ?, GSTPERCENT = ?, GSTEXCL = ?, "
                          "GSTTYPE = 'i', USETABLE1 = 1, NOMINUTES = 15, PAYDUEDAY = 20 WHERE COYCODE = 1",
                          {c.gstEnabled, c.percent, c.exclusive});
-        const auto s = customers::companySettings(*connection, 1);
+        const auto s = company::companySettings(*connection, 1);
         SCOPED_TRACE(testing::Message() << c.gstEnabled << " " << c.percent << " " << c.exclusive);
         EXPECT_TRUE(s.found);
         EXPECT_EQ(s.name, "Harbour Marine");
@@ -42,7 +42,7 @@ TEST_F(CompanySettingsTest, TheRateIsTheCompanysOnlyWhileGstIsOn)
         EXPECT_EQ(s.minutesPerChargeUnit, 15);
         EXPECT_EQ(s.payDueDay, 20);
     }
-    const auto none = customers::companySettings(*connection, 9);
+    const auto none = company::companySettings(*connection, 9);
     EXPECT_FALSE(none.found);
     EXPECT_TRUE(none.rate.isZero());
 }
@@ -51,7 +51,7 @@ TEST_F(CompanySettingsTest, TheRestOfTheRowThatScreensAsk)
 {
     connection->exec("UPDATE CBCNTRL SET BUSCODE = 'HM', COYDESC = 'Outboards', PHONENO = '09 555 0100', "
                      "SIGNAME = 'Pat Harbour', BUDGETON = 1, ITEMTYPE = 'MAR', USETABLE2 = 1 WHERE COYCODE = 1");
-    const auto s = customers::companySettings(*connection, 1);
+    const auto s = company::companySettings(*connection, 1);
     EXPECT_EQ(s.busCode, "HM");
     EXPECT_EQ(s.description, "Outboards");
     EXPECT_EQ(s.phone, "09 555 0100");
@@ -61,7 +61,7 @@ TEST_F(CompanySettingsTest, TheRestOfTheRowThatScreensAsk)
     EXPECT_TRUE(s.autoCustomerCodes);
 
     connection->exec("UPDATE CBCNTRL SET BUDGETON = 0, USETABLE2 = 0 WHERE COYCODE = 1");
-    const auto off = customers::companySettings(*connection, 1);
+    const auto off = company::companySettings(*connection, 1);
     EXPECT_FALSE(off.budgetsOn);
     EXPECT_FALSE(off.autoCustomerCodes);
 }

@@ -1,7 +1,7 @@
 // The ledger account pick list: the company's accounts, re-sorted by clicking the titles,
 // with "New Acct." to add one. The form that adds an account belongs to the company set-up,
 // above the cash book, so the opener of the list hands it in:
-//     TAcctsListForm list(this, accountFormOpener<shell::TCBCashAccountForm>());
+//     TAcctsListForm list(this, accountFormOpener<company::TCBCashAccountForm>());
 #pragma once
 
 #include <functional>
@@ -9,7 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PickList.h"
 
-namespace cashbook {
+namespace company {
 
 // Shows the form that adds ledger accounts of company `coyCode`, modally over `parent`.
 using NewAccountOpener = std::function<void(QWidget* parent, int coyCode)>;
@@ -56,4 +56,4 @@ private:
     bool descending_ = true;
 };
 
-} // namespace cashbook
+} // namespace company

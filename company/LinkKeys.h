@@ -4,10 +4,10 @@
 
 #include <QString>
 
-namespace customers {
+namespace company {
 
 // "CODE-1": the code trimmed, "-", the company number in decimal without leading zeros
 // (customer SMITH of company 1: SMITH-1).
 QString linkKey(const QString& code, int coyCode);
 
-} // namespace customers
+} // namespace company

@@ -7,8 +7,8 @@
 
 #include <QString>
 
+#include "company/LedgerAccounts.h"
 #include "platform/ui/ShownRecord.h"
-#include "shell/LedgerAccounts.h"
 
 class QCheckBox;
 class QFormLayout;
@@ -23,7 +23,7 @@ namespace db {
 class Connection;
 }
 
-namespace shell {
+namespace company {
 
 inline const QString CompanyLevelAccountText = QStringLiteral("Company level account.");
 inline const QString DepartmentNotFoundText = QStringLiteral("Could not find that department/division!");
@@ -73,4 +73,4 @@ private:
     bool settingDepartment_ = false;
 };
 
-} // namespace shell
+} // namespace company
