@@ -1,6 +1,5 @@
 // The ledger account pick list: the company's accounts, re-sorted by clicking the titles,
-// with "New Acct." to add one. The form that adds an account belongs to the company set-up,
-// above the cash book, so the opener of the list hands it in:
+// with "New Acct." to add one where the opener allows it, by handing in the account form:
 //     TAcctsListForm list(this, accountFormOpener<company::TCBCashAccountForm>());
 #pragma once
 

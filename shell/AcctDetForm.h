@@ -12,9 +12,11 @@ namespace db {
 class Connection;
 }
 
-namespace shell {
-
+namespace company {
 struct AccountBoxes;
+}
+
+namespace shell {
 
 inline const QString EnterLedgerCodeText = QStringLiteral("You must enter a ledger code.");
 inline const QString AccountSaveFailedText = QStringLiteral("Save did not succeed.  Try again.");
@@ -38,7 +40,7 @@ public:
     void DeptPickBtnClick();
     void CodePickBtnClick();
 
-    std::unique_ptr<AccountBoxes> Boxes;
+    std::unique_ptr<company::AccountBoxes> Boxes;
     QPushButton* SaveBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
     QPushButton* EditBtn = nullptr;
