@@ -2,13 +2,21 @@
 // GST, stock prices with or without GST, and a company without a row.
 #include <gtest/gtest.h>
 
-#include "CustomerFixture.h"
 #include "company/CompanySettings.h"
+#include "support/DataFixture.h"
+#include "support/Rows.h"
 
-namespace customers_test {
+namespace company_test {
 namespace {
 
-class CompanySettingsTest : public CustomerFixture {};
+class CompanySettingsTest : public testing_support::DataFixture {
+protected:
+    void SetUp() override
+    {
+        makeFolder();
+        testing_support::Rows(*connection, 1).company().name(QStringLiteral("Harbour Marine")).add();
+    }
+};
 
 TEST_F(CompanySettingsTest, TheRateIsTheCompanysOnlyWhileGstIsOn)
 {
@@ -67,4 +75,4 @@ TEST_F(CompanySettingsTest, TheRestOfTheRowThatScreensAsk)
 }
 
 } // namespace
-} // namespace customers_test
+} // namespace company_test

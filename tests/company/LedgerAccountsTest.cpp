@@ -3,11 +3,10 @@
 #include <QVariant>
 
 #include "company/LedgerAccounts.h"
-#include "ShellFixture.h"
+#include "shell/ShellFixture.h"
 
 namespace {
 
-using namespace shell;
 using shell_tests::ShellFixture;
 
 class LedgerAccountsTest : public ShellFixture {
