@@ -1,9 +1,11 @@
 // The transaction files on a large cash book (100 000 cash-journal lines with their bank
 // transactions and cheques): the export of the own pair beside bare SQLite reading the same rows
 // and writing them as text, and the import of that pair into another business beside bare SQLite
-// inserting the same rows in one transaction. The time of each and the two ratios.
+// inserting the same rows in one transaction. The time of each and the two ratios; the export and
+// its bare twin as medians of three runs, with their processor time beside the clock.
 //
 //   zrc-bench-interchange [--lines N]
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include <sqlite3.h>
+#include <time.h>
 
 #include <QCoreApplication>
 #include <QDate>
@@ -36,6 +39,34 @@ double seconds(const std::function<void()>& work)
     timer.start();
     work();
     return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The processor time of this thread in seconds: on a busy machine it varies less than the clock.
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+struct Timed {
+    double clock = 0;
+    double cpu = 0;
+};
+
+// The medians of three runs of `work`, on the clock and in processor time.
+Timed medianOfThree(const std::function<void()>& work)
+{
+    std::vector<double> clock;
+    std::vector<double> cpu;
+    for (int i = 0; i < 3; ++i) {
+        const double cpuStart = cpuSeconds();
+        clock.push_back(seconds(work));
+        cpu.push_back(cpuSeconds() - cpuStart);
+    }
+    std::sort(clock.begin(), clock.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {clock[1], cpu[1]};
 }
 
 void addCompany(db::Connection& c)
@@ -145,7 +176,7 @@ int main(int argc, char** argv)
 
     auto connection = db::Connection::openFolder(source);
     maintenance::ExportResult exported;
-    const double exportTime = seconds([&] {
+    const Timed exportTime = medianOfThree([&] {
         exported = maintenance::exportTransactions(*connection, maintenance::ExportFormat::OwnPair,
                                                    {.folder = exchange, .coyCode = 1, .start = kFirst,
                                                     .end = kFirst.addDays(364)});
@@ -154,7 +185,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the export failed: %s\n", qPrintable(exported.failure));
     connection.reset();
     sqlite3* bare = openBare(source);
-    const double bareExport = seconds([&] {
+    const Timed bareExport = medianOfThree([&] {
         bareWrite(bare,
                   "SELECT D.*, A.DOMESTIC, A.ALLOCPER, A.EXPCODE FROM CBACTTR D, CBACCDET A WHERE A.COYCODE = ?1 "
                   "AND D.FULLCODE = A.FULLCODE AND D.TRANDATE BETWEEN ?2 AND ?3 ORDER BY D.TRANDATE, D.TRANNUM, D.LINENO",
@@ -229,7 +260,10 @@ int main(int argc, char** argv)
     sqlite3_close(bare);
 
     std::printf("lines %d\n", lines);
-    std::printf("export %.2f s, bare read and write %.2f s, ratio %.2f\n", exportTime, bareExport, exportTime / bareExport);
+    std::printf("export %.3f s (processor %.3f s), bare read and write %.3f s (processor %.3f s), ratio %.2f (%.2f); "
+                "medians of three\n",
+                exportTime.clock, exportTime.cpu, bareExport.clock, bareExport.cpu, exportTime.clock / bareExport.clock,
+                exportTime.cpu / bareExport.cpu);
     std::printf("import %.2f s, bare insert %.2f s, ratio %.2f\n", importTime, bareImport, importTime / bareImport);
     return 0;
 }

@@ -5,13 +5,17 @@
 // themselves, on a data folder of 1 000 and one of 100 000 invoices (receipts, stock items,
 // suppliers; a tenth as many customers), beside the bare SQL of the same list work on the same
 // engine. Also the recurring run beside the same invoices written by
-// hand, and the stock value report's layout beside its read. Each figure is the median of
+// hand, the stock value report's layout beside its read, and the openings: a start readying its
+// folder, a form's connection (new, and handed on by the pool), the deposit dialog's invoice
+// search beside its bare twins. Each figure is the median of
 // several runs; each size runs in a process of its own so its peak memory is its own.
 //
-//   zrc-bench-money-road [--server] [--runs N]     (both sizes, SQLite and with --server also
+//   zrc-bench-money-road [--server] [--runs N] [--large N] [--parts screens,recurring,report,statements,openings]
+//                                                   (both sizes, SQLite and with --server also
 //                                                    a throw-away PostgreSQL server; the tables)
-//   zrc-bench-money-road --measure screens|recurring|report --folder DIR --rows N [--runs N]
+//   zrc-bench-money-road --measure screens|recurring|report|statements|openings --folder DIR --rows N [--runs N]
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -41,7 +45,9 @@
 #include "bench/Engines.h"
 #include "bench/ShownHub.h"
 #include "customers/ClientListForm.h"
+#include "cashbook/CashBook.h"
 #include "debtors/AgedDebtorsListForm.h"
+#include "debtors/CBClientPaytoDepositForm.h"
 #include "debtors/CoyUnpaidInvoiceListForm.h"
 #include "debtors/DebtorsMainForm.h"
 #include "debtors/InvoicesMainForm.h"
@@ -51,6 +57,7 @@
 #include "invoicing/InvoiceSrchForm.h"
 #include "invoicing/RecurringInvoices.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionPool.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Error.h"
 #include "platform/system/Clock.h"
@@ -638,6 +645,85 @@ void measureScreens(const QString& folder, int rows)
     put("peak", double(peakKb()) / 1024.0);
 }
 
+// ---- The openings: what every start and every form's opening costs beside the folder's size
+
+// The look for tables that have rows and no planner statistics, as a start made it every time:
+// the engine's catalogue of statistics, and a probe of each table without any.
+void lookBare(Bare& bare, bool server)
+{
+    std::vector<std::string> tables;
+    if (server) {
+        bare.rows("SELECT c.relname FROM pg_class c WHERE c.relkind = 'r' AND c.relnamespace = current_schema()::regnamespace "
+                  "AND NOT EXISTS (SELECT 1 FROM pg_stats s WHERE s.schemaname = current_schema() AND s.tablename = c.relname)",
+                  {});
+        bare.rows("SELECT string_agg(format('SELECT %L WHERE EXISTS (SELECT 1 FROM %I)', c.relname, c.relname), ' UNION ALL ') "
+                  "FROM pg_class c WHERE c.relkind = 'r' AND c.relnamespace = current_schema()::regnamespace "
+                  "AND NOT EXISTS (SELECT 1 FROM pg_stats s WHERE s.schemaname = current_schema() AND s.tablename = c.relname)",
+                  {}, &tables.emplace_back());
+        if (!tables.back().empty())
+            bare.rows(tables.back(), {});
+        return;
+    }
+    bare.rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' AND sql NOT LIKE 'CREATE VIRTUAL%' "
+              "AND name NOT IN (SELECT tbl FROM sqlite_stat1)",
+              {});
+}
+
+void measureOpenings(const QString& folder, int rows)
+{
+    Bare bare(folder);
+    const bool server = db::Connection::onServer(folder);
+    auto connection = db::Connection::openFolder(folder);
+
+    // A start readying the folder it was readied in before: the look for tables without
+    // statistics is made once per change of structure, the counters of changed rows read.
+    put("start.prepare", medianMs([&] { connection->prepareFolder(); }));
+    put("start.prepare.bare", medianMs([&] { lookBare(bare, server); }));
+
+    // A form's connection: a new one, one handed on by the pool, and a bare engine's.
+    put("connection.new", medianMs([&] { db::Connection::openFolder(folder); }));
+    db::handBackConnection(db::takeConnection());
+    put("connection.pooled", medianMs([&] { db::handBackConnection(db::takeConnection()); }));
+    put("connection.pooled.bare", medianMs([&] { Bare another(folder); }));
+    db::closeKeptConnections();
+
+    // The deposit dialog's invoice search among the receipts still to bank (here every receipt of
+    // the company: the walk's worst case), a keystroke that finds nothing.
+    connection->exec("UPDATE TRANJOU SET BANKLINK = ? WHERE COYCODE = '1'", {cashbook::NotBanked});
+    connection->refreshStatistics({"TRANJOU"});
+    const auto set = [](debtors::TCBClientPaytoDepositForm& f) {
+        f.iCoyCode = 1;
+        f.sTranNum = "1000001";
+        f.sAcctNo = "1234567-00";
+        f.sBnkLinkNo = "020100-1234567-00";
+        f.sBnkTrnLnk = "020100-1234567-00-1000001-1";
+    };
+    put("deposit.open", openTime<debtors::TCBClientPaytoDepositForm>(set));
+    {
+        Shown<debtors::TCBClientPaytoDepositForm> form(set);
+        auto& f = form.form;
+        f.SearchEdit->setText(QString::fromLatin1(kNothing));
+        put("deposit.nomatch", medianMs([&] { f.SearchEditChange(); }));
+        if (f.SearchResultLabel->text().isEmpty())
+            std::fprintf(stderr, "the deposit search found %s\n", kNothing);
+    }
+    const std::vector<std::string> nothing{"1", cashbook::NotBanked.toStdString(), std::string("%") + kNothing + "%",
+                                           std::string("\"") + kNothing + "\""};
+    for (const bool indexed : {true, false}) {
+        // ?2 the bank link here: the contains condition's parameters move one on.
+        std::string condition = containsSql(server, "TRANJOU", "INVOICENO", indexed);
+        for (const auto& [from, to] : {std::pair{"?3", "?4"}, std::pair{"?2", "?3"}})
+            if (const std::size_t at = condition.find(from); at != std::string::npos)
+                condition.replace(at, 2, to);
+        put(indexed ? "deposit.nomatch.bare" : "deposit.nomatch.walk", medianMs([&] {
+                bare.rows("SELECT INVOICENO, ROW_ID FROM TRANJOU WHERE COYCODE = ?1 AND BANKLINK = ?2 " + condition
+                              + "ORDER BY PAY_DATE, ROW_ID LIMIT 1",
+                          indexed && !server ? nothing : std::vector<std::string>(nothing.begin(), nothing.end() - 1));
+            }));
+    }
+    (void)rows;
+}
+
 // ---- The recurring run
 
 void measureRecurring(const QString& folder, int count)
@@ -830,6 +916,8 @@ int measure(const QString& what, const QString& folder, int rows)
         measureReport(folder);
     else if (what == QLatin1String("statements"))
         measureStatements(folder, rows);
+    else if (what == QLatin1String("openings"))
+        measureOpenings(folder, rows);
     for (const Figure& f : figures)
         std::printf("%s %.4f\n", qPrintable(f.key), f.value);
     QStringList said = dialogs.texts();
@@ -931,6 +1019,32 @@ void printTable(const char* engine, const Results& small, const Results& large)
                 value(large, "suppliers.nomatch.walk"));
     std::printf("a form's own connection, opened: %.3f ms at 1 000, %.3f ms at 100 000\n", value(small, "connection.open"),
                 value(large, "connection.open"));
+    // A figure at both sizes, its processor time beside it.
+    const auto both = [&](const char* key) {
+        const QString k = QLatin1String(key);
+        return std::array{value(small, k), value(large, k), value(small, k + QStringLiteral(".cpu")),
+                          value(large, k + QStringLiteral(".cpu"))};
+    };
+    const auto prepare = both("start.prepare");
+    const auto look = both("start.prepare.bare");
+    std::printf("a start readying a folder readied before: %.3f ms at 1 000, %.3f ms at 100 000 (processor %.3f / %.3f); "
+                "the look for tables without statistics, bare: %.3f / %.3f ms\n",
+                prepare[0], prepare[1], prepare[2], prepare[3], look[0], look[1]);
+    const auto fresh = both("connection.new");
+    const auto pooled = both("connection.pooled");
+    const auto bareOpen = both("connection.pooled.bare");
+    std::printf("a form's connection: new %.3f / %.3f ms; handed on by the pool %.3f / %.3f ms (processor %.3f / %.3f); "
+                "a bare engine's own, opened and closed, %.3f / %.3f ms\n",
+                fresh[0], fresh[1], pooled[0], pooled[1], pooled[2], pooled[3], bareOpen[0], bareOpen[1]);
+    const auto deposit = both("deposit.nomatch");
+    const auto depositBare = both("deposit.nomatch.bare");
+    const auto depositWalk = both("deposit.nomatch.walk");
+    const auto depositOpen = both("deposit.open");
+    std::printf("deposit dialog, every receipt still to bank: opening %.3f / %.3f ms; invoice search, no match %.3f / %.3f ms "
+                "(processor %.3f / %.3f); bare through the trigram index %.3f / %.3f ms (processor %.3f / %.3f); "
+                "walking bare %.3f / %.3f ms\n",
+                depositOpen[0], depositOpen[1], deposit[0], deposit[1], deposit[2], deposit[3], depositBare[0],
+                depositBare[1], depositBare[2], depositBare[3], depositWalk[0], depositWalk[1]);
     const double run = value(small, "recurring.run");
     std::printf("recurring run of %d invoices: %.1f ms; by hand, a transaction each: %.1f ms (%.2fx); all in one: %.1f ms "
                 "(%.2fx)\n",
@@ -964,6 +1078,8 @@ int main(int argc, char** argv)
     QString folder;
     int rows = 0;
     bool server = false;
+    QStringList parts;  // of the table run: all when none are named
+    int largeRows = 100000;  // the larger size (the tables' headings name 100 000)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--measure" && i + 1 < argc)
@@ -976,6 +1092,10 @@ int main(int argc, char** argv)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--server")
             server = true;
+        else if (arg == "--large" && i + 1 < argc)
+            largeRows = std::max(1000, std::atoi(argv[++i]));
+        else if (arg == "--parts" && i + 1 < argc)
+            parts = QString::fromLatin1(argv[++i]).split(QLatin1Char(','));
     }
     try {
         if (!what.isEmpty())
@@ -996,18 +1116,22 @@ int main(int argc, char** argv)
         for (const Engine& engine : engines) {
             Results small;
             Results large;
-            for (const auto& [size, out] : {std::pair{1000, &small}, std::pair{100000, &large}}) {
+            for (const auto& [size, out] : {std::pair{1000, &small}, std::pair{largeRows, &large}}) {
                 const QString at = size == 1000 ? engine.small : engine.large;
                 const QStringList base{"--folder", at, "--rows", QString::number(size), "--runs", runsText};
                 runChild(QStringList{"--measure", "generate"} + base);
-                for (const char* part : {"screens", "recurring", "report", "statements"}) {
+                // The openings last: they leave every receipt waiting for banking.
+                for (const char* part : {"screens", "recurring", "report", "statements", "openings"}) {
                     if (QLatin1String(part) == QLatin1String("recurring") && size != 1000)
+                        continue;
+                    if (!parts.isEmpty() && !parts.contains(QLatin1String(part)))
                         continue;
                     const Results got = runChild(QStringList{"--measure", QString::fromLatin1(part)} + base);
                     out->insert(got.begin(), got.end());
                 }
             }
             printTable(engine.name, small, large);
+            std::fflush(stdout);
         }
     } catch (const db::Error& e) {
         std::fprintf(stderr, "%s\n", e.what());

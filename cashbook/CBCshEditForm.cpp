@@ -15,7 +15,6 @@
 #include "cashbook/CashLinePanel.h"
 #include "cashbook/CashBook.h"
 #include "cashbook/CashLines.h"
-#include "cashbook/DepositDetailsForm.h"
 #include "cashbook/EntryDetails.h"
 #include "cashbook/FormLook.h"
 #include "platform/db/Connection.h"
@@ -131,7 +130,7 @@ void TCBCshEditForm::FormActivate()
         return;  // back from the account list: the edit in progress stays
     activated_ = true;
     try {
-        const qint64 id = DepositDetailsForm ? DepositDetailsForm->currentLineId() : 0;
+        const qint64 id = entry.lineId;
         const std::optional<CashLine> line = readCashLine(connection(), iCoyCode, id);
         *line_ = line.value_or(CashLine());
     } catch (const db::Error& e) {
@@ -214,8 +213,7 @@ bool TCBCshEditForm::purposeLookup()
 
 void TCBCshEditForm::proposeTax()
 {
-    const sys::Percent rate = DepositDetailsForm ? DepositDetailsForm->dGSTPercent : sys::Percent();
-    proposeLineTax(AmountEdit, TaxEdit, *account_, bGSTEnabled, rate);
+    proposeLineTax(AmountEdit, TaxEdit, *account_, bGSTEnabled, entry.gstPercent);
 }
 
 void TCBCshEditForm::PurposeEditChange()
@@ -272,7 +270,7 @@ void TCBCshEditForm::EditBtnClick()
 
 void TCBCshEditForm::SaveBtnClick()
 {
-    if (!editing() || !bValidEntry || !DepositDetailsForm)
+    if (!editing() || !bValidEntry || !entry.post)
         return;
     LineEdit edit;
     edit.lineId = line_->id;
@@ -290,7 +288,7 @@ void TCBCshEditForm::SaveBtnClick()
     EntryChange change;
     change.edit = edit;
     try {
-        if (!DepositDetailsForm->postChange(change))
+        if (!entry.post(change))
             return;
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, kSaveFailed);

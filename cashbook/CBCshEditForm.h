@@ -1,6 +1,6 @@
 // TCBCshEditForm, the line editor of the deposit details: one line of a bank entry with details,
-// its account, date, narrative, amount and tax. It works on the current line of the deposit
-// details (DepositDetailsForm), which posts each save with the entry's amount and balance. A
+// its account, date, narrative, amount and tax. It works on the line the deposit details give it,
+// and they post each save with the entry's amount and balance (`entry`). A
 // customer receipt's line is shown, not changed (the receipt owns its amount and account); on
 // a line a finalised GST return counted only the narrative changes; on a reconciled entry the
 // amount and tax stay.
@@ -8,14 +8,17 @@
 // Use (the deposit details' "Edit"):
 //     cashbook::TCBCshEditForm editor(this);
 //     editor.bReconciled = bReconciled; editor.bGSTEnabled = bGSTEnabled; editor.iCoyCode = 1;
+//     editor.entry = {.lineId = currentLineId(), .gstPercent = dGSTPercent, .post = ...};
 //     ui::showModal(editor);
 //     if (editor.bAmtChanged) ...   // the entry's total changed
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QString>
 
+#include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
 class QCheckBox;
@@ -35,7 +38,16 @@ class RecordMode;
 namespace cashbook {
 
 struct CashLine;
+struct EntryChange;
 struct LedgerAccount;
+
+// What the line editor gets from the entry whose line it edits: the line, the GST rate, and the
+// posting of a change with the entry's amount and balance (false: refused, and said why).
+struct CashLineContext {
+    qint64 lineId = 0;
+    sys::Percent gstPercent;
+    std::function<bool(const EntryChange&)> post;
+};
 
 class TCBCshEditForm : public ui::DataForm {
 public:
@@ -43,6 +55,7 @@ public:
     ~TCBCshEditForm() override;
 
     // Set by the opener.
+    CashLineContext entry;
     bool bReconciled = false;
     bool bGSTEnabled = false;
     bool bAmtChanged = false;  // read back: a save changed the amount

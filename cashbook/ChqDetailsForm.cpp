@@ -279,7 +279,7 @@ void TChqDetailsForm::SaveDetBtnClick()
     same.add(QStringLiteral("AND T.SUPPLIER =:sSuppCode"));
     same.add(QStringLiteral("AND T.TRANNUM <>:sTrannum"));
     same.bind(QStringLiteral("sCoyCode"), QString::number(iCoyCode));
-    same.bind(QStringLiteral("dAmount"), (amount.abs() + dOldTotal).toDouble());
+    same.bind(QStringLiteral("dAmount"), QVariant::fromValue(amount.abs() + dOldTotal));
     same.bind(QStringLiteral("sBankAcct"), sBankAcct);
     same.bind(QStringLiteral("sSuppCode"), sPayee.trimmed());
     same.bind(QStringLiteral("sTrannum"), double(iTranNum));

@@ -21,7 +21,6 @@
 
 namespace cashbook {
 
-TDepositDetailsForm* DepositDetailsForm = nullptr;
 
 namespace {
 
@@ -36,14 +35,11 @@ TDepositDetailsForm::TDepositDetailsForm(QWidget* parent)
     // A fixed border: the dialog keeps its size.
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     buildLayout();
-    DepositDetailsForm = this;
 }
 
 TDepositDetailsForm::~TDepositDetailsForm()
 {
     DBGrid1->clearSource();
-    if (DepositDetailsForm == this)
-        DepositDetailsForm = nullptr;
 }
 
 void TDepositDetailsForm::buildLayout()
@@ -195,6 +191,9 @@ void TDepositDetailsForm::EditBtnClick()
     editor.bGSTEnabled = bGSTEnabled;
     editor.bAmtChanged = false;
     editor.iCoyCode = iCoyCode;
+    editor.entry = {.lineId = currentLineId(),
+                    .gstPercent = dGSTPercent,
+                    .post = [this](const EntryChange& change) { return postChange(change); }};
     ui::showModal(editor);
     if (editor.bAmtChanged) {
         bNewAmt = true;

@@ -34,10 +34,6 @@ class DataGrid;
 
 namespace cashbook {
 
-class TDepositDetailsForm;
-// The deposit details while shown: the line editor works on its current line through it.
-extern TDepositDetailsForm* DepositDetailsForm;
-
 class TDepositDetailsForm : public ui::DataForm {
 public:
     explicit TDepositDetailsForm(QWidget* parent = nullptr);

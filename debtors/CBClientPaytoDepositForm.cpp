@@ -31,7 +31,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/KeysetList.h"
-#include "platform/db/LikePattern.h"
+#include "platform/db/ContainsSearch.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
@@ -893,15 +893,16 @@ void TCBClientPaytoDepositForm::SearchEditChange()
         return;
     }
     try {
-        // Among the receipts listed: a match elsewhere could not be shown.
+        // Among the receipts listed: a match elsewhere could not be shown. The identity named:
+        // the index's condition reads another table.
         db::Query q(connection());
-        q.add(QStringLiteral("SELECT INVOICENO FROM TRANJOU"));
+        q.add(QStringLiteral("SELECT INVOICENO, ") + db::identity() + QStringLiteral(" FROM TRANJOU"));
         q.add(QStringLiteral("WHERE COYCODE =:iCoyCode AND BANKLINK =:sBankLink"));
-        q.add(QStringLiteral("AND UPPER(INVOICENO) LIKE UPPER(:sInvoiceNo) ESCAPE '\\'"));
+        db::addContainsSearch(q, connection(), QStringLiteral("TRANJOU"), QStringLiteral("INVOICENO"),
+                              QStringLiteral("sInvoiceNo"), text);
         q.add(QStringLiteral("ORDER BY PAY_DATE, %1 LIMIT 1").arg(db::identity()));
         q.bind(QStringLiteral("iCoyCode"), coyText(iCoyCode));
         q.bind(QStringLiteral("sBankLink"), NotBanked);
-        q.bind(QStringLiteral("sInvoiceNo"), db::containsPattern(text));
         q.open();
         if (q.eof()) {
             SearchResultLabel->setText(kNoMatch);

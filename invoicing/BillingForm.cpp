@@ -59,7 +59,6 @@
 
 namespace invoicing {
 
-TBillingForm* BillingForm = nullptr;
 
 namespace {
 
@@ -94,7 +93,6 @@ TBillingForm::TBillingForm(QWidget* parent)
                                     .closedText = QStringLiteral(" and is closed."),
                                     .closedUnlessOne = false})
 {
-    BillingForm = this;
     setWindowTitle(QStringLiteral("Invoicing for: "));
     setBackgroundColour(ui::SeaGreenColour);
     setHelpContext(610);
@@ -353,11 +351,7 @@ TBillingForm::TBillingForm(QWidget* parent)
     controlStates();
 }
 
-TBillingForm::~TBillingForm()
-{
-    if (BillingForm == this)
-        BillingForm = nullptr;
-}
+TBillingForm::~TBillingForm() = default;
 
 InvoiceRef TBillingForm::invoiceRef() const
 {

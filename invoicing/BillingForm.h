@@ -232,7 +232,4 @@ private:
                                   {QStringLiteral("ZERORATED"), QStringLiteral("Zero rated supplies")}}};
 };
 
-// The invoice form while it is shown, for its satellite forms.
-extern TBillingForm* BillingForm;
-
 } // namespace invoicing

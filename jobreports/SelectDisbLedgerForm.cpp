@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormPointer.h"
 #include "stock/ListDisCodesForm.h"
 
 namespace jobreports {
@@ -17,11 +18,10 @@ ui::CodeTable stockItems()
     return {QStringLiteral("MATERIALS"), QStringLiteral("MATCODE"), QStringLiteral("MATDESC"), QStringLiteral("COYCODE"),
             QStringLiteral("Stock code :"), [](QWidget* owner, int coyCode) {
                 stock::TListDisCodesForm list(owner);
-                stock::ListDisCodesForm = &list;
+                ui::FormPointerScope scope(stock::ListDisCodesForm, &list);
                 list.iCoyCode = coyCode;
                 list.SelectButton->setEnabled(true);
                 ui::showModal(list);
-                stock::ListDisCodesForm = nullptr;
                 return list.bSelected ? list.CodeHolder : QString();
             }};
 }

@@ -16,14 +16,13 @@
 
 #include "customers/CompanySettings.h"
 #include "customers/JobNumbers.h"
-#include "customers/LinkKeys.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobListForm.h"
+#include "jobs/QuickEntryPosting.h"
 #include "jobs/WipLedgers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
@@ -494,27 +493,19 @@ bool TClientClockForm::saveEntry(double units, sys::Money cost, sys::Money charg
     }
     const QString jobNo = ClientCodeEdit->text().trimmed();
     try {
-        db::Table ledger(connection(), QStringLiteral("TSLEDGER"));
-        ledger.open();
-        ledger.append();
-        ledger.setValue(QStringLiteral("COYCODE"), iCoyCode);
-        // The staff code is kept whole: a cut code would not match the staff member's rows.
-        ledger.setValue(QStringLiteral("EMPCODE"), sEmpCode);
-        ledger.setValue(QStringLiteral("EMPCOY"), customers::linkKey(sEmpCode, iCoyCode));
-        ledger.setValue(QStringLiteral("JOBNO"), jobNo);
-        ledger.setValue(QStringLiteral("CLICODE"), sCliCode);
-        ledger.setValue(QStringLiteral("CLIENTCOY"), customers::linkKey(sCliCode, iCoyCode));
-        ledger.setValue(QStringLiteral("LNKCLIJOB"), jobNo + QStringLiteral("-") + sLinkCode);
-        ledger.setValue(QStringLiteral("LINKCODE"), sLinkCode);
-        ledger.setValue(QStringLiteral("JOBCODE"), JobCodeEdit->text().trimmed().toUpper());
-        ledger.setValue(QStringLiteral("ENTRYDATE"), sys::today());
-        ledger.setValue(QStringLiteral("UNITS"), units);
-        ledger.setValue(QStringLiteral("COSTAMT"), QVariant::fromValue(cost));
-        ledger.setValue(QStringLiteral("CHARAMT"), QVariant::fromValue(charge));
-        ledger.setValue(QStringLiteral("BILLED"), 0);
-        ledger.setValue(QStringLiteral("DESCR"), DescMemo->toPlainText());
-        ledger.setValue(QStringLiteral("TTYPE"), QStringLiteral("NT"));
-        ledger.post();
+        ChargedCard card;
+        card.coyCode = iCoyCode;
+        card.jobNo = jobNo;
+        card.cliCode = sCliCode;
+        card.linkCode = sLinkCode;
+        card.cliJobLink = jobNo + QStringLiteral("-") + sLinkCode;
+        LabourEntry entry;
+        entry.empCode = sEmpCode;
+        entry.jobCode = JobCodeEdit->text().trimmed().toUpper();
+        entry.timeType = QStringLiteral("NT");
+        entry.entryDate = sys::today();
+        entry.descr = DescMemo->toPlainText();
+        appendClockedLabourRow(connection(), card, entry, units, cost, charge);
         bSaved = true;
         return true;
     } catch (const db::Error& e) {

@@ -1,10 +1,14 @@
-// The in-use rules of the job-costing code tables.
+// The job-costing code tables: their rows, the staff rates and the in-use rules.
 #include "jobs/CodeTables.h"
+
+#include <QVariantMap>
 
 #include "customers/CompanySettings.h"
 #include "customers/LinkKeys.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
+#include "platform/system/NamesAndAddresses.h"
 
 namespace jobs {
 
@@ -72,10 +76,139 @@ bool codeInUse(db::Connection& connection, CodeTable table, int coyCode, const Q
     return false;
 }
 
-void removeStaffRates(db::Connection& connection, int coyCode, const QString& empCode)
+QString codeTableName(CodeTable table)
 {
-    connection.remove(QStringLiteral("EMPRATES"), QStringLiteral("EMPCOY = ?"),
-                      {customers::linkKey(empCode, coyCode)});
+    switch (table) {
+    case CodeTable::Staff: return QStringLiteral("TIMCODE");
+    case CodeTable::Overhead: return QStringLiteral("OHCODE");
+    case CodeTable::Activity: return QStringLiteral("JOBCODE");
+    case CodeTable::WorkType: return QStringLiteral("JOBTYPE");
+    case CodeTable::Plant: return QStringLiteral("YUXPLANT");
+    case CodeTable::Brand: return QStringLiteral("GWBRAND");
+    case CodeTable::Model: return QStringLiteral("GWMODEL");
+    case CodeTable::ItemType: return QStringLiteral("GWTYPE");
+    }
+    return {};
+}
+
+QString codeFieldName(CodeTable table)
+{
+    switch (table) {
+    case CodeTable::Staff: return QStringLiteral("EMPCODE");
+    case CodeTable::Overhead: return QStringLiteral("OHCODE");
+    case CodeTable::Activity: return QStringLiteral("JOBCODE");
+    case CodeTable::WorkType:
+    case CodeTable::ItemType: return QStringLiteral("TYPECODE");
+    case CodeTable::Plant: return QStringLiteral("PLTCODE");
+    case CodeTable::Brand: return QStringLiteral("BRANDCODE");
+    case CodeTable::Model: return QStringLiteral("MODELCODE");
+    }
+    return {};
+}
+
+bool codeExists(db::Connection& connection, CodeTable table, int coyCode, const QString& code)
+{
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COYCODE = ? AND %2 = ?")
+                            .arg(codeTableName(table), codeFieldName(table));
+    return connection.scalar(sql, {coyCode, code}).toInt() > 0;
+}
+
+namespace {
+
+// The fields of `table` that `entry` sets, the code and company aside.
+QVariantMap entryFields(CodeTable table, const CodeEntry& entry)
+{
+    switch (table) {
+    case CodeTable::Staff:
+        return {{QStringLiteral("EMPFNAME"), entry.firstName},
+                {QStringLiteral("EMPINIT"), entry.initials},
+                {QStringLiteral("EMPLNAME"), entry.lastName},
+                {QStringLiteral("EMPFULLNA"), sys::joinedName({entry.firstName, entry.initials, entry.lastName})},
+                {QStringLiteral("ACTIVE"), entry.active ? 1 : 0}};
+    case CodeTable::Overhead:
+        return {{QStringLiteral("LINKCODE"), entry.linkCode}, {QStringLiteral("OHDESC"), entry.description}};
+    case CodeTable::Activity:
+        return {{QStringLiteral("JOBDESC"), entry.description}};
+    case CodeTable::WorkType:
+    case CodeTable::ItemType:
+        return {{QStringLiteral("TYPEDESC"), entry.description}};
+    case CodeTable::Plant:
+        return {{QStringLiteral("PLTDESC"), entry.description},
+                {QStringLiteral("COSTRATE"), entry.costRate},
+                {QStringLiteral("CHARGERATE"), entry.chargeRate},
+                {QStringLiteral("STATUS"), entry.active ? QStringLiteral("A") : QStringLiteral("I")},
+                {QStringLiteral("TYPE"), entry.chargeUnit}};
+    case CodeTable::Brand:
+        return {{QStringLiteral("BRANDDESC"), entry.description}};
+    case CodeTable::Model:
+        return {{QStringLiteral("MODELDESC"), entry.description}};
+    }
+    return {};
+}
+
+QVariantMap rateFields(const StaffRates& rates)
+{
+    return {{QStringLiteral("COSTRATE"), rates.costRate},
+            {QStringLiteral("CHRATE"), rates.chargeRate},
+            {QStringLiteral("OTCOST"), rates.overtimeCost},
+            {QStringLiteral("OTCHARGE"), rates.overtimeCharge},
+            {QStringLiteral("DTCOST"), rates.doubleTimeCost},
+            {QStringLiteral("DTCHARGE"), rates.doubleTimeCharge},
+            {QStringLiteral("STARTDATE"), rates.start}};
+}
+
+} // namespace
+
+CodeSave addCodeRow(db::Connection& connection, CodeTable table, int coyCode, const CodeEntry& entry, qint64* id)
+{
+    db::Transaction transaction(connection);
+    if (codeExists(connection, table, coyCode, entry.code))
+        return CodeSave::Duplicate;
+    QVariantMap row = entryFields(table, entry);
+    row.insert(QStringLiteral("COYCODE"), coyCode);
+    row.insert(codeFieldName(table), entry.code);
+    if (table == CodeTable::Staff)
+        row.insert(QStringLiteral("EMPCOY"), customers::linkKey(entry.code, coyCode));
+    const qint64 added = connection.insert(codeTableName(table), row);
+    transaction.commit();
+    if (id)
+        *id = added;
+    return CodeSave::Saved;
+}
+
+void changeCodeRow(db::Connection& connection, CodeTable table, qint64 rowId, const CodeEntry& entry)
+{
+    db::updateRow(connection, codeTableName(table), rowId, entryFields(table, entry));
+}
+
+bool deleteCodeRow(db::Connection& connection, CodeTable table, int coyCode, qint64 rowId, const QString& code)
+{
+    db::Transaction transaction(connection);
+    if (codeInUse(connection, table, coyCode, code))
+        return false;
+    // Only this company's rates: the same staff code may exist in another company.
+    if (table == CodeTable::Staff)
+        connection.remove(QStringLiteral("EMPRATES"), QStringLiteral("EMPCOY = ?"), {customers::linkKey(code, coyCode)});
+    db::removeRow(connection, codeTableName(table), rowId);
+    transaction.commit();
+    return true;
+}
+
+qint64 addStaffRates(db::Connection& connection, int coyCode, const QString& empCode, const StaffRates& rates)
+{
+    QVariantMap row = rateFields(rates);
+    row.insert(QStringLiteral("COYCODE"), coyCode);
+    row.insert(QStringLiteral("EMPCODE"), empCode.trimmed());
+    row.insert(QStringLiteral("EMPCOY"), customers::linkKey(empCode, coyCode));
+    row.insert(QStringLiteral("NORMAL"), QStringLiteral("NT"));
+    row.insert(QStringLiteral("OT"), QStringLiteral("OT"));
+    row.insert(QStringLiteral("DT"), QStringLiteral("DT"));
+    return connection.insert(QStringLiteral("EMPRATES"), row);
+}
+
+bool changeStaffRates(db::Connection& connection, qint64 rowId, const StaffRates& rates)
+{
+    return db::updateRow(connection, QStringLiteral("EMPRATES"), rowId, rateFields(rates)) == 1;
 }
 
 } // namespace jobs

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "jobs/CodeTables.h"
+#include "jobs/StandardServices.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -19,12 +20,15 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/RecordMode.h"
+#include "platform/ui/WriteFailure.h"
 
 namespace jobs {
 
 namespace {
 
 const QString kDuplicate = QStringLiteral("Duplicated reason code.  Please enter a unique code.");
+const QString kHasStandardService =
+    QStringLiteral("Can only edit here. Select 'Standard service' on bookings form to delete.");
 
 } // namespace
 
@@ -278,21 +282,14 @@ void TPOSServiceForm::SaveButtonClick()
         return;
     }
     try {
-        if (bAdding) {
-            reasons_->append();
-        } else {
-            DBGrid1->setCurrentRow(currentRow());
-            reasons_->edit();
+        if (!saveBookingReason(connection(), iCoyCode, bAdding ? 0 : DBGrid1->recordId(currentRow()), code,
+                               DescEdit->text())) {
+            // Added on another workstation since the list was read.
+            ui::refuse(kDuplicate);
+            return;
         }
-        reasons_->set(QStringLiteral("COYCODE"), iCoyCode);
-        reasons_->set(QStringLiteral("SERVCODE"), code);
-        reasons_->set(QStringLiteral("SERVDESCR"), DescEdit->text());
-        reasons_->set(QStringLiteral("SERVTYPE"), QStringLiteral("POS"));
-        reasons_->post();
-    } catch (const db::Error&) {
-        if (reasons_->state() == db::State::Edit || reasons_->state() == db::State::Insert)
-            reasons_->cancel();
-        ui::refuse(QStringLiteral("Something went wrong. The record was not saved."));
+    } catch (const db::Error& e) {
+        ui::showWriteFailure(e, QStringLiteral("Something went wrong. The record was not saved."));
         return;
     }
     setMode(true, false, false);
@@ -305,7 +302,7 @@ void TPOSServiceForm::DeleteButtonClick()
     if (!bBrowsing)
         return;
     if (currentRow() >= 0 && HasMenuCheckBox->isChecked()) {
-        ui::refuse(QStringLiteral("Can only edit here. Select 'Standard service' on bookings form to delete."));
+        ui::refuse(kHasStandardService);
         return;
     }
     deleteCurrent();
@@ -317,10 +314,13 @@ void TPOSServiceForm::deleteCurrent()
     if (row < 0 || !reasons_)
         return;
     try {
-        DBGrid1->setCurrentRow(row);
-        reasons_->deleteRow();
-    } catch (const db::Error&) {
-        ui::refuse(QStringLiteral("Deletion did not succeed.  Is someone else accessing this table?"));
+        if (!deleteBookingReason(connection(), DBGrid1->recordId(row))) {
+            // Given a standard service on another workstation since the list was read.
+            ui::refuse(kHasStandardService);
+            return;
+        }
+    } catch (const db::Error& e) {
+        ui::showWriteFailure(e, QStringLiteral("Deletion did not succeed.  Is someone else accessing this table?"));
         return;
     }
     readReasons(QString());

@@ -19,9 +19,9 @@ namespace {
 const QString kPackage = QStringLiteral("PACKAGE");
 
 // Opens row `entryId` of `table` for change, or a new row when entryId is 0, lets `fill` set its
-// fields, and posts it. A changed row must still be unbilled.
-void writeRow(db::Connection& connection, const QString& table, const QString& billedField,
-              qint64 entryId, const std::function<void(db::Row&)>& fill)
+// fields, and posts it. A changed row must still be unbilled. Returns the row's identity.
+qint64 writeRow(db::Connection& connection, const QString& table, const QString& billedField,
+                qint64 entryId, const std::function<void(db::Row&)>& fill)
 {
     db::Query q(connection);
     db::openRow(q, table, entryId);
@@ -37,6 +37,7 @@ void writeRow(db::Connection& connection, const QString& table, const QString& b
     }
     fill(q);
     q.post();
+    return entryId != 0 ? entryId : q.recordId();
 }
 
 void setCardFields(db::Row& row, const ChargedCard& card, const QString& jobNoField)
@@ -44,7 +45,8 @@ void setCardFields(db::Row& row, const ChargedCard& card, const QString& jobNoFi
     row.set(jobNoField, card.jobNo);
     row.set(QStringLiteral("CLICODE"), card.cliCode);
     row.set(QStringLiteral("LINKCODE"), card.linkCode);
-    row.set(QStringLiteral("CLIENTCOY"), customers::linkKey(card.cliCode, card.coyCode));
+    // Overhead time is charged to no customer, and so carries no customer key.
+    row.set(QStringLiteral("CLIENTCOY"), card.cliCode.isEmpty() ? QString() : customers::linkKey(card.cliCode, card.coyCode));
     row.set(QStringLiteral("LNKCLIJOB"), card.cliJobLink);
 }
 
@@ -96,11 +98,12 @@ CardLookup findChargedCard(db::Connection& connection, int coyCode, const QStrin
 
 namespace {
 
-void writeLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
-                    sys::Money costAmount, sys::Money chargeAmount, qint64 entryId)
+// `units`: the entry's units, or a job clock's unrounded ones.
+qint64 writeLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
+                      sys::Money costAmount, sys::Money chargeAmount, qint64 entryId, const QVariant& units)
 {
     const QString empCode = entry.empCode.trimmed();
-    writeRow(connection, QStringLiteral("TSLEDGER"), QStringLiteral("BILLED"), entryId, [&](db::Row& row) {
+    return writeRow(connection, QStringLiteral("TSLEDGER"), QStringLiteral("BILLED"), entryId, [&](db::Row& row) {
         row.set(QStringLiteral("COYCODE"), card.coyCode);
         row.set(QStringLiteral("EMPCODE"), empCode);
         row.set(QStringLiteral("EMPCOY"), customers::linkKey(empCode, card.coyCode));
@@ -109,11 +112,17 @@ void writeLabourRow(db::Connection& connection, const ChargedCard& card, const L
         row.set(QStringLiteral("COSTAMT"), QVariant::fromValue(costAmount));
         setCardFields(row, card, QStringLiteral("JOBNO"));
         row.set(QStringLiteral("ENTRYDATE"), entry.entryDate);
-        row.set(QStringLiteral("UNITS"), QVariant::fromValue(entry.units));
+        row.set(QStringLiteral("UNITS"), units);
         row.set(QStringLiteral("BILLED"), 0);
         row.set(QStringLiteral("DESCR"), entry.descr);
         row.set(QStringLiteral("TTYPE"), entry.timeType);
     });
+}
+
+qint64 writeLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
+                      sys::Money costAmount, sys::Money chargeAmount, qint64 entryId)
+{
+    return writeLabourRow(connection, card, entry, costAmount, chargeAmount, entryId, QVariant::fromValue(entry.units));
 }
 
 void writeMaterialsRow(db::Connection& connection, const ChargedCard& card, const MaterialsEntry& entry,
@@ -167,10 +176,22 @@ LabourCharge postLabourEntry(db::Connection& connection, const ChargedCard& card
     return charge;
 }
 
-void appendLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
-                     sys::Money costAmount, sys::Money chargeAmount)
+qint64 appendLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
+                       sys::Money costAmount, sys::Money chargeAmount)
 {
-    writeLabourRow(connection, card, entry, costAmount, chargeAmount, 0);
+    db::Transaction transaction(connection);
+    const qint64 id = writeLabourRow(connection, card, entry, costAmount, chargeAmount, 0);
+    transaction.commit();
+    return id;
+}
+
+qint64 appendClockedLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
+                              double units, sys::Money costAmount, sys::Money chargeAmount)
+{
+    db::Transaction transaction(connection);
+    const qint64 id = writeLabourRow(connection, card, entry, costAmount, chargeAmount, 0, units);
+    transaction.commit();
+    return id;
 }
 
 void appendMaterialsRow(db::Connection& connection, const ChargedCard& card, const MaterialsEntry& entry,
@@ -277,7 +298,8 @@ void postPlantEntry(db::Connection& connection, const ChargedCard& card, const P
     writePlantRow(connection, card, entry, amountAtRate(entry.units, entry.costRate), entryId);
 }
 
-bool changeUnbilledLabourEntry(db::Connection& connection, qint64 entryId, const QVariantMap& changed)
+bool changeUnbilledLabourRow(db::Connection& connection, qint64 entryId, const ChargedCard& card,
+                             const LabourEntry& entry, sys::Money costAmount, sys::Money chargeAmount)
 {
     db::Transaction transaction(connection);
     const QVariant billed = connection.scalar(QStringLiteral("SELECT COALESCE(BILLED, 0) FROM TSLEDGER WHERE %1 = ?").arg(db::identity()),
@@ -286,7 +308,7 @@ bool changeUnbilledLabourEntry(db::Connection& connection, qint64 entryId, const
         throw db::Error(QStringLiteral("The entry is no longer in the ledger."), db::ErrorKind::Missing);
     if (billed.toInt() != 0)
         return false;
-    db::updateRow(connection, QStringLiteral("TSLEDGER"), entryId, changed);
+    writeLabourRow(connection, card, entry, costAmount, chargeAmount, entryId);
     transaction.commit();
     return true;
 }

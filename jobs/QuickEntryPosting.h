@@ -109,20 +109,28 @@ void postPlantEntry(db::Connection& connection, const ChargedCard& card, const P
                     qint64 entryId = 0);
 
 // Work whose amounts were settled before it reaches the job (a job estimate posted to the job's
-// ledgers): each appends one unbilled row, the same row quick entry writes, with the cost and
-// charge as given; no rate is looked up and no stock moves. They write inside the caller's
-// transaction (a savepoint when it has one) and throw db::Error on a failed write.
-void appendLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
-                     sys::Money costAmount, sys::Money chargeAmount);
+// ledgers, time priced on the timesheet or by the job clock): each appends one unbilled row, the
+// same row quick entry writes, with the cost and charge as given; no rate is looked up and no
+// stock moves. They write inside the caller's transaction (a savepoint when it has one) and
+// throw db::Error on a failed write. A card with no customer (overhead time) books the row to
+// the card's job number alone. The labour rows return the new row's identity.
+qint64 appendLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
+                       sys::Money costAmount, sys::Money chargeAmount);
+// The job clock's row: `units` as the clock worked them out from the minutes, kept unrounded
+// (entry.units is not read).
+qint64 appendClockedLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
+                              double units, sys::Money costAmount, sys::Money chargeAmount);
 void appendMaterialsRow(db::Connection& connection, const ChargedCard& card, const MaterialsEntry& entry,
                         sys::Money cost);  // the charge is entry.charge
 void appendPlantRow(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry,
                     sys::Money cost);  // the charge is entry.charge
 
-// Rewrites fields `changed` of labour row `entryId` (TSLEDGER) in one write transaction that reads
-// its billed mark first: false, and nothing written, when the row was billed meanwhile on
-// another screen or workstation. Throws db::Error when the row is gone or the write fails.
-bool changeUnbilledLabourEntry(db::Connection& connection, qint64 entryId, const QVariantMap& changed);
+// Rewrites labour row `entryId` (TSLEDGER) from `card` and `entry`, with the cost and charge as
+// given, in one write transaction that reads its billed mark first: false, and nothing written,
+// when the row was billed meanwhile on another screen or workstation. Throws db::Error when the
+// row is gone or the write fails.
+bool changeUnbilledLabourRow(db::Connection& connection, qint64 entryId, const ChargedCard& card,
+                             const LabourEntry& entry, sys::Money costAmount, sys::Money chargeAmount);
 
 // Removes an unbilled ledger row; a materials row gives its stock back first (as
 // deleteMaterialsEntry). Billed rows are never removed.

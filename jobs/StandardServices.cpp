@@ -17,6 +17,41 @@ void setHasMenu(db::Connection& connection, int coyCode, const QString& code, in
 
 } // namespace
 
+bool saveBookingReason(db::Connection& connection, int coyCode, qint64 rowId, const QString& code,
+                       const QString& description)
+{
+    const QVariantMap values{{QStringLiteral("COYCODE"), coyCode},
+                             {QStringLiteral("SERVCODE"), code},
+                             {QStringLiteral("SERVDESCR"), description},
+                             {QStringLiteral("SERVTYPE"), QStringLiteral("POS")}};
+    db::Transaction transaction(connection);
+    if (rowId != 0) {
+        db::updateRow(connection, QStringLiteral("QJSERVICE"), rowId, values);
+    } else {
+        const int listed = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM QJSERVICE WHERE COYCODE = ? AND SERVCODE = ?"
+                                                            " AND SERVTYPE = 'POS'"),
+                                             {coyCode, code})
+                               .toInt();
+        if (listed > 0)
+            return false;
+        connection.insert(QStringLiteral("QJSERVICE"), values);
+    }
+    transaction.commit();
+    return true;
+}
+
+bool deleteBookingReason(db::Connection& connection, qint64 rowId)
+{
+    db::Transaction transaction(connection);
+    const QVariant hasMenu = connection.scalar(
+        QStringLiteral("SELECT COALESCE(HASMENU, 0) FROM QJSERVICE WHERE %1 = ?").arg(db::identity()), {rowId});
+    if (hasMenu.isValid() && hasMenu.toInt() == 1)
+        return false;
+    db::removeRow(connection, QStringLiteral("QJSERVICE"), rowId);
+    transaction.commit();
+    return true;
+}
+
 bool saveStandardService(db::Connection& connection, int coyCode, qint64 menuRowId, const QString& code,
                          const QString& description)
 {

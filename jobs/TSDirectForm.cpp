@@ -29,7 +29,6 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
-#include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
@@ -41,7 +40,6 @@
 
 namespace jobs {
 
-TTSDirectForm* TSDirectForm = nullptr;
 
 namespace {
 
@@ -261,17 +259,12 @@ TTSDirectForm::TTSDirectForm(QWidget* parent)
     layout->addLayout(status);
 }
 
-TTSDirectForm::~TTSDirectForm()
-{
-    if (TSDirectForm == this)
-        TSDirectForm = nullptr;
-}
+TTSDirectForm::~TTSDirectForm() = default;
 
 void TTSDirectForm::FormActivate()
 {
     if (bTablesOpen || !bBrowsing)
         return;
-    TSDirectForm = this;
     try {
         const customers::CompanySettings company = customers::companySettings(connection(), iCoyCode);
         setWindowTitle(QStringLiteral("Maintaining labour unit timesheets for :  ") + company.name);
@@ -304,8 +297,6 @@ void TTSDirectForm::FormClose()
     ledger_.reset();
     closeConnection();
     bTablesOpen = false;
-    if (TSDirectForm == this)
-        TSDirectForm = nullptr;
 }
 
 QString TTSDirectForm::employeeCode() const
@@ -650,48 +641,30 @@ void TTSDirectForm::SaveBtnClick()
     if (!priceEntry(true))
         return;
     const qint64 entryId = bEditing ? LedgerGrid->currentRecordId() : 0;
-    QList<std::pair<QString, QVariant>> values;
-    const auto set = [&values](const char* field, const QVariant& value) {
-        values.append({QString::fromLatin1(field), value});
-    };
-    set("JOBNO", bClientEntry ? foundJobNo_ : CodeEdit->text().trimmed());
-    set("EMPCOY", customers::linkKey(employeeCode(), iCoyCode));
+    // Client time is charged to the job card found; overhead time to the overhead code alone.
+    ChargedCard card;
+    card.coyCode = iCoyCode;
+    card.jobNo = bClientEntry ? foundJobNo_ : CodeEdit->text().trimmed();
+    card.linkCode = sLinkCode;
     if (bClientEntry) {
-        set("CLICODE", sCliCode);
-        set("JOBCODE", ActivityEdit->text().trimmed().toUpper());
-        set("CHARAMT", QVariant::fromValue(dChargeAmount));
-        set("CLIENTCOY", customers::linkKey(sCliCode, iCoyCode));
-        set("LNKCLIJOB", cliJobLink_);
-    } else {
-        for (const char* field : {"CLIENTCOY", "CLICODE", "JOBCODE", "LNKCLIJOB"})
-            set(field, QString());
-        set("CHARAMT", 0.0);
+        card.cliCode = sCliCode;
+        card.cliJobLink = cliJobLink_;
     }
-    set("LINKCODE", sLinkCode);
-    set("ENTRYDATE", EntryDatePicker->date());
-    set("UNITS", QVariant::fromValue(*units));
-    set("COSTAMT", QVariant::fromValue(dCostAmount));
-    set("BILLED", 0);
-    set("DESCR", DescMemo->toPlainText());
-    set("TTYPE", timeType());
+    LabourEntry entry;
+    entry.empCode = employeeCode();
+    entry.jobCode = bClientEntry ? ActivityEdit->text().trimmed().toUpper() : QString();
+    entry.timeType = timeType();
+    entry.entryDate = EntryDatePicker->date();
+    entry.units = *units;
+    entry.descr = DescMemo->toPlainText();
+    const sys::Money charge = bClientEntry ? dChargeAmount : sys::Money();
     try {
         qint64 saved = entryId;
         if (bAppending) {
-            db::Table t(connection(), QStringLiteral("TSLEDGER"));
-            t.open();
-            t.append();
-            t.setValue(QStringLiteral("COYCODE"), iCoyCode);
-            t.setValue(QStringLiteral("EMPCODE"), employeeCode());
-            for (const auto& [field, value] : values)
-                t.setValue(field, value);
-            t.post();
-            saved = t.recordId();
+            saved = appendLabourRow(connection(), card, entry, dCostAmount, charge);
         } else {
-            QVariantMap changed;
-            for (const auto& [field, value] : values)
-                changed.insert(field, value);
             // Billed on another screen since Edit: the bill stands, the entry is not rewritten.
-            if (!changeUnbilledLabourEntry(connection(), entryId, changed)) {
+            if (!changeUnbilledLabourRow(connection(), entryId, card, entry, dCostAmount, charge)) {
                 ui::showError(QStringLiteral("Cannot edit.  Entry has been billed."));
                 endEntry();
                 readLedger(entryId);
@@ -745,6 +718,8 @@ void TTSDirectForm::TimesheetBtnClick()
 {
     TTSLedgerRptForm dialog(this);
     dialog.iCoyCode = iCoyCode;
+    dialog.sEmpCode = employeeCode();
+    dialog.sEmpName = employeeName();
     ui::showModal(dialog);
 }
 

@@ -137,7 +137,4 @@ private:
     QString foundJobNo_;
 };
 
-// The form while its opener shows it; the timesheet report reads its employee.
-extern TTSDirectForm* TSDirectForm;
-
 } // namespace jobs

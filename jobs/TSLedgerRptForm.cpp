@@ -4,7 +4,6 @@
 #include <QDateEdit>
 #include <QLabel>
 
-#include "jobs/TSDirectForm.h"
 #include "jobs/TimesheetReports.h"
 #include "platform/report/Export.h"
 
@@ -30,13 +29,12 @@ TTSLedgerRptForm::~TTSLedgerRptForm() = default;
 
 void TTSLedgerRptForm::FormShow()
 {
-    EmpNameLabel->setText(TSDirectForm ? TSDirectForm->employeeName() : QString());
+    EmpNameLabel->setText(sEmpName);
 }
 
 report::Document TTSLedgerRptForm::build()
 {
-    return buildStaffTimesheet(connection(), iCoyCode, TSDirectForm ? TSDirectForm->employeeCode() : QString(),
-                               TSDirectForm ? TSDirectForm->employeeName() : QString(), Dates->from(), Dates->to());
+    return buildStaffTimesheet(connection(), iCoyCode, sEmpCode, sEmpName, Dates->from(), Dates->to());
 }
 
 } // namespace jobs

@@ -2,6 +2,8 @@
 // member shown on the timesheet screen over a date range.
 #pragma once
 
+#include <QString>
+
 #include "platform/ui/ReportDialog.h"
 
 class QLabel;
@@ -12,6 +14,10 @@ class TTSLedgerRptForm : public ui::ReportDialog {
 public:
     explicit TTSLedgerRptForm(QWidget* parent = nullptr);
     ~TTSLedgerRptForm() override;
+
+    // Set by the opener (the timesheet screen): the staff member it shows.
+    QString sEmpCode;
+    QString sEmpName;
 
     QLabel* EmpNameLabel = nullptr;
     QDateEdit* FromDatePicker = nullptr;

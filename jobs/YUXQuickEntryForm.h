@@ -75,7 +75,7 @@ public:
     bool bHasPackage = false;
     double dOldItemCnt = 0;
     double dPltCost = 0;
-    double CurrentTSCost = 0;
+    sys::Money CurrentTSCost;
 
     // Selected job group.
     QGroupBox* JobGroup = nullptr;

@@ -102,8 +102,8 @@ report::Document TAllAssetsReport::build(db::Connection& connection)
     auto& summary = r.summary().setHeight(12);
     summary.line(0, 2, 190, 2);
     summary.label(QStringLiteral("Total Depreciation : "), 30, 4, 68, 6).bold().right();
-    const double total = schedule.total.toDouble();
-    summary.text([total](const db::Row&) -> QVariant { return total; }, 98, 4, 42, 6).mask(AmountMask).right().bold();
+    const sys::Money total = schedule.total;
+    summary.text([total](const db::Row&) -> QVariant { return total.toDouble(); }, 98, 4, 42, 6).mask(AmountMask).right().bold();
 
     auto& footer = r.pageFooter().setHeight(8);
     footer.label(QStringLiteral("Printed on : "), 0, 2, 25, 5);

@@ -27,11 +27,11 @@ sys::Money sumOf(db::Connection& connection, const QString& sql, const QVariantL
 }
 
 // A base amount raised by a percentage; the base when the percentage is 0.
-sys::Money raised(sys::Money base, double percent)
+sys::Money raised(sys::Money base, sys::Percent percent)
 {
-    if (percent == 0)
+    if (percent.isZero())
         return base;
-    return base + base.percent(sys::Percent::fromDouble(percent));
+    return base + base.percent(percent);
 }
 
 struct Period {
@@ -61,11 +61,11 @@ sys::Money actualsOf(db::Connection& connection, int coy, const QString& fullCod
 // `months` months of the average of `total` over `ofMonths` months, raised by `percent`, worked
 // out from the total and rounded once, shared out evenly over `count` periods so that they add
 // up to it (an average rounded first and then multiplied loses cents on every period).
-std::vector<sys::Money> averageRun(sys::Money total, int ofMonths, int months, double percent, int count)
+std::vector<sys::Money> averageRun(sys::Money total, int ofMonths, int months, sys::Percent percent, int count)
 {
     const qint64 scale = 1000000;  // Percent keeps ten-thousandths of a percent
     const sys::Money run =
-        total.scaled(qint64(months) * (scale + sys::Percent::fromDouble(percent).tenThousandths()), qint64(ofMonths) * scale);
+        total.scaled(qint64(months) * (scale + percent.tenThousandths()), qint64(ofMonths) * scale);
     return run.allocate(std::vector<qint64>(std::max(count, 0), 1));
 }
 
@@ -265,16 +265,16 @@ CreatedBudget createBudget(db::Connection& connection, const NewBudget& b)
                        {"BUSAMOUNT", 0},
                        {"TOTAMOUNT", 0}};
     switch (b.criterion) {
-    case Criterion::FlatRate: header["PERCENT1"] = b.amount; break;
+    case Criterion::FlatRate: header["PERCENT1"] = QVariant::fromValue(b.percent); break;
     case Criterion::SplitPercent:
-        header.insert({{"PERCENT1", b.amount},
+        header.insert({{"PERCENT1", QVariant::fromValue(b.percent)},
                        {"PER1START", b.split1Start},
                        {"PER1END", b.split1End},
-                       {"PERCENT2", b.secondPercent},
+                       {"PERCENT2", QVariant::fromValue(b.secondPercent)},
                        {"PER2START", b.split2Start},
                        {"PER2END", b.split2End}});
         break;
-    case Criterion::SetAmount: header.insert({{"PERCENT1", b.amount}, {"PERCENT2", 0}}); break;
+    case Criterion::SetAmount: header.insert({{"PERCENT1", QVariant::fromValue(b.setAmount)}, {"PERCENT2", 0}}); break;
     case Criterion::ManualEntry: break;
     }
     connection.insert("CBBUDCNTR", header);
@@ -290,7 +290,7 @@ CreatedBudget createBudget(db::Connection& connection, const NewBudget& b)
     // A percentage budget's amounts come from the averages or the actuals below.
     sys::Money first;
     if (b.criterion == Criterion::SetAmount)
-        first = sys::Money::fromDouble(b.amount);
+        first = b.setAmount;
     std::vector<Period> periods;
     size_t firstRun = 0;  // the periods of the first percentage
     if (b.criterion == Criterion::SplitPercent) {
@@ -312,7 +312,7 @@ CreatedBudget createBudget(db::Connection& connection, const NewBudget& b)
                                               : monthCount(st.previousFrom, st.previousTo);
         const int firstCount = int(firstRun);
         std::vector<sys::Money> amounts =
-            averageRun(total, ofMonths, firstCount * b.periodMonths, b.amount, firstCount);
+            averageRun(total, ofMonths, firstCount * b.periodMonths, b.percent, firstCount);
         if (periods.size() > firstRun) {
             const int secondCount = int(periods.size() - firstRun);
             const std::vector<sys::Money> rest =
@@ -326,7 +326,7 @@ CreatedBudget createBudget(db::Connection& connection, const NewBudget& b)
     }
 
     if (percentage && b.basis == Basis::Actuals) {
-        double rate = b.amount;
+        sys::Percent rate = b.percent;
         for (Period& p : periods) {
             if (b.criterion == Criterion::SplitPercent && p.begin >= b.split2Start)
                 rate = b.secondPercent;

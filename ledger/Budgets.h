@@ -71,8 +71,9 @@ struct NewBudget {
     Basis basis = Basis::Average;
     int periodMonths = 1;  // 1, 3, 6, 12
     QDate start, finish;
-    double amount = 0;     // the percentage, the first percentage or the set amount
-    double secondPercent = 0;
+    sys::Money setAmount;         // a set-amount budget's amount per period
+    sys::Percent percent;         // a percentage budget's percentage, or a split budget's first
+    sys::Percent secondPercent;   // a split budget's second percentage
     QDate split1Start, split1End, split2Start, split2End;
     bool useCurrentYear = false;
     AccountStatistics statistics;  // of the account, for the "Average" basis

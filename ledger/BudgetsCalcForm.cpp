@@ -960,8 +960,11 @@ bool TBudgetsCalcForm::saveNewBudget()
     b.periodMonths = periodChoice();
     b.start = StartDate->date();
     b.finish = FinishDate->date();
-    b.amount = chosen == Criterion::SetAmount ? sys::Money::fromDouble(amount.value).toDouble() : amount.value;
-    b.secondPercent = second.value;
+    if (chosen == Criterion::SetAmount)
+        b.setAmount = sys::Money::fromDouble(amount.value);
+    else
+        b.percent = sys::Percent::fromDouble(amount.value);
+    b.secondPercent = sys::Percent::fromDouble(second.value);
     b.split1Start = Split1Start->date();
     b.split1End = Split1End->date();
     b.split2Start = Split2Start->date();

@@ -2,6 +2,7 @@
 #include "maintenance/Interchange.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -85,18 +86,83 @@ int bankRows(db::Connection& c, const ExportRequest& r)
     return countRows(c, kBankCountSql, r, r.coyCode);
 }
 
-// A row as the failure names it.
-QString ledgerRowName(const db::Query& q)
+// A row as a failure names it, made only when something fails: the row the query is on then.
+using RowName = std::function<QString()>;
+
+RowName ledgerRowName(const db::Query& q)
 {
-    return QStringLiteral("transaction %1 (%2), line %3")
-        .arg(q.asString(QStringLiteral("TRANNUM")), q.asString(QStringLiteral("REF")), q.asString(QStringLiteral("LINENO")));
+    return [&q] {
+        return QStringLiteral("transaction %1 (%2), line %3")
+            .arg(q.asString(QStringLiteral("TRANNUM")), q.asString(QStringLiteral("REF")), q.asString(QStringLiteral("LINENO")));
+    };
 }
 
-QString bankRowName(const db::Query& q)
+RowName bankRowName(const db::Query& q)
 {
-    return QStringLiteral("bank transaction %1 of account %2")
-        .arg(q.asString(QStringLiteral("TRANNUM")), q.asString(QStringLiteral("BANKACCT")));
+    return [&q] {
+        return QStringLiteral("bank transaction %1 of account %2")
+            .arg(q.asString(QStringLiteral("TRANNUM")), q.asString(QStringLiteral("BANKACCT")));
+    };
 }
+
+// How a field of the own pair's files is written.
+enum class Written { Text, Amount, Number, Whole, Date, QuotedDate };
+struct ExchangeField {
+    QString name;
+    Written as;
+};
+
+// A line of the own pair's files from the query's current row. The fields' places among the
+// query's columns are found once for the whole read, and each value is typed as db::Row types
+// it (text, amount, number, date) without its name being looked up on every row.
+class ExchangeRow : private db::Row {
+public:
+    ExchangeRow(const db::Query& q, const QList<ExchangeField>& fields) : q_(q), fields_(fields)
+    {
+        const QStringList columns = q.fieldNames();
+        for (const ExchangeField& field : fields) {
+            qsizetype place = columns.size() - 1;  // the last of a name, as the query reads it
+            while (place >= 0 && columns[place].compare(field.name, Qt::CaseInsensitive) != 0)
+                --place;
+            if (place < 0)
+                throw db::Error(QStringLiteral("The query has no field %1.").arg(field.name), db::ErrorKind::Missing);
+            places_.append(int(place));
+            names_.append(field.name);
+        }
+    }
+
+    // The current row's line, made in `line` (kept from row to row for its memory).
+    const QString& line(QString& line) const
+    {
+        line.clear();
+        for (current_ = 0; current_ < fields_.size(); ++current_) {
+            if (current_)
+                line += QLatin1Char(',');
+            const QString& name = names_[current_];
+            switch (fields_[current_].as) {
+            case Written::Text: line += quoted(asString(name)); break;
+            case Written::Amount: line += bare(generalNumber(asMoney(name))); break;
+            case Written::Number: line += bare(generalNumber(asDouble(name))); break;
+            case Written::Whole: line += QString::number(asInt(name)); break;
+            case Written::Date: line += bare(exchangeDate(asDate(name))); break;
+            case Written::QuotedDate: line += quoted(exchangeDate(asDate(name))); break;
+            }
+        }
+        return line;
+    }
+
+private:
+    // The value of the field being written, by its place (its name serves what a failure says).
+    QVariant value(const QString&) const override { return q_.value(places_[current_]); }
+    void setValue(const QString&, const QVariant&) override {}
+    QStringList fieldNames() const override { return names_; }
+
+    const db::Query& q_;
+    QList<ExchangeField> fields_;
+    QStringList names_;
+    QList<int> places_;
+    mutable qsizetype current_ = 0;
+};
 
 // The amount the other programs take for a ledger row: the business share on a partly private
 // account.
@@ -136,9 +202,14 @@ public:
     bool ok() const { return ok_; }
     bool write(const QString& line, const QString& row = {})
     {
+        return write(line, [&row] { return row; });
+    }
+    bool write(const QString& line, const RowName& row)
+    {
         if (ok_ && !file_.writeLine(line)) {
             ok_ = false;
-            result_.failure = row.isEmpty() ? QFileInfo(path_).fileName() : row;
+            const QString name = row();
+            result_.failure = name.isEmpty() ? QFileInfo(path_).fileName() : name;
         }
         return ok_;
     }
@@ -147,11 +218,16 @@ public:
     template <class Body>
     void guard(const QString& row, Body body)
     {
+        guard([&row] { return row; }, body);
+    }
+    template <class Body>
+    void guard(const RowName& row, Body body)
+    {
         try {
             body();
         } catch (const db::Error& e) {
             if (ok_)
-                result_.failure = row + QStringLiteral(": ") + e.message();
+                result_.failure = row() + QStringLiteral(": ") + e.message();
             ok_ = false;
         }
     }
@@ -186,28 +262,46 @@ void begin(const ExportRequest& request, int rows)
         request.begin(rows);
 }
 
+// Every row of `q` as a line of `file`; true when the file was written whole.
+bool writeRows(db::Query& q, FileRun& file, const ExchangeRow& row, const RowName& name)
+{
+    QString line;
+    for (q.first(); file.ok() && !q.eof(); q.next()) {
+        file.guard(name, [&] {
+            file.write(row.line(line), name);
+            file.step();
+        });
+    }
+    return file.finish();
+}
+
 bool writeLedgerFile(db::Connection& connection, const ExportRequest& request, ExportResult& result)
 {
     db::Query q(connection);
     openPeriod(q, kLedgerSql, request, QString::number(request.coyCode));
     FileRun file(request, kLedgerFile, result);
-    for (q.first(); file.ok() && !q.eof(); q.next()) {
-        file.guard(ledgerRowName(q), [&] {
-            auto text = [&q](const char* field) { return quoted(q.asString(QLatin1String(field))); };
-            auto money = [&q](const char* field) { return bare(generalNumber(q.asMoney(QLatin1String(field)))); };
-            auto number = [&q](const char* field) { return bare(generalNumber(q.asDouble(QLatin1String(field)))); };
-            auto date = [&q](const char* field) { return bare(exchangeDate(q.asDate(QLatin1String(field)))); };
-            const QStringList fields{text("ACCTCODE"), text("REF"), text("SUPPCODE"), text("CLIENTCODE"),
-                                     text("GSTTYPE"), number("LINENO"), text("BANKACCT"), text("DESC"),
-                                     money("AMOUNT"), money("BUSAMT"), number("ZERORATED"), money("GSTAMT"),
-                                     date("GSTDATE"), number("TRANNUM"), date("TRANDATE"), number("HASBNKACCT"),
-                                     text("TRANTYPE"), text("SPLITDEST"), text("SPLITSOURC"), text("REASON"),
-                                     text("CLIJOBNO")};
-            file.write(fields.join(QLatin1Char(',')), ledgerRowName(q));
-            file.step();
-        });
-    }
-    return file.finish();
+    const ExchangeRow row(q, {{QStringLiteral("ACCTCODE"), Written::Text},
+                              {QStringLiteral("REF"), Written::Text},
+                              {QStringLiteral("SUPPCODE"), Written::Text},
+                              {QStringLiteral("CLIENTCODE"), Written::Text},
+                              {QStringLiteral("GSTTYPE"), Written::Text},
+                              {QStringLiteral("LINENO"), Written::Number},
+                              {QStringLiteral("BANKACCT"), Written::Text},
+                              {QStringLiteral("DESC"), Written::Text},
+                              {QStringLiteral("AMOUNT"), Written::Amount},
+                              {QStringLiteral("BUSAMT"), Written::Amount},
+                              {QStringLiteral("ZERORATED"), Written::Number},
+                              {QStringLiteral("GSTAMT"), Written::Amount},
+                              {QStringLiteral("GSTDATE"), Written::Date},
+                              {QStringLiteral("TRANNUM"), Written::Number},
+                              {QStringLiteral("TRANDATE"), Written::Date},
+                              {QStringLiteral("HASBNKACCT"), Written::Number},
+                              {QStringLiteral("TRANTYPE"), Written::Text},
+                              {QStringLiteral("SPLITDEST"), Written::Text},
+                              {QStringLiteral("SPLITSOURC"), Written::Text},
+                              {QStringLiteral("REASON"), Written::Text},
+                              {QStringLiteral("CLIJOBNO"), Written::Text}});
+    return writeRows(q, file, row, ledgerRowName(q));
 }
 
 bool writeBankFile(db::Connection& connection, const ExportRequest& request, ExportResult& result)
@@ -215,21 +309,23 @@ bool writeBankFile(db::Connection& connection, const ExportRequest& request, Exp
     db::Query q(connection);
     openPeriod(q, kBankSql, request, request.coyCode);
     FileRun file(request, kBankFile, result);
-    for (q.first(); file.ok() && !q.eof(); q.next()) {
-        file.guard(bankRowName(q), [&] {
-            auto text = [&q](const char* field) { return quoted(q.asString(QLatin1String(field))); };
-            auto integer = [&q](const char* field) { return QString::number(q.asInt(QLatin1String(field))); };
-            const QStringList fields{text("BANKCODE"), text("BANKACCT"), text("SOURCE"), text("DESTBANK"),
-                                     text("DESTACCT"), text("SOURCEBANK"), text("SOURCEACCT"), text("REASON"),
-                                     bare(generalNumber(q.asMoney(QStringLiteral("AMOUNT")))), integer("CONFIRMED"),
-                                     integer("RECONCILED"), quoted(exchangeDate(q.asDate(QStringLiteral("TRANDATE")))),
-                                     bare(generalNumber(q.asDouble(QStringLiteral("TRANNUM")))), text("TRANTYPE"),
-                                     text("TRANREF"), integer("CSHACCDET")};
-            file.write(fields.join(QLatin1Char(',')), bankRowName(q));
-            file.step();
-        });
-    }
-    return file.finish();
+    const ExchangeRow row(q, {{QStringLiteral("BANKCODE"), Written::Text},
+                              {QStringLiteral("BANKACCT"), Written::Text},
+                              {QStringLiteral("SOURCE"), Written::Text},
+                              {QStringLiteral("DESTBANK"), Written::Text},
+                              {QStringLiteral("DESTACCT"), Written::Text},
+                              {QStringLiteral("SOURCEBANK"), Written::Text},
+                              {QStringLiteral("SOURCEACCT"), Written::Text},
+                              {QStringLiteral("REASON"), Written::Text},
+                              {QStringLiteral("AMOUNT"), Written::Amount},
+                              {QStringLiteral("CONFIRMED"), Written::Whole},
+                              {QStringLiteral("RECONCILED"), Written::Whole},
+                              {QStringLiteral("TRANDATE"), Written::QuotedDate},
+                              {QStringLiteral("TRANNUM"), Written::Number},
+                              {QStringLiteral("TRANTYPE"), Written::Text},
+                              {QStringLiteral("TRANREF"), Written::Text},
+                              {QStringLiteral("CSHACCDET"), Written::Whole}});
+    return writeRows(q, file, row, bankRowName(q));
 }
 
 ExportResult exportOwnPair(db::Connection& connection, const ExportRequest& request)
@@ -315,7 +411,7 @@ ExportResult exportQuicken(db::Connection& connection, const ExportRequest& requ
         file.guard(ledgerRowName(q), [&] {
             if (!whollyPrivate(q)) {
                 const Money amount = isExpense(q) ? -baseAmount(q) : baseAmount(q);
-                const QString row = ledgerRowName(q);
+                const RowName row = ledgerRowName(q);
                 // The split carries the transaction's own amount to its ledger account: a split
                 // to the register itself would book the transaction back out of it.
                 for (const QString& line : {QLatin1Char('D') + exchangeDate(q.asDate(QStringLiteral("TRANDATE"))),
@@ -361,7 +457,7 @@ bool writeJournal(db::Connection& connection, const ExportRequest& request, Expo
         file.guard(bankRowName(bank), [&] {
             if (bank.asString(QStringLiteral("SOURCE")) != QLatin1String("TRNFR")) {
                 const QString number = generalNumber(bank.asDouble(QStringLiteral("TRANNUM")));
-                const QString row = bankRowName(bank);
+                const RowName row = bankRowName(bank);
                 file.write(QStringList{bare(number), bare(exchangeDate(bank.asDate(QStringLiteral("TRANDATE")))),
                                        bare(bank.asString(QStringLiteral("REASON"))), bare(request.secondCode),
                                        amountColumns(bank.asMoney(QStringLiteral("AMOUNT"))) + QLatin1Char(',')}

@@ -23,7 +23,9 @@ void registerScreens()
             form.iCoyCode = context.coyCode;
             form.bFrmCash = context.fromCash;
         });
-    ui::registerForm<TUpdatePricesForm>(QStringLiteral("Update prices"), [](TUpdatePricesForm&, ui::ScreenContext&) {});
+    ui::registerForm<TUpdatePricesForm>(QStringLiteral("Update prices"), [](TUpdatePricesForm& form, ui::ScreenContext& context) {
+        form.iCoyCode = context.coyCode;
+    });
 }
 
 const ui::ScreenRegistrations screens(&registerScreens);

@@ -15,7 +15,6 @@
 #include "platform/ui/ProgressDialog.h"
 #include "platform/ui/WriteFailure.h"
 #include "pricelists/PriceChange.h"
-#include "stock/MaterialsForm.h"
 #include "stock/NewPriceBreaksForm.h"
 
 namespace pricelists {
@@ -74,8 +73,6 @@ void TUpdatePricesForm::FormActivate()
     activated_ = true;
     setWindowTitle(QStringLiteral("Stock price change utility."));
     setBackgroundColour(ui::WheatColour);
-    // The company whose items the hub lists.
-    coyCode_ = stock::MaterialsForm ? stock::MaterialsForm->iCoyCode : 0;
     PercentEdit->setText(QStringLiteral("0.00"));
     AllPricesRadio->setChecked(true);
 }
@@ -116,7 +113,7 @@ void TUpdatePricesForm::ProceedBtnClick()
     PriceChangeResult result;
     try {
         ui::ProgressDialog window(QStringLiteral("Changing the prices..."), this);
-        result = changePrices(connection(), coyCode_, *percent, coverage,
+        result = changePrices(connection(), iCoyCode, *percent, coverage,
                               [&](int done, int total) { return window.carryOn(done, total); });
     } catch (const db::Error& e) {
         result.error = e;

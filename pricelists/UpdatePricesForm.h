@@ -24,6 +24,9 @@ public:
     explicit TUpdatePricesForm(QWidget* parent = nullptr);
     ~TUpdatePricesForm() override;
 
+    // Set by the opener (the stock hub): the company whose items the hub lists.
+    int iCoyCode = 0;
+
     bool isEditing() const override { return busy_; }
     void FormActivate() override;
     void FormClose() override;
@@ -39,7 +42,6 @@ public:
     QPushButton* CancelBtn = nullptr;
 
 private:
-    int coyCode_ = 0;
     bool busy_ = false;
     bool activated_ = false;
 };

@@ -551,7 +551,7 @@ void TRequisitionForm::EditLineBtnClick()
         ui::refuse(kNothingToEditText);
         return;
     }
-    dOldAmt = QuantityEdit->quantity().value_or(sys::Quantity()).toDouble();
+    dOldAmt = QuantityEdit->quantity().value_or(sys::Quantity());
     setState(LineEdit);
     StockCodeEditChange();
     QuantityEdit->setFocus();

@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
 class QCheckBox;
@@ -47,7 +48,7 @@ public:
     bool bAdding = false;
     bool bEditing = false;
     bool bTablesOpen = false;
-    double dOldAmt = 0;  // the line's quantity before an edit
+    sys::Quantity dOldAmt;  // the line's quantity before an edit
 
     void FormActivate() override;
     bool isEditing() const override { return state_ != Browse; }

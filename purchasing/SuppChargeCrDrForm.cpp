@@ -427,7 +427,7 @@ void TSuppChargeCrDrForm::AmountEditChange()
     if (AmountEdit->text().trimmed().isEmpty() || !amount || amount->isZero())
         return;
     const sys::Money business = bHasDomestic ? amount->percent(dBusPercent) : *amount;
-    dBusAmt = business.toDouble();
+    dBusAmt = business;
     if (!bGSTEnabled || !bSuppReg)
         TaxEdit->setMoney({});
     else if (business.isPositive())

@@ -55,7 +55,7 @@ public:
     bool bHasDomestic = false;
     sys::Percent dBusPercent = sys::Percent::whole(100);
     bool bGSTApplies = false;
-    double dBusAmt = 0;
+    sys::Money dBusAmt;
 
     bool bBrowsing() const;
     bool bAdding() const;

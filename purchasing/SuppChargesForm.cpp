@@ -1077,9 +1077,9 @@ void TSuppChargesForm::EditLineBtnClick()
         return;
     // The totals move by the difference from what is stored, read again when the line is saved;
     // these are what was shown when the edit began.
-    dOldTotal = (bHasDomestic ? LineChargeEdit : AmountEdit)->money().value_or(sys::Money()).toDouble();
-    dOldGST = TaxEdit->money().value_or(sys::Money()).toDouble();
-    dOldBusAmt = AmountEdit->money().value_or(sys::Money()).toDouble();
+    dOldTotal = (bHasDomestic ? LineChargeEdit : AmountEdit)->money().value_or(sys::Money());
+    dOldGST = TaxEdit->money().value_or(sys::Money());
+    dOldBusAmt = AmountEdit->money().value_or(sys::Money());
     iLineNo = LineNoEdit->text().toInt();
     lineMode_->setMode(ui::RecordMode::Edit);
     showAmountBoxes();

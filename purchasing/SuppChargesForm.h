@@ -69,9 +69,9 @@ public:
     bool bGSTApplies = false;
     QString sLinkCode;
     int iLineNo = 0;
-    double dOldTotal = 0;
-    double dOldGST = 0;
-    double dOldBusAmt = 0;
+    sys::Money dOldTotal;
+    sys::Money dOldGST;
+    sys::Money dOldBusAmt;
 
     // The modes: a line (bAdding, bEditing) or a header (bAddingHdr, bEditingHdr) is entered.
     bool bBrowsing() const;

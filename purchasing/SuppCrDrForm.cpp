@@ -159,7 +159,7 @@ void TSuppCrDrForm::AmountEditChange()
     const auto amount = AmountEdit->money();
     if (AmountEdit->text().trimmed().isEmpty() || !amount || amount->isZero())
         return;
-    dBusAmt = amount->toDouble();
+    dBusAmt = *amount;
     // An unregistered supplier's note carries no tax, as in the notes maintenance screen.
     TaxEdit->setMoney(noteTax(*amount, bGSTEnabled, bSuppReg, dGSTPercent));
 }

@@ -48,7 +48,7 @@ public:
     bool bGSTEnabled = false;
     sys::Percent dGSTPercent;
     bool bSuppReg = false;
-    double dBusAmt = 0;
+    sys::Money dBusAmt;
 
     void FormActivate() override;
     void FormClose() override;

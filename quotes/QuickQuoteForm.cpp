@@ -37,7 +37,6 @@
 
 namespace quotes {
 
-TQuickQuoteForm* QuickQuoteForm = nullptr;
 
 TQuickQuoteForm::TQuickQuoteForm(QWidget* parent)
     : CustomerDocumentForm(parent, {.section = QStringLiteral("QuickQuoteForm"),
@@ -49,7 +48,6 @@ TQuickQuoteForm::TQuickQuoteForm(QWidget* parent)
                                     .closedText = QStringLiteral(" is closed."),
                                     .closedUnlessOne = true})
 {
-    QuickQuoteForm = this;
     setWindowTitle(QStringLiteral("Quotes/estimates maintenance for : "));
     setBackgroundColour(ui::SeaGreenColour);
     setHelpContext(1600);
@@ -241,11 +239,7 @@ TQuickQuoteForm::TQuickQuoteForm(QWidget* parent)
     resize(1000, 700);
 }
 
-TQuickQuoteForm::~TQuickQuoteForm()
-{
-    if (QuickQuoteForm == this)
-        QuickQuoteForm = nullptr;
-}
+TQuickQuoteForm::~TQuickQuoteForm() = default;
 
 QuoteRef TQuickQuoteForm::quoteRef() const
 {

@@ -141,7 +141,4 @@ private:
     QString takenNumber_;  // the number Add took for the quote being added
 };
 
-// The quote form while it is shown, for its satellite forms.
-extern TQuickQuoteForm* QuickQuoteForm;
-
 } // namespace quotes

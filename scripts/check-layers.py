@@ -29,12 +29,25 @@ keeps every rule; --graph also prints the folder include graph). The rules:
               for writing (post…, write…, save…, take…, add…, remove…, delete…, mark…, insert…,
               update…, empty…, store…). Such a catch says what failed, or holds the statement
               that passes the failure on; EMPTY_CATCHES names the few where silence is right.
+  pointer     A form's global pointer (`extern TFoo* Foo;` in the form's header) is its own unit's:
+              no other unit reads it or reaches the form through it (`BillingForm->CheckBox1`).
+              An editor gets what it needs from the form that opens it (a context object or
+              plain arguments). Another unit may only set one for a form it opens
+              (ui::FormPointerScope); FORM_POINTER_READERS names the units that still read one.
+  writes      A form unit writes no live data itself: no db::Transaction, no post or deleteRow
+              of a live table or query, no insert/update/remove through the connection, no
+              db::RowInserter, RowUpdater, updateRow or removeRow, and no write SQL text
+              ("INSERT INTO", "UPDATE <table>", "DELETE FROM"). The form gathers the input,
+              calls its area's routine and shows the result. Reading is free, and so are the
+              rows of a report's own scratch table that no other screen reads as data
+              (SCRATCH_WRITES names those forms and their tables). FORM_WRITES names the forms
+              that still write, each with its reason; the list only shrinks.
 
 A widget is a class that derives, directly or through the tree's own classes (templates such
 as ui::OrderedListForm<ui::DataForm> included), from a Qt widget; a form is a widget that is a
 window: it derives from QDialog or QMainWindow (ui::Form and ui::DataForm are QDialogs).
 tests/ and bench/ are not checked. Units that broke a rule before the check existed are listed
-below (SPEAKING_ROUTINES, OWN_CONNECTIONS); the lists only shrink. tests/scripts/SourceChecksTest.py
+below (SPEAKING_ROUTINES, OWN_CONNECTIONS, FORM_POINTER_READERS); the lists only shrink. tests/scripts/SourceChecksTest.py
 shows that each rule fails on a small tree that breaks it (CTest runs it).
 """
 
@@ -80,6 +93,35 @@ CONNECTION_EXCEPTIONS = {
 # when its form stands on ui::DataForm; as above, the list only shrinks.
 OWN_CONNECTIONS: set[str] = set()
 
+# Units that still reach another unit's form through its global pointer, and why. As above, the
+# list only shrinks.
+_ITEM_SATELLITES = "the service-item satellites still work on the open item screen's item; they get it from their opener next"
+_WARRANTY_ACTIONS = "the warranty actions editor still works on the warranty screen's current action; it gets it from its opener next"
+_ORDER_SATELLITES = "the stock order screen's satellites still work on its current order and line; they get them from the screen next"
+_HUB_SATELLITES = "the stock hub's satellites still work on the hub's current item; they get it from the hub next"
+FORM_POINTER_READERS = {
+    "customers/ItemActionsForm": _ITEM_SATELLITES,
+    "customers/ItemsForm": _ITEM_SATELLITES,
+    "customers/PMActionsForm": _ITEM_SATELLITES,
+    "customers/ServiceHistoryForm": _ITEM_SATELLITES,
+    "customers/WarrMainForm": _WARRANTY_ACTIONS,
+    "purchasing/InvOrderForm": _ORDER_SATELLITES,
+    "purchasing/OrderBatchForm": _ORDER_SATELLITES,
+    "purchasing/OrderFullForm": _ORDER_SATELLITES,
+    "purchasing/OrderPickForm": _ORDER_SATELLITES,
+    "purchasing/SuppOrderDetailForm": _ORDER_SATELLITES,
+    "stock/ComponentItemsForm": _HUB_SATELLITES,
+    "stock/LongDescForm": _HUB_SATELLITES,
+    "stock/NewPriceBreaksForm": _HUB_SATELLITES,
+    "stock/NewStockItems": _HUB_SATELLITES,
+    "stock/OptionItemsForm": _HUB_SATELLITES,
+    "stock/PriceBreaksForm": _HUB_SATELLITES,
+    "stock/StockMainForm": _HUB_SATELLITES,
+}
+
+# A form's global pointer as its header declares it.
+FORM_POINTER = re.compile(r"^\s*extern\s+(\w+)\s*\*\s*(\w+)\s*;", re.M)
+
 # Empty catches around writes whose silence is right, by file and function, and why.
 EMPTY_CATCHES = {
     ("debtors/AgeingReportDialog.cpp", "AgeingReportDialog::runDone"):
@@ -93,6 +135,33 @@ EMPTY_CATCHES = {
     ("maintenance/Interchange.cpp", "PairImport::runGroup"):
         "a refused line ends the group: it is rolled back after the try and its lines run one by one",
 }
+
+# Form units whose only writes are a report's own scratch rows, which no other screen reads as
+# data, and which table: those writes are not counted. None writes them itself today; the
+# reports' scratch tables are filled by their routines.
+SCRATCH_WRITES: dict[str, str] = {
+}
+
+# Form units that still write live data themselves, from before this check, and why. Each leaves
+# the list when its writes move into its area's routines; the list only shrinks.
+FORM_WRITES: dict[str, str] = {
+    "jobs/ClientClockForm": "its labour entries are moving into jobs/QuickEntryPosting",
+    "jobs/POSServiceForm": "its service entries are moving into the jobs' routines",
+    "jobs/TSDirectForm": "its labour entries are moving into jobs/QuickEntryPosting",
+    "shell/CBCompanyForm": "the company's settings row is posted by the form, not yet by the company settings' routine",
+    "shell/ChangeRatesForm": "its staff rates are moving into jobs/CodeTables",
+    "shell/QORControlForm": "its user profiles are moving into their routine",
+    "shell/ValidationForm": "its code tables are moving into jobs/CodeTables",
+}
+
+# A write of live data in a form unit (see "writes" above), in code with comments and strings
+# blanked out; WRITE_SQL finds write statements in the string literals of the unit's text.
+FORM_WRITE = re.compile(
+    r"\bdb::Transaction\b"
+    r"|(?:\.|->)\s*(?:post|deleteRow|emptyTable)\s*\(\s*\)"
+    r"|\bdb::(?:RowInserter|RowUpdater|updateRow|removeRow)\b"
+    r"|\bconnection_?\s*(?:\(\s*\))?\s*(?:\.|->)\s*(?:insert|insertNumbered|update|remove)\s*\(")
+WRITE_SQL = re.compile(r'"\s*(?:INSERT\s+INTO|UPDATE\s+[A-Z][A-Z0-9_]*\b|DELETE\s+FROM)\b')
 
 # A call that writes (see "catch" above), in code with comments and strings blanked out.
 WRITE_CALL = re.compile(
@@ -152,11 +221,48 @@ def resolve(sources, src, written):
     return beside if beside in sources else None
 
 
-def check(root, show_graph=False, speaking_routines=None, own_connections=None, empty_catches=None):
+def form_pointer_uses(sources, forms):
+    """(unit, path, line, pointer, owner) of the first use in each file of a form's global pointer
+    outside the unit whose header declares it, other than setting it for a form opened
+    (ui::FormPointerScope)."""
+    owners = {}
+    for src in sources.values():
+        if src.path.endswith(".h"):
+            for m in FORM_POINTER.finditer(src.code):
+                if m.group(1) in forms:
+                    owners[m.group(2)] = src.unit
+    if not owners:
+        return []
+    use = re.compile(r"\b(" + "|".join(sorted(owners)) + r")\b")
+    scope = re.compile(r"FormPointerScope\s*(?:<[^>]*>)?\s*\w*\s*[({]\s*(?:\w+::)*$")
+    found = []
+    for src in sorted(sources.values(), key=lambda f: f.path):
+        named = set()
+        for m in use.finditer(src.code):
+            name = m.group(1)
+            if owners[name] == src.unit or name in named or scope.search(src.code, 0, m.start()):
+                continue
+            named.add(name)
+            found.append((src.unit, src.path, line_of(src.code, m.start()), name, owners[name]))
+    return found
+
+
+def form_writes(src):
+    """(line, what) of each write of live data in the form unit file `src`."""
+    found = [(line_of(src.code, m.start()), m.group(0).strip()) for m in FORM_WRITE.finditer(src.code)]
+    # A literal keeps its opening quote in the blanked code; a comment does not.
+    found += [(line_of(src.raw, m.start()), m.group(0).strip('" ')) for m in WRITE_SQL.finditer(src.raw)
+              if src.code[m.start()] == '"']
+    return sorted(found)
+
+
+def check(root, show_graph=False, speaking_routines=None, own_connections=None, empty_catches=None,
+          form_pointer_readers=None, writing_forms=None, scratch_writes=None):
     """The breaches of the rules in the tree at `root`, as lines to print. The lists of today's
     exceptions are this tree's; a test passes its own."""
     speaking_routines = SPEAKING_ROUTINES if speaking_routines is None else speaking_routines
     own_connections = OWN_CONNECTIONS if own_connections is None else own_connections
+    form_pointer_readers = FORM_POINTER_READERS if form_pointer_readers is None else form_pointer_readers
     sources = load_tree(root)
     widgets = derived_classes(sources, QT_WIDGETS)
     forms = derived_classes(sources, QT_WINDOWS)
@@ -283,6 +389,33 @@ def check(root, show_graph=False, speaking_routines=None, own_connections=None, 
     for path, function in sorted(set(allowed) - silent):
         problems.append(f"scripts/check-layers.py: {path} has no empty catch around a write in {function}: take it off "
                         f"EMPTY_CATCHES")
+
+    # Forms reached through another unit's global pointer.
+    reading = set()
+    for unit, path, line, name, owner in form_pointer_uses(sources, forms):
+        if unit in form_pointer_readers:
+            reading.add(unit)
+        else:
+            problems.append(f"{path}:{line}: {unit} reaches the form of {owner} through its global pointer {name}; "
+                            f"the opener gives the form what it needs (a context object or arguments)")
+    for unit in sorted(set(form_pointer_readers) - reading):
+        problems.append(f"scripts/check-layers.py: {unit} no longer reaches another unit's form through its global "
+                        f"pointer: take it off FORM_POINTER_READERS")
+
+    # Forms writing live data themselves.
+    writing_forms = FORM_WRITES if writing_forms is None else writing_forms
+    scratch_writes = SCRATCH_WRITES if scratch_writes is None else scratch_writes
+    writing = set()
+    for unit in sorted(form_units):
+        for src in sorted(units[unit], key=lambda f: f.path):
+            for line, what in form_writes(src):
+                writing.add(unit)
+                if unit not in writing_forms and unit not in scratch_writes:
+                    problems.append(f"{src.path}:{line}: the form unit {unit} writes itself ({what}); move the write "
+                                    f"into its area's routine and let the form call it")
+    for unit in sorted((set(writing_forms) | set(scratch_writes)) - writing):
+        problems.append(f"scripts/check-layers.py: {unit} no longer writes itself: take it off "
+                        f"{'FORM_WRITES' if unit in writing_forms else 'SCRATCH_WRITES'}")
 
     if show_graph:
         for a in folders:

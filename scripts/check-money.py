@@ -55,33 +55,19 @@ DOUBLES_RIGHT = {
     "stock/StockItemRecords.cpp:total": "the units of an item on hand and on order, a quantity",
     "finreports/JournalReports.cpp:tax": "the place of the tax column on the page",
     "jobs/QuickEntryPosting.h:costRate": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
+    "jobs/CodeTables.h:costRate": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
+    "jobs/CodeTables.h:overtimeCost": "a rate per unit, kept as a plain number",
+    "jobs/CodeTables.h:doubleTimeCost": "a rate per unit, kept as a plain number",
     "jobs/WipLedgers.h:costRate": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
     "jobs/WipLedgers.cpp:cost": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
     "jobs/YUXQuickEntryForm.h:CostRate": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
     "jobs/YUXQuickEntryForm.h:dPltCost": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
-    "shell/ChangeRatesForm.cpp:cost": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
-    "shell/ChangeRatesForm.cpp:otCost": "a rate per unit, kept as a plain number",
-    "shell/ChangeRatesForm.cpp:dtCost": "a rate per unit, kept as a plain number",
     "shell/ValidationForm.cpp:cost": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
 }
 
 # Doubles with a money name from before this check, as "path:name". Each leaves the list when it
 # becomes sys::Money or sys::Percent; the list only shrinks.
-DOUBLES_BEFORE = {
-    "jobs/YUXQuickEntryForm.h:CurrentTSCost",
-    "ledger/AllAssetsReport.cpp:total",
-    "ledger/Budgets.cpp:percent",
-    "ledger/Budgets.h:amount",
-    "ledger/Budgets.h:secondPercent",
-    "purchasing/RequisitionForm.h:dOldAmt",
-    "purchasing/SuppChargeCrDrForm.h:dBusAmt",
-    "purchasing/SuppChargesForm.h:dOldTotal",
-    "purchasing/SuppChargesForm.h:dOldGST",
-    "purchasing/SuppChargesForm.h:dOldBusAmt",
-    "purchasing/SuppCrDrForm.h:dBusAmt",
-    "stock/StockItems.h:specialPercent",
-    "stock/StockLines.cpp:percent",
-}
+DOUBLES_BEFORE = set()
 
 
 def money_columns(root):

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "jobs/CodeTables.h"
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
 #include "platform/system/Display.h"
@@ -16,9 +17,16 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/WriteFailure.h"
 #include "shell/NewEmployeeForm.h"
 
 namespace shell {
+
+namespace {
+
+const QString kNotSaved = QStringLiteral("New rates were not saved. Try again.");
+
+} // namespace
 
 TChangeRatesForm::TChangeRatesForm(QWidget* parent)
     : RateEntryForm(parent, QStringLiteral("ChangeRatesForm"),
@@ -131,32 +139,26 @@ void TChangeRatesForm::FormKeyDown(int key)
 
 void TChangeRatesForm::OkBitBtnClick()
 {
-    if (!OkBitBtn->isEnabled() || !Rates)
+    if (!OkBitBtn->isEnabled() || !Rates || !Database)
         return;
     try {
         bool ok[6] = {};
-        const double cost = CostRateEdit->number(&ok[0]);
-        const double charge = ChargeRateEdit->number(&ok[1]);
-        const double otCost = OTCostEdit->number(&ok[2]);
-        const double otCharge = OTChargeEdit->number(&ok[3]);
-        const double dtCost = DTCostEdit->number(&ok[4]);
-        const double dtCharge = DTChargeEdit->number(&ok[5]);
+        jobs::StaffRates rates;
+        rates.costRate = CostRateEdit->number(&ok[0]);
+        rates.chargeRate = ChargeRateEdit->number(&ok[1]);
+        rates.overtimeCost = OTCostEdit->number(&ok[2]);
+        rates.overtimeCharge = OTChargeEdit->number(&ok[3]);
+        rates.doubleTimeCost = DTCostEdit->number(&ok[4]);
+        rates.doubleTimeCharge = DTChargeEdit->number(&ok[5]);
+        rates.start = StartDatePicker->date();
         for (bool each : ok)
             if (!each)
                 throw db::Error(ui::NotANumberPartText);
-        Rates->edit();
-        Rates->set(QStringLiteral("COSTRATE"), cost);
-        Rates->set(QStringLiteral("CHRATE"), charge);
-        Rates->set(QStringLiteral("STARTDATE"), StartDatePicker->date());
-        Rates->set(QStringLiteral("OTCOST"), otCost);
-        Rates->set(QStringLiteral("OTCHARGE"), otCharge);
-        Rates->set(QStringLiteral("DTCOST"), dtCost);
-        Rates->set(QStringLiteral("DTCHARGE"), dtCharge);
-        Rates->post();
-    } catch (const db::Error&) {
-        if (Rates->state() == db::State::Edit)
-            Rates->cancel();
-        ui::refuse(QStringLiteral("New rates were not saved. Try again."));
+        // A row deleted on another workstation meanwhile is not saved either.
+        if (!jobs::changeStaffRates(*Database, Rates->recordId(), rates))
+            throw db::Error(kNotSaved);
+    } catch (const db::Error& e) {
+        ui::showWriteFailure(e, kNotSaved);
         return;
     }
     done(QDialog::Accepted);

@@ -10,6 +10,7 @@ class QPushButton;
 class QToolButton;
 
 namespace db {
+class Connection;
 class Table;
 }
 namespace ui {
@@ -25,8 +26,10 @@ public:
 
     double dUnit = 0;
     // Set by the code-tables editor: the staff member's name, its rate rows (the cursor stands
-    // on the row being changed) and the grid that shows them.
+    // on the row being changed), the grid that shows them and the connection the change is
+    // written through.
     QString sFullName;
+    db::Connection* Database = nullptr;
     db::Table* Rates = nullptr;
     ui::DataGrid* RatesGrid = nullptr;
 

@@ -35,6 +35,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/WriteFailure.h"
 #include "shell/ChangeRatesForm.h"
 #include "shell/DeptViewForm.h"
 #include "shell/NewEmployeeForm.h"
@@ -45,24 +46,31 @@ namespace {
 
 const QString kComplete = QStringLiteral("Complete edits, or Cancel!");
 const QString kCompanyLevel = QStringLiteral("Company-level overhead.");
+const QString kSaveFailed = QStringLiteral("The entry was not saved.  Please try again.");
+const QString kDeleteFailed = QStringLiteral("The entry could not be deleted.  Please try again.");
+const QString kRatesFailed = QStringLiteral("New rates were not saved. Try again.");
 
 struct PageInfo {
-    const char* table;
-    const char* codeField;
     const char* descField;
     jobs::CodeTable codeTable;
 };
 
 const std::array<PageInfo, TValidationForm::PageCount> kPages = {{
-    {"TIMCODE", "EMPCODE", "EMPFNAME", jobs::CodeTable::Staff},
-    {"OHCODE", "OHCODE", "OHDESC", jobs::CodeTable::Overhead},
-    {"JOBCODE", "JOBCODE", "JOBDESC", jobs::CodeTable::Activity},
-    {"JOBTYPE", "TYPECODE", "TYPEDESC", jobs::CodeTable::WorkType},
-    {"YUXPLANT", "PLTCODE", "PLTDESC", jobs::CodeTable::Plant},
-    {"GWBRAND", "BRANDCODE", "BRANDDESC", jobs::CodeTable::Brand},
-    {"GWMODEL", "MODELCODE", "MODELDESC", jobs::CodeTable::Model},
-    {"GWTYPE", "TYPECODE", "TYPEDESC", jobs::CodeTable::ItemType},
+    {"EMPFNAME", jobs::CodeTable::Staff},
+    {"OHDESC", jobs::CodeTable::Overhead},
+    {"JOBDESC", jobs::CodeTable::Activity},
+    {"TYPEDESC", jobs::CodeTable::WorkType},
+    {"PLTDESC", jobs::CodeTable::Plant},
+    {"BRANDDESC", jobs::CodeTable::Brand},
+    {"MODELDESC", jobs::CodeTable::Model},
+    {"TYPEDESC", jobs::CodeTable::ItemType},
 }};
+
+// The field of the page's code.
+QString codeField(int page)
+{
+    return jobs::codeFieldName(kPages[page].codeTable);
+}
 
 QString field(const char* name)
 {
@@ -412,7 +420,7 @@ void TValidationForm::FormActivate()
 void TValidationForm::openTables()
 {
     for (int p = 0; p < PageCount; ++p) {
-        auto table = std::make_unique<db::Table>(connection(), field(kPages[p].table));
+        auto table = std::make_unique<db::Table>(connection(), jobs::codeTableName(kPages[p].codeTable));
         table->open();
         table->setIndexName(QStringLiteral("COYCODE"));
         table->setRange({coyCode_}, {coyCode_});
@@ -578,7 +586,7 @@ void TValidationForm::showRecord(Page page)
         return row < 0 ? QString() : grid->value(row, field(f)).toString().trimmed();
     };
     const auto number = [grid, row](const char* f) { return row < 0 ? 0.0 : grid->value(row, field(f)).toDouble(); };
-    parts_->codes[page]->setText(value(kPages[page].codeField));
+    parts_->codes[page]->setText(row < 0 ? QString() : grid->value(row, codeField(page)).toString().trimmed());
     switch (page) {
     case Labour:
         FullNameLabel->setText(value("EMPFULLNA"));
@@ -801,17 +809,17 @@ void TValidationForm::CancelButtonClick()
 
 bool TValidationForm::codeExists(Page page, const QString& code)
 {
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COYCODE = ? AND %2 = ?")
-                            .arg(field(kPages[page].table), field(kPages[page].codeField));
-    return connection().scalar(sql, {coyCode_, code}).toInt() > 0;
+    return jobs::codeExists(connection(), kPages[page].codeTable, coyCode_, code);
 }
 
 void TValidationForm::reloadAndFind(Page page, const QString& code)
 {
     ui::DataGrid* grid = gridOf(page);
+    // The rows were written past the page's cursor: its row is read again (or, deleted, left).
+    parts_->tables[page]->refresh();
     grid->reload();
     for (int row = 0; row < grid->rowCount(); ++row) {
-        if (grid->value(row, field(kPages[page].codeField)).toString().trimmed() == code) {
+        if (grid->value(row, codeField(page)).toString().trimmed() == code) {
             grid->setCurrentRow(row);
             return;
         }
@@ -846,13 +854,32 @@ bool TValidationForm::saveRecord(Page page)
         ui::Dialogs::instance().message(kind, text);
         return false;
     };
+    // A code the company has already: each page's words.
+    const auto refuseDuplicate = [page, &refuse] {
+        static const char* const duplicate[] = {nullptr, "Duplicate overhead codes not permitted.",
+                                                "Duplicate activity codes not permitted.",
+                                                "Duplicate work codes not permitted.", "Duplicate plant code!",
+                                                "Duplicate brand code!", "Duplicate model code!",
+                                                "Duplicate type code!"};
+        switch (page) {
+        case Labour:
+            return refuse(QStringLiteral("Duplicate Employee Code!"), true, true);
+        case Overheads:
+        case Activities:
+        case WorkTypes:
+            refuse(QStringLiteral("Duplicate Code!"), true, true);
+            return refuse(QString::fromLatin1(duplicate[page]), true, false);
+        default:
+            return refuse(QString::fromLatin1(duplicate[page]), true, true);
+        }
+    };
     // Checks of each page, in order; each refusal leaves the entry as typed.
     switch (page) {
     case Labour:
         if (code.isEmpty())
             return refuse(QStringLiteral("Employee code required!"), true, true);
         if (bAppending && codeExists(page, code))
-            return refuse(QStringLiteral("Duplicate Employee Code!"), true, true);
+            return refuseDuplicate();
         if (bAppending && LastNameEdit->text().trimmed().isEmpty())
             return refuse(QStringLiteral("Must enter a name!"), false, true);
         break;
@@ -861,15 +888,10 @@ bool TValidationForm::saveRecord(Page page)
     case WorkTypes: {
         static const char* const required[] = {nullptr, "Overhead code required!", "Activity code required!",
                                                "Work code required!"};
-        static const char* const duplicate[] = {nullptr, "Duplicate overhead codes not permitted.",
-                                                "Duplicate activity codes not permitted.",
-                                                "Duplicate work codes not permitted."};
         if (code.isEmpty())
             return refuse(QString::fromLatin1(required[page]), true, true);
-        if (bAppending && codeExists(page, code)) {
-            refuse(QStringLiteral("Duplicate Code!"), true, true);
-            return refuse(QString::fromLatin1(duplicate[page]), true, false);
-        }
+        if (bAppending && codeExists(page, code))
+            return refuseDuplicate();
         UpDated = false;
         break;
     }
@@ -877,13 +899,10 @@ bool TValidationForm::saveRecord(Page page)
         static const char* const unique[] = {nullptr, nullptr, nullptr, nullptr, "Please enter a unique plant code.",
                                              "Please enter a unique brand code.", "Please enter a unique model code.",
                                              "Please enter a unique type code."};
-        static const char* const duplicate[] = {nullptr, nullptr, nullptr, nullptr, "Duplicate plant code!",
-                                                "Duplicate brand code!", "Duplicate model code!",
-                                                "Duplicate type code!"};
         if (bAppending && code.isEmpty())
             return refuse(QString::fromLatin1(unique[page]), true, false);
         if (bAppending && codeExists(page, code))
-            return refuse(QString::fromLatin1(duplicate[page]), true, true);
+            return refuseDuplicate();
         break;
     }
     }
@@ -897,51 +916,39 @@ bool TValidationForm::saveRecord(Page page)
         return false;
     }
 
-    db::Table& table = *parts_->tables[page];
-    const QString savedCode = bAppending ? code : gridOf(page)->currentValue(field(kPages[page].codeField)).toString().trimmed();
+    jobs::CodeEntry entry;
+    entry.code = code;
+    entry.description = desc;
+    switch (page) {
+    case Labour:
+        entry.firstName = FirstNameEdit->text().trimmed();
+        entry.initials = InitialsEdit->text().trimmed();
+        entry.lastName = LastNameEdit->text().trimmed();
+        entry.active = ActiveCheckBox->isChecked();
+        break;
+    case Overheads:
+        entry.linkCode = DeptCodeEdit->text().trimmed().isEmpty() ? QString() : sLinkCode;
+        break;
+    case Plant:
+        entry.costRate = cost;
+        entry.chargeRate = charge;
+        entry.active = PltActiveCheckBox->isChecked();
+        entry.chargeUnit = EdChargeUnit->text();
+        break;
+    default:
+        break;
+    }
+    ui::DataGrid* grid = gridOf(page);
+    const QString savedCode = bAppending ? code : grid->currentValue(codeField(page)).toString().trimmed();
     try {
-        if (bAppending) {
-            table.append();
-            table.set(QStringLiteral("COYCODE"), coyCode_);
-            table.set(field(kPages[page].codeField), code);
-        } else {
-            gridOf(page)->setCurrentRow(gridOf(page)->currentRow());
-            table.edit();
+        if (!bAppending) {
+            jobs::changeCodeRow(connection(), kPages[page].codeTable, grid->recordId(grid->currentRow()), entry);
+        } else if (jobs::addCodeRow(connection(), kPages[page].codeTable, coyCode_, entry) == jobs::CodeSave::Duplicate) {
+            // Added on another workstation since the look-up above.
+            return refuseDuplicate();
         }
-        switch (page) {
-        case Labour: {
-            const QString first = FirstNameEdit->text().trimmed();
-            const QString initials = InitialsEdit->text().trimmed();
-            const QString last = LastNameEdit->text().trimmed();
-            if (bAppending)
-                table.set(QStringLiteral("EMPCOY"), customers::linkKey(code, coyCode_));
-            table.set(QStringLiteral("EMPFNAME"), first);
-            table.set(QStringLiteral("EMPINIT"), initials);
-            table.set(QStringLiteral("EMPLNAME"), last);
-            table.set(QStringLiteral("EMPFULLNA"), sys::joinedName({first, initials, last}));
-            table.set(QStringLiteral("ACTIVE"), ActiveCheckBox->isChecked() ? 1 : 0);
-            break;
-        }
-        case Overheads:
-            table.set(QStringLiteral("LINKCODE"), DeptCodeEdit->text().trimmed().isEmpty() ? QString() : sLinkCode);
-            table.set(QStringLiteral("OHDESC"), desc);
-            break;
-        case Plant:
-            table.set(QStringLiteral("PLTDESC"), desc);
-            table.set(QStringLiteral("COSTRATE"), cost);
-            table.set(QStringLiteral("CHARGERATE"), charge);
-            table.set(QStringLiteral("STATUS"), PltActiveCheckBox->isChecked() ? QStringLiteral("A") : QStringLiteral("I"));
-            table.set(QStringLiteral("TYPE"), EdChargeUnit->text());
-            break;
-        default:
-            table.set(field(kPages[page].descField), desc);
-            break;
-        }
-        table.post();
     } catch (const db::Error& e) {
-        if (table.state() == db::State::Edit || table.state() == db::State::Insert)
-            table.cancel();
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showWriteFailure(e, kSaveFailed);
         return false;
     }
     if (page == Overheads || page == Activities || page == WorkTypes)
@@ -963,9 +970,9 @@ void TValidationForm::DeleteButtonClick()
     if (ui::confirm(QStringLiteral("Confirm you want to delete this entry?"), ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
     const int row = grid->currentRow();
-    const QString code = grid->value(row, field(kPages[page].codeField)).toString().trimmed();
+    const QString code = grid->value(row, codeField(page)).toString().trimmed();
     try {
-        if (jobs::codeInUse(connection(), kPages[page].codeTable, coyCode_, code)) {
+        if (!jobs::deleteCodeRow(connection(), kPages[page].codeTable, coyCode_, grid->recordId(row), code)) {
             switch (page) {
             case Labour:
                 ui::showWarning(QStringLiteral("Cannot delete. Employee ")
@@ -993,15 +1000,8 @@ void TValidationForm::DeleteButtonClick()
             }
             return;
         }
-        db::Transaction transaction(connection());
-        if (page == Labour) {
-            jobs::removeStaffRates(connection(), coyCode_, code);
-        }
-        grid->setCurrentRow(row);
-        parts_->tables[page]->deleteRow();
-        transaction.commit();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showWriteFailure(e, kDeleteFailed);
     }
     reloadAndFind(page, QString());
     if (!grid->isEmpty())
@@ -1026,26 +1026,17 @@ void TValidationForm::runNewRates()
     if (dialog.bCanSave) {
         const QString code = EmployeeCodeEdit->text();
         try {
-            db::Table& rates = *parts_->rates;
-            rates.append();
-            rates.set(QStringLiteral("COYCODE"), coyCode_);
-            rates.set(QStringLiteral("EMPCODE"), code);
-            rates.set(QStringLiteral("EMPCOY"), code + QLatin1Char('-') + QString::number(coyCode_));
-            rates.set(QStringLiteral("NORMAL"), QStringLiteral("NT"));
-            rates.set(QStringLiteral("OT"), QStringLiteral("OT"));
-            rates.set(QStringLiteral("DT"), QStringLiteral("DT"));
-            rates.set(QStringLiteral("COSTRATE"), dialog.CostRateEdit->number());
-            rates.set(QStringLiteral("CHRATE"), dialog.ChargeRateEdit->number());
-            rates.set(QStringLiteral("OTCOST"), dialog.OTCostEdit->number());
-            rates.set(QStringLiteral("OTCHARGE"), dialog.OTChargeEdit->number());
-            rates.set(QStringLiteral("DTCOST"), dialog.DTCostEdit->number());
-            rates.set(QStringLiteral("DTCHARGE"), dialog.DTChargeEdit->number());
-            rates.set(QStringLiteral("STARTDATE"), dialog.StartDatePicker->date());
-            rates.post();
+            jobs::StaffRates rates;
+            rates.costRate = dialog.CostRateEdit->number();
+            rates.chargeRate = dialog.ChargeRateEdit->number();
+            rates.overtimeCost = dialog.OTCostEdit->number();
+            rates.overtimeCharge = dialog.OTChargeEdit->number();
+            rates.doubleTimeCost = dialog.DTCostEdit->number();
+            rates.doubleTimeCharge = dialog.DTChargeEdit->number();
+            rates.start = dialog.StartDatePicker->date();
+            jobs::addStaffRates(connection(), coyCode_, code, rates);
         } catch (const db::Error& e) {
-            if (parts_->rates->state() == db::State::Insert)
-                parts_->rates->cancel();
-            ui::refuse(e.message(), ui::MessageKind::Error);
+            ui::showWriteFailure(e, kRatesFailed);
         }
     }
     followStaffRates();
@@ -1080,9 +1071,11 @@ void TValidationForm::ChangeButtonClick()
     dialog.dUnit = dUnitFrac;
     dialog.sFullName = EmployeeGrid->currentValue(QStringLiteral("EMPFULLNA")).toString().trimmed();
     dialog.Rates = parts_->rates.get();
+    dialog.Database = &connection();
     dialog.RatesGrid = RatesGrid;
     ui::showModal(dialog);
     const int row = RatesGrid->currentRow();
+    parts_->rates->refresh();
     RatesGrid->reload();
     if (!RatesGrid->isEmpty())
         RatesGrid->setCurrentRow(qMax(0, qMin(row, RatesGrid->rowCount() - 1)));

@@ -1,6 +1,7 @@
 // Entry of the main program: one running copy per user, the data folder, then the control panel.
 #include <QApplication>
 
+#include "platform/db/ConnectionPool.h"
 #include "platform/system/Folders.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/ui/Application.h"
@@ -39,9 +40,15 @@ int main(int argc, char** argv)
     for (;;) {
         const QString folder = sys::dataFolder();
         if (shell::prepareDataFolder(folder)) {
-            shell::TCBCoyOpsForm panel;
-            panel.exec();
-            if (!panel.startupFailed())
+            bool ended = false;
+            {
+                shell::TCBCoyOpsForm panel;
+                panel.exec();
+                ended = !panel.startupFailed();
+            }
+            // The folder is let go of: the connections its forms left open close.
+            db::closeKeptConnections();
+            if (ended)
                 return 0;
         }
         const QString other = shell::chooseAnotherDataFolder(folder);

@@ -14,6 +14,7 @@
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormPointer.h"
 #include "stock/ItemImageForm.h"
 #include "stock/ListDisCodesForm.h"
 #include "stock/ListMatCodesForm.h"
@@ -241,14 +242,12 @@ StockPick pickStockItem(QWidget* opener, db::Connection& connection, int coyCode
     };
     if (companyHasStockLines(connection, coyCode)) {
         TListDisCodesForm list(opener);
-        ListDisCodesForm = &list;
+        ui::FormPointerScope scope(ListDisCodesForm, &list);
         run(list);
-        ListDisCodesForm = nullptr;
     } else {
         TListMatCodesForm list(opener);
-        ListMatCodesForm = &list;
+        ui::FormPointerScope scope(ListMatCodesForm, &list);
         run(list);
-        ListMatCodesForm = nullptr;
     }
     return pick;
 }

@@ -84,7 +84,7 @@ StockItem stockItemFromRow(const db::Row& row)
     item.specialOn = row.asDouble(QStringLiteral("WARNPER")) == 1;
     item.specialFirst = row.asDate(QStringLiteral("ITEMDATE"));
     item.specialLast = row.asDate(QStringLiteral("LAST_ORD"));
-    item.specialPercent = row.asDouble(QStringLiteral("MATNUM"));
+    item.specialPercent = sys::Percent::fromDouble(row.asDouble(QStringLiteral("MATNUM")));
     item.specialDollars = row.asDouble(QStringLiteral("ITEMLIFE"));
     return item;
 }
@@ -122,9 +122,8 @@ bool isOnSpecial(const StockItem& item, const QDate& day)
 sys::Money specialPrice(const StockItem& item)
 {
     const sys::Money retail = item.retail;
-    const sys::Percent percent = sys::Percent::fromDouble(item.specialPercent);
-    if (!percent.isZero())
-        return retail.discounted(percent);
+    if (!item.specialPercent.isZero())
+        return retail.discounted(item.specialPercent);
     return retail - sys::Money::fromDouble(item.specialDollars);
 }
 

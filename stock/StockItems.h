@@ -67,7 +67,7 @@ struct StockItem {
     bool specialOn = false;
     QDate specialFirst;
     QDate specialLast;
-    double specialPercent = 0;
+    sys::Percent specialPercent;
     double specialDollars = 0;
 };
 

@@ -95,9 +95,10 @@ bool deleteStockLine(db::Connection& connection, int coyCode, const QString& cod
 GroupResult saveStockGroup(db::Connection& connection, int coyCode, const QString& lineCode, bool adding,
                            const GroupEntries& entries)
 {
-    bool ok = true;
-    const double percent = sys::readNumber(entries.percent, &ok);
-    if (!ok)
+    // An empty box is no number here, as it is nowhere on this screen.
+    const QString typed = entries.percent.trimmed();
+    const std::optional<sys::Percent> percent = typed.isEmpty() ? std::nullopt : sys::parsePercent(typed);
+    if (!percent)
         return GroupResult::Failed;
     try {
         db::Transaction transaction(connection);
@@ -118,7 +119,7 @@ GroupResult saveStockGroup(db::Connection& connection, int coyCode, const QStrin
         group.set(QStringLiteral("STKGRP"), entries.code.trimmed());
         group.set(QStringLiteral("GRPDESC"), entries.desc);
         group.set(QStringLiteral("GRPSALE"), entries.saleOn ? 1 : 0);
-        group.set(QStringLiteral("GRPPERCENT"), percent);
+        group.set(QStringLiteral("GRPPERCENT"), QVariant::fromValue(*percent));
         group.set(QStringLiteral("SALESTART"), entries.saleStart);
         group.set(QStringLiteral("SALEEND"), entries.saleEnd);
         group.set(QStringLiteral("STKSUBGRP"), entries.taxed ? QStringLiteral("YES") : QStringLiteral("NO"));

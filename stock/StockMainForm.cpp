@@ -627,7 +627,7 @@ void TStockMainForm::loadItem(const StockItem& item)
     RetailEdit->setText(item.retail.text());
     BuyEdit->setText(money(item.buy));
     DistEdit->setText(item.distributor.text());
-    PercentEdit->setText(money(item.specialPercent));
+    PercentEdit->setText(money(item.specialPercent.toDouble()));
     DollarEdit->setText(money(item.specialDollars));
     DiscLimitEdit->setText(money(item.discountLimit));
     MinLevelEdit->setText(money(item.minimumLevel));

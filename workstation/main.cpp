@@ -2,6 +2,7 @@
 // program on one data folder), the data folder, then the workstation's control panel.
 #include <QApplication>
 
+#include "platform/db/ConnectionPool.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -23,5 +24,6 @@ int main(int argc, char** argv)
     ui::FormPointerScope scope(workstation::WorkstationForm, &panel);
     ui::setApplicationTitle(title);
     panel.exec();
+    db::closeKeptConnections();
     return 0;
 }

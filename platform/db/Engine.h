@@ -70,6 +70,10 @@ public:
     // A long write run begins (true) or ends (false): an engine keeping its pages in the
     // program's memory may keep more of them meanwhile.
     virtual void longWriteRun(bool) {}
+    // The connection is set aside for another user of this program (ConnectionPool.h): what its
+    // closing would do is done now, and the answer says whether it holds nothing a next user
+    // would inherit (a transaction, a read under way, a session that ended). False: it is closed.
+    virtual bool setAside() { return !inTransaction(); }
 
     // Identifiers as SQL must write them for stored names ("CLIENTS", "ROW_ID").
     virtual QString quoted(const QString& identifier) const = 0;

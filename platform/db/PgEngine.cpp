@@ -1569,6 +1569,20 @@ public:
 
     int changes() override { return session_->changes; }
 
+    // A list still open keeps its cursor in the session: it is closed with it. A read
+    // transaction left open without cursors is ended here.
+    bool setAside() override
+    {
+        if (session_->ended() || session_->writeOpen || session_->cursors > 0)
+            return false;
+        try {
+            session_->endRead();
+        } catch (const Error&) {
+            return false;
+        }
+        return !session_->ended() && session_->status() == PQTRANS_IDLE;
+    }
+
     bool inTransaction() override
     {
         if (session_->reading)

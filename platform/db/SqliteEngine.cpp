@@ -287,20 +287,32 @@ public:
     ~SqliteEngine() override
     {
         statements_.clear();
-        if (optimizeOnClose_ && sqlite3_get_autocommit(db_) != 0) {
-            // Planner statistics for the tables this connection's queries used, when they have
-            // none yet or have grown many times over. Without them a search by "COYCODE = ? AND
-            // MATCODE = ?" may take the company's index and walk every item of the company. A
-            // closing connection waits only briefly for another workstation's write; it tries
-            // again at its next close.
-            sqlite3_busy_timeout(db_, 50);
-            const QByteArray sql = (kWholeIndexes + QStringLiteral(" PRAGMA optimize")).toUtf8();
-            sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
-        }
+        optimize();
         sqlite3_close_v2(db_);
     }
 
+    bool setAside() override
+    {
+        optimize();
+        return sqlite3_txn_state(db_, nullptr) == SQLITE_TXN_NONE;
+    }
+
     Kind kind() const override { return Kind::Sqlite; }
+
+    // Planner statistics for the tables this connection's queries used, when they have none yet
+    // or have grown many times over (at its close, or when it is set aside for the next form).
+    // Without them a search by "COYCODE = ? AND MATCODE = ?" may take the company's index and
+    // walk every item of the company. It waits only briefly for another workstation's write; it
+    // tries again next time.
+    void optimize()
+    {
+        if (!optimizeOnClose_ || sqlite3_get_autocommit(db_) == 0)
+            return;
+        sqlite3_busy_timeout(db_, 50);
+        const QByteArray sql = (kWholeIndexes + QStringLiteral(" PRAGMA optimize")).toUtf8();
+        sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    }
 
     void refreshStatistics(const QStringList& tables) override
     {

@@ -1,7 +1,9 @@
-// The data-form base: one connection per form, owned by the form.
+// The data-form base: one connection per form, owned by the form while it is open and handed to
+// the pool of idle connections when the form lets go of it.
 #include "platform/ui/DataForm.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionPool.h"
 
 namespace ui {
 
@@ -10,18 +12,21 @@ DataForm::DataForm(QWidget* parent, const QString& section, Placement placement)
 {
 }
 
-DataForm::~DataForm() = default;
+DataForm::~DataForm()
+{
+    db::handBackConnection(std::move(connection_));
+}
 
 db::Connection& DataForm::connection()
 {
     if (!connection_)
-        connection_ = std::make_unique<db::Connection>(QStringLiteral("ZRC"));
+        connection_ = db::takeConnection(QStringLiteral("ZRC"));
     return *connection_;
 }
 
 void DataForm::closeConnection()
 {
-    connection_.reset();
+    db::handBackConnection(std::move(connection_));
 }
 
 } // namespace ui

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "debtors/CBClientPaytoDepositForm.h"
+#include "platform/db/LikePattern.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "support/LocaleScope.h"
@@ -298,6 +299,61 @@ TEST_F(ReceiptsToDeposit, SearchLocksKeysAndCreditNoteRedemptions)
     QTest::keyClick(f.get(), Qt::Key_F2, Qt::AltModifier);
     EXPECT_TRUE(f->browsing());
     EXPECT_TRUE(f->sDepositRefs.isEmpty());
+}
+
+// The invoice search answers through the invoice numbers' trigram index what the walk of the
+// receipts not yet banked answers: the first in the list's order (date, then entry) whose number
+// holds the text as typed, wildcards taken literally, whatever the case; none banked or of
+// another company.
+TEST_F(ReceiptsToDeposit, TheInvoiceSearchFindsWhatTheWalkFinds)
+{
+    const auto numbered = [&](const QString& number, const QDate& paid) {
+        addInvoice(number, 100.00, "Slipway");
+        auto entry = receipt(number, 10.00);
+        entry.payDate = paid;
+        return post(entry);
+    };
+    numbered("INV-5%OFF", QDate(2028, 2, 29));
+    numbered("inv-5x", QDate(2028, 2, 27));
+    numbered(QString::fromUtf8("ＩＮＶ－５"), QDate(2028, 2, 1));
+    numbered("INV-77", QDate(2028, 2, 29));
+    const QString banked = numbered("INV-5B", QDate(2028, 1, 31));
+    connection->exec("UPDATE TRANJOU SET BANKLINK = 'OTHER-DEPOSIT' WHERE REF = ?", {banked});
+    const QString elsewhere = numbered("INV-5C", QDate(2028, 1, 30));
+    connection->exec("UPDATE TRANJOU SET COYCODE = '2' WHERE REF = ?", {elsewhere});
+
+    // The walk: every receipt of the company still to bank, by the form's own words.
+    const auto walk = [&](const QString& typed) {
+        return connection
+            ->scalar("SELECT INVOICENO FROM TRANJOU WHERE COYCODE = '1' AND BANKLINK = ? "
+                     "AND UPPER(INVOICENO) LIKE UPPER(?) ESCAPE '\\' ORDER BY PAY_DATE, ROW_ID LIMIT 1",
+                     {cashbook::NotBanked, db::containsPattern(typed)})
+            .toString()
+            .trimmed();
+    };
+    auto f = open();
+    for (const char* typed : {"inv-5", "INV-5%", "5_", "-5b", "5c", "nv-77", "off", "77", "x", "zz%",
+                              "ＩＮＶ", "ｉｎｖ－５", "inv-5%off ", "INV-6"}) {
+        const QString text = QString::fromUtf8(typed);
+        SCOPED_TRACE(text.toStdString());
+        const QString expected = walk(text.trimmed());
+        f->SearchEdit->setText(text);
+        f->SearchEditChange();
+        if (expected.isEmpty()) {
+            EXPECT_EQ(f->SearchResultLabel->text(), "No payment for an invoice matching the entry.");
+        } else {
+            EXPECT_TRUE(f->SearchResultLabel->text().isEmpty());
+            EXPECT_EQ(f->DBGrid1->currentValue("INVOICENO").toString().trimmed(), expected);
+        }
+    }
+    // The walk itself tells the cases apart.
+    EXPECT_EQ(walk("inv-5"), "inv-5x");
+    EXPECT_EQ(walk("5%"), "INV-5%OFF");
+    EXPECT_EQ(walk("-5b"), "");
+    f->runClose();
+    // The receipts as they were, for the stored balances' check.
+    connection->exec("UPDATE TRANJOU SET BANKLINK = ? WHERE REF = ?", {cashbook::NotBanked, banked});
+    connection->exec("UPDATE TRANJOU SET COYCODE = '1' WHERE REF = ?", {elsewhere});
 }
 
 TEST_F(ReceiptsToDeposit, AmountsTypedWithADecimalComma)

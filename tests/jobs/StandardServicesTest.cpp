@@ -182,6 +182,58 @@ TEST_F(StandardServicesTest, ReasonKeysFollowTheirButtons)
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
+// Two desks on the reasons: what the other desk stored since the list was read decides, inside
+// the write, whether a new code is a duplicate and whether a reason may go.
+TEST_F(StandardServicesTest, ReasonsChangedOnAnotherWorkstationDecideTheSaveAndTheDelete)
+{
+    jobs::TPOSServiceForm reasons;
+    reasons.iCoyCode = 1;
+    reasons.runShow();
+    auto other = db::Connection::openFolder(folder);
+
+    reasons.AddButtonClick();
+    reasons.CodeEdit->setText("TYRE");
+    reasons.CodeEditExit();
+    reasons.DescEdit->setText("Tyre change");
+    ASSERT_TRUE(jobs::saveBookingReason(*other, 1, 0, "TYRE", "Tyres"));
+    reasons.SaveButtonClick();
+    EXPECT_EQ(dialogs.texts(), QStringList({"Duplicated reason code.  Please enter a unique code."}));
+    EXPECT_TRUE(reasons.bAdding);
+    EXPECT_EQ(count("QJSERVICE", "SERVCODE = 'TYRE'"), 1);
+    reasons.CancelButtonClick();
+
+    // SERV, shown without a standard service, was given one meanwhile.
+    reasons.moveTo(1);
+    ASSERT_EQ(reasons.CodeEdit->text(), "SERV");
+    ASSERT_FALSE(reasons.HasMenuCheckBox->isChecked());
+    other->exec("UPDATE QJSERVICE SET HASMENU = 1 WHERE SERVCODE = 'SERV'");
+    dialogs.clear();
+    reasons.DeleteButtonClick();
+    EXPECT_EQ(dialogs.texts(), QStringList({"Can only edit here. Select 'Standard service' on bookings form to delete."}));
+    EXPECT_EQ(count("QJSERVICE", "SERVCODE = 'SERV'"), 1);
+    reasons.runClose();
+}
+
+TEST_F(StandardServicesTest, ReasonRoutinesKeepCodesOfOtherKindsAndCompaniesApart)
+{
+    // The same code as another company's reason, or as a row of another kind, is no duplicate.
+    EXPECT_TRUE(jobs::saveBookingReason(*connection, 1, 0, "HULL", "Hull clean"));
+    EXPECT_TRUE(jobs::saveBookingReason(*connection, 1, 0, "TABLE", "Table booking"));
+    EXPECT_FALSE(jobs::saveBookingReason(*connection, 1, 0, "WOF", "Again"));
+    EXPECT_EQ(count("QJSERVICE", "COYCODE = 1 AND SERVTYPE = 'POS'"), 4);
+
+    // A change keeps the reason's standard-service mark.
+    connection->exec("UPDATE QJSERVICE SET HASMENU = 1 WHERE SERVCODE = 'WOF'");
+    const qint64 wof = scalar("SELECT " + db::identity() + " FROM QJSERVICE WHERE SERVCODE = 'WOF'").toLongLong();
+    EXPECT_TRUE(jobs::saveBookingReason(*connection, 1, wof, "WOF", "Warrant check"));
+    EXPECT_EQ(count("QJSERVICE", "SERVCODE = 'WOF' AND SERVDESCR = 'Warrant check' AND HASMENU = 1"), 1);
+
+    EXPECT_FALSE(jobs::deleteBookingReason(*connection, wof));
+    const qint64 serv = scalar("SELECT " + db::identity() + " FROM QJSERVICE WHERE SERVCODE = 'SERV'").toLongLong();
+    EXPECT_TRUE(jobs::deleteBookingReason(*connection, serv));
+    EXPECT_EQ(count("QJSERVICE", "SERVCODE IN ('WOF', 'SERV')"), 1);
+}
+
 TEST_F(StandardServicesTest, StandardServiceLifeFromReasonToItemsAndBack)
 {
     jobs::TSetServiceForm services;

@@ -239,6 +239,7 @@ TEST_F(ValidationFormTest, EachCodeTableAddsEditsAndRefusesDuplicatesAndDeletesI
         p.desc(*form)->setText("Second words");
         form->SaveButtonClick();
         EXPECT_EQ(count(table, QStringLiteral("%1 = 'Second words'").arg(QLatin1String(p.descField))), 1);
+        EXPECT_EQ(p.desc(*form)->text(), "Second words");
 
         // A duplicate is refused and the form stays adding.
         dialogs.clear();
@@ -530,6 +531,8 @@ TEST_F(ValidationFormTest, ChangeRatesStepsThroughTheRowsAndSaves)
     EXPECT_EQ(count("EMPRATES", "STARTDATE = '2026-10-01' AND COSTRATE = 11 AND CHRATE = 25.5"), 1);
     EXPECT_EQ(count("EMPRATES", "STARTDATE = '2026-07-01' AND COSTRATE = 10 AND CHRATE = 20"), 1);
     EXPECT_TRUE(form->bBrowsing);
+    // The list shows the rates as saved.
+    EXPECT_EQ(form->RatesGrid->value(1, "CHRATE").toDouble(), 25.5);
 
     // Without rates the dialog is not offered.
     connection->exec("DELETE FROM EMPRATES");

@@ -117,7 +117,10 @@ protected:
         b.description = "Sales budget";
         b.criterion = criterion;
         b.periodMonths = months;
-        b.amount = amount;
+        if (criterion == Criterion::SetAmount)
+            b.setAmount = sys::Money::fromDouble(amount);
+        else
+            b.percent = sys::Percent::fromDouble(amount);
         b.start = QDate(2017, 4, 1);
         b.finish = b.start.addDays(364);
         b.statistics = accountStatistics(*connection, 1, fullCode, statisticsRanges(QDate(2017, 5, 15)));
@@ -228,7 +231,7 @@ TEST_F(Budgets, EachCriterionAndPeriodLengthGetsItsPeriodsAndTotals)
     may.start = QDate(2017, 5, 15);
     NewBudget split = budget("SPL", Criterion::SplitPercent, 1, 5);
     split.basis = Basis::Actuals;
-    split.secondPercent = 8;
+    split.secondPercent = sys::Percent::whole(8);
     split.split1Start = QDate(2017, 4, 1);
     split.split1End = QDate(2017, 9, 30);
     split.split2Start = QDate(2017, 10, 1);

@@ -42,6 +42,7 @@ protected:
     void changePricesBy(const QString& percent, QRadioButton* TUpdatePricesForm::*coverage)
     {
         TUpdatePricesForm form;
+        form.iCoyCode = 1;
         form.runShow();
         form.PercentEdit->setText(percent);
         (form.*coverage)->setChecked(true);
@@ -89,6 +90,13 @@ TEST_F(Screens, TheHubOpensTheThreeScreens)
     });
     hub->button("Update from file")->click();
     EXPECT_TRUE(dialogs.formsShown().contains("TMaterialsPriceUpdateForm"));
+
+    dialogs.onForm<TUpdatePricesForm>([](TUpdatePricesForm& change) {
+        EXPECT_EQ(change.iCoyCode, 1);
+        return int(QDialog::Rejected);
+    });
+    hub->button("Update prices")->click();
+    EXPECT_TRUE(dialogs.formsShown().contains("TUpdatePricesForm"));
 }
 
 TEST_F(Screens, ThePercentageChangeWorksOnTheHubsCompany)

@@ -117,7 +117,7 @@ TEST_F(RequisitionsTest, DrawDownTakesAndGivesBackStockOnHand)
     EXPECT_EQ(f->LinesGrid->value(0, "MATDESC").toString(), "Rigging tape");
     f->EditLineBtn->click();
     EXPECT_EQ(f->LinePanel->title(), "Editing requisition item.");
-    EXPECT_EQ(f->dOldAmt, 3);
+    EXPECT_EQ(f->dOldAmt, sys::Quantity::whole(3));
     f->QuantityEdit->setText("5");
     f->SaveLineBtn->click();
     EXPECT_EQ(onHand("TAPE"), 5);

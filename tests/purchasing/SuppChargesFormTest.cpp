@@ -165,7 +165,7 @@ TEST_F(SuppChargesFormTest, AChargeIsEnteredLineByLineAndItsTotalsFollow)
     QTest::keyClick(f.get(), Qt::Key_F11);
     ASSERT_TRUE(f->bEditing());
     EXPECT_EQ(f->StatusPanel1->text(), "Editing invoice details.");
-    EXPECT_DOUBLE_EQ(f->dOldTotal, 115.00);
+    EXPECT_EQ(f->dOldTotal, sys::Money::whole(115));
     f->AmountEdit->setText("230.00");
     EXPECT_EQ(f->TaxEdit->text(), "30.00");
     f->LineSaveBtnClick();

@@ -51,7 +51,8 @@ class Tree:
         shutil.rmtree(self.root)
 
     def breaches(self):
-        return check_layers.check(self.root, speaking_routines=set(), own_connections=set(), empty_catches={})
+        return check_layers.check(self.root, speaking_routines=set(), own_connections=set(), empty_catches={},
+                                  form_pointer_readers={}, writing_forms={}, scratch_writes={})
 
 
 # A sound tree: customers' routines, a customers form opening a jobs form, jobs using customers.
@@ -66,6 +67,21 @@ SOUND = {
     "jobs/JobForm.h": '#include "platform/ui/DataForm.h"\n#include "jobs/JobNumbers.h"\n'
                       "namespace jobs {\ninline const QString kCaption = QStringLiteral(\"Jobs\");\n"
                       "class TJobForm : public ui::DataForm { }; }",
+}
+
+# A job form with its global pointer, read in its own unit and set by the customer form that
+# opens it.
+FORM_POINTERS = {
+    "jobs/JobCardForm.h": '#include "platform/ui/DataForm.h"\n'
+                          "namespace jobs {\nclass TJobCardForm : public ui::DataForm { public: int iCoyCode; };\n"
+                          "extern TJobCardForm* JobCardForm;\n}",
+    "jobs/JobCardForm.cpp": '#include "jobs/JobCardForm.h"\n'
+                            "jobs::TJobCardForm* jobs::JobCardForm = nullptr;\n"
+                            "int jobs::TJobCardForm::shown() { return JobCardForm ? JobCardForm->iCoyCode : 0; }\n",
+    "customers/CustomerCards.cpp": '#include "customers/CustomerForm.h"\n#include "jobs/JobCardForm.h"\n'
+                                   "void customers::TCustomerForm::openCard() {\n    jobs::TJobCardForm card(this);\n"
+                                   "    ui::FormPointerScope scope(jobs::JobCardForm, &card);\n"
+                                   '    // a comment naming JobCardForm, and a "JobCardForm" text\n}\n',
 }
 
 # A routine that drops a failed delete without a word.
@@ -119,6 +135,35 @@ class LayeringCheck(unittest.TestCase):
                                   "    try { writeJobNote(connection(), 1); } catch (const Refused&) { beep(); }\n"
                                   "    catch (const db::Error&) {\n        // nothing to say\n    }\n}\n"},
              "jobs/JobForm.cpp:4: an empty catch in jobs::TJobForm::note"),
+            ("an editor reading the opener's form through its global pointer",
+             {**FORM_POINTERS,
+              "customers/CustomerRecords.cpp": SOUND["customers/CustomerRecords.cpp"] + '#include "jobs/JobCardForm.h"\n'
+              "int customers::coy() {\n    return jobs::JobCardForm->iCoyCode;\n}\n"},
+             "customers/CustomerRecords.cpp:5: customers/CustomerRecords reaches the form of jobs/JobCardForm through "
+             "its global pointer JobCardForm"),
+            ("another screen's form taken through its global pointer into a local",
+             {**FORM_POINTERS,
+              "customers/CustomerCards.cpp": FORM_POINTERS["customers/CustomerCards.cpp"]
+              + "int customers::TCustomerForm::coy() {\n    jobs::TJobCardForm* card = jobs::JobCardForm;\n"
+                "    return card ? card->iCoyCode : 0;\n}\n"},
+             "customers/CustomerCards.cpp:9: customers/CustomerCards reaches the form of jobs/JobCardForm"),
+            ("a form posting a live query",
+             {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\nvoid jobs::TJobForm::save() {\n'
+                                  "    db::Query q(connection());\n    q.edit();\n    q->post();\n}\n"},
+             "jobs/JobForm.cpp:5: the form unit jobs/JobForm writes itself (->post())"),
+            ("a form with a transaction of its own",
+             {"customers/CustomerForm.cpp": SOUND["customers/CustomerForm.cpp"]
+              + "void customers::TCustomerForm::save() { db::Transaction t(connection()); }\n"},
+             "customers/CustomerForm.cpp:4: the form unit customers/CustomerForm writes itself (db::Transaction)"),
+            ("a form writing through the connection",
+             {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\n'
+                                  'void jobs::TJobForm::save() { connection().insert("CLIJOBS", {}); }\n'},
+             "jobs/JobForm.cpp:2: the form unit jobs/JobForm writes itself"),
+            ("a form running write SQL",
+             {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\nvoid jobs::TJobForm::close() {\n'
+                                  '    db::Query q(connection());\n    q.add(QStringLiteral("UPDATE CLIJOBS"));\n'
+                                  '    q.add("SET CLOSED = 1");\n    q.execSQL();\n}\n'},
+             "jobs/JobForm.cpp:4: the form unit jobs/JobForm writes itself (UPDATE CLIJOBS)"),
         ]
         for name, changes, expected in cases:
             with self.subTest(name), Tree({**SOUND, **changes}) as tree:
@@ -136,6 +181,14 @@ class LayeringCheck(unittest.TestCase):
                                                  "void customers::TCustomerForm::buildTabs() { }\n"}),
             ("forms of two folders opening each other",
              {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\n#include "customers/CustomerForm.h"\n'}),
+            ("a form reading, and calling its routine to write",
+             {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\nvoid jobs::TJobForm::save() {\n'
+                                  '    // the routine runs "DELETE FROM CLIJOBS"\n'
+                                  '    db::Query q(connection());\n    q.add("SELECT * FROM CLIJOBS");\n'
+                                  "    jobs::saveJob(connection(), 1);\n}\n"}),
+            ("a routine writing",
+             {"customers/CustomerRecords.cpp": SOUND["customers/CustomerRecords.cpp"]
+              + 'void customers::save(db::Connection& c) { db::Transaction t(c); c.exec("DELETE FROM CLIENTS"); }\n'}),
             ("a form on the data-form base using its connection",
              {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\nvoid jobs::TJobForm::open() { db::Query q(connection()); }\n'}),
             ("one constant name in two namespaces",
@@ -147,7 +200,7 @@ class LayeringCheck(unittest.TestCase):
               "jobs/JobNumbers.h": SOUND["jobs/JobNumbers.h"] + '\n#include "company/JournalLines.h"\n'}),
             ("a catch around a write that says what failed",
              {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\nvoid jobs::TJobForm::note() {\n'
-                                  "    try { db::Transaction t(connection()); t.commit(); }\n"
+                                  "    try { saveJobNote(connection(), 1); }\n"
                                   '    catch (const db::Error& e) { ui::showError(e.message()); }\n}\n'}),
             ("an empty catch around a read",
              {"jobs/JobForm.cpp": '#include "jobs/JobForm.h"\nvoid jobs::TJobForm::title() {\n'
@@ -155,6 +208,7 @@ class LayeringCheck(unittest.TestCase):
                                   "    catch (const db::Error&) { }\n}\n"}),
             ("a commented-out include", {"platform/ui/Form.h": '// #include "customers/CustomerRecords.h"\n'
                                                                + PLATFORM["platform/ui/Form.h"]}),
+            ("a form's global pointer read in its own unit and set by the form that opens it", FORM_POINTERS),
             ("an area's registrations of the screens it offers by name",
              {"jobs/Screens.cpp": '#include "jobs/JobForm.h"\n#include "platform/ui/DataForm.h"\n'
                                   '#include "platform/ui/Dialogs.h"\n'}),
@@ -168,22 +222,53 @@ class LayeringCheck(unittest.TestCase):
                     + '#include "platform/ui/Dialogs.h"\n'}
         with Tree(speaking) as tree:
             self.assertEqual(check_layers.check(tree.root, speaking_routines={"customers/CustomerRecords": ""},
-                                                own_connections=set(), empty_catches={}), [])
+                                                own_connections=set(), empty_catches={}, form_pointer_readers={},
+                                                writing_forms={}, scratch_writes={}), [])
         with Tree(SOUND) as tree:
             breaches = check_layers.check(tree.root, speaking_routines={"customers/CustomerRecords": ""},
-                                          own_connections={"jobs/JobForm.cpp"}, empty_catches={})
+                                          own_connections={"jobs/JobForm.cpp"}, empty_catches={},
+                                          form_pointer_readers={}, writing_forms={}, scratch_writes={})
             self.assertEqual(len(breaches), 2, breaches)
             self.assertTrue(all("take it off" in b for b in breaches), breaches)
+
+    def test_a_unit_still_reading_a_form_pointer_is_named_until_it_stops(self):
+        reading = {**SOUND, **FORM_POINTERS, "customers/CustomerRecords.cpp": SOUND["customers/CustomerRecords.cpp"]
+                   + '#include "jobs/JobCardForm.h"\nint customers::coy() { return jobs::JobCardForm->iCoyCode; }\n'}
+        listed = {"customers/CustomerRecords": "not yet given its context"}
+        with Tree(reading) as tree:
+            self.assertEqual(check_layers.check(tree.root, speaking_routines=set(), own_connections=set(),
+                                                empty_catches={}, form_pointer_readers=listed,
+                                                writing_forms={}, scratch_writes={}), [])
+        with Tree(SOUND) as tree:
+            breaches = check_layers.check(tree.root, speaking_routines=set(), own_connections=set(),
+                                          empty_catches={}, form_pointer_readers=listed, writing_forms={}, scratch_writes={})
+            self.assertEqual(len(breaches), 1, breaches)
+            self.assertIn("take it off FORM_POINTER_READERS", breaches[0])
+
+    def test_forms_that_still_write_are_named_and_leave_the_list(self):
+        writing = {**SOUND, "jobs/JobForm.cpp": '#include "jobs/JobForm.h"\n'
+                                                "void jobs::TJobForm::save() { db::Transaction t(connection()); }\n"}
+        for lists in ({"writing_forms": {"jobs/JobForm": "moving"}, "scratch_writes": {}},
+                      {"writing_forms": {}, "scratch_writes": {"jobs/JobForm": "its report's scratch rows"}}):
+            with self.subTest(lists), Tree(writing) as tree:
+                self.assertEqual(check_layers.check(tree.root, speaking_routines=set(), own_connections=set(),
+                                                    empty_catches={}, form_pointer_readers={}, **lists), [])
+            with self.subTest(lists), Tree(SOUND) as tree:
+                breaches = check_layers.check(tree.root, speaking_routines=set(), own_connections=set(),
+                                              empty_catches={}, form_pointer_readers={}, **lists)
+                self.assertEqual(len(breaches), 1, breaches)
+                self.assertIn("jobs/JobForm no longer writes itself: take it off", breaches[0])
 
     def test_an_empty_catch_around_a_write_is_named_where_it_is_right(self):
         files = {**SOUND, "customers/CustomerRecords.cpp": SOUND["customers/CustomerRecords.cpp"] + SWALLOWED_DELETE}
         listed = {("customers/CustomerRecords.cpp", "customers::forget"): "scratch rows"}
         with Tree(files) as tree:
             self.assertEqual(check_layers.check(tree.root, speaking_routines=set(), own_connections=set(),
-                                                empty_catches=listed), [])
+                                                empty_catches=listed, form_pointer_readers={},
+                                                writing_forms={}, scratch_writes={}), [])
         with Tree(SOUND) as tree:
             breaches = check_layers.check(tree.root, speaking_routines=set(), own_connections=set(),
-                                          empty_catches=listed)
+                                          empty_catches=listed, form_pointer_readers={}, writing_forms={}, scratch_writes={})
             self.assertEqual(len(breaches), 1, breaches)
             self.assertIn("take it off EMPTY_CATCHES", breaches[0])
 

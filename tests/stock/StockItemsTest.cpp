@@ -15,7 +15,7 @@ StockItem specialItem(double retail, double percent, double dollars, bool on = t
     StockItem item;
     item.retail = sys::Money::fromDouble(retail);
     item.specialOn = on;
-    item.specialPercent = percent;
+    item.specialPercent = sys::Percent::fromDouble(percent);
     item.specialDollars = dollars;
     item.specialFirst = QDate(2024, 2, 1);
     item.specialLast = QDate(2024, 2, 29);

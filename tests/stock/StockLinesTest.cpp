@@ -69,6 +69,18 @@ TEST_F(StockLinesTest, GroupsOncePerLineWithTheirSaleStoredAsShown)
     EXPECT_DOUBLE_EQ(scalar("SELECT GRPPERCENT FROM STCKGRP WHERE STKCOY = ? AND STKGRP = ?", key).toDouble(), 12.5);
     EXPECT_EQ(scalar("SELECT SALEEND FROM STCKGRP WHERE STKCOY = ? AND STKGRP = ?", key).toString(), "2024-03-29");
     EXPECT_EQ(scalar("SELECT CNTRLCODE FROM STCKGRP WHERE STKCOY = ? AND STKGRP = ?", key).toString(), "TOOLS");
+
+    // The percentage is kept as typed, a half of its last place and a sign too; an empty box is
+    // no number.
+    const struct {
+        const char* typed;
+        double stored;
+    } percents[] = {{"12.125", 12.125}, {"7.005", 7.005}, {"-2.5", -2.5}};
+    for (const auto& p : percents) {
+        ASSERT_EQ(saveStockGroup(*connection, coy, "TOOLS", false, group("SAWS", p.typed)), GroupResult::Saved) << p.typed;
+        EXPECT_DOUBLE_EQ(scalar("SELECT GRPPERCENT FROM STCKGRP WHERE STKCOY = ? AND STKGRP = ?", key).toDouble(), p.stored);
+    }
+    EXPECT_EQ(saveStockGroup(*connection, coy, "TOOLS", false, group("SAWS", " ")), GroupResult::Failed);
 }
 
 TEST_F(StockLinesTest, DeleteGuardsOfLinesAndGroups)

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "platform/db/ConnectionPool.h"
 #include "platform/db/Error.h"
 #include "platform/db/Schema.h"
 #include "platform/db/TableUpkeep.h"
@@ -280,6 +281,8 @@ TempFolders::TempFolders()
 
 TempFolders::~TempFolders()
 {
+    // The connections the test's forms left for the next form go with the test's folders.
+    db::closeKeptConnections();
     dropServerDatabases(databases_);
 }
 

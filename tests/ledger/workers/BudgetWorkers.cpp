@@ -24,7 +24,7 @@ ZRC_TEST_WORKER(budgets)
         b.status = 'A';
         b.criterion = ledger::Criterion::SetAmount;
         b.periodMonths = 1;
-        b.amount = 100;
+        b.setAmount = sys::Money::whole(100);
         b.start = QDate(2027, 4, 1);
         b.finish = b.start.addDays(364);
         try {
