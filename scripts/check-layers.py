@@ -145,13 +145,8 @@ SCRATCH_WRITES: dict[str, str] = {
 # Form units that still write live data themselves, from before this check, and why. Each leaves
 # the list when its writes move into its area's routines; the list only shrinks.
 FORM_WRITES: dict[str, str] = {
-    "jobs/ClientClockForm": "its labour entries are moving into jobs/QuickEntryPosting",
-    "jobs/POSServiceForm": "its service entries are moving into the jobs' routines",
-    "jobs/TSDirectForm": "its labour entries are moving into jobs/QuickEntryPosting",
     "shell/CBCompanyForm": "the company's settings row is posted by the form, not yet by the company settings' routine",
-    "shell/ChangeRatesForm": "its staff rates are moving into jobs/CodeTables",
     "shell/QORControlForm": "its user profiles are moving into their routine",
-    "shell/ValidationForm": "its code tables are moving into jobs/CodeTables",
 }
 
 # A write of live data in a form unit (see "writes" above), in code with comments and strings
