@@ -531,25 +531,20 @@ void TCBCashTranForm::SaveBtnClick()
 {
     if (browsing() || !bValidEntry)
         return;
-    const std::optional<CashLineEntry> e = enteredCashLine({AccountEdit, DateEdit, NarrativeEdit, AmountEdit, TaxEdit,
-                                                            ZeroRatedCheck, SupplierRadio, SupplierEdit, InvoiceEdit},
-                                                           iCoyCode);
-    if (!e)
+    const bool adding = mode_->adding();
+    const std::optional<qint64> saved = saveEnteredCashLine(
+        {AccountEdit, DateEdit, NarrativeEdit, AmountEdit, TaxEdit, ZeroRatedCheck, SupplierRadio, SupplierEdit, InvoiceEdit},
+        iCoyCode, bGSTEnabled,
+        [&](const CashLineEntry& e) {
+            const CashEntrySaved s = adding ? addCashEntry(connection(), e) : saveCashEntry(connection(), currentLineId(), e);
+            return CashLinePosted{s.result, s.id};
+        },
+        kCannotEditLocked);
+    if (!saved)
         return;
-    CashEntrySaved saved;
-    try {
-        saved = mode_->adding() ? addCashEntry(connection(), *e) : saveCashEntry(connection(), currentLineId(), *e);
-    } catch (const db::Error& error) {
-        ui::showWriteFailure(error, SaveFailedText);
-        return;
-    }
-    if (saved.result != CashLineSave::Saved) {
-        ui::refuse(cashLineRefusal(saved.result, e->invoiceNo, kCannotEditLocked), ui::MessageKind::Warning);
-        return;
-    }
     mode_->setMode(ui::RecordMode::Browse);
     try {
-        readLines(saved.id);
+        readLines(*saved);
     } catch (const db::Error& error) {
         ui::refuse(error.message(), ui::MessageKind::Error);
     }

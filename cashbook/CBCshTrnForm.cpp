@@ -572,26 +572,20 @@ void TCBCshTrnForm::SaveBtnClick()
 {
     if (browsing() || !bValidEntry)
         return;
-    std::optional<CashLineEntry> e = enteredCashLine({PurposeEdit, DateEdit, NarrativeEdit, AmountEdit, TaxEdit,
-                                                      ZeroRatedCheck, SupplierRadio, SupplierEdit, InvoiceEdit},
-                                                     sActCoy.toInt());
-    if (!e)
+    const bool adding = mode_->adding();
+    const std::optional<qint64> saved = saveEnteredCashLine(
+        {PurposeEdit, DateEdit, NarrativeEdit, AmountEdit, TaxEdit, ZeroRatedCheck, SupplierRadio, SupplierEdit, InvoiceEdit},
+        sActCoy.toInt(), bGSTEnabled,
+        [&](const CashLineEntry& e) {
+            const CashLineSaved s = adding ? addCashLine(connection(), e) : saveCashLine(connection(), currentLineId(), e);
+            return CashLinePosted{s.result, s.id};
+        },
+        kCannotEditLocked);
+    if (!saved)
         return;
-    e->gstEnabled = bGSTEnabled;
-    CashLineSaved saved;
-    try {
-        saved = mode_->adding() ? addCashLine(connection(), *e) : saveCashLine(connection(), currentLineId(), *e);
-    } catch (const db::Error& error) {
-        ui::showWriteFailure(error, SaveFailedText);
-        return;
-    }
-    if (saved.result != CashLineSave::Saved) {
-        ui::refuse(cashLineRefusal(saved.result, e->invoiceNo, kCannotEditLocked), ui::MessageKind::Warning);
-        return;
-    }
     mode_->setMode(ui::RecordMode::Browse);
     try {
-        readLines(saved.id);
+        readLines(*saved);
     } catch (const db::Error& error) {
         ui::refuse(error.message(), ui::MessageKind::Error);
     }

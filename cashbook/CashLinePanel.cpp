@@ -14,6 +14,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataForm.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WriteFailure.h"
 #include "purchasing/Payables.h"
 #include "purchasing/SelectSuppCharges.h"
 #include "purchasing/SupplierViewForm.h"
@@ -63,6 +64,28 @@ QString cashLineRefusal(CashLineSave result, const QString& invoiceNo, const QSt
         break;
     }
     return SaveFailedText;
+}
+
+std::optional<qint64> saveEnteredCashLine(const CashLineBoxes& boxes, int coyCode, bool gstEnabled,
+                                          const std::function<CashLinePosted(const CashLineEntry&)>& post,
+                                          const QString& locked)
+{
+    std::optional<CashLineEntry> e = enteredCashLine(boxes, coyCode);
+    if (!e)
+        return std::nullopt;
+    e->gstEnabled = gstEnabled;
+    CashLinePosted saved;
+    try {
+        saved = post(*e);
+    } catch (const db::Error& error) {
+        ui::showWriteFailure(error, SaveFailedText);
+        return std::nullopt;
+    }
+    if (saved.result != CashLineSave::Saved) {
+        ui::refuse(cashLineRefusal(saved.result, e->invoiceNo, locked), ui::MessageKind::Warning);
+        return std::nullopt;
+    }
+    return saved.id;
 }
 
 std::optional<QString> chooseLedgerAccount(ui::Form* parent, int coyCode, bool choosing)

@@ -4,6 +4,7 @@
 // charges with what they hand back, the tax proposed, and the supplier side of a line.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QList>
@@ -58,6 +59,18 @@ std::optional<CashLineEntry> enteredCashLine(const CashLineBoxes& boxes, int coy
 // What a save refused with `result` says; `locked`: the screen's words for a line a GST return
 // counted.
 QString cashLineRefusal(CashLineSave result, const QString& invoiceNo, const QString& locked);
+
+// How a save of a line ended: its result and the id of the line saved.
+struct CashLinePosted {
+    CashLineSave result = CashLineSave::Saved;
+    qint64 id = 0;
+};
+// Saves the line the boxes hold through `post` (the screen's add or change) and says a refusal or
+// a failed write in the screen's words (`locked`: a line a GST return counted); the id of the
+// line saved, nullopt when nothing was.
+std::optional<qint64> saveEnteredCashLine(const CashLineBoxes& boxes, int coyCode, bool gstEnabled,
+                                          const std::function<CashLinePosted(const CashLineEntry&)>& post,
+                                          const QString& locked);
 
 // The company's ledger accounts, to choose from while `choosing` (else only to look at); the
 // account chosen.
