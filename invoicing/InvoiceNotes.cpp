@@ -21,21 +21,21 @@ QString noteKind(const QString& type)
     return {};
 }
 
-qint64 saveInvoiceNote(db::Connection& connection, int coyCode, const QString& type, qint64 rowId, const QString& note)
+qint64 saveInvoiceNote(db::Connection& connection, int coyCode, const QString& type, qint64 recordId, const QString& note)
 {
     const QVariantMap values = {
         {QStringLiteral("COYCODE"), coyCode},
         {QStringLiteral("DEPTCODE"), noteKind(type)},
         {QStringLiteral("NOTE"), note},
     };
-    if (rowId == 0)
+    if (recordId == 0)
         return connection.insert(kNotesTable, values);
-    return db::updateRow(connection, kNotesTable, rowId, values) == 0 ? 0 : rowId;
+    return db::updateRow(connection, kNotesTable, recordId, values) == 0 ? 0 : recordId;
 }
 
-void deleteInvoiceNote(db::Connection& connection, int coyCode, qint64 rowId)
+void deleteInvoiceNote(db::Connection& connection, int coyCode, qint64 recordId)
 {
-    db::removeRow(connection, kNotesTable, rowId, QStringLiteral("COYCODE = ?"), {coyCode});
+    db::removeRow(connection, kNotesTable, recordId, QStringLiteral("COYCODE = ?"), {coyCode});
 }
 
 } // namespace invoicing

@@ -14,12 +14,12 @@ namespace invoicing {
 // they are; anything else is an invoice note (empty).
 QString noteKind(const QString& type);
 
-// Adds note line `note` of company `coyCode` and kind `type` (rowId 0), or rewrites row `rowId`
+// Adds note line `note` of company `coyCode` and kind `type` (recordId 0), or rewrites row `recordId`
 // with it. Returns the row's identity, or 0 (nothing written) when the row being rewritten is no
 // longer there. Throws db::Error with nothing written.
-qint64 saveInvoiceNote(db::Connection& connection, int coyCode, const QString& type, qint64 rowId, const QString& note);
+qint64 saveInvoiceNote(db::Connection& connection, int coyCode, const QString& type, qint64 recordId, const QString& note);
 
-// Removes note line `rowId` of company `coyCode`. Throws db::Error.
-void deleteInvoiceNote(db::Connection& connection, int coyCode, qint64 rowId);
+// Removes note line `recordId` of company `coyCode`. Throws db::Error.
+void deleteInvoiceNote(db::Connection& connection, int coyCode, qint64 recordId);
 
 } // namespace invoicing

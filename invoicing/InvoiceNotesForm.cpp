@@ -176,9 +176,9 @@ void TInvoiceNotesForm::SaveBtnClick()
     qint64 saved = 0;
     try {
         // The line being edited, which may be gone; a new one only when adding.
-        const qint64 rowId = mode_ == Mode::Adding ? 0 : DBGrid1->recordId(row);
-        if (mode_ == Mode::Adding || rowId != 0)
-            saved = saveInvoiceNote(connection(), iCoyCode, sType, rowId, NoteEdit->text());
+        const qint64 recordId = mode_ == Mode::Adding ? 0 : DBGrid1->recordId(row);
+        if (mode_ == Mode::Adding || recordId != 0)
+            saved = saveInvoiceNote(connection(), iCoyCode, sType, recordId, NoteEdit->text());
     } catch (const db::Error&) {
         saved = 0;
     }

@@ -176,12 +176,12 @@ CodeSave addCodeRow(db::Connection& connection, CodeTable table, int coyCode, co
     return CodeSave::Saved;
 }
 
-void changeCodeRow(db::Connection& connection, CodeTable table, qint64 rowId, const CodeEntry& entry)
+void changeCodeRow(db::Connection& connection, CodeTable table, qint64 recordId, const CodeEntry& entry)
 {
-    db::updateRow(connection, codeTableName(table), rowId, entryFields(table, entry));
+    db::updateRow(connection, codeTableName(table), recordId, entryFields(table, entry));
 }
 
-bool deleteCodeRow(db::Connection& connection, CodeTable table, int coyCode, qint64 rowId, const QString& code)
+bool deleteCodeRow(db::Connection& connection, CodeTable table, int coyCode, qint64 recordId, const QString& code)
 {
     db::Transaction transaction(connection);
     if (codeInUse(connection, table, coyCode, code))
@@ -189,7 +189,7 @@ bool deleteCodeRow(db::Connection& connection, CodeTable table, int coyCode, qin
     // Only this company's rates: the same staff code may exist in another company.
     if (table == CodeTable::Staff)
         connection.remove(QStringLiteral("EMPRATES"), QStringLiteral("EMPCOY = ?"), {company::linkKey(code, coyCode)});
-    db::removeRow(connection, codeTableName(table), rowId);
+    db::removeRow(connection, codeTableName(table), recordId);
     transaction.commit();
     return true;
 }
@@ -206,9 +206,9 @@ qint64 addStaffRates(db::Connection& connection, int coyCode, const QString& emp
     return connection.insert(QStringLiteral("EMPRATES"), row);
 }
 
-bool changeStaffRates(db::Connection& connection, qint64 rowId, const StaffRates& rates)
+bool changeStaffRates(db::Connection& connection, qint64 recordId, const StaffRates& rates)
 {
-    return db::updateRow(connection, QStringLiteral("EMPRATES"), rowId, rateFields(rates)) == 1;
+    return db::updateRow(connection, QStringLiteral("EMPRATES"), recordId, rateFields(rates)) == 1;
 }
 
 } // namespace jobs

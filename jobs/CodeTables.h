@@ -65,12 +65,12 @@ enum class CodeSave { Saved, Duplicate };
 // the company has it already. `id` receives the new row's identity. Throws db::Error.
 CodeSave addCodeRow(db::Connection& connection, CodeTable table, int coyCode, const CodeEntry& entry,
                     qint64* id = nullptr);
-// Rewrites row `rowId` of `table` from `entry`; its code stays. Throws db::Error.
-void changeCodeRow(db::Connection& connection, CodeTable table, qint64 rowId, const CodeEntry& entry);
-// Deletes row `rowId`, of code `code`, of `table` in one write transaction that first asks
+// Rewrites row `recordId` of `table` from `entry`; its code stays. Throws db::Error.
+void changeCodeRow(db::Connection& connection, CodeTable table, qint64 recordId, const CodeEntry& entry);
+// Deletes row `recordId`, of code `code`, of `table` in one write transaction that first asks
 // codeInUse(): false, and nothing deleted, when the code is in use. A staff member's rates of the
 // company go with it. Throws db::Error, with nothing deleted.
-bool deleteCodeRow(db::Connection& connection, CodeTable table, int coyCode, qint64 rowId, const QString& code);
+bool deleteCodeRow(db::Connection& connection, CodeTable table, int coyCode, qint64 recordId, const QString& code);
 
 // A staff member's rates from a date on, per charge unit of normal time, overtime and double time.
 struct StaffRates {
@@ -86,8 +86,8 @@ struct StaffRates {
 // Adds a rate row of staff member `empCode` of company `coyCode` and returns its identity.
 // Throws db::Error.
 qint64 addStaffRates(db::Connection& connection, int coyCode, const QString& empCode, const StaffRates& rates);
-// Rewrites the rates and start date of rate row `rowId`; false when the row is no longer stored.
+// Rewrites the rates and start date of rate row `recordId`; false when the row is no longer stored.
 // Throws db::Error.
-bool changeStaffRates(db::Connection& connection, qint64 rowId, const StaffRates& rates);
+bool changeStaffRates(db::Connection& connection, qint64 recordId, const StaffRates& rates);
 
 } // namespace jobs

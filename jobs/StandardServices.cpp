@@ -17,7 +17,7 @@ void setHasMenu(db::Connection& connection, int coyCode, const QString& code, in
 
 } // namespace
 
-bool saveBookingReason(db::Connection& connection, int coyCode, qint64 rowId, const QString& code,
+bool saveBookingReason(db::Connection& connection, int coyCode, qint64 recordId, const QString& code,
                        const QString& description)
 {
     const QVariantMap values{{QStringLiteral("COYCODE"), coyCode},
@@ -25,8 +25,8 @@ bool saveBookingReason(db::Connection& connection, int coyCode, qint64 rowId, co
                              {QStringLiteral("SERVDESCR"), description},
                              {QStringLiteral("SERVTYPE"), QStringLiteral("POS")}};
     db::Transaction transaction(connection);
-    if (rowId != 0) {
-        db::updateRow(connection, QStringLiteral("QJSERVICE"), rowId, values);
+    if (recordId != 0) {
+        db::updateRow(connection, QStringLiteral("QJSERVICE"), recordId, values);
     } else {
         const int listed = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM QJSERVICE WHERE COYCODE = ? AND SERVCODE = ?"
                                                             " AND SERVTYPE = 'POS'"),
@@ -40,14 +40,14 @@ bool saveBookingReason(db::Connection& connection, int coyCode, qint64 rowId, co
     return true;
 }
 
-bool deleteBookingReason(db::Connection& connection, qint64 rowId)
+bool deleteBookingReason(db::Connection& connection, qint64 recordId)
 {
     db::Transaction transaction(connection);
     const QVariant hasMenu = connection.scalar(
-        QStringLiteral("SELECT COALESCE(HASMENU, 0) FROM QJSERVICE WHERE %1 = ?").arg(db::identity()), {rowId});
+        QStringLiteral("SELECT COALESCE(HASMENU, 0) FROM QJSERVICE WHERE %1 = ?").arg(db::identity()), {recordId});
     if (hasMenu.isValid() && hasMenu.toInt() == 1)
         return false;
-    db::removeRow(connection, QStringLiteral("QJSERVICE"), rowId);
+    db::removeRow(connection, QStringLiteral("QJSERVICE"), recordId);
     transaction.commit();
     return true;
 }

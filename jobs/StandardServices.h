@@ -12,17 +12,17 @@ namespace jobs {
 
 inline const QString kReasonHasItems = QStringLiteral("This reason already has set items.");
 
-// Stores booking reason `code` of company `coyCode` with `description`: reason row `rowId`
+// Stores booking reason `code` of company `coyCode` with `description`: reason row `recordId`
 // rewritten, or, when it is 0, a new reason added in one write transaction that first looks for
 // the code among the company's reasons: false, and nothing written, when it is there already.
 // The reason's standard-service mark is left as it is. Throws db::Error.
-bool saveBookingReason(db::Connection& connection, int coyCode, qint64 rowId, const QString& code,
+bool saveBookingReason(db::Connection& connection, int coyCode, qint64 recordId, const QString& code,
                        const QString& description);
 
-// Deletes booking reason row `rowId` in one write transaction that reads the reason's
+// Deletes booking reason row `recordId` in one write transaction that reads the reason's
 // standard-service mark first: false, and nothing deleted, when the reason has a standard service
 // (set up on another screen or workstation since it was shown). Throws db::Error.
-bool deleteBookingReason(db::Connection& connection, qint64 rowId);
+bool deleteBookingReason(db::Connection& connection, qint64 recordId);
 
 // Stores the standard service of booking reason `code` of company `coyCode` with description
 // `description`: service row `menuRowId` changed, or a new row added when it is 0, and the reason

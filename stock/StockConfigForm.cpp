@@ -379,11 +379,11 @@ void TStockConfigForm::CustSaveBtnClick()
     const bool adding = bAdding;
     const QString number = CustNumEdit->text();
     // The row being edited, which may be gone; a new one only when adding.
-    const qint64 rowId = adding ? 0 : customers_->recordId();
+    const qint64 recordId = adding ? 0 : customers_->recordId();
     qint64 saved = 0;
     try {
-        if (adding || rowId != 0)
-            saved = saveCustomerNumber(connection(), iCoyCode, rowId, suppCode, number);
+        if (adding || recordId != 0)
+            saved = saveCustomerNumber(connection(), iCoyCode, recordId, suppCode, number);
     } catch (const db::Error&) {
         saved = 0;
     }

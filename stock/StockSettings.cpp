@@ -200,7 +200,7 @@ void deleteStockSettings(db::Connection& connection, int coyCode)
     transaction.commit();
 }
 
-qint64 saveCustomerNumber(db::Connection& connection, int coyCode, qint64 rowId, const QString& suppCode,
+qint64 saveCustomerNumber(db::Connection& connection, int coyCode, qint64 recordId, const QString& suppCode,
                           const QString& custNum)
 {
     db::Transaction transaction(connection);
@@ -213,18 +213,18 @@ qint64 saveCustomerNumber(db::Connection& connection, int coyCode, qint64 rowId,
         {QStringLiteral("CUSTNUM"), custNum},
         {QStringLiteral("SUPPCODE"), suppCode.trimmed()},
     };
-    qint64 id = rowId;
-    if (rowId == 0)
+    qint64 id = recordId;
+    if (recordId == 0)
         id = connection.insert(QStringLiteral("STKCUST"), values);
-    else if (db::updateRow(connection, QStringLiteral("STKCUST"), rowId, values) == 0)
+    else if (db::updateRow(connection, QStringLiteral("STKCUST"), recordId, values) == 0)
         return 0;
     transaction.commit();
     return id;
 }
 
-void deleteCustomerNumber(db::Connection& connection, int coyCode, qint64 rowId)
+void deleteCustomerNumber(db::Connection& connection, int coyCode, qint64 recordId)
 {
-    db::removeRow(connection, QStringLiteral("STKCUST"), rowId, QStringLiteral("COYCODE = ?"), {coyCode});
+    db::removeRow(connection, QStringLiteral("STKCUST"), recordId, QStringLiteral("COYCODE = ?"), {coyCode});
 }
 
 QString customerNumberAt(db::Connection& connection, int coyCode, const QString& suppCode)

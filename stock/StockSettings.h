@@ -73,15 +73,15 @@ SettingsResult saveStockSettings(db::Connection& connection, int coyCode, const 
 void deleteStockSettings(db::Connection& connection, int coyCode);
 
 // Keeps the business's customer number `custNum` at supplier `suppCode` for company `coyCode`:
-// a new row when `rowId` is 0, otherwise row `rowId` rewritten. The row carries the settings'
+// a new row when `recordId` is 0, otherwise row `recordId` rewritten. The row carries the settings'
 // key as it stands when it is written, read in the same write. Returns the row's identity, or 0
 // (nothing written) when the row being rewritten is no longer there. Throws db::Error with
 // nothing written.
-qint64 saveCustomerNumber(db::Connection& connection, int coyCode, qint64 rowId, const QString& suppCode,
+qint64 saveCustomerNumber(db::Connection& connection, int coyCode, qint64 recordId, const QString& suppCode,
                           const QString& custNum);
 
-// Removes the customer-number row `rowId` of company `coyCode`. Throws db::Error.
-void deleteCustomerNumber(db::Connection& connection, int coyCode, qint64 rowId);
+// Removes the customer-number row `recordId` of company `coyCode`. Throws db::Error.
+void deleteCustomerNumber(db::Connection& connection, int coyCode, qint64 recordId);
 
 // The business's customer number at supplier `suppCode` (the supplier order print shows it);
 // empty when none is kept.

@@ -19,9 +19,7 @@ namespace {
 // with their column's decimals.
 QString valueText(const QVariant& value, int decimals)
 {
-    if (decimals >= 0 && value.canConvert<double>() && !value.toString().trimmed().isEmpty()
-        && value.typeId() != QMetaType::QDate && value.typeId() != QMetaType::QDateTime
-        && value.typeId() != QMetaType::Bool) {
+    if (decimals >= 0) {
         bool ok = false;
         const double number = value.toDouble(&ok);
         if (ok)
