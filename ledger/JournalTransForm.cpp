@@ -17,7 +17,6 @@
 #include "cashbook/CashBook.h"
 #include "cashbook/FormLook.h"
 #include "company/CompanySettings.h"
-#include "finreports/CBReportsForm.h"
 #include "ledger/Depreciation_Control_Form.h"
 #include "ledger/JournalListForm.h"
 #include "ledger/Journal_Control_Form.h"
@@ -36,6 +35,7 @@
 #include "platform/ui/ProgressDialog.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/ScreenLayout.h"
 
 namespace ledger {
@@ -655,7 +655,7 @@ void TJournalTransForm::CashTransBtnClick()
 
 void TJournalTransForm::ReportsBtnClick()
 {
-    finreports::openFinancialReports(this, iCoyCode);
+    ui::openScreen(QStringLiteral("Financial reports"), this, iCoyCode);
 }
 
 void TJournalTransForm::AssetsBtnClick()
