@@ -5,7 +5,7 @@
 #include <limits>
 #include <optional>
 
-#include "purchasing/StockOrders.h"
+#include "stock/StockQuantities.h"
 
 namespace labels {
 
@@ -20,7 +20,7 @@ int ticketCopies(sys::Quantity provided)
 
 QString orderLineItem(db::Connection& connection, int coyCode, const QString& stockNo)
 {
-    const std::optional<purchasing::OrderItem> item = purchasing::findOrderItem(connection, coyCode, stockNo);
+    const std::optional<stock::OrderItem> item = stock::findOrderItem(connection, coyCode, stockNo);
     return item ? item->matCode : QString();
 }
 

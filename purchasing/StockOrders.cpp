@@ -69,23 +69,6 @@ std::optional<StockOrder> orderByKey(db::Connection& connection, const QString& 
     return orderFrom(q);
 }
 
-OrderItem itemFrom(const db::Query& q)
-{
-    OrderItem item;
-    item.id = q.recordId();
-    item.matCode = q.asString(QStringLiteral("MATCODE")).trimmed();
-    item.suppCode = q.asString(QStringLiteral("SUPPCODE")).trimmed();
-    item.desc = q.asString(QStringLiteral("MATDESC"));
-    item.busCode = q.asString(QStringLiteral("BUSCODE")).trimmed();
-    item.buy = q.asMoney(QStringLiteral("MATBUY"));
-    item.retail = q.asMoney(QStringLiteral("MATPRICE"));
-    item.onHand = q.asQuantity(QStringLiteral("NOITEMS"));
-    item.onOrder = q.asQuantity(QStringLiteral("ITEMSTOCK"));
-    item.active = q.asInt(QStringLiteral("MATACTIVE")) != 0;
-    item.hasItems = q.asInt(QStringLiteral("HASITEMS")) == 1;
-    return item;
-}
-
 struct StoredLine {
     qint64 id = 0;
     QString orderKey;
@@ -290,20 +273,6 @@ bool deleteStockOrder(db::Connection& connection, int coyCode, const QString& or
         throw db::Error(QStringLiteral("The order could not be deleted."));
     transaction.commit();
     return true;
-}
-
-// ---- Items
-
-std::optional<OrderItem> findOrderItem(db::Connection& connection, int coyCode, const QString& code)
-{
-    const qint64 id = stock::orderLineItem(connection, coyCode, code);
-    if (id == 0)
-        return std::nullopt;
-    db::Query q(connection);
-    db::openRow(q, kItems, id);
-    if (q.eof())
-        return std::nullopt;
-    return itemFrom(q);
 }
 
 // ---- Lines

@@ -24,6 +24,7 @@
 #include <QStringList>
 
 #include "platform/system/Money.h"
+#include "stock/StockQuantities.h"
 
 namespace db {
 class Connection;
@@ -145,23 +146,9 @@ bool deleteStockOrder(db::Connection& connection, int coyCode, const QString& or
 
 // ---- Items
 
-// The company's item whose stock code, else bar code, else the supplier's own code (BUSCODE) is
-// exactly `code` (trimmed): how an order line names its item. Where several items share a code
-// the one entered first is taken. Nothing is found for an empty code.
-struct OrderItem {
-    qint64 id = 0;
-    QString matCode;
-    QString suppCode;
-    QString desc;
-    QString busCode;
-    sys::Money buy;      // MATBUY shown to the cent
-    sys::Money retail;   // MATPRICE
-    sys::Quantity onHand;   // NOITEMS
-    sys::Quantity onOrder;  // ITEMSTOCK
-    bool active = true;
-    bool hasItems = false;  // HASITEMS 1: size or style entries
-};
-std::optional<OrderItem> findOrderItem(db::Connection& connection, int coyCode, const QString& code);
+// The item an order line names: stock/StockQuantities.h.
+using stock::OrderItem;
+using stock::findOrderItem;
 
 // ---- Lines
 

@@ -58,6 +58,23 @@ qint64 firstItemBy(db::Connection& connection, int coyCode, const char* field, c
         .toLongLong();
 }
 
+OrderItem itemFrom(const db::Query& q)
+{
+    OrderItem item;
+    item.id = q.recordId();
+    item.matCode = q.asString(QStringLiteral("MATCODE")).trimmed();
+    item.suppCode = q.asString(QStringLiteral("SUPPCODE")).trimmed();
+    item.desc = q.asString(QStringLiteral("MATDESC"));
+    item.busCode = q.asString(QStringLiteral("BUSCODE")).trimmed();
+    item.buy = q.asMoney(QStringLiteral("MATBUY"));
+    item.retail = q.asMoney(QStringLiteral("MATPRICE"));
+    item.onHand = q.asQuantity(QStringLiteral("NOITEMS"));
+    item.onOrder = q.asQuantity(QStringLiteral("ITEMSTOCK"));
+    item.active = q.asInt(QStringLiteral("MATACTIVE")) != 0;
+    item.hasItems = q.asInt(QStringLiteral("HASITEMS")) == 1;
+    return item;
+}
+
 } // namespace
 
 // ---- On hand
@@ -143,6 +160,18 @@ qint64 orderLineItem(db::Connection& connection, int coyCode, const QString& sto
         if (const qint64 item = firstItemBy(connection, coyCode, field, code))
             return item;
     return 0;
+}
+
+std::optional<OrderItem> findOrderItem(db::Connection& connection, int coyCode, const QString& code)
+{
+    const qint64 id = orderLineItem(connection, coyCode, code);
+    if (id == 0)
+        return std::nullopt;
+    db::Query q(connection);
+    db::openRow(q, kItems, id);
+    if (q.eof())
+        return std::nullopt;
+    return itemFrom(q);
 }
 
 void moveOrderLine(db::Connection& connection, int coyCode, const std::optional<OrderLineHold>& before,

@@ -75,6 +75,24 @@ sys::Quantity heldOnOrder(const OrderLineHold& line);
 // one entered first. 0 for none.
 qint64 orderLineItem(db::Connection& connection, int coyCode, const QString& stockNo);
 
+// The company's item whose stock code, else bar code, else the supplier's own code (BUSCODE) is
+// exactly `code` (trimmed): how an order line names its item. Where several items share a code
+// the one entered first is taken. Nothing is found for an empty code.
+struct OrderItem {
+    qint64 id = 0;
+    QString matCode;
+    QString suppCode;
+    QString desc;
+    QString busCode;
+    sys::Money buy;      // MATBUY shown to the cent
+    sys::Money retail;   // MATPRICE
+    sys::Quantity onHand;   // NOITEMS
+    sys::Quantity onOrder;  // ITEMSTOCK
+    bool active = true;
+    bool hasItems = false;  // HASITEMS 1: size or style entries
+};
+std::optional<OrderItem> findOrderItem(db::Connection& connection, int coyCode, const QString& code);
+
 // A line of the company's orders changed from `before` to `after` (nullopt: the line is new, or
 // deleted): the item `before` named gives back what the line held, the item `after` names takes
 // what it holds now. A code that names no item moves nothing.
