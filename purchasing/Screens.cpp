@@ -8,6 +8,7 @@
 #include "purchasing/ReplenishStockForm.h"
 #include "purchasing/RequisitionForm.h"
 #include "purchasing/StockOrderForm.h"
+#include "purchasing/SupplierViewForm.h"
 
 namespace purchasing {
 
@@ -33,6 +34,16 @@ void registerScreens()
         form.sSuppCoy = context.code;
     });
     ui::registerCompanyForm<TCBSupplierForm>(QStringLiteral("Supplier operations"));
+    // The supplier list, "Select" enabled when `flag` says the opener takes a code: gives back
+    // whether it closed by "Select" (`done`) and the code chosen (`chosenCode`).
+    ui::registerScreen(QStringLiteral("Supplier list"), typeid(TSupplierViewForm), [](ui::ScreenContext& context) {
+        TSupplierViewForm suppliers(context.opener);
+        suppliers.iCoyNo = context.coyCode;
+        ui::captionFrom(suppliers, context);
+        suppliers.BitBtn3->setEnabled(context.flag);
+        context.done = ui::showModal(suppliers) == QDialog::Accepted;
+        context.chosenCode = context.done ? suppliers.sSelCode : QString();
+    });
 }
 
 const ui::ScreenRegistrations screens(&registerScreens);

@@ -14,9 +14,25 @@
 #include "platform/report/Output.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
-#include "purchasing/SupplierViewForm.h"
+#include "platform/ui/ScreenRegistry.h"
 
 namespace stock {
+
+namespace {
+
+// The company's suppliers, chosen from the supplier list.
+ui::CodeTable supplierCodes()
+{
+    return {QStringLiteral("CBSUPP"), QStringLiteral("SUPPCODE"), QStringLiteral("BUSNAME"), QStringLiteral("COYNO"),
+            QStringLiteral("Supplier code :"), [](QWidget* owner, int coyCode) {
+                ui::ScreenContext suppliers(owner, coyCode);
+                suppliers.flag = true;
+                ui::openScreen(QStringLiteral("Supplier list"), suppliers);
+                return suppliers.chosenCode;
+            }};
+}
+
+} // namespace
 
 SupplierReportDialog::SupplierReportDialog(QWidget* parent, const Texts& texts)
     : ui::ReportDialog(parent, {.section = texts.section, .titlePrefix = texts.titlePrefix, .helpContext = 1270,
@@ -25,7 +41,7 @@ SupplierReportDialog::SupplierReportDialog(QWidget* parent, const Texts& texts)
                                 .printText = QStringLiteral("Print"), .previewText = QStringLiteral("Preview"),
                                 .exitText = QStringLiteral("Exit"), .keepChoices = true})
 {
-    Supplier = addCodeChoice(purchasing::supplierCodes(), ui::CodeChoice::BoxKind::Capitals);
+    Supplier = addCodeChoice(supplierCodes(), ui::CodeChoice::BoxKind::Capitals);
     SuppCodeEdit = Supplier->CodeBox;
     LookupBtn = Supplier->ListButton;
     SuppNameLabel = Supplier->NameLabel;

@@ -20,7 +20,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
-#include "purchasing/SupplierViewForm.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "stock/StockSettings.h"
 
 namespace stock {
@@ -271,11 +271,10 @@ void TStockConfigForm::SuppEditChange()
 
 void TStockConfigForm::SuppPickBtnClick()
 {
-    purchasing::TSupplierViewForm suppliers(this);
-    suppliers.iCoyNo = iCoyCode;
-    suppliers.BitBtn3->setEnabled(mode_ == Mode::EditingCustomer);
-    if (ui::showModal(suppliers) == QDialog::Accepted && mode_ == Mode::EditingCustomer)
-        SuppEdit->setText(suppliers.sSelCode);
+    ui::ScreenContext suppliers(this, iCoyCode);
+    suppliers.flag = mode_ == Mode::EditingCustomer;
+    if (ui::openScreen(QStringLiteral("Supplier list"), suppliers) && suppliers.done && mode_ == Mode::EditingCustomer)
+        SuppEdit->setText(suppliers.chosenCode);
 }
 
 void TStockConfigForm::EditBtnClick()

@@ -29,7 +29,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GetImageFile.h"
-#include "purchasing/SupplierViewForm.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "stock/ItemImageForm.h"
 #include "stock/MaterialsForm.h"
 #include "stock/StockFormParts.h"
@@ -767,11 +767,11 @@ void TStockMainForm::SuppEditChange()
 
 void TStockMainForm::SuppPickBtnClick()
 {
-    purchasing::TSupplierViewForm suppliers(this);
-    suppliers.iCoyNo = iCoyCode;
-    suppliers.BitBtn3->setEnabled(bAppending || bEditing);
-    if (ui::showModal(suppliers) == QDialog::Accepted && !suppliers.sSelCode.isEmpty() && (bAppending || bEditing))
-        SuppEdit->setText(suppliers.sSelCode);
+    ui::ScreenContext suppliers(this, iCoyCode);
+    suppliers.flag = bAppending || bEditing;
+    if (ui::openScreen(QStringLiteral("Supplier list"), suppliers) && suppliers.done && !suppliers.chosenCode.isEmpty()
+        && (bAppending || bEditing))
+        SuppEdit->setText(suppliers.chosenCode);
 }
 
 void TStockMainForm::LineEditChange()
@@ -841,14 +841,13 @@ void TStockMainForm::PublisherEditChange()
 
 void TStockMainForm::PublisherPickBtnClick()
 {
-    purchasing::TSupplierViewForm suppliers(this);
-    suppliers.iCoyNo = iCoyCode;
-    suppliers.BitBtn3->setEnabled(bAppending || bEditing);
-    if (ui::showModal(suppliers) != QDialog::Accepted || suppliers.sSelCode.isEmpty())
+    ui::ScreenContext suppliers(this, iCoyCode);
+    suppliers.flag = bAppending || bEditing;
+    if (!ui::openScreen(QStringLiteral("Supplier list"), suppliers) || !suppliers.done || suppliers.chosenCode.isEmpty())
         return;
     const QString name =
         connection()
-            .scalar(QStringLiteral("SELECT BUSNAME FROM CBSUPP WHERE COYNO = ? AND SUPPCODE = ?"), {iCoyCode, suppliers.sSelCode})
+            .scalar(QStringLiteral("SELECT BUSNAME FROM CBSUPP WHERE COYNO = ? AND SUPPCODE = ?"), {iCoyCode, suppliers.chosenCode})
             .toString();
     PublisherBox->setEditText(name);
 }
