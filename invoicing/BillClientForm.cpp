@@ -48,7 +48,7 @@
 #include "labels/MailChangePrinterForm.h"
 #include "platform/ui/LongDateDelegate.h"
 #include "platform/ui/RecordNavigator.h"
-#include "purchasing/StockOrderForm.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "quotes/ClientQuoteForm.h"
 #include "quotes/QuickQuoteForm.h"
 
@@ -723,12 +723,10 @@ void TBillClientForm::MailingLabelsBtnClick()
 
 void TBillClientForm::OrdersGridDblClick()
 {
-    purchasing::TStockOrderForm form(this);
-    form.iCoyCode = iCoyCode;
-    form.sStkOrder = orders_ && !OrdersGrid->isEmpty()
-        ? OrdersGrid->currentValue(QStringLiteral("ORDERNO")).toString().trimmed()
-        : QString();
-    ui::showModal(form);
+    ui::ScreenContext order(this, iCoyCode);
+    order.code = orders_ && !OrdersGrid->isEmpty() ? OrdersGrid->currentValue(QStringLiteral("ORDERNO")).toString().trimmed()
+                                                   : QString();
+    ui::openScreen(QStringLiteral("Supplier order"), order);
 }
 
 void TBillClientForm::PrintInvoiceBtnClick()

@@ -21,6 +21,11 @@ void registerScreens()
         form.sSuppCode = context.code;
         form.bFromStockHub = context.fromStockHub;
     });
+    // The supplier order numbered `context.code` (empty: the orders screen as it opens).
+    ui::registerForm<TStockOrderForm>(QStringLiteral("Supplier order"), [](TStockOrderForm& form, ui::ScreenContext& context) {
+        form.iCoyCode = context.coyCode;
+        form.sStkOrder = context.code;
+    });
     ui::registerCompanyForm<TRequisitionForm>(QStringLiteral("Requisitions"));
     ui::registerCompanyForm<TReplenishStockForm>(QStringLiteral("Replenish stock"));
     ui::registerCompanyForm<TOrderProcessForm>(QStringLiteral("Process orders"));
