@@ -11,9 +11,11 @@ namespace {
 
 void registerScreens()
 {
+    // Shows first the payment numbered `context.code`, if any.
     ui::registerForm<TChqEntryForm>(QStringLiteral("Pay suppliers"), [](TChqEntryForm& form, ui::ScreenContext& context) {
         form.sActCoy = QString::number(context.coyCode);
         form.bExportTotal = false;
+        form.sRefNo = context.code;
     });
     ui::registerForm<TCBBankTranForm>(QStringLiteral("Bank transactions"), [](TCBBankTranForm& form, ui::ScreenContext& context) {
         form.sActCoy = QString::number(context.coyCode);

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "cashbook/ChqEntryForm.h"
 #include "customers/CustomerLists.h"
 #include "labels/CourierSupplierLabelForm.h"
 #include "platform/db/Connection.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "purchasing/AddEditSuppForm.h"
 #include "purchasing/Payables.h"
 #include "purchasing/StockOrderForm.h"
@@ -464,12 +464,10 @@ void TCBSupplierForm::PaymentGridDblClick()
 {
     if (PaymentGrid->isEmpty() || PaymentGrid->currentRow() < 0)
         return;
-    cashbook::TChqEntryForm payment(this);
-    payment.sActCoy = QString::number(iCoyCode);
-    payment.bExportTotal = false;
     // The screen finds the payment by its number and fills its bank and account boxes from it.
-    payment.sRefNo = QString::number(PaymentGrid->currentValue(QStringLiteral("TRANNUM")).toLongLong());
-    ui::showModal(payment);
+    ui::ScreenContext payment(this, iCoyCode);
+    payment.code = QString::number(PaymentGrid->currentValue(QStringLiteral("TRANNUM")).toLongLong());
+    ui::openScreen(QStringLiteral("Pay suppliers"), payment);
 }
 
 void TCBSupplierForm::ExitBtnClick()
@@ -491,11 +489,7 @@ void TCBSupplierForm::MaintainBtnClick()
 
 void TCBSupplierForm::PayBtnClick()
 {
-    cashbook::TChqEntryForm payments(this);
-    payments.sActCoy = QString::number(iCoyCode);
-    payments.sRefNo.clear();
-    payments.bExportTotal = false;
-    ui::showModal(payments);
+    ui::openScreen(QStringLiteral("Pay suppliers"), this, iCoyCode);
     // The screen forgets a saved header each time it comes back from its line dialog, so the
     // payments and totals are read again after every visit, not only when it still says so.
     SelectSupplier();

@@ -15,7 +15,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "cashbook/ChqEntryForm.h"
 #include "company/CompanySettings.h"
 #include "customers/ClientListForm.h"
 #include "invoicing/StockListForm.h"
@@ -34,6 +33,7 @@
 #include "platform/ui/LongDateBox.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/WriteFailure.h"
 #include "purchasing/InvOrderForm.h"
 #include "purchasing/OrderBatchForm.h"
@@ -927,11 +927,7 @@ void TStockOrderForm::ChargesBtnClick()
 
 void TStockOrderForm::PayBtnClick()
 {
-    cashbook::TChqEntryForm payments(this);
-    payments.sActCoy = QString::number(iCoyCode);
-    payments.sRefNo.clear();
-    payments.bExportTotal = false;
-    ui::showModal(payments);
+    ui::openScreen(QStringLiteral("Pay suppliers"), this, iCoyCode);
 }
 
 void TStockOrderForm::InvoiceBtnClick()
