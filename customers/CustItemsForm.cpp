@@ -23,7 +23,6 @@
 #include "customers/ServiceHistoryForm.h"
 #include "customers/ServiceItems.h"
 #include "customers/ServiceJobCards.h"
-#include "invoicing/BillingForm.h"
 #include "jobs/POSServiceForm.h"
 #include "jobs/SetServiceForm.h"
 #include "platform/db/Connection.h"
@@ -32,6 +31,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormPointer.h"
+#include "platform/ui/ScreenRegistry.h"
 
 namespace customers {
 
@@ -416,15 +416,11 @@ void TCustItemsForm::InvoiceBtnClick()
     if (DBGrid1->isEmpty())
         return;
     const qint64 item = currentItemId();
-    invoicing::TBillingForm form(this);
-    form.iCoyCode = iCoyCode;
-    form.bAdding = true;
-    form.bEditing = false;
-    form.bBrowsing = false;
-    form.sClientCode = currentValue(QStringLiteral("CLICODE"));
-    form.sJobDesc = currentValue(QStringLiteral("ITEMDESC"));
-    form.sItemId = QString::number(item);
-    ui::showModal(form);
+    ui::ScreenContext invoice(this, iCoyCode);
+    invoice.code = currentValue(QStringLiteral("CLICODE"));
+    invoice.description = currentValue(QStringLiteral("ITEMDESC"));
+    invoice.details = item;
+    ui::openScreen(QStringLiteral("Customer item invoice"), invoice);
     for (int row = 0; row < DBGrid1->rowCount(); ++row)
         if (DBGrid1->value(row, QStringLiteral("ITEMID")).toLongLong() == item)
             DBGrid1->setCurrentRow(row);

@@ -26,7 +26,6 @@
 #include "customers/SelectedJobsForm.h"
 #include "customers/ServiceJobCards.h"
 #include "customers/WarrantyForm.h"
-#include "invoicing/BillingForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -37,6 +36,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/ScreenRegistry.h"
 
 namespace customers {
 
@@ -403,11 +403,9 @@ void TWarrQuForm::InvoicesBtnClick()
 {
     if (DBGrid1->isEmpty())
         return;
-    invoicing::TBillingForm form(this);
-    form.iCoyCode = iCoyCode;
-    form.sClientCode = currentValue(QStringLiteral("CLICODE"));
-    form.sInvNum.clear();
-    ui::showModal(form);
+    ui::ScreenContext invoices(this, iCoyCode);
+    invoices.code = currentValue(QStringLiteral("CLICODE"));
+    ui::openScreen(QStringLiteral("Customer invoices"), invoices);
 }
 
 void TWarrQuForm::ActionsBtnClick()

@@ -16,6 +16,7 @@
 // and a hub:  ui::ScreenContext context(this, iCoyCode);  ui::openScreen(QStringLiteral("Supplier orders"), context);
 #pragma once
 
+#include <any>
 #include <functional>
 #include <typeindex>
 
@@ -46,6 +47,10 @@ struct ScreenContext {
     bool fromStockHub = false;  // opened from the stock hub
     bool flag = false;          // a yes/no the opener decides (a setting the screen needs)
     int printerIndex = -1;      // the printer the opener took (-1: the default)
+    // What a screen needs beyond the fields above, of the type its registration names (a value
+    // type of the lower of the two areas, or a plain number); the screen may give results back
+    // in it.
+    std::any details;
 
     // Given back by the screen.
     bool done = false;   // it did its work (loaded, chose, logged on)
