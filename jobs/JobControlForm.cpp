@@ -17,9 +17,6 @@
 #include "company/CompanySettings.h"
 #include "customers/CustomerForm.h"
 #include "customers/JobNumbers.h"
-#include "invoicing/BillingForm.h"
-#include "invoicing/InvoiceNotesForm.h"
-#include "jobreports/JobsStartFinishDiaForm.h"
 #include "jobs/ClientClockForm.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/QORJobsForm.h"
@@ -31,7 +28,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "quotes/ClientQuoteForm.h"
+#include "platform/ui/ScreenRegistry.h"
 
 namespace jobs {
 
@@ -399,10 +396,9 @@ void TJobControlForm::JobSheetsBtnClick()
 
 void TJobControlForm::QuotesBtnClick()
 {
-    quotes::TClientQuoteForm form(this);
-    form.iCoyCode = iCoyCode;
-    form.sClientCoy = currentField(QStringLiteral("CLIENTCOY"));
-    ui::showModal(form);
+    ui::ScreenContext quotes(this, iCoyCode);
+    quotes.code = currentField(QStringLiteral("CLIENTCOY"));
+    ui::openScreen(QStringLiteral("Customer quotes"), quotes);
 }
 
 void TJobControlForm::CustomersBtnClick()
@@ -416,19 +412,16 @@ void TJobControlForm::InvoicesBtnClick()
 {
     if (JobsGrid->isEmpty())
         return;
-    invoicing::TBillingForm form(this);
-    form.iCoyCode = iCoyCode;
-    form.sClientCode = currentField(QStringLiteral("CLICODE"));
-    form.sInvNum.clear();
-    ui::showModal(form);
+    ui::ScreenContext invoices(this, iCoyCode);
+    invoices.code = currentField(QStringLiteral("CLICODE"));
+    ui::openScreen(QStringLiteral("Customer invoices"), invoices);
 }
 
 void TJobControlForm::NotesBtnClick()
 {
-    invoicing::TInvoiceNotesForm form(this);
-    form.iCoyCode = iCoyCode;
-    form.sType = QStringLiteral("JOB");
-    ui::showModal(form);
+    ui::ScreenContext notes(this, iCoyCode);
+    notes.code = QStringLiteral("JOB");
+    ui::openScreen(QStringLiteral("Standard notes"), notes);
 }
 
 void TJobControlForm::JobClockBtnClick()
@@ -450,9 +443,7 @@ void TJobControlForm::ScheduleBtnClick()
 {
     if (JobsGrid->isEmpty())
         return;
-    jobreports::TJobsStartFinishDiaForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    ui::openScreen(QStringLiteral("Jobs timetable"), this, iCoyCode);
 }
 
 void TJobControlForm::LedgerBtnClick()

@@ -9,6 +9,11 @@ namespace {
 void registerScreens()
 {
     ui::registerCompanyForm<TClientQuoteForm>(QStringLiteral("Job quotes"));
+    // The quotes of the customer whose link key is `context.code`.
+    ui::registerForm<TClientQuoteForm>(QStringLiteral("Customer quotes"), [](TClientQuoteForm& form, ui::ScreenContext& context) {
+        form.iCoyCode = context.coyCode;
+        form.sClientCoy = context.code;
+    });
 }
 
 const ui::ScreenRegistrations screens(&registerScreens);
