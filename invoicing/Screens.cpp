@@ -5,6 +5,9 @@
 #include "invoicing/ClientBillingForm.h"
 #include "invoicing/ClientOrderForm.h"
 #include "invoicing/InvoiceNotesForm.h"
+#include "invoicing/SetBillingForm.h"
+#include "invoicing/YUXGenerateInvoiceForm.h"
+#include "jobs/ScreenDetails.h"
 #include "platform/ui/ScreenRegistry.h"
 
 namespace invoicing {
@@ -28,6 +31,33 @@ void registerScreens()
         form.sClientCode = context.code;
         form.sJobDesc = context.description;
         form.sItemId = QString::number(std::any_cast<qint64>(context.details));
+    });
+    // Billing the job card `context.details` (a jobs::CardBilling) from quick entry.
+    ui::registerForm<TSetBillingForm>(QStringLiteral("Bill job card"), [](TSetBillingForm& form, ui::ScreenContext& context) {
+        const auto& billing = std::any_cast<const jobs::CardBilling&>(context.details);
+        ui::captionFrom(form, context);
+        form.iCoyCode = context.coyCode;
+        form.sClientCoy = billing.card.clientCoy;
+        form.sJobNo = billing.card.jobNo;
+        form.bFrmQEnt = true;
+        form.dToBill = billing.toBill.toDouble();
+    });
+    // The invoice of the booking `context.details` (a jobs::BookingInvoice): `done` once the
+    // invoice number was reserved and the screen shown.
+    ui::registerScreen(QStringLiteral("Booking invoice"), typeid(TYUXGenerateInvoiceForm), [](ui::ScreenContext& context) {
+        auto& booking = std::any_cast<jobs::BookingInvoice&>(context.details);
+        TYUXGenerateInvoiceForm form(context.opener);
+        form.iCoyCode = context.coyCode;
+        if (!form.reserveInvoiceNumber())
+            return;
+        booking.invNum = form.sInvNum;
+        form.sCliCode = booking.cliCode;
+        form.sDesc = booking.desc;
+        form.sJobNo = booking.jobNo;
+        form.sServCode = booking.servCode;
+        form.iBookingId = booking.bookingId;
+        ui::showModal(form);
+        context.done = true;
     });
     ui::registerCompanyForm<TClientBillingForm>(QStringLiteral("Jobs progress"));
     // The invoices of the customer `context.code` (empty: every customer's).

@@ -21,8 +21,6 @@
 #include "customers/CustomerForm.h"
 #include "customers/CustomerRecords.h"
 #include "customers/NewClientForm.h"
-#include "invoicing/BillingForm.h"
-#include "invoicing/YUXGenerateInvoiceForm.h"
 #include "jobs/BookingCalendar.h"
 #include "jobs/BookingNotesForm.h"
 #include "jobs/BookingReports.h"
@@ -32,6 +30,7 @@
 #include "jobs/POSServiceForm.h"
 #include "jobs/QORJobsForm.h"
 #include "jobs/QuickEntryWidgets.h"
+#include "jobs/ScreenDetails.h"
 #include "jobs/SetServiceForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -49,6 +48,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
 #include "platform/ui/RecordMode.h"
+#include "platform/ui/ScreenRegistry.h"
 
 namespace jobs {
 
@@ -867,10 +867,9 @@ void TQJPOSBookingsForm::MaintainInvoiceBtnClick()
 {
     if (!bIsClient)
         return;
-    invoicing::TBillingForm form(this);
-    form.iCoyCode = iCoyCode;
-    form.sClientCode = CustomerEdit->text().trimmed();
-    ui::showModal(form);
+    ui::ScreenContext invoices(this, iCoyCode);
+    invoices.code = CustomerEdit->text().trimmed();
+    ui::openScreen(QStringLiteral("Customer invoices"), invoices);
 }
 
 void TQJPOSBookingsForm::InvoiceBtnClick()
@@ -883,17 +882,13 @@ void TQJPOSBookingsForm::InvoiceBtnClick()
         ui::refuse(QStringLiteral("An invoice has already been generated.  You need to modify invoice:  ") + existing);
         return;
     }
-    invoicing::TYUXGenerateInvoiceForm form(this);
-    form.iCoyCode = iCoyCode;
-    if (!form.reserveInvoiceNumber())
+    ui::ScreenContext invoice(this, iCoyCode);
+    invoice.details = BookingInvoice{CustomerEdit->text().trimmed().toUpper(), currentText("SERVDESCR"), currentText("JOBCARD"),
+                                     currentText("SERVICE"), id, {}};
+    ui::openScreen(QStringLiteral("Booking invoice"), invoice);
+    if (!invoice.done)
         return;
-    sInvNum = form.sInvNum;
-    form.sCliCode = CustomerEdit->text().trimmed().toUpper();
-    form.sDesc = currentText("SERVDESCR");
-    form.sJobNo = currentText("JOBCARD");
-    form.sServCode = currentText("SERVICE");
-    form.iBookingId = id;
-    ui::showModal(form);
+    sInvNum = std::any_cast<const BookingInvoice&>(invoice.details).invNum;
     readDay(id);
 }
 

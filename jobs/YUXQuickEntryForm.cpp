@@ -18,12 +18,11 @@
 
 #include "company/CompanySettings.h"
 #include "company/LinkKeys.h"
-#include "invoicing/SetBillingForm.h"
-#include "jobreports/ClientWIPRptForm.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobListForm.h"
 #include "jobs/ListJobsForm.h"
 #include "jobs/QuickEntryWidgets.h"
+#include "jobs/ScreenDetails.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -38,6 +37,7 @@
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/ScreenLayout.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "stock/StockPricing.h"
 
 namespace jobs {
@@ -878,11 +878,9 @@ void TYUXQuickEntryForm::WIPBtnClick()
 {
     if (!cardFound_)
         return;
-    jobreports::TClientWIPRptForm report(this);
-    report.iCoycode = iCoyCode;
-    report.sJobNo = card_.jobNo;
-    report.sClientCoy = company::linkKey(card_.cliCode, iCoyCode);
-    ui::showModal(report);
+    ui::ScreenContext report(this, iCoyCode);
+    report.details = JobCardKey{company::linkKey(card_.cliCode, iCoyCode), card_.jobNo};
+    ui::openScreen(QStringLiteral("Job WIP report"), report);
 }
 
 void TYUXQuickEntryForm::BillBtnClick()
@@ -895,14 +893,10 @@ void TYUXQuickEntryForm::BillBtnClick()
         return;
     }
     bTablesOpen = false;
-    invoicing::TSetBillingForm billing(this);
-    billing.setWindowTitle(QStringLiteral("Billing job card : ") + card_.jobNo + QStringLiteral(" ") + cardDesc_);
-    billing.iCoyCode = iCoyCode;
-    billing.sClientCoy = company::linkKey(card_.cliCode, iCoyCode);
-    billing.sJobNo = card_.jobNo;
-    billing.bFrmQEnt = true;
-    billing.dToBill = totals_.chargeable().toDouble();
-    ui::showModal(billing);
+    ui::ScreenContext billing(this, iCoyCode);
+    billing.caption = QStringLiteral("Billing job card : ") + card_.jobNo + QStringLiteral(" ") + cardDesc_;
+    billing.details = CardBilling{{company::linkKey(card_.cliCode, iCoyCode), card_.jobNo}, totals_.chargeable()};
+    ui::openScreen(QStringLiteral("Bill job card"), billing);
     bTablesOpen = true;
     CardEditChange();
 }
