@@ -27,8 +27,8 @@
 #include "cashbook/ChqEntryForm.h"
 #include "cashbook/DepositDetailsForm.h"
 #include "cashbook/FormLook.h"
+#include "cashbook/ReceiptBanking.h"
 #include "company/CompanySettings.h"
-#include "debtors/CBClientPaytoDepositForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/KeysetList.h"
@@ -39,6 +39,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/ScreenRegistry.h"
 
 namespace cashbook {
 
@@ -1255,18 +1256,15 @@ void TCBBankTranForm::ReceiptsBtnClick()
         return;
     const qint64 ref = refNumber();
     const QString entry = entryLink(account_->bankCode, account_->acctNo, ref);
-    debtors::TCBClientPaytoDepositForm receipts(this);
-    receipts.setWindowTitle(QStringLiteral("Adding payments to deposit for : ") + account_->bankCode + QLatin1Char('-')
-                            + account_->acctNo);
-    receipts.iCoyCode = sActCoy.toInt();
-    receipts.sTranNum = QString::number(ref);
-    receipts.sAcctNo = account_->acctNo;
-    receipts.sBnkLinkNo = account_->bankLink;
-    receipts.sBnkTrnLnk = lineLink(entry, sActCoy.toInt());
+    ui::ScreenContext receipts(this, sActCoy.toInt());
+    receipts.caption = QStringLiteral("Adding payments to deposit for : ") + account_->bankCode + QLatin1Char('-') + account_->acctNo;
+    receipts.details = DepositReceipts{QString::number(ref), account_->acctNo, account_->bankLink, lineLink(entry, sActCoy.toInt()), {}};
     CancelBtn->setEnabled(false);
-    if (ui::showModal(receipts) == QDialog::Accepted && !receipts.sDepositRefs.isEmpty()) {
+    ui::openScreen(QStringLiteral("Receipts into deposit"), receipts);
+    const QStringList chosen = std::any_cast<const DepositReceipts&>(receipts.details).chosen;
+    if (receipts.done && !chosen.isEmpty()) {
         EntryChange change;
-        change.receipts = receipts.sDepositRefs;
+        change.receipts = chosen;
         postDetails(change);
     }
     finishDetails();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "cashbook/BankRecords.h"
 
@@ -21,6 +22,16 @@ struct ReceiptBanked {
     ReceiptBanking result = ReceiptBanking::Banked;
     qint64 tranNum = 0;     // the bank transaction's number
     QString bnkTrnLnk;      // the receipt's and its line's link: bank-acctno-t-coy
+};
+
+// The customer receipts a deposit of the bank transactions screen takes (ui::ScreenContext::details
+// of the screen "Receipts into deposit"): the deposit and its account, and the receipts chosen.
+struct DepositReceipts {
+    QString tranNum;     // the deposit's number as typed
+    QString acctNo;
+    QString bankLink;    // the account's BANKLINK
+    QString lineLink;    // the deposit's line link, bank-acctno-ref-coy
+    QStringList chosen;  // given back: the receipts to post with the deposit
 };
 
 // The default narrative of a receipt's deposit: its pay method, a blank, "Payment for invoice "
