@@ -166,11 +166,4 @@ void TDebtorsMainForm::moveTo(int row)
         DBGrid1->setCurrentRow(row);
 }
 
-void openDebtorsView(int coyCode, QWidget* parent)
-{
-    TDebtorsMainForm form(parent);
-    form.iCoyCode = coyCode;
-    ui::showModal(form);
-}
-
 } // namespace debtors

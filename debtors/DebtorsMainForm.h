@@ -48,7 +48,4 @@ private:
     std::unique_ptr<db::KeysetList> rows_;
 };
 
-// Opens the view for the company, modally, beside `parent`.
-void openDebtorsView(int coyCode, QWidget* parent);
-
 } // namespace debtors

@@ -178,11 +178,4 @@ void TInvoicesMainForm::ExitBtnClick()
     close();
 }
 
-void openInvoicesView(int coyCode, QWidget* parent)
-{
-    TInvoicesMainForm form(parent);
-    form.iCoyCode = coyCode;
-    ui::showModal(form);
-}
-
 } // namespace debtors

@@ -47,7 +47,4 @@ protected:
     void listByTitle(const QString& orderField) override;
 };
 
-// Opens the view for the company, modally, beside `parent`.
-void openInvoicesView(int coyCode, QWidget* parent);
-
 } // namespace debtors

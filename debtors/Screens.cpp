@@ -1,7 +1,15 @@
 // The receivables screens the control panels open by name.
 #include "cashbook/ReceiptBanking.h"
 #include "debtors/CBClientPaytoDepositForm.h"
+#include "debtors/AgedDebtorsListForm.h"
+#include "debtors/BillInvoicePaymentForm.h"
+#include "debtors/ClientAgedDebtorsForm.h"
+#include "debtors/ClientCrDrForm.h"
 #include "debtors/ClientWriteOffsForm.h"
+#include "debtors/DebtorsMainForm.h"
+#include "debtors/InvoicesMainForm.h"
+#include "debtors/WriteOffLedgerForm.h"
+#include "invoicing/ScreenDetails.h"
 #include "debtors/PaymentsForm.h"
 #include "platform/ui/ScreenRegistry.h"
 
@@ -12,6 +20,37 @@ namespace {
 void registerScreens()
 {
     ui::registerCompanyForm<TPaymentsForm>(QStringLiteral("Invoice payments"));
+    ui::registerCompanyForm<TClientAgedDebtorsForm>(QStringLiteral("Debtors analysis"));
+    ui::registerCompanyForm<TAgedDebtorsListForm>(QStringLiteral("Statements"));
+    ui::registerCompanyForm<TDebtorsMainForm>(QStringLiteral("Unpaid invoices"));
+    ui::registerCompanyForm<TInvoicesMainForm>(QStringLiteral("Invoice operations"));
+    // A payment of the invoice `context.details` (an invoicing::CustomerInvoice).
+    ui::registerForm<TBillInvoicePaymentForm>(QStringLiteral("Pay invoice"), [](TBillInvoicePaymentForm& form, ui::ScreenContext& context) {
+        const auto& invoice = std::any_cast<const invoicing::CustomerInvoice&>(context.details);
+        form.iCoyCode = context.coyCode;
+        form.sClientName = invoice.cliName;
+        form.sInvoiceNo = invoice.invoiceNo;
+        form.sClientCode = invoice.cliCode;
+    });
+    // A write-off of the invoice `context.details` (an invoicing::CustomerInvoice).
+    ui::registerForm<TWriteOffLedgerForm>(QStringLiteral("Write off invoice"), [](TWriteOffLedgerForm& form, ui::ScreenContext& context) {
+        const auto& invoice = std::any_cast<const invoicing::CustomerInvoice&>(context.details);
+        form.iCoyCode = context.coyCode;
+        form.sClientCode = invoice.cliCode;
+        form.sInvoiceNo = invoice.invoiceNo;
+    });
+    // The credit and debit notes of the invoice `context.details` (an invoicing::CustomerInvoice,
+    // with the company's GST).
+    ui::registerForm<TClientCrDrForm>(QStringLiteral("Credit and debit notes"), [](TClientCrDrForm& form, ui::ScreenContext& context) {
+        const auto& invoice = std::any_cast<const invoicing::CustomerInvoice&>(context.details);
+        ui::captionFrom(form, context);
+        form.iCoyCode = context.coyCode;
+        form.sCliCode = invoice.cliCode;
+        form.sInvoiceNo = invoice.invoiceNo;
+        form.sInvCliCoy = invoice.invCliCoy;
+        form.bGSTEnabled = invoice.gstEnabled;
+        form.dGSTPercent = invoice.gstRate;
+    });
     // The customer receipts added to the deposit `context.details` (a cashbook::DepositReceipts):
     // `done` when the screen closed having added some, given back in its `chosen`.
     ui::registerScreen(QStringLiteral("Receipts into deposit"), typeid(TCBClientPaytoDepositForm), [](ui::ScreenContext& context) {

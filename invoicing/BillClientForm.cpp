@@ -23,14 +23,11 @@
 #include "customers/ImportCustomerForm.h"
 #include "company/LinkKeys.h"
 #include "customers/OpsViewClientForm.h"
-#include "debtors/BillInvoicePaymentForm.h"
-#include "debtors/ClientCrDrForm.h"
-#include "debtors/PaymentsForm.h"
-#include "debtors/WriteOffLedgerForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/ClientOrderForm.h"
 #include "invoicing/InvoiceNotesForm.h"
 #include "invoicing/Receivables.h"
+#include "invoicing/ScreenDetails.h"
 #include "jobs/QORJobsForm.h"
 #include "layouts/ClientInvoice.h"
 #include "platform/db/Connection.h"
@@ -649,32 +646,27 @@ void TBillClientForm::MaintainInvoicesBtnClick()
 
 void TBillClientForm::EnterPaymentsBtnClick()
 {
-    debtors::TPaymentsForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    ui::openScreen(QStringLiteral("Invoice payments"), this, iCoyCode);
 }
 
 void TBillClientForm::PayInvoiceBtnClick()
 {
     if (!mayPaySelectedInvoice())
         return;
-    debtors::TBillInvoicePaymentForm form(this);
-    form.iCoyCode = iCoyCode;
-    form.sClientName = NameLabel->text();
-    form.sInvoiceNo = QString::number(DebtorsGrid->currentValue(QStringLiteral("INVOICENO")).toLongLong());
-    form.sClientCode = CodeEdit->text().trimmed();
-    ui::showModal(form);
+    ui::ScreenContext payment(this, iCoyCode);
+    payment.details = CustomerInvoice{CodeEdit->text().trimmed(), NameLabel->text(),
+                                      QString::number(DebtorsGrid->currentValue(QStringLiteral("INVOICENO")).toLongLong())};
+    ui::openScreen(QStringLiteral("Pay invoice"), payment);
 }
 
 void TBillClientForm::WriteOffBtnClick()
 {
     if (!mayWriteOffSelectedInvoice())
         return;
-    debtors::TWriteOffLedgerForm form(this);
-    form.iCoyCode = iCoyCode;
-    form.sClientCode = CodeEdit->text().trimmed();
-    form.sInvoiceNo = QString::number(DebtorsGrid->currentValue(QStringLiteral("INVOICENO")).toLongLong());
-    ui::showModal(form);
+    ui::ScreenContext writeOff(this, iCoyCode);
+    writeOff.details = CustomerInvoice{CodeEdit->text().trimmed(), NameLabel->text(),
+                                       QString::number(DebtorsGrid->currentValue(QStringLiteral("INVOICENO")).toLongLong())};
+    ui::openScreen(QStringLiteral("Write off invoice"), writeOff);
 }
 
 void TBillClientForm::CreditsDebitsBtnClick()
@@ -682,22 +674,20 @@ void TBillClientForm::CreditsDebitsBtnClick()
     if (!mayEnterCreditOrDebit())
         return;
     const QString invoiceNo = QString::number(DebtorsGrid->currentValue(QStringLiteral("INVOICENO")).toLongLong());
-    debtors::TClientCrDrForm form(this);
-    form.setWindowTitle(QStringLiteral("Credit and Debit notes for invoice : ") + invoiceNo + QStringLiteral(" to ")
-                        + NameLabel->text());
-    form.iCoyCode = iCoyCode;
-    form.sCliCode = CodeEdit->text().trimmed();
-    form.sInvoiceNo = invoiceNo;
-    form.sInvCliCoy = DebtorsGrid->currentValue(QStringLiteral("INVCLILNK")).toString().trimmed();
+    ui::ScreenContext notes(this, iCoyCode);
+    notes.caption = QStringLiteral("Credit and Debit notes for invoice : ") + invoiceNo + QStringLiteral(" to ") + NameLabel->text();
+    CustomerInvoice invoice{CodeEdit->text().trimmed(), NameLabel->text(), invoiceNo,
+                            DebtorsGrid->currentValue(QStringLiteral("INVCLILNK")).toString().trimmed()};
     try {
         const company::CompanySettings company = company::companySettings(connection(), iCoyCode);
-        form.bGSTEnabled = company.gstEnabled;
-        form.dGSTPercent = company.rate;
+        invoice.gstEnabled = company.gstEnabled;
+        invoice.gstRate = company.rate;
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
         return;
     }
-    ui::showModal(form);
+    notes.details = invoice;
+    ui::openScreen(QStringLiteral("Credit and debit notes"), notes);
 }
 
 void TBillClientForm::QuotesBtnClick()

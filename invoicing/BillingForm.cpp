@@ -17,16 +17,12 @@
 #include "company/CompanySettings.h"
 #include "customers/ContactListForm.h"
 #include "customers/CustomerForm.h"
-#include "debtors/AgedDebtorsListForm.h"
-#include "debtors/BillInvoicePaymentForm.h"
-#include "debtors/ClientAgedDebtorsForm.h"
-#include "debtors/DebtorsMainForm.h"
-#include "debtors/InvoicesMainForm.h"
 #include "invoicing/BillClientForm.h"
 #include "invoicing/ForeignCurrenyForm.h"
 #include "invoicing/InvoiceClone.h"
 #include "invoicing/InvoiceSrchForm.h"
 #include "invoicing/RecInvoiceForm.h"
+#include "invoicing/ScreenDetails.h"
 #include "customers/InvoiceChangeClientForm.h"
 #include "invoicing/CBInvoiceDetailsForm.h"
 #include "invoicing/CBJCInvoiceDetailsForm.h"
@@ -54,6 +50,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScreenLayout.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/WriteFailure.h"
 #include "stock/StockItems.h"
 
@@ -299,11 +296,11 @@ TBillingForm::TBillingForm(QWidget* parent)
 
     // Other areas and the form's own buttons.
     NotesBtn = button(QStringLiteral("Invoice notes"), [this] { NotesBtnClick(); });
-    AnalysisBtn = button(QStringLiteral("Debtors analysis"), [this] { debtors::openAgedDebtorsReport(iCoyCode, this); });
+    AnalysisBtn = button(QStringLiteral("Debtors analysis"), [this] { ui::openScreen(QStringLiteral("Debtors analysis"), this, iCoyCode); });
     RecurringBtn = button(QStringLiteral("Recurring invoices"), [this] { RecurringBtnClick(); });
-    StatementsBtn = button(QStringLiteral("Statements"), [this] { debtors::openAgedDebtorsList(iCoyCode, this); });
-    UnpaidBtn = button(QStringLiteral("Review unpaid invoices"), [this] { debtors::openDebtorsView(iCoyCode, this); });
-    InvoiceOpsBtn = button(QStringLiteral("Invoice operations"), [this] { debtors::openInvoicesView(iCoyCode, this); });
+    StatementsBtn = button(QStringLiteral("Statements"), [this] { ui::openScreen(QStringLiteral("Statements"), this, iCoyCode); });
+    UnpaidBtn = button(QStringLiteral("Review unpaid invoices"), [this] { ui::openScreen(QStringLiteral("Unpaid invoices"), this, iCoyCode); });
+    InvoiceOpsBtn = button(QStringLiteral("Invoice operations"), [this] { ui::openScreen(QStringLiteral("Invoice operations"), this, iCoyCode); });
     CustomerOpsBtn = button(QStringLiteral("Customer operations"), [this] { CustomerOpsBtnClick(); });
     MaintainCustBtn = button(QStringLiteral("Maintain customers"), [this] { MaintainCustBtnClick(); });
     ExitBtn = button(QStringLiteral("Exit"), [this] { ExitBtnClick(); });
@@ -1368,12 +1365,9 @@ void TBillingForm::PayBtnClick()
         return;
     }
     if (!fullyPaid_) {
-        debtors::TBillInvoicePaymentForm form(this);
-        form.iCoyCode = iCoyCode;
-        form.sClientName = customerName_;
-        form.sInvoiceNo = shownNumber_;
-        form.sClientCode = sCliCode;
-        ui::showModal(form);
+        ui::ScreenContext payment(this, iCoyCode);
+        payment.details = CustomerInvoice{sCliCode, customerName_, shownNumber_};
+        ui::openScreen(QStringLiteral("Pay invoice"), payment);
     }
     showInvoice();
     showPaymentState();

@@ -15,7 +15,6 @@
 
 #include "company/CompanySettings.h"
 #include "customers/ClientListForm.h"
-#include "debtors/PaymentsForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/SetBillingForm.h"
@@ -33,6 +32,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/ScreenRegistry.h"
 
 namespace invoicing {
 
@@ -698,11 +698,7 @@ void TClientBillingForm::AdvSmoothButton3Click()
 void TClientBillingForm::AdvSmoothButton4Click()
 {
     const QString job = currentJobNo();
-    {
-        debtors::TPaymentsForm form(this);
-        form.iCoyCode = iCoyCode;
-        ui::showModal(form);
-    }
+    ui::openScreen(QStringLiteral("Invoice payments"), this, iCoyCode);
     openCustomerJobs();
     selectJob(job);
 }
