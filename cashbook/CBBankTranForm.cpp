@@ -1257,8 +1257,8 @@ void TCBBankTranForm::ReceiptsBtnClick()
     const qint64 ref = refNumber();
     const QString entry = entryLink(account_->bankCode, account_->acctNo, ref);
     ui::ScreenContext receipts(this, sActCoy.toInt());
-    receipts.caption = QStringLiteral("Adding payments to deposit for : ") + account_->bankCode + QLatin1Char('-') + account_->acctNo;
-    receipts.details = DepositReceipts{QString::number(ref), account_->acctNo, account_->bankLink, lineLink(entry, sActCoy.toInt()), {}};
+    receipts.details = DepositReceipts{QString::number(ref), account_->bankCode, account_->acctNo, account_->bankLink,
+                                       lineLink(entry, sActCoy.toInt()), {}};
     CancelBtn->setEnabled(false);
     ui::openScreen(QStringLiteral("Receipts into deposit"), receipts);
     const QStringList chosen = std::any_cast<const DepositReceipts&>(receipts.details).chosen;

@@ -28,6 +28,7 @@ struct ReceiptBanked {
 // of the screen "Receipts into deposit"): the deposit and its account, and the receipts chosen.
 struct DepositReceipts {
     QString tranNum;     // the deposit's number as typed
+    QString bankCode;    // the account's bank and number
     QString acctNo;
     QString bankLink;    // the account's BANKLINK
     QString lineLink;    // the deposit's line link, bank-acctno-ref-coy

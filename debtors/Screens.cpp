@@ -40,10 +40,11 @@ void registerScreens()
         form.sInvoiceNo = invoice.invoiceNo;
     });
     // The credit and debit notes of the invoice `context.details` (an invoicing::CustomerInvoice,
-    // with the company's GST).
+    // with the company's GST and the customer's name).
     ui::registerForm<TClientCrDrForm>(QStringLiteral("Credit and debit notes"), [](TClientCrDrForm& form, ui::ScreenContext& context) {
         const auto& invoice = std::any_cast<const invoicing::CustomerInvoice&>(context.details);
-        ui::captionFrom(form, context);
+        form.setWindowTitle(QStringLiteral("Credit and Debit notes for invoice : ") + invoice.invoiceNo
+                            + QStringLiteral(" to ") + invoice.cliName);
         form.iCoyCode = context.coyCode;
         form.sCliCode = invoice.cliCode;
         form.sInvoiceNo = invoice.invoiceNo;
@@ -56,7 +57,8 @@ void registerScreens()
     ui::registerScreen(QStringLiteral("Receipts into deposit"), typeid(TCBClientPaytoDepositForm), [](ui::ScreenContext& context) {
         auto& deposit = std::any_cast<cashbook::DepositReceipts&>(context.details);
         TCBClientPaytoDepositForm receipts(context.opener);
-        ui::captionFrom(receipts, context);
+        receipts.setWindowTitle(QStringLiteral("Adding payments to deposit for : ") + deposit.bankCode + QLatin1Char('-')
+                                + deposit.acctNo);
         receipts.iCoyCode = context.coyCode;
         receipts.sTranNum = deposit.tranNum;
         receipts.sAcctNo = deposit.acctNo;

@@ -675,7 +675,6 @@ void TBillClientForm::CreditsDebitsBtnClick()
         return;
     const QString invoiceNo = QString::number(DebtorsGrid->currentValue(QStringLiteral("INVOICENO")).toLongLong());
     ui::ScreenContext notes(this, iCoyCode);
-    notes.caption = QStringLiteral("Credit and Debit notes for invoice : ") + invoiceNo + QStringLiteral(" to ") + NameLabel->text();
     CustomerInvoice invoice{CodeEdit->text().trimmed(), NameLabel->text(), invoiceNo,
                             DebtorsGrid->currentValue(QStringLiteral("INVCLILNK")).toString().trimmed()};
     try {
