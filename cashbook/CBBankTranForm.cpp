@@ -1261,7 +1261,7 @@ void TCBBankTranForm::ReceiptsBtnClick()
                                        lineLink(entry, sActCoy.toInt()), {}};
     CancelBtn->setEnabled(false);
     ui::openScreen(QStringLiteral("Receipts into deposit"), receipts);
-    const QStringList chosen = std::any_cast<const DepositReceipts&>(receipts.details).chosen;
+    const QStringList chosen = ui::detailsOf<DepositReceipts>(receipts).chosen;
     if (receipts.done && !chosen.isEmpty()) {
         EntryChange change;
         change.receipts = chosen;

@@ -26,7 +26,7 @@ void registerScreens()
     ui::registerCompanyForm<TInvoicesMainForm>(QStringLiteral("Invoice operations"));
     // A payment of the invoice `context.details` (an invoicing::CustomerInvoice).
     ui::registerForm<TBillInvoicePaymentForm>(QStringLiteral("Pay invoice"), [](TBillInvoicePaymentForm& form, ui::ScreenContext& context) {
-        const auto& invoice = std::any_cast<const invoicing::CustomerInvoice&>(context.details);
+        const auto& invoice = ui::detailsOf<invoicing::CustomerInvoice>(context);
         form.iCoyCode = context.coyCode;
         form.sClientName = invoice.cliName;
         form.sInvoiceNo = invoice.invoiceNo;
@@ -34,7 +34,7 @@ void registerScreens()
     });
     // A write-off of the invoice `context.details` (an invoicing::CustomerInvoice).
     ui::registerForm<TWriteOffLedgerForm>(QStringLiteral("Write off invoice"), [](TWriteOffLedgerForm& form, ui::ScreenContext& context) {
-        const auto& invoice = std::any_cast<const invoicing::CustomerInvoice&>(context.details);
+        const auto& invoice = ui::detailsOf<invoicing::CustomerInvoice>(context);
         form.iCoyCode = context.coyCode;
         form.sClientCode = invoice.cliCode;
         form.sInvoiceNo = invoice.invoiceNo;
@@ -42,7 +42,7 @@ void registerScreens()
     // The credit and debit notes of the invoice `context.details` (an invoicing::CustomerInvoice,
     // with the company's GST and the customer's name).
     ui::registerForm<TClientCrDrForm>(QStringLiteral("Credit and debit notes"), [](TClientCrDrForm& form, ui::ScreenContext& context) {
-        const auto& invoice = std::any_cast<const invoicing::CustomerInvoice&>(context.details);
+        const auto& invoice = ui::detailsOf<invoicing::CustomerInvoice>(context);
         form.setWindowTitle(QStringLiteral("Credit and Debit notes for invoice : ") + invoice.invoiceNo
                             + QStringLiteral(" to ") + invoice.cliName);
         form.iCoyCode = context.coyCode;
@@ -55,7 +55,7 @@ void registerScreens()
     // The customer receipts added to the deposit `context.details` (a cashbook::DepositReceipts):
     // `done` when the screen closed having added some, given back in its `chosen`.
     ui::registerScreen(QStringLiteral("Receipts into deposit"), typeid(TCBClientPaytoDepositForm), [](ui::ScreenContext& context) {
-        auto& deposit = std::any_cast<cashbook::DepositReceipts&>(context.details);
+        auto& deposit = ui::detailsOf<cashbook::DepositReceipts>(context);
         TCBClientPaytoDepositForm receipts(context.opener);
         receipts.setWindowTitle(QStringLiteral("Adding payments to deposit for : ") + deposit.bankCode + QLatin1Char('-')
                                 + deposit.acctNo);

@@ -715,7 +715,7 @@ void TBillClientForm::OrdersGridDblClick()
     ui::ScreenContext order(this, iCoyCode);
     order.code = orders_ && !OrdersGrid->isEmpty() ? OrdersGrid->currentValue(QStringLiteral("ORDERNO")).toString().trimmed()
                                                    : QString();
-    ui::openScreen(QStringLiteral("Supplier order"), order);
+    ui::openScreen(QStringLiteral("Supplier order by number"), order);
 }
 
 void TBillClientForm::PrintInvoiceBtnClick()

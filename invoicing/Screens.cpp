@@ -30,11 +30,11 @@ void registerScreens()
         form.bBrowsing = false;
         form.sClientCode = context.code;
         form.sJobDesc = context.description;
-        form.sItemId = QString::number(std::any_cast<qint64>(context.details));
+        form.sItemId = QString::number(ui::detailsOf<qint64>(context));
     });
     // Billing the job card `context.details` (a jobs::CardBilling) from quick entry.
     ui::registerForm<TSetBillingForm>(QStringLiteral("Bill job card"), [](TSetBillingForm& form, ui::ScreenContext& context) {
-        const auto& billing = std::any_cast<const jobs::CardBilling&>(context.details);
+        const auto& billing = ui::detailsOf<jobs::CardBilling>(context);
         ui::captionFrom(form, context);
         form.iCoyCode = context.coyCode;
         form.sClientCoy = billing.card.clientCoy;
@@ -45,7 +45,7 @@ void registerScreens()
     // The invoice of the booking `context.details` (a jobs::BookingInvoice): `done` once the
     // invoice number was reserved and the screen shown.
     ui::registerScreen(QStringLiteral("Booking invoice"), typeid(TYUXGenerateInvoiceForm), [](ui::ScreenContext& context) {
-        auto& booking = std::any_cast<jobs::BookingInvoice&>(context.details);
+        auto& booking = ui::detailsOf<jobs::BookingInvoice>(context);
         TYUXGenerateInvoiceForm form(context.opener);
         form.iCoyCode = context.coyCode;
         if (!form.reserveInvoiceNumber())

@@ -17,7 +17,7 @@ void registerScreens()
     ui::registerCompanyForm<TEmplSchedForm>(QStringLiteral("Staff jobs"));
     // The work in progress of the job card `context.details` (a jobs::JobCardKey).
     ui::registerForm<TClientWIPRptForm>(QStringLiteral("Job WIP report"), [](TClientWIPRptForm& form, ui::ScreenContext& context) {
-        const auto& card = std::any_cast<const jobs::JobCardKey&>(context.details);
+        const auto& card = ui::detailsOf<jobs::JobCardKey>(context);
         form.iCoyCode = context.coyCode;
         form.sJobNo = card.jobNo;
         form.sClientCoy = card.clientCoy;

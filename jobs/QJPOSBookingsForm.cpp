@@ -888,7 +888,7 @@ void TQJPOSBookingsForm::InvoiceBtnClick()
     ui::openScreen(QStringLiteral("Booking invoice"), invoice);
     if (!invoice.done)
         return;
-    sInvNum = std::any_cast<const BookingInvoice&>(invoice.details).invNum;
+    sInvNum = ui::detailsOf<BookingInvoice>(invoice).invNum;
     readDay(id);
 }
 

@@ -22,7 +22,7 @@ void registerScreens()
         form.bFromStockHub = context.fromStockHub;
     });
     // The supplier order numbered `context.code` (empty: the orders screen as it opens).
-    ui::registerForm<TStockOrderForm>(QStringLiteral("Supplier order"), [](TStockOrderForm& form, ui::ScreenContext& context) {
+    ui::registerForm<TStockOrderForm>(QStringLiteral("Supplier order by number"), [](TStockOrderForm& form, ui::ScreenContext& context) {
         form.iCoyCode = context.coyCode;
         form.sStkOrder = context.code;
     });

@@ -18,6 +18,7 @@
 
 #include <any>
 #include <functional>
+#include <stdexcept>
 #include <typeindex>
 
 #include <QString>
@@ -48,8 +49,8 @@ struct ScreenContext {
     bool flag = false;          // a yes/no the opener decides (a setting the screen needs)
     int printerIndex = -1;      // the printer the opener took (-1: the default)
     // What a screen needs beyond the fields above, of the type its registration names (a value
-    // type of the lower of the two areas, or a plain number); the screen may give results back
-    // in it.
+    // type of the lower of the two areas, or a plain number), read with detailsOf; the screen
+    // may give results back in it.
     std::any details;
 
     // Given back by the screen.
@@ -58,6 +59,20 @@ struct ScreenContext {
 };
 
 using ScreenOpener = std::function<void(ScreenContext&)>;
+
+// The details of type `Details` the opener handed the screen; a default one (an empty record)
+// when it handed none. Details of another type are a programming error the screen refuses
+// (throws std::logic_error).
+template <class Details>
+Details& detailsOf(ScreenContext& context)
+{
+    if (!context.details.has_value())
+        context.details = Details{};
+    auto* details = std::any_cast<Details>(&context.details);
+    if (!details)
+        throw std::logic_error("the screen was handed details of another type");
+    return *details;
+}
 
 // Sets the caption the opener gave, if any.
 template <class Screen>
