@@ -1,6 +1,7 @@
 // The screens the hubs open by name: every registered name opens the form it was registered
 // with, on a real data folder, and a name nobody registered is refused.
 #include <algorithm>
+#include <any>
 #include <stdexcept>
 #include <typeindex>
 #include <vector>
@@ -85,6 +86,33 @@ TEST_F(ScreensByName, ANameRegisteredTwiceIsRefused)
 {
     EXPECT_THROW(ui::registerScreen(QStringLiteral("Supplier orders"), typeid(ui::DataForm), [](ui::ScreenContext&) {}),
                  std::logic_error);
+}
+
+// What an opener hands a screen beyond the usual fields: the screen reads the opener's details
+// and writes its results into them, reads an empty record when it was handed none, and refuses
+// details of another type rather than opening on an empty record.
+TEST_F(ScreensByName, DetailsReachTheScreenAndComeBack)
+{
+    struct Deposit {
+        QString tranNum;
+        QStringList chosen;
+    };
+    ui::ScreenContext handed(nullptr, 1);
+    handed.details = Deposit{QStringLiteral("17"), {}};
+    Deposit& read = ui::detailsOf<Deposit>(handed);
+    EXPECT_EQ(read.tranNum, QStringLiteral("17"));
+    read.chosen = {QStringLiteral("R1"), QStringLiteral("R2")};
+    EXPECT_EQ(std::any_cast<const Deposit&>(handed.details).chosen, (QStringList{QStringLiteral("R1"), QStringLiteral("R2")}));
+
+    ui::ScreenContext none(nullptr, 1);
+    EXPECT_TRUE(ui::detailsOf<Deposit>(none).tranNum.isEmpty());
+    ui::ScreenContext noNumber(nullptr, 1);
+    EXPECT_EQ(ui::detailsOf<qint64>(noNumber), 0);
+
+    ui::ScreenContext other(nullptr, 1);
+    other.details = qint64(5);
+    EXPECT_THROW(ui::detailsOf<Deposit>(other), std::logic_error);
+    EXPECT_EQ(std::any_cast<qint64>(other.details), 5);
 }
 
 } // namespace shell_tests
