@@ -236,4 +236,11 @@ void TAgedDebtorsListForm::moveTo(int row)
         DBGrid1->setCurrentRow(row);
 }
 
+void openAgedDebtorsList(int coyCode, QWidget* parent)
+{
+    TAgedDebtorsListForm form(parent);
+    form.iCoyCode = coyCode;
+    ui::showModal(form);
+}
+
 } // namespace debtors

@@ -69,4 +69,7 @@ private:
     std::unique_ptr<db::KeysetList> rows_;
 };
 
+// Opens the list for the company, modally, beside `parent`.
+void openAgedDebtorsList(int coyCode, QWidget* parent);
+
 } // namespace debtors

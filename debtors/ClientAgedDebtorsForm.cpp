@@ -36,4 +36,11 @@ report::Document TClientAgedDebtorsForm::runReport(db::Connection& connection, c
     return rep.build(connection);
 }
 
+void openAgedDebtorsReport(int coyCode, QWidget* parent)
+{
+    TClientAgedDebtorsForm form(parent);
+    form.iCoyCode = coyCode;
+    ui::showModal(form);
+}
+
 } // namespace debtors

@@ -17,4 +17,7 @@ protected:
     report::Document runReport(db::Connection& connection, const QString& runKey, const QDate& endDate) override;
 };
 
+// Opens the dialog for the company, modally, beside `parent`.
+void openAgedDebtorsReport(int coyCode, QWidget* parent);
+
 } // namespace debtors
