@@ -95,14 +95,8 @@ OWN_CONNECTIONS: set[str] = set()
 
 # Units that still reach another unit's form through its global pointer, and why. As above, the
 # list only shrinks.
-_ORDER_SATELLITES = "the stock order screen's satellites still work on its current order and line; they get them from the screen next"
 _HUB_SATELLITES = "the stock hub's satellites still work on the hub's current item; they get it from the hub next"
 FORM_POINTER_READERS = {
-    "purchasing/InvOrderForm": _ORDER_SATELLITES,
-    "purchasing/OrderBatchForm": _ORDER_SATELLITES,
-    "purchasing/OrderFullForm": _ORDER_SATELLITES,
-    "purchasing/OrderPickForm": _ORDER_SATELLITES,
-    "purchasing/SuppOrderDetailForm": _ORDER_SATELLITES,
     "stock/ComponentItemsForm": _HUB_SATELLITES,
     "stock/LongDescForm": _HUB_SATELLITES,
     "stock/NewPriceBreaksForm": _HUB_SATELLITES,
