@@ -11,8 +11,13 @@
 // several runs; each size runs in a process of its own so its peak memory is its own.
 //
 //   zrc-bench-money-road [--server] [--runs N] [--large N] [--parts screens,recurring,report,statements,openings]
-//                                                   (both sizes, SQLite and with --server also
-//                                                    a throw-away PostgreSQL server; the tables)
+//                        [--keep DIR]               (both sizes, SQLite and with --server also
+//                                                    a throw-away PostgreSQL server; the tables.
+//                                                    --keep: the larger folders, and the server,
+//                                                    are kept in DIR and measured again by the
+//                                                    next run naming it, without generating
+//                                                    them; such a folder holds the few receipts
+//                                                    and invoices earlier runs saved)
 //   zrc-bench-money-road --measure screens|recurring|report|statements|openings --folder DIR --rows N [--runs N]
 #include <algorithm>
 #include <array>
@@ -32,7 +37,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
@@ -931,12 +938,15 @@ int measure(const QString& what, const QString& folder, int rows)
 
 using Results = std::map<QString, double>;
 
-Results runChild(const QStringList& arguments)
+// `ok`, when asked: whether the run ended well.
+Results runChild(const QStringList& arguments, bool* ok = nullptr)
 {
     QProcess run;
     run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     run.start(QCoreApplication::applicationFilePath(), arguments);
     run.waitForFinished(-1);
+    if (ok)
+        *ok = run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
     Results values;
     for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
@@ -1080,6 +1090,7 @@ int main(int argc, char** argv)
     bool server = false;
     QStringList parts;  // of the table run: all when none are named
     int largeRows = 100000;  // the larger size (the tables' headings name 100 000)
+    QString keep;  // where folders are kept from run to run; empty: a temporary folder
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--measure" && i + 1 < argc)
@@ -1096,21 +1107,28 @@ int main(int argc, char** argv)
             largeRows = std::max(1000, std::atoi(argv[++i]));
         else if (arg == "--parts" && i + 1 < argc)
             parts = QString::fromLatin1(argv[++i]).split(QLatin1Char(','));
+        else if (arg == "--keep" && i + 1 < argc)
+            keep = QString::fromLocal8Bit(argv[++i]);
     }
     try {
         if (!what.isEmpty())
             return measure(what, folder, rows);
         QTemporaryDir temporary;
+        if (!keep.isEmpty())
+            QDir().mkpath(keep);
+        const QDir home(keep.isEmpty() ? temporary.path() : QDir(keep).absolutePath());
         std::unique_ptr<bench::ThrowAwayServer> pg;
         struct Engine {
             const char* name;
             QString small;
             QString large;
+            bool server = false;
         };
-        std::vector<Engine> engines{{"SQLite", temporary.filePath("sqlite-1000"), temporary.filePath("sqlite-100000")}};
+        const QString largeName = QString::number(largeRows);
+        std::vector<Engine> engines{{"SQLite", temporary.filePath("sqlite-1000"), home.filePath("sqlite-" + largeName)}};
         if (server) {
-            pg = std::make_unique<bench::ThrowAwayServer>(temporary.path());
-            engines.push_back({"PostgreSQL", pg->folder("zrc_road_1000"), pg->folder("zrc_road_100000")});
+            pg = std::make_unique<bench::ThrowAwayServer>(home.path(), !keep.isEmpty());
+            engines.push_back({"PostgreSQL", pg->folder("zrc_road_1000"), pg->folder("zrc_road_" + largeName, true), true});
         }
         const QString runsText = QString::number(runs);
         for (const Engine& engine : engines) {
@@ -1119,7 +1137,19 @@ int main(int argc, char** argv)
             for (const auto& [size, out] : {std::pair{1000, &small}, std::pair{largeRows, &large}}) {
                 const QString at = size == 1000 ? engine.small : engine.large;
                 const QStringList base{"--folder", at, "--rows", QString::number(size), "--runs", runsText};
-                runChild(QStringList{"--measure", "generate"} + base);
+                // A kept folder is generated once: its mark is written when it is whole.
+                const bool kept = !keep.isEmpty() && size != 1000;
+                const QString made = at + QStringLiteral(".made");
+                if (!kept || !QFile::exists(made)) {
+                    if (kept && !engine.server && QFile::exists(at))
+                        QDir(at).removeRecursively();  // a generation cut short
+                    else if (kept && engine.server)
+                        pg->folder(QFileInfo(at).fileName());  // its database made empty again
+                    bool generated = false;
+                    runChild(QStringList{"--measure", "generate"} + base, &generated);
+                    if (generated && kept)
+                        QFile(made).open(QIODevice::WriteOnly);
+                }
                 // The openings last: they leave every receipt waiting for banking.
                 for (const char* part : {"screens", "recurring", "report", "statements", "openings"}) {
                     if (QLatin1String(part) == QLatin1String("recurring") && size != 1000)
