@@ -66,8 +66,9 @@ public:
     ThrowAwayServer& operator=(const ThrowAwayServer&) = delete;
 
     // An empty database `database` on the server, named by a new folder of the same name. On a
-    // kept server, `again` hands out the one made by an earlier run as it is.
-    QString folder(const QString& database, bool again = false)
+    // kept server, `again` hands out the one made by an earlier run as it is, and `copyOf` makes
+    // it a copy of another database of the server (one made by an earlier run).
+    QString folder(const QString& database, bool again = false, const QString& copyOf = {})
     {
         if (kept_ && again && QFile::exists(db::detail::serverSettingsFile(QDir(temporary_).filePath(database))))
             return QDir(temporary_).filePath(database);
@@ -76,7 +77,8 @@ public:
         PGconn* conn = PQconnectdb(settings.connectionString().toUtf8().constData());
         if (kept_)
             PQclear(PQexec(conn, ("DROP DATABASE IF EXISTS " + database.toUtf8()).constData()));
-        PGresult* made = PQexec(conn, ("CREATE DATABASE " + database.toUtf8()).constData());
+        const QByteArray from = copyOf.isEmpty() ? QByteArray() : " TEMPLATE " + copyOf.toUtf8();
+        PGresult* made = PQexec(conn, ("CREATE DATABASE " + database.toUtf8() + from).constData());
         const bool ok = PQresultStatus(made) == PGRES_COMMAND_OK;
         const QString reason = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         PQclear(made);

@@ -16,8 +16,7 @@
 //                                                    --keep: the larger folders, and the server,
 //                                                    are kept in DIR and measured again by the
 //                                                    next run naming it, without generating
-//                                                    them; such a folder holds the few receipts
-//                                                    and invoices earlier runs saved)
+//                                                    them: each run measures a copy)
 //   zrc-bench-money-road --measure screens|recurring|report|statements|openings --folder DIR --rows N [--runs N]
 #include <algorithm>
 #include <array>
@@ -208,6 +207,28 @@ public:
         return n;
     }
     void exec(const std::string& sql) { rows(sql, {}); }
+    // The server's plan of `sql` prepared and run with `values` under a generic plan (the plan a
+    // statement kept by its session may settle on), one line per step; empty on SQLite.
+    std::string genericPlan(const std::string& sql, const std::vector<std::string>& values)
+    {
+        if (!server_)
+            return {};
+        rows(sql, values);  // prepared under its name
+        std::string arguments;
+        for (const std::string& v : values) {
+            char* literal = PQescapeLiteral(pg_, v.c_str(), v.size());
+            arguments += (arguments.empty() ? "" : ", ") + std::string(literal);
+            PQfreemem(literal);
+        }
+        PQclear(PQexec(pg_, "SET plan_cache_mode = force_generic_plan"));
+        PGresult* r = PQexec(pg_, ("EXPLAIN (COSTS OFF) EXECUTE " + names_[sql] + "(" + arguments + ")").c_str());
+        std::string plan;
+        for (int row = 0; row < PQntuples(r); ++row)
+            plan += std::string(PQgetvalue(r, row, 0)) + "\n";
+        PQclear(r);
+        PQclear(PQexec(pg_, "RESET plan_cache_mode"));
+        return plan;
+    }
     // A statement the server runs outside any transaction (VACUUM), by the simple protocol.
     void execPlain(const std::string& sql)
     {
@@ -722,13 +743,18 @@ void measureOpenings(const QString& folder, int rows)
         for (const auto& [from, to] : {std::pair{"?3", "?4"}, std::pair{"?2", "?3"}})
             if (const std::size_t at = condition.find(from); at != std::string::npos)
                 condition.replace(at, 2, to);
-        put(indexed ? "deposit.nomatch.bare" : "deposit.nomatch.walk", medianMs([&] {
-                bare.rows("SELECT INVOICENO, ROW_ID FROM TRANJOU WHERE COYCODE = ?1 AND BANKLINK = ?2 " + condition
-                              + "ORDER BY PAY_DATE, ROW_ID LIMIT 1",
-                          indexed && !server ? nothing : std::vector<std::string>(nothing.begin(), nothing.end() - 1));
-            }));
+        const std::vector<std::string> values =
+            indexed && !server ? nothing : std::vector<std::string>(nothing.begin(), nothing.end() - 1);
+        const std::string search = "SELECT INVOICENO, ROW_ID FROM TRANJOU WHERE COYCODE = ?1 AND BANKLINK = ?2 " + condition;
+        put(indexed ? "deposit.nomatch.bare" : "deposit.nomatch.walk",
+            medianMs([&] { bare.rows(search + "ORDER BY PAY_DATE, ROW_ID LIMIT 1", values); }));
+        // The same asked without the list's order: what the order itself costs.
+        if (indexed)
+            put("deposit.nomatch.unordered", medianMs([&] { bare.rows(search + "LIMIT 1", values); }));
+        if (indexed && server)
+            std::fprintf(stderr, "the deposit search at %d receipts under a generic plan:\n%s", rows,
+                         bare.genericPlan(search + "ORDER BY PAY_DATE, ROW_ID LIMIT 1", values).c_str());
     }
-    (void)rows;
 }
 
 // ---- The recurring run
@@ -1050,11 +1076,13 @@ void printTable(const char* engine, const Results& small, const Results& large)
     const auto depositBare = both("deposit.nomatch.bare");
     const auto depositWalk = both("deposit.nomatch.walk");
     const auto depositOpen = both("deposit.open");
+    const auto depositUnordered = both("deposit.nomatch.unordered");
     std::printf("deposit dialog, every receipt still to bank: opening %.3f / %.3f ms; invoice search, no match %.3f / %.3f ms "
-                "(processor %.3f / %.3f); bare through the trigram index %.3f / %.3f ms (processor %.3f / %.3f); "
-                "walking bare %.3f / %.3f ms\n",
+                "(processor %.3f / %.3f); bare through the trigram index %.3f / %.3f ms (processor %.3f / %.3f), "
+                "the same without the list's order %.3f / %.3f ms (processor %.3f / %.3f); walking bare %.3f / %.3f ms\n",
                 depositOpen[0], depositOpen[1], deposit[0], deposit[1], deposit[2], deposit[3], depositBare[0],
-                depositBare[1], depositBare[2], depositBare[3], depositWalk[0], depositWalk[1]);
+                depositBare[1], depositBare[2], depositBare[3], depositUnordered[0], depositUnordered[1], depositUnordered[2],
+                depositUnordered[3], depositWalk[0], depositWalk[1]);
     const double run = value(small, "recurring.run");
     std::printf("recurring run of %d invoices: %.1f ms; by hand, a transaction each: %.1f ms (%.2fx); all in one: %.1f ms "
                 "(%.2fx)\n",
@@ -1150,13 +1178,26 @@ int main(int argc, char** argv)
                     if (generated && kept)
                         QFile(made).open(QIODevice::WriteOnly);
                 }
+                // A kept folder stays as generated: a copy of it is measured (the parts write).
+                QStringList measured = base;
+                if (kept) {
+                    const QString name = QFileInfo(at).fileName() + QStringLiteral("_run");
+                    if (engine.server) {
+                        measured[1] = pg->folder(name, false, QFileInfo(at).fileName());
+                    } else {
+                        measured[1] = temporary.filePath(name);
+                        QDir().mkpath(measured[1]);
+                        for (const QString& file : QDir(at).entryList(QDir::Files))
+                            QFile::copy(QDir(at).filePath(file), QDir(measured[1]).filePath(file));
+                    }
+                }
                 // The openings last: they leave every receipt waiting for banking.
                 for (const char* part : {"screens", "recurring", "report", "statements", "openings"}) {
                     if (QLatin1String(part) == QLatin1String("recurring") && size != 1000)
                         continue;
                     if (!parts.isEmpty() && !parts.contains(QLatin1String(part)))
                         continue;
-                    const Results got = runChild(QStringList{"--measure", QString::fromLatin1(part)} + base);
+                    const Results got = runChild(QStringList{"--measure", QString::fromLatin1(part)} + measured);
                     out->insert(got.begin(), got.end());
                 }
             }
