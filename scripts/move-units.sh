@@ -23,10 +23,21 @@ test -d .git -o -f .git || { echo "not a git checkout: $(pwd)" >&2; exit 2; }
 MOVES='
 customers/JobNumbers|jobs/JobNumbers|customers|jobs
 customers/ServiceJobCards|jobs/ServiceJobCards|customers|jobs
+shell/ValidationForm|jobs/ValidationForm|shell|jobs
+shell/ChangeRatesForm|jobs/ChangeRatesForm|shell|jobs
+shell/RateEntryForm|jobs/RateEntryForm|shell|jobs
+shell/NewEmployeeForm|jobs/NewEmployeeForm|shell|jobs
+shell/CoyListForm|company/CoyListForm|shell|company
+shell/ActiveCoyForm|company/ActiveCoyForm|shell|company
+shell/CBValidationForm|company/CBValidationForm|shell|company
+shell/AcctDetForm|company/AcctDetForm|shell|company
+shell/AcctAudRptForm|company/AcctAudRptForm|shell|company
 '
 # The moved units' own tests follow them.
 TEST_MOVES='
 tests/customers/JobNumbersTest.cpp|tests/jobs/JobNumbersTest.cpp
+tests/shell/SettingsFormTest.cpp|tests/company/SettingsFormTest.cpp
+tests/shell/AccountPickListsTest.cpp|tests/company/AccountPickListsTest.cpp
 '
 
 move() {
