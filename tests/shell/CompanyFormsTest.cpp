@@ -330,6 +330,53 @@ TEST_F(WizardCompanyFormTest, FailedSaveIsSaidAndStaysEditing)
     }
 }
 
+// Two desks: what another workstation changed in the company row while this one edits it (its
+// phone number, and the invoice counter an invoice moved on) is never overwritten unseen, in
+// either editor. The save is refused naming what changed, the edit stays open with what was
+// typed; saving again, the change now seen, replaces it.
+TEST_F(WizardCompanyFormTest, AChangeFromAnotherDeskIsSaidBeforeItIsReplaced)
+{
+    const auto run = [this](shell::CompanyEditor& form, const char* what) {
+        SCOPED_TRACE(what);
+        setCompany({{"BUSNAME", "Name"}, {"PHONENO", "09 555 0100"}, {"LASTINV", 1500.0}});
+        dialogs.clear();
+        form.runShow();
+        form.EditBtnClick();
+        form.BusNameEdit->setText(QStringLiteral("Changed"));
+        auto other = db::Connection::openFolder(folder);
+        other->exec(QStringLiteral("UPDATE CBCNTRL SET PHONENO = '09 555 0199', LASTINV = 1501 WHERE COYCODE = 1"));
+        form.SaveBtnClick();
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        const QString said = dialogs.texts().first();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Another workstation changed this company"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Phone: now \"09 555 0199\""))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Last invoice number: now 1501"))) << said.toStdString();
+        EXPECT_TRUE(form.bEditing);
+        EXPECT_EQ(form.BusNameEdit->text(), QStringLiteral("Changed"));
+        EXPECT_EQ(company("BUSNAME").toString(), QStringLiteral("Name"));
+        EXPECT_EQ(company("PHONENO").toString(), QStringLiteral("09 555 0199"));
+        EXPECT_EQ(company("LASTINV").toInt(), 1501);
+
+        dialogs.clear();
+        form.SaveBtnClick();
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+        EXPECT_FALSE(form.bEditing);
+        EXPECT_EQ(company("BUSNAME").toString(), QStringLiteral("Changed"));
+        EXPECT_EQ(company("PHONENO").toString(), QStringLiteral("09 555 0100"));
+        EXPECT_EQ(company("LASTINV").toInt(), 1500);
+        EXPECT_EQ(form.BusNameEdit->text(), QStringLiteral("Changed"));
+        ASSERT_TRUE(form.runClose());
+    };
+    {
+        TCBCompanyForm wizard;
+        run(wizard, "the wizard's company form");
+    }
+    {
+        TQORControlForm workshop;
+        run(workshop, "the workshop's company control form");
+    }
+}
+
 TEST_F(WizardCompanyFormTest, ModuleTablesDecideWhichOptionsAreShownAndSaved)
 {
     folders.makeDataFolder({.withoutModules = {db::module::PointOfSale, db::module::Bookings}}, "bare");
