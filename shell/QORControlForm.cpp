@@ -283,8 +283,10 @@ void TQORControlForm::SaveBtnClick()
         e.lastInvoice = parseWholeNumber(LastInvEdit->text());
         e.gstRegistered = RegisteredCheck->isChecked();
         if (e.gstRegistered) {
-            const std::optional<sys::Percent> percent = sys::parsePercent(GstPercentEdit->text());
-            if (!percent)
+            // A blank rate is no rate: the number reader would take it for 0.
+            const QString typed = GstPercentEdit->text().trimmed();
+            const std::optional<sys::Percent> percent = sys::parsePercent(typed);
+            if (typed.isEmpty() || !percent)
                 throw std::invalid_argument("not a percent");
             e.gstNumber = GstNumberEdit->text();
             e.gstPercent = *percent;

@@ -146,6 +146,7 @@ TEST_F(WorkshopCompanyFormTest, BadInputIsRefusedWithItsMessageAndTheRecordKeeps
         {"Harbour", "12a", "15", SaveFailed},
         {"Harbour", "12.5", "15", SaveFailed},
         {"Harbour", "100", "fifteen", SaveFailed},
+        {"Harbour", "100", "  ", SaveFailed},
         {"   ", "100", "15", "You must enter a company code and name."},
     };
     for (const Case& c : cases) {
