@@ -28,6 +28,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/WriteFailure.h"
 
 namespace jobs {
 
@@ -509,7 +510,7 @@ bool TClientClockForm::saveEntry(double units, sys::Money cost, sys::Money charg
         bSaved = true;
         return true;
     } catch (const db::Error& e) {
-        ui::showError(QStringLiteral("The time could not be posted to the job: ") + QString::fromUtf8(e.what()));
+        ui::showWriteFailure(e, TimeNotPostedText);
         return false;
     }
 }
