@@ -15,9 +15,9 @@
 #include <QVBoxLayout>
 
 #include "company/CompanySettings.h"
-#include "customers/JobNumbers.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobListForm.h"
+#include "jobs/JobNumbers.h"
 #include "jobs/QuickEntryPosting.h"
 #include "jobs/WipLedgers.h"
 #include "platform/db/Connection.h"
@@ -296,7 +296,7 @@ void TClientClockForm::ClientCodeEditChange()
             JobDescLabel->setText(q.value(QStringLiteral("DESC")).toString().trimmed());
             sLinkCode = q.value(QStringLiteral("LINKCODE")).toString().trimmed();
             sCliCode = q.value(QStringLiteral("CLICODE")).toString().trimmed();
-            bJobOpen = customers::isJobCardOpen(q.value(QStringLiteral("JOBOPEN")));
+            bJobOpen = jobs::isJobCardOpen(q.value(QStringLiteral("JOBOPEN")));
             bValidClient = true;
         }
     } catch (const db::Error& e) {
