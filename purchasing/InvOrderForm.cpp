@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "company/AcctsListForm.h"
-#include "company/CBCashAccountForm.h"
 #include "platform/db/Error.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
@@ -147,13 +146,7 @@ void TInvOrderForm::CheckInvoiceAccount()
 
 void TInvOrderForm::AcctListBtnClick()
 {
-    company::TAcctsListForm accounts(this, company::accountFormOpener<company::TCBCashAccountForm>());
-    accounts.iCoyCode = iCoyCode;
-    accounts.sTranType = QStringLiteral("EXP");
-    accounts.SelectBtn->setEnabled(true);
-    ui::showModal(accounts);
-    if (accounts.bSelected)
-        AccountEdit->setText(accounts.CodeHolder);
+    company::pickLedgerAccount(this, iCoyCode, AccountEdit, {.tranType = QStringLiteral("EXP"), .addsAccounts = true});
 }
 
 void TInvOrderForm::SaveBtnClick()

@@ -389,5 +389,18 @@ TEST_F(CashEntries, ADomesticAccountKeepsOneLineNamingItsDomesticAccount)
     EXPECT_EQ(f->AccountDescLabel->text(), "Boat hire is a domestic account.");
 }
 
+// The account list button: looked at while browsing, chosen from while entering.
+TEST_F(CashEntries, TheAccountListFillsTheAccountOnlyWhileEntering)
+{
+    auto f = open();
+    add("400", 10.00);
+    f->runShow();
+    ASSERT_TRUE(f->browsing());
+    expectAccountButton(f->AccountEdit, f->AmountEdit, [&] { f->AccountListBtnClick(); }, false);
+    f->AddBtnClick();
+    ASSERT_FALSE(f->browsing());
+    expectAccountButton(f->AccountEdit, f->AmountEdit, [&] { f->AccountListBtnClick(); }, true);
+}
+
 } // namespace
 } // namespace cashbook_tests
