@@ -1466,13 +1466,11 @@ void TBankMainForm::lookUpRecurring(const QObject* typed)
 
 void TBankMainForm::PurposeListBtnClick()
 {
-    company::TAcctsListForm list(this);
-    list.iCoyCode = iRecCoyCode;
-    list.sTranType = DepositRadio->isChecked() ? QStringLiteral("INC") : QStringLiteral("EXP");
-    list.SelectBtn->setEnabled(!bBrowsing);
-    ui::showModal(list);
-    if (list.bSelected && !bBrowsing && !list.CodeHolder.isEmpty())
-        PurposeEdit->setText(list.CodeHolder.trimmed());
+    const std::optional<QString> code = company::chooseLedgerAccount(
+        this, iRecCoyCode,
+        {.tranType = DepositRadio->isChecked() ? QStringLiteral("INC") : QStringLiteral("EXP"), .choosing = !bBrowsing});
+    if (code && !code->isEmpty())
+        PurposeEdit->setText(code->trimmed());
 }
 
 void TBankMainForm::RecBankListBtnClick()

@@ -885,16 +885,11 @@ void TCBBankTranForm::DestListBtnClick()
 
 void TCBBankTranForm::PurposeListBtnClick()
 {
-    company::TAcctsListForm list(this);
     const BankEntryType type = entryType();
-    list.sTranType = type == BankEntryType::Deposit || type == BankEntryType::Interest ? QStringLiteral("INC")
-                                                                                       : QStringLiteral("EXP");
-    list.iCoyCode = sActCoy.toInt();
-    if (list.SelectBtn)
-        list.SelectBtn->setEnabled(!bBrowsing);
-    if (ui::showModal(list) != QDialog::Accepted || bBrowsing)
+    const QString tranType = type == BankEntryType::Deposit || type == BankEntryType::Interest ? QStringLiteral("INC")
+                                                                                               : QStringLiteral("EXP");
+    if (!company::pickLedgerAccount(this, sActCoy.toInt(), PurposeEdit, {.tranType = tranType, .choosing = !bBrowsing}))
         return;
-    PurposeEdit->setText(list.CodeHolder);
     if (!PurposeEdit->text().isEmpty())
         NarrativeEdit->setFocus();
 }

@@ -18,6 +18,7 @@
 #include "cashbook/CashEntries.h"
 #include "cashbook/CashLinePanel.h"
 #include "cashbook/FormLook.h"
+#include "company/AcctsListForm.h"
 #include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -470,7 +471,7 @@ void TCBCashTranForm::InvoiceEditChange()
 
 void TCBCashTranForm::AccountListBtnClick()
 {
-    if (const auto code = chooseLedgerAccount(this, iCoyCode, !browsing()))
+    if (const auto code = company::chooseLedgerAccount(this, iCoyCode, {.choosing = !browsing()}))
         AccountEdit->setText(*code);
 }
 

@@ -17,6 +17,7 @@
 #include "cashbook/CashLines.h"
 #include "cashbook/EntryDetails.h"
 #include "cashbook/FormLook.h"
+#include "company/AcctsListForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
@@ -240,7 +241,7 @@ void TCBCshEditForm::ZeroRatedCheckClick()
 
 void TCBCshEditForm::PurposeListBtnClick()
 {
-    if (const auto code = chooseLedgerAccount(this, iCoyCode, editing()))
+    if (const auto code = company::chooseLedgerAccount(this, iCoyCode, {.choosing = editing()}))
         PurposeEdit->setText(*code);
 }
 

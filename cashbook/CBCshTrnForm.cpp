@@ -19,6 +19,7 @@
 #include "cashbook/CashLinePanel.h"
 #include "cashbook/CashLines.h"
 #include "cashbook/FormLook.h"
+#include "company/AcctsListForm.h"
 #include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -505,7 +506,7 @@ QString TCBCshTrnForm::companyName()
 
 void TCBCshTrnForm::PurposeListBtnClick()
 {
-    if (const auto code = chooseLedgerAccount(this, sActCoy.toInt(), !browsing()))
+    if (const auto code = company::chooseLedgerAccount(this, sActCoy.toInt(), {.choosing = !browsing()}))
         PurposeEdit->setText(*code);
 }
 

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "company/AcctsListForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
@@ -86,18 +85,6 @@ std::optional<qint64> saveEnteredCashLine(const CashLineBoxes& boxes, int coyCod
         return std::nullopt;
     }
     return saved.id;
-}
-
-std::optional<QString> chooseLedgerAccount(ui::Form* parent, int coyCode, bool choosing)
-{
-    company::TAcctsListForm list(parent);
-    list.iCoyCode = coyCode;
-    list.sTranType = QStringLiteral("BOTH");
-    list.SelectBtn->setEnabled(choosing);
-    ui::showModal(list);
-    if (list.result() == QDialog::Accepted && list.bSelected && choosing)
-        return list.CodeHolder;
-    return std::nullopt;
 }
 
 std::optional<QString> chooseSupplier(ui::Form* parent, int coyCode, const QString& businessName)

@@ -72,9 +72,6 @@ std::optional<qint64> saveEnteredCashLine(const CashLineBoxes& boxes, int coyCod
                                           const std::function<CashLinePosted(const CashLineEntry&)>& post,
                                           const QString& locked);
 
-// The company's ledger accounts, to choose from while `choosing` (else only to look at); the
-// account chosen.
-std::optional<QString> chooseLedgerAccount(ui::Form* parent, int coyCode, bool choosing);
 // The company's suppliers with "Select"; the supplier chosen.
 std::optional<QString> chooseSupplier(ui::Form* parent, int coyCode, const QString& businessName);
 

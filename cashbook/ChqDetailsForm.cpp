@@ -195,13 +195,7 @@ void TChqDetailsForm::DetAmtEditChange()
 
 void TChqDetailsForm::PurposeListBtnClick()
 {
-    company::TAcctsListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.sTranType = QStringLiteral("EXP");
-    list.SelectBtn->setEnabled(true);
-    ui::showModal(list);
-    if (list.result() == QDialog::Accepted && list.bSelected)
-        PurposeEdit->setText(list.CodeHolder);
+    company::pickLedgerAccount(this, iCoyCode, PurposeEdit, {.tranType = QStringLiteral("EXP")});
 }
 
 void TChqDetailsForm::InvoiceBtnClick()

@@ -1,7 +1,10 @@
 // The ledger account pick list.
 #include "company/AcctsListForm.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+
+#include "company/CBCashAccountForm.h"
 
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -69,6 +72,26 @@ void TAcctsListForm::NewButtonClick()
     if (newAccount_)
         newAccount_(this, iCoyCode);
     // Returning from the account form activates the list again, which reads the rows afresh.
+}
+
+std::optional<QString> chooseLedgerAccount(QWidget* parent, int coyCode, const LedgerAccountPick& pick)
+{
+    TAcctsListForm list(parent, pick.addsAccounts ? accountFormOpener<TCBCashAccountForm>() : NewAccountOpener{});
+    list.iCoyCode = coyCode;
+    list.sTranType = pick.tranType;
+    list.SelectBtn->setEnabled(pick.choosing);
+    // Only "Select" accepts the list, and only with a row chosen.
+    if (ui::showModal(list) == QDialog::Accepted && list.bSelected && pick.choosing)
+        return list.CodeHolder;
+    return std::nullopt;
+}
+
+bool pickLedgerAccount(QWidget* parent, int coyCode, QLineEdit* box, const LedgerAccountPick& pick)
+{
+    const std::optional<QString> code = chooseLedgerAccount(parent, coyCode, pick);
+    if (code)
+        box->setText(*code);
+    return code.has_value();
 }
 
 } // namespace company

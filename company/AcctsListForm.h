@@ -1,12 +1,17 @@
 // The ledger account pick list: the company's accounts, re-sorted by clicking the titles,
 // with "New Acct." to add one where the opener allows it, by handing in the account form:
 //     TAcctsListForm list(this, accountFormOpener<company::TCBCashAccountForm>());
+// Screens open it through the one look-up below, which says what the choice returns:
+//     if (auto code = chooseLedgerAccount(this, iCoyCode, {.tranType = "EXP", .choosing = editing()}))
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PickList.h"
+
+class QLineEdit;
 
 namespace company {
 
@@ -54,5 +59,20 @@ private:
     QString orderField_ = QStringLiteral("ACCTCODE");
     bool descending_ = true;
 };
+
+// How a screen opens the ledger account list.
+struct LedgerAccountPick {
+    QString tranType = QStringLiteral("BOTH");  // "INC", "EXP" or "BOTH", handed to the list as sTranType
+    bool choosing = true;                       // "Select" offered; without it the list is only looked at
+    bool addsAccounts = false;                  // "New Acct." adds one through the chart of accounts form
+};
+
+// Shows the ledger accounts of company `coyCode` modally over `parent` (every account, whatever
+// the type asked for); the ACCTCODE chosen, nullopt when the list was closed without a choice
+// (Close, Escape) or was only looked at.
+std::optional<QString> chooseLedgerAccount(QWidget* parent, int coyCode, const LedgerAccountPick& pick = {});
+// The same look-up for a code box: the code chosen goes into `box`, which keeps what it held when
+// none was chosen. Whether a code was chosen.
+bool pickLedgerAccount(QWidget* parent, int coyCode, QLineEdit* box, const LedgerAccountPick& pick = {});
 
 } // namespace company

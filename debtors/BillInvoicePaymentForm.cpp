@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "company/AcctsListForm.h"
-#include "company/CBCashAccountForm.h"
 #include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -189,13 +188,7 @@ void TBillInvoicePaymentForm::AmountEditChange()
 
 void TBillInvoicePaymentForm::AccountListBtnClick()
 {
-    company::TAcctsListForm list(this, company::accountFormOpener<company::TCBCashAccountForm>());
-    list.iCoyCode = iCoyCode;
-    list.sTranType = QStringLiteral("INC");
-    list.SelectButton->setEnabled(true);
-    ui::showModal(list);
-    if (list.bSelected)
-        AccountEdit->setText(list.CodeHolder);
+    company::pickLedgerAccount(this, iCoyCode, AccountEdit, {.tranType = QStringLiteral("INC"), .addsAccounts = true});
 }
 
 void TBillInvoicePaymentForm::SaveBtnClick()

@@ -44,7 +44,6 @@
 #include "purchasing/Payables.h"
 #include "purchasing/SupplierChargesForm.h"
 #include "purchasing/SupplierViewForm.h"
-#include "company/CBCashAccountForm.h"
 
 namespace debtors {
 
@@ -715,7 +714,8 @@ void TCBClientPaytoDepositForm::InvoiceListBtnClick()
 
 void TCBClientPaytoDepositForm::AccountListBtnClick()
 {
-    if (const std::optional<QString> code = pickIncomeAccount(this, iCoyCode, !browsing()))
+    if (const std::optional<QString> code = company::chooseLedgerAccount(
+            this, iCoyCode, {.tranType = QStringLiteral("INC"), .choosing = !browsing(), .addsAccounts = true}))
         AccountEdit->setText(*code);
 }
 

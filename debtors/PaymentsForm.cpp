@@ -1059,7 +1059,8 @@ void TPaymentsForm::InvoiceListBtnClick()
 
 void TPaymentsForm::AccountListBtnClick()
 {
-    if (const std::optional<QString> code = pickIncomeAccount(this, iCoyCode, !browsing())) {
+    if (const std::optional<QString> code = company::chooseLedgerAccount(
+            this, iCoyCode, {.tranType = QStringLiteral("INC"), .choosing = !browsing(), .addsAccounts = true})) {
         AccountEdit->setText(*code);
         accountLookup(false);
     }

@@ -11,8 +11,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "company/AcctsListForm.h"
-#include "company/CBCashAccountForm.h"
 #include "customers/ClientListForm.h"
 #include "invoicing/ClientInvoiceListForm.h"
 #include "platform/system/Clock.h"
@@ -234,17 +232,6 @@ std::optional<QString> pickInvoice(QWidget* opener, int coyCode, bool customer, 
     list.setWindowTitle(QStringLiteral("Invoice list for :  ") + payer + QLatin1Char(' ') + payerName);
     list.SelectButton->setEnabled(selecting);
     // The list is chosen from by its Select, which accepts it.
-    if (ui::showModal(list) == QDialog::Accepted && list.bSelected && selecting)
-        return list.CodeHolder;
-    return std::nullopt;
-}
-
-std::optional<QString> pickIncomeAccount(QWidget* opener, int coyCode, bool selecting)
-{
-    company::TAcctsListForm list(opener, company::accountFormOpener<company::TCBCashAccountForm>());
-    list.iCoyCode = coyCode;
-    list.sTranType = QStringLiteral("INC");
-    list.SelectBtn->setEnabled(selecting);
     if (ui::showModal(list) == QDialog::Accepted && list.bSelected && selecting)
         return list.CodeHolder;
     return std::nullopt;

@@ -129,7 +129,5 @@ std::optional<QString> pickPayer(QWidget* opener, int coyCode, bool customer, bo
 // asked for one first.
 std::optional<QString> pickInvoice(QWidget* opener, int coyCode, bool customer, const QString& payer,
                                    const QString& payerName, bool selecting);
-// An income account of the ledger.
-std::optional<QString> pickIncomeAccount(QWidget* opener, int coyCode, bool selecting);
 
 } // namespace debtors

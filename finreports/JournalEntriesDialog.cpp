@@ -123,14 +123,8 @@ void JournalEntriesDialog::auditClicked()
 // Without a department the company's accounts; with one, the accounts offered for it.
 QString JournalEntriesDialog::pickAccount(QWidget* owner, int coyCode)
 {
-    if (!CheckBox1->isChecked()) {
-        company::TAcctsListForm list(owner);
-        list.iCoyCode = coyCode;
-        list.sTranType = QStringLiteral("BOTH");
-        list.SelectBtn->setEnabled(true);
-        ui::showModal(list);
-        return list.result() == QDialog::Accepted && list.bSelected ? list.CodeHolder : QString();
-    }
+    if (!CheckBox1->isChecked())
+        return company::chooseLedgerAccount(owner, coyCode).value_or(QString());
     company::TDeptAcctListForm list(owner);
     list.iCoycode = coyCode;
     list.sTypeCode = QStringLiteral("BOTH");

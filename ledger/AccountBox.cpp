@@ -6,9 +6,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "company/AcctsListForm.h"
-#include "platform/ui/Dialogs.h"
-
 namespace ledger {
 
 QHBoxLayout* labelRow(QLineEdit* box, QToolButton* list, QLabel* label)
@@ -18,16 +15,6 @@ QHBoxLayout* labelRow(QLineEdit* box, QToolButton* list, QLabel* label)
     row->addWidget(list);
     row->addWidget(label, 1);
     return row;
-}
-
-void pickLedgerAccount(QWidget* parent, int coyCode, const QString& tranType, QLineEdit* box)
-{
-    company::TAcctsListForm list(parent);
-    list.iCoyCode = coyCode;
-    list.sTranType = tranType;
-    list.SelectBtn->setEnabled(true);
-    if (ui::showModal(list) == QDialog::Accepted && list.bSelected)
-        box->setText(list.CodeHolder);
 }
 
 } // namespace ledger

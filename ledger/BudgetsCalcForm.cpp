@@ -610,16 +610,12 @@ void TBudgetsCalcForm::BusPlanBtnClick()
 
 void TBudgetsCalcForm::AcctListBtnClick()
 {
-    company::TAcctsListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.sTranType = QStringLiteral("BOTH");
-    list.SelectBtn->setEnabled(true);
-    ui::showModal(list);
-    if (list.result() != QDialog::Accepted || !list.bSelected)
+    const std::optional<QString> code = company::chooseLedgerAccount(this, iCoyCode);
+    if (!code)
         return;
     const QString full = connection()
                              .scalar(QStringLiteral("SELECT FULLCODE FROM CBACCDET WHERE COYCODE = ? AND ACCTCODE = ?"),
-                                     {QString::number(iCoyCode), list.CodeHolder})
+                                     {QString::number(iCoyCode), *code})
                              .toString();
     const int index = accountCodes_.indexOf(full);
     if (index >= 0)

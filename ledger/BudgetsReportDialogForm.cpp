@@ -20,12 +20,7 @@ namespace {
 ui::CodeTable budgetCodes()
 {
     const auto pick = [](QWidget* owner, int coyCode) {
-        company::TAcctsListForm list(owner);
-        list.iCoyCode = coyCode;
-        list.sTranType = QStringLiteral("BOTH");
-        list.SelectBtn->setEnabled(true);
-        ui::showModal(list);
-        return list.result() == QDialog::Accepted && list.bSelected ? list.CodeHolder : QString();
+        return company::chooseLedgerAccount(owner, coyCode).value_or(QString());
     };
     return {QStringLiteral("CBBUDCNTR"), QStringLiteral("BUDGCODE"), QStringLiteral("DESCR"), QStringLiteral("COYCODE"),
             QStringLiteral("Account Code"), pick};

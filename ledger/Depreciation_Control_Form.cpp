@@ -270,13 +270,7 @@ void TDepreciation_Control_Form::SaleEditChange()
 
 void TDepreciation_Control_Form::pickAccount(QLineEdit* box, const QString& tranType)
 {
-    company::TAcctsListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.sTranType = tranType;
-    list.SelectBtn->setEnabled(isEditing());
-    ui::showModal(list);
-    if (isEditing() && list.result() == QDialog::Accepted && list.bSelected)
-        box->setText(list.CodeHolder);
+    company::pickLedgerAccount(this, iCoyCode, box, {.tranType = tranType, .choosing = isEditing()});
 }
 
 void TDepreciation_Control_Form::PurchListBtnClick()

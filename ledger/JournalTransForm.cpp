@@ -16,6 +16,7 @@
 #include "cashbook/CBCashTranForm.h"
 #include "cashbook/CashBook.h"
 #include "cashbook/FormLook.h"
+#include "company/AcctsListForm.h"
 #include "company/CompanySettings.h"
 #include "ledger/Depreciation_Control_Form.h"
 #include "ledger/JournalListForm.h"
@@ -516,7 +517,7 @@ void TJournalTransForm::TypeClick()
 
 void TJournalTransForm::AcctListBtnClick()
 {
-    pickLedgerAccount(this, iCoyCode, QStringLiteral("BOTH"), AcctEdit);
+    company::pickLedgerAccount(this, iCoyCode, AcctEdit);
 }
 
 void TJournalTransForm::SaveBtnClick()

@@ -14,6 +14,7 @@
 
 #include "cashbook/CashBook.h"
 #include "cashbook/FormLook.h"
+#include "company/AcctsListForm.h"
 #include "company/CompanySettings.h"
 #include "ledger/AccountBox.h"
 #include "ledger/Journals.h"
@@ -196,12 +197,12 @@ void TJournal_Control_Form::TaxEditChange()
 
 void TJournal_Control_Form::LoanListBtnClick()
 {
-    pickLedgerAccount(this, iCoyCode, QStringLiteral("INC"), LoanEdit);
+    company::pickLedgerAccount(this, iCoyCode, LoanEdit, {.tranType = QStringLiteral("INC")});
 }
 
 void TJournal_Control_Form::TaxListBtnClick()
 {
-    pickLedgerAccount(this, iCoyCode, QStringLiteral("EXP"), TaxEdit);
+    company::pickLedgerAccount(this, iCoyCode, TaxEdit, {.tranType = QStringLiteral("EXP")});
 }
 
 void TJournal_Control_Form::NewBtnClick()

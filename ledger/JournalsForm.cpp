@@ -12,6 +12,7 @@
 
 #include "cashbook/CashBook.h"
 #include "cashbook/FormLook.h"
+#include "company/AcctsListForm.h"
 #include "company/CompanySettings.h"
 #include "ledger/AccountBox.h"
 #include "ledger/Journals.h"
@@ -221,12 +222,12 @@ void TJournalsForm::CrEditChange()
 
 void TJournalsForm::DrListBtnClick()
 {
-    pickLedgerAccount(this, iCoyCode, QStringLiteral("BOTH"), DrEdit);
+    company::pickLedgerAccount(this, iCoyCode, DrEdit);
 }
 
 void TJournalsForm::CrListBtnClick()
 {
-    pickLedgerAccount(this, iCoyCode, QStringLiteral("BOTH"), CrEdit);
+    company::pickLedgerAccount(this, iCoyCode, CrEdit);
 }
 
 void TJournalsForm::NewBtnClick()

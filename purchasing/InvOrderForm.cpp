@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "company/AcctsListForm.h"
-#include "company/CBCashAccountForm.h"
 #include "platform/db/Error.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
@@ -146,13 +145,7 @@ void TInvOrderForm::CheckInvoiceAccount()
 
 void TInvOrderForm::AcctListBtnClick()
 {
-    company::TAcctsListForm accounts(this, company::accountFormOpener<company::TCBCashAccountForm>());
-    accounts.iCoyCode = order.coyCode;
-    accounts.sTranType = QStringLiteral("EXP");
-    accounts.SelectBtn->setEnabled(true);
-    ui::showModal(accounts);
-    if (accounts.bSelected)
-        AccountEdit->setText(accounts.CodeHolder);
+    company::pickLedgerAccount(this, order.coyCode, AccountEdit, {.tranType = QStringLiteral("EXP"), .addsAccounts = true});
 }
 
 void TInvOrderForm::SaveBtnClick()

@@ -38,7 +38,6 @@
 #include "purchasing/SupplierChargesForm.h"
 #include "purchasing/SuppRptDiaForm.h"
 #include "purchasing/SupplierViewForm.h"
-#include "company/CBCashAccountForm.h"
 #include "company/DeptViewForm.h"
 #include "company/LedgerAccounts.h"
 
@@ -1003,17 +1002,13 @@ void TSuppChargesForm::AccountEditChange()
 
 void TSuppChargesForm::AcctListBtnClick()
 {
-    company::TAcctsListForm accounts(this, company::accountFormOpener<company::TCBCashAccountForm>());
-    accounts.iCoyCode = iCoyCode;
-    accounts.sTranType = QStringLiteral("EXP");
-    accounts.SelectBtn->setEnabled(lineMode_->changing());
     setTimerRunning(false);
-    ui::showModal(accounts);
+    const bool chosen = company::pickLedgerAccount(
+        this, iCoyCode, AccountEdit,
+        {.tranType = QStringLiteral("EXP"), .choosing = lineMode_->changing(), .addsAccounts = true});
     setTimerRunning(true);
-    if (accounts.bSelected && lineMode_->changing()) {
-        AccountEdit->setText(accounts.CodeHolder);
+    if (chosen)
         NarrativeEdit->setFocus();
-    }
 }
 
 void TSuppChargesForm::LineChargeEditChange()

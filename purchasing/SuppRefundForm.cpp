@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include "company/AcctsListForm.h"
-#include "company/CBCashAccountForm.h"
 #include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -462,13 +461,8 @@ void TSuppRefundForm::InvListBtnClick()
 
 void TSuppRefundForm::AcctListBtnClick()
 {
-    company::TAcctsListForm accounts(this, company::accountFormOpener<company::TCBCashAccountForm>());
-    accounts.iCoyCode = iCoyCode;
-    accounts.sTranType = QStringLiteral("INC");
-    accounts.SelectBtn->setEnabled(mode_->changing());
-    ui::showModal(accounts);
-    if (accounts.bSelected && mode_->changing())
-        AcctEdit->setText(accounts.CodeHolder);
+    company::pickLedgerAccount(this, iCoyCode, AcctEdit,
+                               {.tranType = QStringLiteral("INC"), .choosing = mode_->changing(), .addsAccounts = true});
 }
 
 void TSuppRefundForm::NewBtnClick()

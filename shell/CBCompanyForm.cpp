@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "company/AcctsListForm.h"
-#include "company/CBCashAccountForm.h"
 #include "company/CompanyControl.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
@@ -197,12 +196,10 @@ void TCBCompanyForm::IncDefaultLookupBtnClick()
 {
     if (!hasRecord())
         return;
-    company::TAcctsListForm list(this, company::accountFormOpener<company::TCBCashAccountForm>());
-    list.iCoyCode = int(control()->asInt(QStringLiteral("COYCODE")));
-    list.sTranType = QStringLiteral("INC");
-    ui::showModal(list);
-    if (!list.CodeHolder.isEmpty())
-        IncDefaultEdit->setText(list.CodeHolder);
+    const std::optional<QString> code = company::chooseLedgerAccount(
+        this, int(control()->asInt(QStringLiteral("COYCODE"))), {.tranType = QStringLiteral("INC"), .addsAccounts = true});
+    if (code && !code->isEmpty())
+        IncDefaultEdit->setText(*code);
 }
 
 void TCBCompanyForm::IncDefaultChange()

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 #include <QDate>
@@ -25,6 +26,7 @@
 #include "purchasing/Payables.h"
 #include "support/Balances.h"
 #include "support/DataFixture.h"
+#include "support/AccountList.h"
 #include "support/Rows.h"
 
 // QString in the failures of these tests.
@@ -95,6 +97,36 @@ protected:
     }
 
     testing_support::Rows rows() { return testing_support::Rows(*connection); }
+
+    // The account list button of a cash line as the user works it, the screen entering a line
+    // (`choosing`) or browsing: every account of the company offered, the code chosen put into
+    // `box` only while entering, the amount typed in `typed` kept (the narrative is
+    // the account's to propose), Escape leaving the box as it was.
+    void expectAccountButton(QLineEdit* box, QLineEdit* typed, const std::function<void()>& listButton, bool choosing)
+    {
+        testing_support::AccountListScript& list = accountList_;
+        if (!accountListAnswered_)
+            list.answerOn(dialogs);  // the scripted dialogs answer a class by its first handler
+        accountListAnswered_ = true;
+        list.shown = 0;
+        const QString before = box->text();
+        typed->setText("12.50");
+        list.next = "6200";
+        listButton();
+        EXPECT_EQ(list.shown, 1);
+        EXPECT_EQ(list.seen.codes, (QStringList{"6200", "6100", "440", "430", "420", "410", "400"}));
+        EXPECT_EQ(list.seen.tranType, "BOTH");
+        EXPECT_EQ(list.seen.selectOffered, choosing);
+        EXPECT_FALSE(list.seen.newOffered);
+        EXPECT_EQ(box->text(), choosing ? "6200" : before);
+        EXPECT_EQ(typed->text(), "12.50");
+        list.next.clear();
+        box->setText("440");
+        listButton();
+        EXPECT_EQ(box->text(), "440");
+    }
+    testing_support::AccountListScript accountList_;
+    bool accountListAnswered_ = false;
 
     void addAccount(const QString& code, const QString& desc, const QString& type, int gst = 1, int allocPer = 0,
                     const QString& link = "0")

@@ -341,8 +341,7 @@ TEST_F(CashEntries, NumbersNeverRepeatWithinACompany)
     EXPECT_EQ(add("6100", 10.00).number, 43);
 
     insert("CBCNTRL", {{"COYCODE", 2}, {"BUSNAME", "Slipway Services"}, {"GSTENABLED", 1}, {"GSTPERCENT", 15.0}});
-    insert("CBACCDET", {{"COYCODE", "2"}, {"ACCTCODE", "500"}, {"TYPECODE", "EXP"}, {"DESCR", "Rent"},
-                        {"LINKCODE", "0"}, {"BRANCH", "0"}, {"GSTAPPLIES", 1}, {"ACTACTIVE", 1}});
+    testing_support::Rows(*connection, 2).ledgerAccount("500").description("Rent").expense().gst().add();
     const auto other = add("500", 23.00, 2);
     EXPECT_EQ(other.number, 1);
     EXPECT_EQ(line(other.id, "COYCODE").toString(), "2");
@@ -387,6 +386,19 @@ TEST_F(CashEntries, ADomesticAccountKeepsOneLineNamingItsDomesticAccount)
     f->AddBtnClick();
     f->AccountEdit->setText("420");
     EXPECT_EQ(f->AccountDescLabel->text(), "Boat hire is a domestic account.");
+}
+
+// The account list button: looked at while browsing, chosen from while entering.
+TEST_F(CashEntries, TheAccountListFillsTheAccountOnlyWhileEntering)
+{
+    auto f = open();
+    add("400", 10.00);
+    f->runShow();
+    ASSERT_TRUE(f->browsing());
+    expectAccountButton(f->AccountEdit, f->AmountEdit, [&] { f->AccountListBtnClick(); }, false);
+    f->AddBtnClick();
+    ASSERT_FALSE(f->browsing());
+    expectAccountButton(f->AccountEdit, f->AmountEdit, [&] { f->AccountListBtnClick(); }, true);
 }
 
 } // namespace

@@ -373,5 +373,16 @@ TEST_F(CashLines, ALineAnotherWorkstationTookIsRefusedAndNothingPosts)
     EXPECT_DOUBLE_EQ(balance(), 1010.00);
 }
 
+// The purpose list button: looked at while browsing, chosen from while entering a line.
+TEST_F(CashLines, ThePurposeListFillsThePurposeOnlyWhileEntering)
+{
+    auto f = open();
+    ASSERT_TRUE(f->browsing());
+    expectAccountButton(f->PurposeEdit, f->AmountEdit, [&] { f->PurposeListBtnClick(); }, false);
+    f->AddBtnClick();
+    ASSERT_FALSE(f->browsing());
+    expectAccountButton(f->PurposeEdit, f->AmountEdit, [&] { f->PurposeListBtnClick(); }, true);
+}
+
 } // namespace
 } // namespace cashbook_tests

@@ -308,5 +308,20 @@ TEST_F(DepositDetails, TheBusinessShareAndGstOfALineTheEditorSaves)
     }
 }
 
+// The line editor's purpose list button: looked at until "Edit", chosen from after it.
+TEST_F(DepositDetails, ThePurposeListFillsThePurposeOnlyWhileEditing)
+{
+    bank({}, {cashLine("400", 115.00)});
+    auto f = open();
+    inEditor(*f, [this](TCBCshEditForm& editor) {
+        ASSERT_FALSE(editor.editing());
+        expectAccountButton(editor.PurposeEdit, editor.AmountEdit, [&] { editor.PurposeListBtnClick(); }, false);
+        editor.EditBtnClick();
+        ASSERT_TRUE(editor.editing());
+        expectAccountButton(editor.PurposeEdit, editor.AmountEdit, [&] { editor.PurposeListBtnClick(); }, true);
+        editor.CancelBtnClick();
+    });
+}
+
 } // namespace
 } // namespace cashbook_tests

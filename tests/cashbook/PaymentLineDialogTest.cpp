@@ -22,12 +22,8 @@ protected:
     void SetUp() override
     {
         CashBookTest::SetUp();
-        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", "6300"}, {"TYPECODE", "EXP"}, {"DESCR", "Vehicle"},
-                            {"LINKCODE", "0"}, {"BRANCH", "0"}, {"FULLCODE", "0-6300"}, {"GSTAPPLIES", 1},
-                            {"DOMESTIC", 1}, {"ALLOCPER", 40}, {"ACTACTIVE", 1}});
-        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", "6400"}, {"TYPECODE", "EXP"}, {"DESCR", "Boat"},
-                            {"LINKCODE", "0"}, {"BRANCH", "0"}, {"FULLCODE", "0-6400"}, {"GSTAPPLIES", 1},
-                            {"DOMESTIC", 1}, {"ALLOCPER", 100}, {"ACTACTIVE", 1}});
+        addAccount("6300", "Vehicle", "EXP", 1, 40);
+        addAccount("6400", "Boat", "EXP", 1, 100);
         const auto numbers = reservePaymentNumbers(*connection, kAccount);
         PaymentEntry e{.coyCode = 1, .bankCode = "020100", .acctNo = "1234567-00", .payType = paymentKind::Cheque,
                        .number = 1, .date = QDate(2028, 2, 29), .payee = "ACME"};

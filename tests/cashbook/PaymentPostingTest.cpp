@@ -16,10 +16,8 @@ protected:
         CashBookTest::SetUp();
         // Expense accounts with a domestic split: 40 percent and wholly private.
         for (const auto& [code, per] : {std::pair{"6300", 40}, std::pair{"6400", 100}})
-            insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", code}, {"TYPECODE", "EXP"}, {"DESCR", "Vehicle"},
-                                {"LINKCODE", "0"}, {"BRANCH", "0"}, {"FULLCODE", QString("0-") + code},
-                                {"GSTAPPLIES", 1}, {"DOMESTIC", 1}, {"ALLOCPER", per}, {"ACTACTIVE", 1},
-                                {"DOMLINK", "1-9"}, {"DOMACCT", "900"}, {"DOMDEPT", "9"}, {"DOMFULLCOD", "1-9-900"}});
+            rows().ledgerAccount(code).description("Vehicle").expense().gst().share(per)
+                .set("DOMLINK", "1-9").set("DOMACCT", "900").set("DOMDEPT", "9").set("DOMFULLCOD", "1-9-900").add();
         connection->exec("UPDATE CBBNKACT SET LASTCHQ = 100, LASTREFNO = 40");
     }
 

@@ -36,11 +36,13 @@ protected:
         rows().jobCard("SMI01").number("SMI01-3").description("Outboard service").add();
         addInvoice("SMI01", "1042", 230.00, "Outboard service", "SMI01-3");
         addInvoice("SMI01", "1043", 100.00, "Counter sale");
+        insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "1-0"}, {"DEPTCODE", "HO"}, {"BUSNAME", "Head office"},
+                         {"GSTENABLED", 1}, {"BRANCH", 2}});
         addAccount("4000", "Sales", 1, 0, 0);
         addAccount("4100", "Boat hire", 1, 1, 40);
         addAccount("4200", "Own use", 1, 1, 100);
         addAccount("4300", "Interest", 0, 0, 0);
-        insert("CBSUPP", {{"COYNO", 1}, {"SUPPCODE", "SMI01"}, {"SUPPCOY", "1-SMI01"}, {"BUSNAME", "Smith Engines"}});
+        rows().supplier("SMI01").name("Smith Engines").add();
         insert("CREDITORS", {{"COYCODE", "1"}, {"INVOICENO", "C77"}, {"SUPPCODE", "SMI01"},
                              {"INVSUPCOY", "C77-SMI01-1"}, {"DESC", "Pump"}, {"AMOUNT", 80.0}});
     }
@@ -89,11 +91,11 @@ protected:
     }
     QString longJobLink() { return scalar("SELECT CLIJOBLINK FROM CLIJOBS WHERE JOBNO = 'SMI01-LONGJOB12'").toString(); }
 
+    // An income account of the head office (department 1-0), as the account screen adds one,
+    // used privately `allocPer` percent when `domestic`.
     void addAccount(const QString& code, const QString& desc, int gst, int domestic, int allocPer)
     {
-        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", code}, {"LINKCODE", "1-0"}, {"BRANCH", "2"},
-                            {"FULLCODE", "1-0-" + code}, {"DESCR", desc}, {"GSTAPPLIES", gst},
-                            {"DOMESTIC", domestic}, {"ALLOCPER", allocPer}});
+        rows().ledgerAccount(code).description(desc).gst(gst == 1).department("1-0").share(domestic ? allocPer : 0).add();
     }
 
     // A customer receipt of SMI01 as the receipts form enters it.

@@ -480,7 +480,7 @@ TEST_F(PaymentsFormTest, AnInvoicePickedFromTheUnpaidListIsPaid)
 // opens the account form of the screen's company.
 TEST_F(PaymentsFormTest, BothReceiptScreensPickTheLedgerAccountAndCanAddOne)
 {
-    addAccount("4100", "Repairs", 1, 1, 0);
+    addAccount("4400", "Repairs", 1, 0, 0);
     int accountFormCompany = -1;
     dialogs.onForm<company::TCBCashAccountForm>([&](company::TCBCashAccountForm& form) {
         accountFormCompany = form.iCoyCode;
@@ -491,7 +491,7 @@ TEST_F(PaymentsFormTest, BothReceiptScreensPickTheLedgerAccountAndCanAddOne)
         EXPECT_TRUE(list.NewBtn->isEnabled());
         list.NewBtnClick();
         for (int row = 0; row < list.rowCount(); ++row)
-            if (list.codeAt(row) == "4100")
+            if (list.codeAt(row) == "4400")
                 list.moveTo(row);
         list.SelectBtnClick();
         return list.result();
@@ -523,7 +523,7 @@ TEST_F(PaymentsFormTest, BothReceiptScreensPickTheLedgerAccountAndCanAddOne)
     };
     for (const Case& c : cases) {
         accountFormCompany = -1;
-        EXPECT_EQ(c.pick(), "4100") << c.screen;
+        EXPECT_EQ(c.pick(), "4400") << c.screen;
         EXPECT_EQ(accountFormCompany, 1) << c.screen;
     }
 }

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include "support/DataFixture.h"
+#include "support/Rows.h"
 #include "support/Workers.h"
 
 namespace {
@@ -18,8 +19,7 @@ protected:
     void SetUp() override
     {
         DataFixture::SetUp();
-        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", "400"}, {"TYPECODE", "INC"}, {"DESCR", "Sales"},
-                            {"LINKCODE", "1"}, {"FULLCODE", "1-400"}, {"ACTACTIVE", 1}, {"LASTBNO", 0}});
+        testing_support::Rows(*connection).ledgerAccount("400").description("Sales").add();
     }
     std::unique_ptr<QProcess> start(const QString& code, int budgets)
     {

@@ -34,13 +34,13 @@ protected:
     {
         DataFixture::SetUp();
         testing_support::Rows(*connection).company().name("Harbour Marine").code("HM").add();
-        insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "1"}, {"DEPTCODE", "HM"}, {"BUSNAME", "Harbour Marine"}});
+        insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "1-1"}, {"DEPTCODE", "HM"}, {"BUSNAME", "Harbour Marine"}});
         addAccount("400", "Sales", "INC", 1);
         addAccount("500", "Rent", "EXP", 0);
         // Last financial year (April 2026 to March 2027, the fixture's today being 29 February
         // 2028) sold 1000.00 a month on account 400.
         for (int i = 0; i < 12; ++i)
-            insert("CBACTTR", {{"COYCODE", "1"}, {"FULLCODE", "1-400"}, {"TRANDATE", QDate(2026, 4, 5).addMonths(i)},
+            insert("CBACTTR", {{"COYCODE", "1"}, {"FULLCODE", "1-1-400"}, {"TRANDATE", QDate(2026, 4, 5).addMonths(i)},
                                {"AMOUNT", 1000.00}, {"BUSAMT", 1000.00}});
         form = std::make_unique<TBudgetsCalcForm>();
         form->iCoyCode = 1;
@@ -48,10 +48,14 @@ protected:
     }
     void TearDown() override { form.reset(); }
 
+    // An account of department HM (link 1-1), as the account screen adds one.
     void addAccount(const QString& code, const QString& desc, const QString& type, int active)
     {
-        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", code}, {"TYPECODE", type}, {"DESCR", desc},
-                            {"LINKCODE", "1"}, {"FULLCODE", "1-" + code}, {"ACTACTIVE", active}, {"LASTBNO", 0}});
+        testing_support::LedgerAccountRow row = testing_support::Rows(*connection).ledgerAccount(code);
+        row.description(desc).type(type).department("1-1");
+        if (active == 0)
+            row.inactive();
+        row.add();
     }
     void choose(QButtonGroup* group, int id, void (TBudgetsCalcForm::*handler)())
     {
@@ -124,9 +128,9 @@ TEST_F(BudgetsCalcFormTest, ABudgetIsCreatedThroughTheChecksOfASave)
     EXPECT_EQ(form->TotalLabel->text(), "13200.00");
     EXPECT_EQ(form->PeriodAmountEdit->text(), "3300.00");
     EXPECT_EQ(form->iLastBudNo, 1);
-    EXPECT_EQ(scalar("SELECT BUDGLINK FROM CBBUDCNTR").toString(), "400-1-1");
+    EXPECT_EQ(scalar("SELECT BUDGLINK FROM CBBUDCNTR").toString(), "400-1-1-1");
 
-    // The code check: the next budget of code "400" would be "400-1-2", which is free.
+    // The code check: the next budget of code "400" would be "400-1-1-2", which is free.
     form->NewBtnClick();
     EXPECT_TRUE(form->bValidEntry);
     form->CancelBtnClick();
@@ -150,7 +154,7 @@ TEST_F(BudgetsCalcFormTest, OneActiveBudgetEditsAndDeletion)
     choose(form->StatusButtons, 'A', &TBudgetsCalcForm::StatusGroupClick);
     form->SaveBtnClick();
     ASSERT_EQ(count("CBBUDCNTR"), 1);
-    EXPECT_EQ(scalar("SELECT BUDGLINK FROM CBACCDET WHERE ACCTCODE = '400'").toString(), "400-1-1");
+    EXPECT_EQ(scalar("SELECT BUDGLINK FROM CBACCDET WHERE ACCTCODE = '400'").toString(), "400-1-1-1");
 
     // A second active budget: the message, and no "Save" until "Trial" is chosen.
     form->NewBtnClick();
@@ -165,10 +169,10 @@ TEST_F(BudgetsCalcFormTest, OneActiveBudgetEditsAndDeletion)
     EXPECT_TRUE(form->SaveBtn->isEnabled());
     form->SaveBtnClick();
     ASSERT_EQ(count("CBBUDCNTR"), 2);
-    EXPECT_EQ(count("CBACCBUD", "BUDGLINK = 'SALES2-1-2'"), 12);
+    EXPECT_EQ(count("CBACCBUD", "BUDGLINK = 'SALES2-1-1-2'"), 12);
 
     // Editing: only the description and status are open.
-    form->BudgetGrid->findRow("BUDGLINK", "400-1-1");
+    form->BudgetGrid->findRow("BUDGLINK", "400-1-1-1");
     form->EditBtnClick();
     EXPECT_EQ(form->StatusPanel1->text(), "Editing budget.");
     EXPECT_TRUE(form->DescEdit->isEnabled());
@@ -181,12 +185,12 @@ TEST_F(BudgetsCalcFormTest, OneActiveBudgetEditsAndDeletion)
 
     // Delete asks nothing; the focus goes back to the list.
     form->show();
-    form->BudgetGrid->findRow("BUDGLINK", "SALES2-1-2");
+    form->BudgetGrid->findRow("BUDGLINK", "SALES2-1-1-2");
     dialogs.clear();
     form->DeleteBtnClick();
     EXPECT_TRUE(dialogs.log().isEmpty());
-    EXPECT_EQ(count("CBBUDCNTR", "BUDGLINK = 'SALES2-1-2'"), 0);
-    EXPECT_EQ(count("CBACCBUD", "BUDGLINK = 'SALES2-1-2'"), 0);
+    EXPECT_EQ(count("CBBUDCNTR", "BUDGLINK = 'SALES2-1-1-2'"), 0);
+    EXPECT_EQ(count("CBACCBUD", "BUDGLINK = 'SALES2-1-1-2'"), 0);
     expectFocusAwayFromDelete();
 }
 

@@ -8,6 +8,7 @@
 #include "ledger/Budgets.h"
 #include "platform/db/Query.h"
 #include "support/DataFixture.h"
+#include "support/Rows.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST(BudgetDates, PeriodEndsMonthCountsAndLastYearFollowTheCalendar)
         EXPECT_EQ(periodMonths(periodCode(months)), months);
 }
 
-// Company 1 with a sales account 400 (department link "1"), an account 420 used 25 percent
+// Company 1 with a company-level sales account 400, an account 420 used 25 percent
 // privately, a wholly private account 430, and last year's sales of 1000.00 a month.
 class Budgets : public testing_support::DataFixture {
 protected:
@@ -92,14 +93,13 @@ protected:
         addAccount("420", "Boat hire", "INC", 25);
         addAccount("430", "Own use", "EXP", 100);
         for (int i = 0; i < 12; ++i)
-            actual("1-400", QDate(2016, 4, 10).addMonths(i), 1000.00);
+            actual("0-400", QDate(2016, 4, 10).addMonths(i), 1000.00);
     }
 
+    // A company-level account, as the account screen adds one, used `allocPer` percent privately.
     void addAccount(const QString& code, const QString& desc, const QString& type, int allocPer = 0)
     {
-        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", code}, {"TYPECODE", type}, {"DESCR", desc},
-                            {"LINKCODE", "1"}, {"FULLCODE", "1-" + code}, {"DOMESTIC", allocPer > 0 ? 1 : 0},
-                            {"ALLOCPER", allocPer}, {"ACTACTIVE", 1}, {"LASTBNO", 0}});
+        testing_support::Rows(*connection).ledgerAccount(code).description(desc).type(type).share(allocPer).add();
     }
     void actual(const QString& fullCode, const QDate& date, double amount)
     {
@@ -108,7 +108,7 @@ protected:
     }
 
     NewBudget budget(const QString& code, Criterion criterion, int months, double amount = 0,
-                     const QString& fullCode = "1-400")
+                     const QString& fullCode = "0-400")
     {
         NewBudget b;
         b.coy = 1;
@@ -156,19 +156,19 @@ protected:
 
 TEST_F(Budgets, StatisticsAreThoseOfTheShownAccountWithOrWithoutPrivateShare)
 {
-    const AccountStatistics sales = accountStatistics(*connection, 1, "1-400", statisticsRanges(QDate(2017, 5, 15)));
+    const AccountStatistics sales = accountStatistics(*connection, 1, "0-400", statisticsRanges(QDate(2017, 5, 15)));
     EXPECT_EQ(sales.previousTotal, m(12000));
     EXPECT_EQ(sales.previousAverage, m(1000));
     EXPECT_TRUE(sales.currentTotal.isZero());
     EXPECT_TRUE(sales.hasHistory(false));
     // The next account has no rows: its figures are its own zeros, not the sales account's.
-    const AccountStatistics hire = accountStatistics(*connection, 1, "1-420", statisticsRanges(QDate(2017, 5, 15)));
+    const AccountStatistics hire = accountStatistics(*connection, 1, "0-420", statisticsRanges(QDate(2017, 5, 15)));
     EXPECT_TRUE(hire.previousTotal.isZero());
     EXPECT_TRUE(hire.previousAverage.isZero());
     EXPECT_FALSE(hire.hasHistory(true));
     // Current-year figures count as history only on an account with a private-use share.
-    actual("1-420", QDate(2017, 4, 20), 120.00);
-    const AccountStatistics current = accountStatistics(*connection, 1, "1-420", statisticsRanges(QDate(2017, 5, 15)));
+    actual("0-420", QDate(2017, 4, 20), 120.00);
+    const AccountStatistics current = accountStatistics(*connection, 1, "0-420", statisticsRanges(QDate(2017, 5, 15)));
     EXPECT_EQ(current.currentAverage, m(10));
     EXPECT_TRUE(current.hasHistory(true));
     EXPECT_FALSE(current.hasHistory(false));
@@ -178,8 +178,7 @@ TEST_F(Budgets, EveryCompanyBudgetsItsOwnAccounts)
 {
     // Both companies have the company-level account 200, whose full code is the same in each.
     for (const QString coy : {"1", "2"}) {
-        insert("CBACCDET", {{"COYCODE", coy}, {"ACCTCODE", "200"}, {"TYPECODE", "INC"}, {"DESCR", "Workshop sales"},
-                            {"LINKCODE", "0"}, {"FULLCODE", "0-200"}, {"ACTACTIVE", 1}, {"LASTBNO", 0}});
+        testing_support::Rows(*connection, coy.toInt()).ledgerAccount("200").description("Workshop sales").add();
         insert("CBACTTR", {{"COYCODE", coy}, {"FULLCODE", "0-200"}, {"TRANDATE", QDate(2016, 6, 10)},
                            {"AMOUNT", coy == "1" ? 17.00 : 61.00}, {"BUSAMT", coy == "1" ? 17.00 : 61.00}});
     }
@@ -199,10 +198,10 @@ TEST_F(Budgets, AnAverageIsWorkedOutFromTheTotalAndRoundedOnce)
 {
     // 1000.00 last year: 10 % up is 1100.00 a year, whatever the periods.
     addAccount("450", "Chandlery", "INC");
-    actual("1-450", QDate(2016, 7, 1), 1000.00);
+    actual("0-450", QDate(2016, 7, 1), 1000.00);
     for (const int months : {1, 3, 6, 12}) {
         const CreatedBudget created =
-            createBudget(*connection, budget(QStringLiteral("A%1").arg(months), Criterion::FlatRate, months, 10, "1-450"));
+            createBudget(*connection, budget(QStringLiteral("A%1").arg(months), Criterion::FlatRate, months, 10, "0-450"));
         ASSERT_EQ(created.result, BudgetResult::Saved) << months;
         Money sum;
         for (const PeriodRow& p : periods(created.budgLink))
@@ -309,9 +308,9 @@ TEST_F(Budgets, EachCriterionAndPeriodLengthGetsItsPeriodsAndTotals)
 
 TEST_F(Budgets, AComparisonPeriodToTheEndOfFebruaryTakesAllOfLastFebruary)
 {
-    actual("1-420", QDate(2015, 2, 28), 70.00);
-    actual("1-420", QDate(2015, 3, 1), 900.00);
-    NewBudget b = budget("FEB", Criterion::FlatRate, 1, 0, "1-420");
+    actual("0-420", QDate(2015, 2, 28), 70.00);
+    actual("0-420", QDate(2015, 3, 1), 900.00);
+    NewBudget b = budget("FEB", Criterion::FlatRate, 1, 0, "0-420");
     b.basis = Basis::Actuals;
     b.start = QDate(2016, 2, 1);
     const CreatedBudget created = createBudget(*connection, b);
@@ -348,8 +347,8 @@ TEST_F(Budgets, OneActiveBudgetPerAccountAndTheAccountFollowsIt)
     EXPECT_EQ(trial.budgLink, "400-1-2");
     EXPECT_EQ(account("400", "BUDGLINK").toString(), "400-1-1");
     EXPECT_EQ(account("400", "LASTBNO").toInt(), 2);
-    EXPECT_TRUE(otherActiveBudget(*connection, 1, "1-400", trial.budgLink));
-    EXPECT_FALSE(otherActiveBudget(*connection, 1, "1-400", active.budgLink));
+    EXPECT_TRUE(otherActiveBudget(*connection, 1, "0-400", trial.budgLink));
+    EXPECT_FALSE(otherActiveBudget(*connection, 1, "0-400", active.budgLink));
     EXPECT_EQ(saveBudget(*connection, trial.budgLink, "Trial", 'A'), BudgetResult::ActiveExists);
 
     // Making the active one inactive clears the link; the trial one may then become active.
@@ -378,11 +377,11 @@ TEST_F(Budgets, OneActiveBudgetPerAccountAndTheAccountFollowsIt)
 
 TEST_F(Budgets, ACodeInUseOrTooLongForItsLinkIsRefusedAndNothingIsWritten)
 {
-    insert("CBBUDCNTR", {{"BUDGLINK", "SALES-1-1"}, {"FULLCODE", "1-400"}, {"COYCODE", "1"}, {"STATUS", "T"}});
+    insert("CBBUDCNTR", {{"BUDGLINK", "SALES-1-1"}, {"FULLCODE", "0-400"}, {"COYCODE", "1"}, {"STATUS", "T"}});
     EXPECT_EQ(createBudget(*connection, budget("SALES", Criterion::SetAmount, 1, 5)).result, BudgetResult::CodeInUse);
     // A ten-character code on a long department link would be cut in its 22-character column.
     connection->update("CBACCDET", {{"LINKCODE", "1-2345678"}, {"LASTBNO", 9}}, "ACCTCODE = '420'");
-    const CreatedBudget longLink = createBudget(*connection, budget("ABCDEFGHIJ", Criterion::SetAmount, 1, 5, "1-420"));
+    const CreatedBudget longLink = createBudget(*connection, budget("ABCDEFGHIJ", Criterion::SetAmount, 1, 5, "0-420"));
     EXPECT_EQ(longLink.result, BudgetResult::LinkTooLong);
     EXPECT_EQ(longLink.budgLink, "ABCDEFGHIJ-1-2345678-10");
     // A budget with no period (no valid start) leaves no header behind.
@@ -392,13 +391,13 @@ TEST_F(Budgets, ACodeInUseOrTooLongForItsLinkIsRefusedAndNothingIsWritten)
     EXPECT_EQ(count("CBBUDCNTR"), 1);
     EXPECT_EQ(count("CBACCBUD"), 0);
     EXPECT_EQ(account("400", "LASTBNO").toInt(), 0);
-    EXPECT_EQ(createBudget(*connection, budget("X", Criterion::SetAmount, 1, 5, "1-999")).result,
+    EXPECT_EQ(createBudget(*connection, budget("X", Criterion::SetAmount, 1, 5, "0-999")).result,
               BudgetResult::NoAccount);
 }
 
 TEST_F(Budgets, APeriodEditMovesTheTotalsEvenOnAWhollyPrivateAccount)
 {
-    for (const QString fullCode : {"1-400", "1-430"}) {
+    for (const QString fullCode : {"0-400", "0-430"}) {
         SCOPED_TRACE(fullCode.toStdString());
         const CreatedBudget created = createBudget(*connection, budget("Q" + fullCode.mid(2), Criterion::ManualEntry, 3, 0, fullCode));
         ASSERT_EQ(created.result, BudgetResult::Saved);

@@ -29,10 +29,8 @@ protected:
         DataFixture::SetUp();
         testing_support::Rows(*connection).company().name("Harbour Marine").code("HM").add();
         connection->exec("UPDATE CBCNTRL SET GSTENABLED = 1, GSTPERCENT = 15");
-        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", "700"}, {"TYPECODE", "EXP"}, {"DESCR", "Plant"},
-                            {"LINKCODE", "0"}, {"FULLCODE", "0-700"}, {"ACTACTIVE", 1}, {"LASTBNO", 0}});
-        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", "450"}, {"TYPECODE", "INC"}, {"DESCR", "Asset sales"},
-                            {"LINKCODE", "0"}, {"FULLCODE", "0-450"}, {"ACTACTIVE", 1}, {"LASTBNO", 0}});
+        testing_support::Rows(*connection).ledgerAccount("700").description("Plant").expense().add();
+        testing_support::Rows(*connection).ledgerAccount("450").description("Asset sales").income().add();
         form = std::make_unique<TDepreciation_Control_Form>();
         form->iCoyCode = 1;
         form->runShow();

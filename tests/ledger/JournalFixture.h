@@ -27,16 +27,21 @@ protected:
         account("400", "INC", "Sales", true);
         account("700", "EXP", "Repairs", true);
         account("800", "EXP", "Bank fees", false);
+        department(1, "1-2", "MAR", "Marine");
         account("410", "INC", "Marine sales", true, "1-2");
         journal("ADJ", "700", "400");
     }
 
+    // A ledger account as the account screen adds it: company level (link "0") or of the
+    // department with link code `link`.
     void account(const QString& code, const QString& type, const QString& descr, bool gst,
                  const QString& link = QStringLiteral("0"), int coy = 1)
     {
-        insert("CBACCDET", {{"COYCODE", QString::number(coy)}, {"ACCTCODE", code}, {"TYPECODE", type},
-                            {"DESCR", descr}, {"LINKCODE", link}, {"FULLCODE", link + "-" + code},
-                            {"GSTAPPLIES", gst ? 1 : 0}, {"ACTACTIVE", 1}, {"LASTBNO", 0}});
+        testing_support::LedgerAccountRow row = testing_support::Rows(*connection, coy).ledgerAccount(code);
+        row.type(type).description(descr).gst(gst);
+        if (link != QStringLiteral("0"))
+            row.department(link);
+        row.add();
     }
     void journal(const QString& code, const QString& debit, const QString& credit, int coy = 1)
     {

@@ -39,16 +39,18 @@ protected:
         rows().company().name("Harbour Marine").gst(15).set("GSTTYPE", "I").set("INCDEFAULT", "4000").add();
         rows().customer("SMI01").fullName("John Smith").payRef(6).add();
         rows().jobCard("SMI01").number("SMI01-3").description("Outboard service").add();
+        insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "1-0"}, {"DEPTCODE", "HO"}, {"BUSNAME", "Head office"},
+                         {"GSTENABLED", 1}, {"BRANCH", 2}});
         addAccount("4000", "Sales");
         addInvoice("SMI01", "1234", 115.00, "Outboard service", "SMI01-3");
     }
 
     testing_support::Rows rows(int coyCode = 1) { return testing_support::Rows(*connection, coyCode); }
 
-    void addAccount(const QString& code, const QString& desc, int coyCode = 1)
+    // An income account with GST of the head office (department 1-0), as the account screen adds one.
+    void addAccount(const QString& code, const QString& desc)
     {
-        insert("CBACCDET", {{"COYCODE", QString::number(coyCode)}, {"ACCTCODE", code}, {"LINKCODE", "1-0"},
-                            {"BRANCH", "2"}, {"FULLCODE", "1-0-" + code}, {"DESCR", desc}, {"GSTAPPLIES", 1}});
+        rows().ledgerAccount(code).description(desc).gst().department("1-0").add();
     }
 
     // An invoice kept without lines, dated today and due in three days (or on `due`).

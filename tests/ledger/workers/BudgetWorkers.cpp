@@ -8,7 +8,7 @@
 #include "platform/db/Error.h"
 #include "support/Workers.h"
 
-// budgets FOLDER CODE COUNT: creates COUNT monthly budgets of account 1-400 with the code CODE
+// budgets FOLDER CODE COUNT: creates COUNT monthly budgets of account 0-400 with the code CODE
 // (0: until killed), each asking to be the active one and taking "Trial" when another is,
 // printing "LINK " and each budget's link.
 ZRC_TEST_WORKER(budgets)
@@ -18,7 +18,7 @@ ZRC_TEST_WORKER(budgets)
     for (int made = 0; total == 0 || made < total;) {
         ledger::NewBudget b;
         b.coy = 1;
-        b.fullCode = "1-400";
+        b.fullCode = "0-400";
         b.code = arguments.at(1);
         b.description = "Sales";
         b.status = 'A';
