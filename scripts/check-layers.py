@@ -98,7 +98,6 @@ OWN_CONNECTIONS: set[str] = set()
 _ITEM_SATELLITES = "the service-item satellites still work on the open item screen's item; they get it from their opener next"
 _WARRANTY_ACTIONS = "the warranty actions editor still works on the warranty screen's current action; it gets it from its opener next"
 _ORDER_SATELLITES = "the stock order screen's satellites still work on its current order and line; they get them from the screen next"
-_HUB_SATELLITES = "the stock hub's satellites still work on the hub's current item; they get it from the hub next"
 FORM_POINTER_READERS = {
     "customers/ItemActionsForm": _ITEM_SATELLITES,
     "customers/ItemsForm": _ITEM_SATELLITES,
@@ -110,13 +109,6 @@ FORM_POINTER_READERS = {
     "purchasing/OrderFullForm": _ORDER_SATELLITES,
     "purchasing/OrderPickForm": _ORDER_SATELLITES,
     "purchasing/SuppOrderDetailForm": _ORDER_SATELLITES,
-    "stock/ComponentItemsForm": _HUB_SATELLITES,
-    "stock/LongDescForm": _HUB_SATELLITES,
-    "stock/NewPriceBreaksForm": _HUB_SATELLITES,
-    "stock/NewStockItems": _HUB_SATELLITES,
-    "stock/OptionItemsForm": _HUB_SATELLITES,
-    "stock/PriceBreaksForm": _HUB_SATELLITES,
-    "stock/StockMainForm": _HUB_SATELLITES,
 }
 
 # A form's global pointer as its header declares it.

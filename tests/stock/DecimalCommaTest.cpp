@@ -47,7 +47,7 @@ TEST_F(DecimalComma, EveryStockScreenSavesWhatIsTyped)
     ASSERT_TRUE(hub->moveToItem("ROPE10"));
     {
         TStockMainForm item(hub.get());
-        item.iCoyCode = coy;
+        item.context = hub->satelliteContext("ROPE10");
         item.bEditing = true;
         item.iAccess = 1;
         item.runShow();

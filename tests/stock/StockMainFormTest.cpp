@@ -43,7 +43,7 @@ protected:
             EXPECT_TRUE(hub->moveToItem(code));
         }
         auto form = std::make_unique<TStockMainForm>(hub.get());
-        form->iCoyCode = coy;
+        form->context = hub->satelliteContext(hub->currentCode());
         form->bAppending = mode == 0;
         form->bEditing = mode == 1;
         form->bBrowsing = mode == 2;
@@ -220,7 +220,7 @@ TEST_F(StockItemForm, TwoDesksEditingOneItemOverwriteNothingUnseen)
     secondHub->runShow();
     ASSERT_TRUE(secondHub->moveToItem("ROPE10"));
     auto second = std::make_unique<TStockMainForm>(secondHub.get());
-    second->iCoyCode = coy;
+    second->context = secondHub->satelliteContext(secondHub->currentCode());
     second->bEditing = true;
     second->iAccess = 1;
     second->runShow();

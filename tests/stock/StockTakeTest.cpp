@@ -65,6 +65,7 @@ protected:
         hub->iCoyCode = coy;
         hub->runShow();
         receipt = std::make_unique<TNewStockItems>(hub.get());
+        receipt->context = hub->satelliteContext(hub->currentCode());
         receipt->runShow();
     }
     void TearDown() override
