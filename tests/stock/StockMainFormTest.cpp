@@ -250,6 +250,61 @@ TEST_F(StockItemForm, TwoDesksEditingOneItemOverwriteNothingUnseen)
     MaterialsForm = nullptr;
 }
 
+// The item form opened by the hub's Edit button shows the package box as the hub's buttons say:
+// "Is a package" beside "Package items", "Has options set" on "Line button:" beside "Items on
+// layby" (option buttons in use, opened from the orders), hidden when the hub shows neither.
+TEST_F(StockItemForm, ThePackageBoxFollowsTheButtonsOfTheHubThatOpensIt)
+{
+    addItem("KIT1", {{"MATDESC", "Mooring kit"}, {"SUBGROUP", "PACKAGE"}});
+    // The counter's lay-by lines, whose table lets the hub show "Items on layby".
+    connection->exec("CREATE TABLE CBLAYBYDET (COYCODE INTEGER, MATCODE VARCHAR(25))");
+    struct Case {
+        const char* name;
+        bool options;
+        bool fromCash;
+        bool shown;
+        QString box;
+        QString line;
+    };
+    const Case cases[] = {
+        {"package items", false, true, true, "Is a package", "Line :"},
+        {"items on layby", true, false, true, "Has options set", "Line button:"},
+        {"neither", true, true, false, "Is a package", "Line :"},
+    };
+    const Case* current = nullptr;
+    bool opened = false;
+    dialogs.onForm<TStockMainForm>([&](TStockMainForm& form) {
+        const Case& c = *current;
+        form.runShow();
+        opened = true;
+        EXPECT_EQ(form.CodeEdit->text(), "KIT1");
+        EXPECT_EQ(form.PackageCheck->isVisibleTo(&form), c.shown);
+        EXPECT_EQ(form.PackageCheck->isChecked(), c.shown);
+        EXPECT_EQ(form.PackageCheck->text(), c.box);
+        EXPECT_EQ(form.LineLabel->text(), c.line);
+        return int(QDialog::Rejected);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        current = &c;
+        opened = false;
+        connection->exec("DELETE FROM QJGLOBAL");
+        if (c.options)
+            addRow("QJGLOBAL", {{"COYCODE", coy}, {"HASOPTIONS", 1}});
+        hub = std::make_unique<TMaterialsForm>();
+        MaterialsForm = hub.get();
+        hub->iCoyCode = coy;
+        hub->bfrmCash = c.fromCash;
+        hub->runShow();
+        ASSERT_TRUE(hub->moveToItem("KIT1"));
+        ASSERT_EQ(hub->Button5->isVisibleTo(hub.get()), !c.options);
+        ASSERT_EQ(hub->Button13->isVisibleTo(hub.get()), !c.fromCash);
+        hub->EditBtnClick();
+        EXPECT_TRUE(opened);
+        hub.reset();
+    }
+}
+
 TEST_F(StockItemForm, ViewingShowsWithoutSaving)
 {
     addItem("ROPE10", {{"MATDESC", "Rope"}, {"HASITEMS", 1}});
