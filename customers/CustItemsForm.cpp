@@ -35,8 +35,6 @@
 
 namespace customers {
 
-TCustItemsForm* CustItemsForm = nullptr;
-
 namespace {
 
 // Grid columns after the three fixed ones: ITEMID1 .. ITEMID4.
@@ -55,7 +53,6 @@ void twoBeeps(const QString& text)
 TCustItemsForm::TCustItemsForm(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("CustItemsForm"), ui::Placement::None)
 {
-    CustItemsForm = this;
     setWindowTitle(QStringLiteral("Customer items list."));
 
     ListTypeBox = new QComboBox(this);
@@ -153,17 +150,12 @@ TCustItemsForm::TCustItemsForm(QWidget* parent)
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
 }
 
-TCustItemsForm::~TCustItemsForm()
-{
-    if (CustItemsForm == this)
-        CustItemsForm = nullptr;
-}
+TCustItemsForm::~TCustItemsForm() = default;
 
 void TCustItemsForm::FormActivate()
 {
     if (bTablesOpen)
         return;
-    CustItemsForm = this;
     setBackgroundColour(ui::HubColour);
     try {
         connection();
@@ -195,8 +187,6 @@ void TCustItemsForm::FormClose()
     items_.reset();
     closeConnection();
     bTablesOpen = false;
-    if (CustItemsForm == this)
-        CustItemsForm = nullptr;
 }
 
 void TCustItemsForm::applyKind(int index)
@@ -314,6 +304,16 @@ void TCustItemsForm::DescSrchEditChange()
     }
 }
 
+ServiceItemContext TCustItemsForm::itemContext()
+{
+    return {.connection = &connection(),
+            .coyCode = iCoyCode,
+            .itemId = currentItemId(),
+            .cliCode = currentValue(QStringLiteral("CLICODE")),
+            .regio = currentValue(QStringLiteral("ITEMREGIO")),
+            .desc = currentValue(QStringLiteral("ITEMDESC"))};
+}
+
 qint64 TCustItemsForm::currentItemId() const
 {
     return DBGrid1->currentRow() >= 0 ? DBGrid1->currentValue(QStringLiteral("ITEMID")).toLongLong() : 0;
@@ -335,12 +335,8 @@ void TCustItemsForm::DBGrid1DblClick()
         return;
     const qint64 item = currentItemId();
     TItemActionsForm form(this);
-    form.iItemId = item;
-    form.sItemCode = currentValue(QStringLiteral("ITEMREGIO"));
-    form.sCliCode = currentValue(QStringLiteral("CLICODE"));
-    form.iCoyCode = iCoyCode;
-    form.sItemDesc = currentValue(QStringLiteral("ITEMDESC"));
-    form.setWindowTitle(QStringLiteral("Actions for: ") + form.sItemDesc);
+    form.item = itemContext();
+    form.setWindowTitle(QStringLiteral("Actions for: ") + form.item.desc);
     ui::showModal(form);
     rebuildList(orderField_, sSortOrder != QLatin1String("ASC"), item);
 }
@@ -349,10 +345,10 @@ void TCustItemsForm::NewItemBtnClick()
 {
     TItemsForm form(this);
     form.sItemType = sItemType;
-    form.iItemId = currentItemId();
+    form.item = itemContext();
     form.bEdit = false;
     ui::showModal(form);
-    rebuildList(QStringLiteral("ITEMREGIO"), true, form.iItemId);
+    rebuildList(QStringLiteral("ITEMREGIO"), true, form.item.itemId);
 }
 
 void TCustItemsForm::EditItemBtnClick()
@@ -364,7 +360,7 @@ void TCustItemsForm::EditItemBtnClick()
     const qint64 item = currentItemId();
     TItemsForm form(this);
     form.sItemType = sItemType;
-    form.iItemId = item;
+    form.item = itemContext();
     form.bEdit = true;
     ui::showModal(form);
     rebuildList(QStringLiteral("ITEMREGIO"), true, item);
@@ -454,11 +450,7 @@ void TCustItemsForm::HistoryBtnClick()
     if (DBGrid1->isEmpty())
         return;
     TServiceHistoryForm form(this);
-    form.iCoyCode = iCoyCode;
-    form.sItemCode = currentValue(QStringLiteral("ITEMREGIO"));
-    form.sItemDesc = currentValue(QStringLiteral("ITEMDESC"));
-    form.sCliCode = currentValue(QStringLiteral("CLICODE"));
-    form.sItemId = QString::number(currentItemId());
+    form.item = itemContext();
     ui::showModal(form);
 }
 

@@ -2,7 +2,7 @@
 // It lists one company's items by kind, date and status, finds them by registration or
 // description, and from the selected item adds and edits items, keeps its due services, raises a
 // job card, starts an invoice, shows its service history and its customer's jobs. Its satellites
-// reach it through CustItemsForm and work on its connection and company.
+// are given the selected item (ServiceItemContext) when they open.
 #pragma once
 
 #include <memory>
@@ -28,6 +28,8 @@ class DataGrid;
 }
 
 namespace customers {
+
+struct ServiceItemContext;
 
 class TCustItemsForm : public ui::DataForm {
 public:
@@ -83,7 +85,8 @@ public:
     void DeleteItemBtnClick();
     void CloseBtnClick();
 
-    // What the satellites use
+    // The selected item as its satellites are given it (no item when the list is empty).
+    ServiceItemContext itemContext();
     qint64 currentItemId() const;  // 0 when the list is empty
     QString currentValue(const QString& field) const;
     int rowCount() const;
@@ -99,8 +102,5 @@ private:
     bool settingDates_ = false;
     std::unique_ptr<db::Query> items_;
 };
-
-// The hub while it is shown.
-extern TCustItemsForm* CustItemsForm;
 
 } // namespace customers

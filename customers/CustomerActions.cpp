@@ -84,6 +84,14 @@ qint64 saveCustomerAction(db::Connection& connection, const CustomerAction& acti
     return id == 0 ? row.recordId() : id;
 }
 
+void openCustomerActions(db::Query& query, int coyCode, const QString& cliCode)
+{
+    query.setSql(QStringLiteral("SELECT * FROM CLICONTACT WHERE CLIENTCOY = :key AND CONCODE = :kind"));
+    query.bind(QStringLiteral("key"), cliCode.isEmpty() ? QString() : company::linkKey(cliCode, coyCode));
+    query.bind(QStringLiteral("kind"), kActionKind);
+    query.open();
+}
+
 void deleteCustomerAction(db::Connection& connection, qint64 id)
 {
     db::removeRow(connection, QStringLiteral("CLICONTACT"), id);

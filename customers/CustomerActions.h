@@ -55,6 +55,8 @@ struct CustomerAction {
     bool closed = false;
     sys::Money paid;
 };
+// Opens in `query` the actions of customer `cliCode` of the company; none for an empty code.
+void openCustomerActions(db::Query& query, int coyCode, const QString& cliCode);
 // Adds the action (`id` 0) or changes the action `id`; returns its id. Throws db::Error, also
 // when the action `id` is no longer on file.
 qint64 saveCustomerAction(db::Connection& connection, const CustomerAction& action, qint64 id);

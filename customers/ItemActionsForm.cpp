@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CustItemsForm.h"
 #include "customers/CustomerActions.h"
 #include "customers/PMActionsForm.h"
 #include "customers/ReminderEmailForm.h"
@@ -19,12 +18,9 @@
 
 namespace customers {
 
-TItemActionsForm* ItemActionsForm = nullptr;
-
 TItemActionsForm::TItemActionsForm(QWidget* parent)
     : ui::Form(parent, QStringLiteral("ItemActionsForm"), ui::Placement::None)
 {
-    ItemActionsForm = this;
     setBackgroundColour(ui::HubColour);
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setColumns({
@@ -52,15 +48,10 @@ TItemActionsForm::TItemActionsForm(QWidget* parent)
     resize(600, 380);
 }
 
-TItemActionsForm::~TItemActionsForm()
-{
-    if (ItemActionsForm == this)
-        ItemActionsForm = nullptr;
-}
+TItemActionsForm::~TItemActionsForm() = default;
 
 void TItemActionsForm::FormActivate()
 {
-    ItemActionsForm = this;
     rebuildList();
 }
 
@@ -72,18 +63,18 @@ void TItemActionsForm::FormClose()
 
 void TItemActionsForm::rebuildList()
 {
-    if (!CustItemsForm)
+    if (!item.connection)
         return;
     try {
         DBGrid1->clearSource();
-        actions_ = std::make_unique<db::Query>(CustItemsForm->connection());
+        actions_ = std::make_unique<db::Query>(*item.connection);
         actions_->add(QStringLiteral("SELECT *, CASE WHEN ITEMREMIND = 1 THEN 'Sent' ELSE 'Not sent' END AS REMINDED"
                                      " FROM PMITEMHIST"));
         actions_->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
         actions_->add(QStringLiteral("AND ITEMID =:iItemId"));
         actions_->add(QStringLiteral("ORDER BY ") + db::identity());
-        actions_->bind(QStringLiteral("iCoyCode"), iCoyCode);
-        actions_->bind(QStringLiteral("iItemId"), iItemId);
+        actions_->bind(QStringLiteral("iCoyCode"), item.coyCode);
+        actions_->bind(QStringLiteral("iItemId"), item.itemId);
         actions_->open();
         DBGrid1->setSource(actions_.get());
     } catch (const db::Error& e) {
@@ -94,24 +85,25 @@ void TItemActionsForm::rebuildList()
 void TItemActionsForm::NewActionBtnClick()
 {
     TPMActionsForm form(this);
+    form.item = item;
     form.bAdding = true;
     form.bEditing = false;
     ui::showModal(form);
     rebuildList();
-    if (!form.bUpdated || !CustItemsForm || DBGrid1->isEmpty())
+    if (!form.bUpdated || !item.connection || DBGrid1->isEmpty())
         return;
     const int last = DBGrid1->rowCount() - 1;
     DBGrid1->setCurrentRow(last);
     ItemActionEntry entry;
-    entry.coyCode = iCoyCode;
-    entry.cliCode = sCliCode;
-    entry.itemDesc = CustItemsForm->currentValue(QStringLiteral("ITEMDESC"));
-    entry.itemRegio = CustItemsForm->currentValue(QStringLiteral("ITEMREGIO"));
-    entry.itemId = iItemId;
+    entry.coyCode = item.coyCode;
+    entry.cliCode = item.cliCode;
+    entry.itemDesc = item.desc;
+    entry.itemRegio = item.regio;
+    entry.itemId = item.itemId;
     entry.action = DBGrid1->value(last, QStringLiteral("ITEMACTION")).toString();
     entry.due = DBGrid1->value(last, QStringLiteral("ITEMDATE")).toDate();
     try {
-        insertItemCustomerAction(CustItemsForm->connection(), entry);
+        insertItemCustomerAction(*item.connection, entry);
     } catch (const db::Error&) {
         ui::showError(QStringLiteral("Error occurred while updating contacts actions."));
     }
@@ -125,7 +117,7 @@ void TItemActionsForm::DeleteActionBtnClick()
     if (!ui::askYesNo(QStringLiteral("Please confirm you wish to delete this action")))
         return;
     try {
-        deleteItemAction(CustItemsForm->connection(), DBGrid1->currentRecordId());
+        deleteItemAction(*item.connection, DBGrid1->currentRecordId());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -139,16 +131,16 @@ void TItemActionsForm::EmailBtnClick()
     const int row = DBGrid1->currentRow();
     const qint64 actionId = DBGrid1->currentRecordId();
     TReminderEmailForm form(this);
-    form.iCoyCode = iCoyCode;
+    form.iCoyCode = item.coyCode;
     form.sPurpose = DBGrid1->currentValue(QStringLiteral("ITEMACTION")).toString();
     form.sCliCode = DBGrid1->currentValue(QStringLiteral("CLICODE")).toString();
     form.sDate = reminderDateText(DBGrid1->currentValue(QStringLiteral("ITEMDATE")).toDate());
-    form.sItemDesc = sItemDesc;
+    form.sItemDesc = item.desc;
     ui::showModal(form);
     if (!form.bSent)
         return;
     try {
-        markItemActionReminded(CustItemsForm->connection(), actionId);
+        markItemActionReminded(*item.connection, actionId);
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "customers/ServiceItems.h"
 #include "platform/ui/Form.h"
 
 class QPushButton;
@@ -25,11 +26,8 @@ public:
     explicit TItemActionsForm(QWidget* parent = nullptr);
     ~TItemActionsForm() override;
 
-    qint64 iItemId = 0;
-    int iCoyCode = 0;
-    QString sItemCode;
-    QString sCliCode;
-    QString sItemDesc;
+    // Set by the opener (the items hub); without a connection the form shows nothing.
+    ServiceItemContext item;
 
     ui::DataGrid* DBGrid1 = nullptr;
     QPushButton* NewActionBtn = nullptr;
@@ -48,8 +46,5 @@ private:
     void rebuildList();
     std::unique_ptr<db::Query> actions_;
 };
-
-// The form while it is shown.
-extern TItemActionsForm* ItemActionsForm;
 
 } // namespace customers

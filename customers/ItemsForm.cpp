@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "customers/ClientListForm.h"
-#include "customers/CustItemsForm.h"
 #include "customers/ItemBrandForm.h"
 #include "customers/ItemModelForm.h"
 #include "customers/ItemTypeForm.h"
@@ -171,30 +170,30 @@ void TItemsForm::FormActivate()
 
 void TItemsForm::loadItem()
 {
-    if (!CustItemsForm)
+    if (!item.connection)
         return;
-    const std::optional<ServiceItem> item = customers::loadItem(CustItemsForm->connection(), iItemId);
-    if (!item)
+    const std::optional<ServiceItem> stored = customers::loadItem(*item.connection, item.itemId);
+    if (!stored)
         return;
-    db::Query row(CustItemsForm->connection());
+    db::Query row(*item.connection);
     row.setSql(QStringLiteral("SELECT * FROM PMCUSTITEMS WHERE ITEMID = :id"));
-    row.bind(QStringLiteral("id"), iItemId);
+    row.bind(QStringLiteral("id"), item.itemId);
     row.open();
     shown_.show(row, row.eof() ? 0 : row.recordId());
-    edCliCode->setText(item->cliCode);
-    edRegio->setText(item->regio);
-    edDesc->setText(item->desc);
-    edVin->setText(item->id1);
-    edId2->setText(item->id2);
-    edId3->setText(item->id3);
-    edId4->setText(item->id4);
-    edId5->setText(item->id5);
+    edCliCode->setText(stored->cliCode);
+    edRegio->setText(stored->regio);
+    edDesc->setText(stored->desc);
+    edVin->setText(stored->id1);
+    edId2->setText(stored->id2);
+    edId3->setText(stored->id3);
+    edId4->setText(stored->id4);
+    edId5->setText(stored->id5);
     if (isGeneral())
-        edType->setText(item->typeCode);
-    DatePicker->setDate(item->date.isValid() ? item->date : sys::today());
-    OwnsCheck->setChecked(item->custOwns);
-    ActiveCheck->setChecked(item->active);
-    NotesMemo->setPlainText(item->notes);
+        edType->setText(stored->typeCode);
+    DatePicker->setDate(stored->date.isValid() ? stored->date : sys::today());
+    OwnsCheck->setChecked(stored->custOwns);
+    ActiveCheck->setChecked(stored->active);
+    NotesMemo->setPlainText(stored->notes);
 }
 
 void TItemsForm::clearItem()
@@ -216,12 +215,12 @@ void TItemsForm::clearItem()
 void TItemsForm::edCliCodeChange()
 {
     const QString code = edCliCode->text();
-    if (code.isEmpty() || !CustItemsForm)
+    if (code.isEmpty() || !item.connection)
         return;
     try {
-        db::Query client(CustItemsForm->connection());
+        db::Query client(*item.connection);
         client.setSql(QStringLiteral("SELECT FULLNAME, CANBILL FROM CLIENTS WHERE COYCODE = :coy AND CLICODE = :code"));
-        client.bind(QStringLiteral("coy"), QString::number(CustItemsForm->iCoyCode));
+        client.bind(QStringLiteral("coy"), QString::number(item.coyCode));
         client.bind(QStringLiteral("code"), code);
         client.open();
         if (client.eof()) {
@@ -247,12 +246,12 @@ void TItemsForm::edRegioExit()
 void TItemsForm::lookUpCode(QLineEdit* box, QLabel* label, const QString& table, const QString& codeField,
                             const QString& descField, const QString& missing)
 {
-    if (!isGeneral() || box->text().isEmpty() || !CustItemsForm)
+    if (!isGeneral() || box->text().isEmpty() || !item.connection)
         return;
     try {
-        db::Connection& connection = CustItemsForm->connection();
+        db::Connection& connection = *item.connection;
         // The item's own company (the hub's), as its pick lists show.
-        const int coy = CustItemsForm->iCoyCode;
+        const int coy = item.coyCode;
         if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COYCODE = ?").arg(table), {coy}).toInt() == 0) {
             label->clear();
             return;
@@ -287,7 +286,7 @@ void TItemsForm::edTypeChange()
 void TItemsForm::CliPickBtnClick()
 {
     TClientListForm list(this);
-    list.iCoyCode = CustItemsForm ? CustItemsForm->iCoyCode : ui::NoCompany;
+    list.iCoyCode = item.connection ? item.coyCode : ui::NoCompany;
     list.SelectButton->setEnabled(true);
     ui::FormPointerScope scope(ClientListForm, &list);
     ui::showModal(list);
@@ -299,11 +298,11 @@ namespace {
 
 // The brand, model and type lists show the codes of the item's own company (the hub's).
 template <class List>
-void pickInto(QWidget* parent, QLineEdit* box)
+void pickInto(QWidget* parent, const ServiceItemContext& item, QLineEdit* box)
 {
     List list(parent);
-    if (CustItemsForm)
-        list.iCoyCode = CustItemsForm->iCoyCode;
+    if (item.connection)
+        list.iCoyCode = item.coyCode;
     if (ui::showModal(list) == QDialog::Accepted)
         box->setText(list.CodeHolder);
 }
@@ -312,22 +311,22 @@ void pickInto(QWidget* parent, QLineEdit* box)
 
 void TItemsForm::BrandPickBtnClick()
 {
-    pickInto<TItemBrandForm>(this, edDesc);
+    pickInto<TItemBrandForm>(this, item, edDesc);
 }
 
 void TItemsForm::ModelPickBtnClick()
 {
-    pickInto<TItemModelForm>(this, edVin);
+    pickInto<TItemModelForm>(this, item, edVin);
 }
 
 void TItemsForm::TypePickBtnClick()
 {
-    pickInto<TItemTypeForm>(this, edType);
+    pickInto<TItemTypeForm>(this, item, edType);
 }
 
 void TItemsForm::SaveBtnClick()
 {
-    if (!CustItemsForm)
+    if (!item.connection)
         return;
     if (edCliCode->text().isEmpty() || !bValidCust) {
         refuse(kItemNeedsCustomer);
@@ -337,8 +336,8 @@ void TItemsForm::SaveBtnClick()
         refuse(kWofInFuture);
         return;
     }
-    db::Connection& connection = CustItemsForm->connection();
-    const int coy = CustItemsForm->iCoyCode;
+    db::Connection& connection = *item.connection;
+    const int coy = item.coyCode;
     const QString regio = edRegio->text().toUpper();
     if (!bEdit) {
         if (edRegio->text().isEmpty()) {
@@ -355,25 +354,25 @@ void TItemsForm::SaveBtnClick()
             return;
         }
     }
-    ServiceItem item;
-    item.itemId = bEdit ? iItemId : 0;
-    item.coyCode = coy;
-    item.cliCode = edCliCode->text();
-    item.itemType = sItemType;
-    item.regio = regio;
-    item.desc = edDesc->text();
-    item.id1 = edVin->text();
-    item.id2 = edId2->text();
-    item.id3 = edId3->text();
-    item.id4 = edId4->text();
-    item.id5 = edId5->text();
-    item.typeCode = edType->text();
-    item.date = DatePicker->date();
-    item.custOwns = OwnsCheck->isChecked();
-    item.active = ActiveCheck->isChecked();
-    item.notes = NotesMemo->toPlainText();
+    ServiceItem entry;
+    entry.itemId = bEdit ? item.itemId : 0;
+    entry.coyCode = coy;
+    entry.cliCode = edCliCode->text();
+    entry.itemType = sItemType;
+    entry.regio = regio;
+    entry.desc = edDesc->text();
+    entry.id1 = edVin->text();
+    entry.id2 = edId2->text();
+    entry.id3 = edId3->text();
+    entry.id4 = edId4->text();
+    entry.id5 = edId5->text();
+    entry.typeCode = edType->text();
+    entry.date = DatePicker->date();
+    entry.custOwns = OwnsCheck->isChecked();
+    entry.active = ActiveCheck->isChecked();
+    entry.notes = NotesMemo->toPlainText();
     try {
-        const auto save = [&] { iItemId = saveItem(connection, item); };
+        const auto save = [&] { item.itemId = saveItem(connection, entry); };
         if (!bEdit)
             save();
         else if (!shown_.save(connection, save))

@@ -1,10 +1,11 @@
 // TItemsForm: adds a customer's service item or edits one, with the captions of the item's
 // kind; general items pick their brand, model and type from the company's code tables. Opened
-// only from the items hub, on whose connection and company it works.
+// only from the items hub, which gives it its connection, its company and the selected item.
 #pragma once
 
 #include <QString>
 
+#include "customers/ServiceItems.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ShownRecord.h"
 
@@ -23,9 +24,10 @@ public:
     explicit TItemsForm(QWidget* parent = nullptr);
     ~TItemsForm() override;
 
+    // Set by the opener. item.itemId is the item edited; once saved, the item saved.
+    ServiceItemContext item;
     bool bEdit = false;
     QString sItemType;
-    qint64 iItemId = 0;
 
     QGroupBox* ItemGroup = nullptr;
     QLineEdit* edCliCode = nullptr;

@@ -9,9 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CustItemsForm.h"
 #include "customers/CustomerActions.h"
-#include "customers/ItemActionsForm.h"
 #include "jobs/ListPOSServicesForm.h"
 #include "platform/db/Error.h"
 #include "platform/system/Clock.h"
@@ -72,7 +70,7 @@ void TPMActionsForm::FormShow()
 void TPMActionsForm::PickBtnClick()
 {
     jobs::TListPOSServicesForm list(this);
-    list.iCoyCode = ItemActionsForm ? ItemActionsForm->iCoyCode : 0;
+    list.iCoyCode = item.coyCode;
     ui::showModal(list);
     if (!list.sServiceCode.isEmpty()) {
         ActionEdit->setText(list.sServiceCode);
@@ -90,16 +88,16 @@ void TPMActionsForm::SaveBtnClick()
         refuse(QStringLiteral("Please select an action from the list."));
         return;
     }
-    if (!ItemActionsForm || !CustItemsForm)
+    if (!item.connection)
         return;
     ItemActionEntry entry;
-    entry.coyCode = ItemActionsForm->iCoyCode;
-    entry.cliCode = ItemActionsForm->sCliCode;
-    entry.itemId = ItemActionsForm->iItemId;
+    entry.coyCode = item.coyCode;
+    entry.cliCode = item.cliCode;
+    entry.itemId = item.itemId;
     entry.action = ActionEdit->text();
     entry.due = DatePicker->date();
     try {
-        insertItemAction(CustItemsForm->connection(), entry);
+        insertItemAction(*item.connection, entry);
     } catch (const db::Error&) {
         refuse(QStringLiteral("An error has occurred.  Could not save the action!"));
         return;

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "customers/ServiceItems.h"
 #include "platform/ui/Form.h"
 
 class QDateEdit;
@@ -16,6 +17,8 @@ class TPMActionsForm : public ui::Form {
 public:
     explicit TPMActionsForm(QWidget* parent = nullptr);
 
+    // Set by the opener (the item's due services): the item the service is added to.
+    ServiceItemContext item;
     bool bAdding = false;
     bool bEditing = false;
     bool bUpdated = false;

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/CustItemsForm.h"
 #include "customers/ServiceItems.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -58,20 +57,20 @@ TServiceHistoryForm::~TServiceHistoryForm() = default;
 
 void TServiceHistoryForm::FormActivate()
 {
-    ItemCodeLabel->setText(sItemCode);
-    ItemDescLabel->setText(sItemDesc);
+    ItemCodeLabel->setText(item.regio);
+    ItemDescLabel->setText(item.desc);
     setWindowTitle(QStringLiteral("Service history."));
-    if (!CustItemsForm)
+    if (!item.connection)
         return;
     try {
-        db::Connection& connection = CustItemsForm->connection();
+        db::Connection& connection = *item.connection;
         DBGrid1->clearSource();
         history_ = std::make_unique<db::Query>(connection);
-        openServiceHistory(*history_, iCoyCode, sItemId);
+        openServiceHistory(*history_, item.coyCode, QString::number(item.itemId));
         DBGrid1->setSource(history_.get());
         const QString name = connection
                                  .scalar(QStringLiteral("SELECT FULLNAME FROM CLIENTS WHERE COYCODE = ? AND CLICODE = ?"),
-                                         {QString::number(CustItemsForm->iCoyCode), sCliCode})
+                                         {QString::number(item.coyCode), item.cliCode})
                                  .toString();
         CustomerLabel->setText(!DBGrid1->isEmpty()
                                    ? name

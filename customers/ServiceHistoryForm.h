@@ -1,11 +1,12 @@
 // TServiceHistoryForm ("Service history."): every invoice line of the invoices raised for one
-// service item, oldest invoice first. Opened from the items hub, on its connection.
+// service item, oldest invoice first. Opened from the items hub.
 #pragma once
 
 #include <memory>
 
 #include <QString>
 
+#include "customers/ServiceItems.h"
 #include "platform/ui/Form.h"
 
 class QLabel;
@@ -25,11 +26,8 @@ public:
     explicit TServiceHistoryForm(QWidget* parent = nullptr);
     ~TServiceHistoryForm() override;
 
-    int iCoyCode = 0;
-    QString sItemCode;
-    QString sItemDesc;
-    QString sItemId;
-    QString sCliCode;
+    // Set by the opener (the items hub).
+    ServiceItemContext item;
 
     QLabel* ItemCodeLabel = nullptr;
     QLabel* ItemDescLabel = nullptr;

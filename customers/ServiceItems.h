@@ -95,4 +95,15 @@ QString findItemRegistration(db::Connection& connection, int coyCode, ItemSearch
 // to its own invoice of the same company.
 void openServiceHistory(db::Query& query, int coyCode, const QString& itemId);
 
+// What a screen opened from the items hub knows of the item it works on, as the hub showed it
+// when it opened the screen: the screen reads no other screen.
+struct ServiceItemContext {
+    db::Connection* connection = nullptr;
+    int coyCode = 0;
+    qint64 itemId = 0;  // 0: no item
+    QString cliCode;
+    QString regio;
+    QString desc;
+};
+
 } // namespace customers

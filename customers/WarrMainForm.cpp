@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "customers/CustomerActions.h"
-#include "customers/WarrantyForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -20,7 +19,6 @@
 #include "platform/system/Display.h"
 #include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
@@ -92,8 +90,8 @@ TWarrMainForm::TWarrMainForm(QWidget* parent)
     DeleteBtn = button(QStringLiteral("Delete F6"), [this] { DeleteBtnClick(); });
     Navigator = new ui::RecordNavigator(
         this, {.count = [this] { return actionCount(); },
-               .current = [] { return WarrantyForm ? WarrantyForm->ActionsGrid->currentRow() : -1; },
-               .moveTo = [](int row) { WarrantyForm->ActionsGrid->setCurrentRow(row); }});
+               .current = [this] { return currentAction(); },
+               .moveTo = [this](int row) { moveToAction(row); }});
     Navigator->setMoved([this] { loadCurrent(); });
 
     mode_ = std::make_unique<ui::RecordMode>(this);
@@ -119,18 +117,55 @@ TWarrMainForm::TWarrMainForm(QWidget* parent)
 
 TWarrMainForm::~TWarrMainForm() = default;
 
-int TWarrMainForm::actionCount() const
+int TWarrMainForm::actionCount()
 {
-    return WarrantyForm ? WarrantyForm->ActionsGrid->rowCount() : 0;
+    return actions_ && actions_->active() ? actions_->recordCount() : 0;
+}
+
+int TWarrMainForm::currentAction() const
+{
+    return actions_ && actions_->active() && !actions_->isEmpty() ? actions_->recNo() - 1 : -1;
+}
+
+void TWarrMainForm::moveToAction(int row)
+{
+    if (row >= 0 && row < actionCount())
+        actions_->moveTo(row + 1);
+}
+
+qint64 TWarrMainForm::currentActionId() const
+{
+    return currentAction() >= 0 ? actions_->recordId() : 0;
+}
+
+void TWarrMainForm::readActions(qint64 selectId)
+{
+    if (!customer.connection)
+        return;
+    try {
+        if (!actions_)
+            actions_ = std::make_unique<db::Query>(*customer.connection);
+        openCustomerActions(*actions_, customer.coyCode, customer.cliCode);
+        int select = 0;
+        for (int row = 0; selectId != 0 && actions_->hasRowAt(row); ++row)
+            if (actions_->recordIdAt(row) == selectId)
+                select = row;
+        moveToAction(select);
+    } catch (const db::Error& e) {
+        ui::showError(e.message());
+    }
 }
 
 void TWarrMainForm::FormActivate()
 {
-    if (WarrantyForm)
-        setWindowTitle(QStringLiteral("Maintaining actions for : ") + WarrantyForm->currentFullName());
+    setWindowTitle(QStringLiteral("Maintaining actions for : ") + customer.fullName);
     // Back from the stock list while adding or editing: keep the action being entered.
     if (!bBrowsing)
         return;
+    if (!opened_) {
+        opened_ = true;
+        readActions(customer.actionId);
+    }
     setMode(true, false, false);
     loadCurrent();
 }
@@ -162,8 +197,8 @@ void TWarrMainForm::loadCurrent()
         clearForNew();
         return;
     }
-    const ui::DataGrid* grid = WarrantyForm->ActionsGrid;
-    const auto text = [grid](const char* field) { return grid->currentValue(QLatin1String(field)).toString(); };
+    const db::Query& action = *actions_;
+    const auto text = [&action](const char* field) { return action.value(QLatin1String(field)).toString(); };
     StockCodeEdit->blockSignals(true);
     StockCodeEdit->setText(text("MATCODE"));
     StockCodeEdit->blockSignals(false);
@@ -171,12 +206,12 @@ void TWarrMainForm::loadCurrent()
     KeyCodeEdit->setText(text("KEYCODE"));
     ActCodeEdit->setText(text("ACTCODE"));
     RegIdEdit->setText(text("REGIDCOY"));
-    StartsPicker->setDate(grid->currentValue(QStringLiteral("OPENDATE")).toDate());
-    FinishesPicker->setDate(grid->currentValue(QStringLiteral("CONDATE")).toDate());
-    PaymentEdit->setText(sys::Money::fromDouble(grid->currentValue(QStringLiteral("PAID")).toDouble()).text());
+    StartsPicker->setDate(action.value(QStringLiteral("OPENDATE")).toDate());
+    FinishesPicker->setDate(action.value(QStringLiteral("CONDATE")).toDate());
+    PaymentEdit->setText(sys::Money::fromDouble(action.value(QStringLiteral("PAID")).toDouble()).text());
     StartTimeEdit->setText(text("BEGINACT"));
     FinishTimeEdit->setText(text("FINACT").isEmpty() ? kNoon : text("FINACT"));
-    ClosedCheck->setChecked(grid->currentValue(QStringLiteral("CLOSED")).toInt() == 1);
+    ClosedCheck->setChecked(action.value(QStringLiteral("CLOSED")).toInt() == 1);
 }
 
 void TWarrMainForm::moveAction(int step)
@@ -212,7 +247,7 @@ void TWarrMainForm::EditBtnClick()
 
 void TWarrMainForm::SaveBtnClick()
 {
-    if (bBrowsing || !WarrantyForm)
+    if (bBrowsing || !customer.connection)
         return;
     if (ReasonEdit->text().trimmed().isEmpty()) {
         ui::beep();
@@ -224,8 +259,8 @@ void TWarrMainForm::SaveBtnClick()
     try {
         if (!paid)
             throw db::Error(QStringLiteral("The payment is not a number."));
-        const CustomerAction action{.coyCode = iCoycode,
-                                   .cliCode = WarrantyForm->currentCode(),
+        const CustomerAction action{.coyCode = customer.coyCode,
+                                   .cliCode = customer.cliCode,
                                    .matCode = StockCodeEdit->text().trimmed(),
                                    .description = ReasonEdit->text(),
                                    .keyCode = KeyCodeEdit->text(),
@@ -237,12 +272,12 @@ void TWarrMainForm::SaveBtnClick()
                                    .finishes = FinishTimeEdit->text(),
                                    .closed = ClosedCheck->isChecked(),
                                    .paid = *paid};
-        saved = saveCustomerAction(WarrantyForm->connection(), action, bAdding ? 0 : WarrantyForm->currentActionId());
+        saved = saveCustomerAction(*customer.connection, action, bAdding ? 0 : currentActionId());
     } catch (const db::Error&) {
         ui::showMessage(kActionUpdateFailed);
         return;
     }
-    WarrantyForm->rerunActions(saved);
+    readActions(saved);
     setMode(true, false, false);
     loadCurrent();
 }
@@ -257,17 +292,17 @@ void TWarrMainForm::CancelBtnClick()
 
 void TWarrMainForm::DeleteBtnClick()
 {
-    if (!bBrowsing || actionCount() == 0 || !WarrantyForm)
+    if (!bBrowsing || actionCount() == 0 || !customer.connection)
         return;
-    const int at = WarrantyForm->ActionsGrid->currentRow();
+    const int at = currentAction();
     try {
-        deleteCustomerAction(WarrantyForm->connection(), WarrantyForm->currentActionId());
+        deleteCustomerAction(*customer.connection, currentActionId());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
-    WarrantyForm->rerunActions();
+    readActions(0);
     if (actionCount() > 0)
-        WarrantyForm->ActionsGrid->setCurrentRow(std::min(at, actionCount() - 1));
+        moveToAction(std::min(at, actionCount() - 1));
     loadCurrent();
 }
 
@@ -280,12 +315,12 @@ void TWarrMainForm::BackBtnClick()
 void TWarrMainForm::StockCodeEditChange()
 {
     const QString code = StockCodeEdit->text();
-    if (code.isEmpty() || bBrowsing || !WarrantyForm)
+    if (code.isEmpty() || bBrowsing || !customer.connection)
         return;
     try {
-        db::Query item(WarrantyForm->connection());
+        db::Query item(*customer.connection);
         item.setSql(QStringLiteral("SELECT MATDESC, MATACTIVE FROM MATERIALS WHERE COYCODE = :coy AND MATCODE = :code"));
-        item.bind(QStringLiteral("coy"), iCoycode);
+        item.bind(QStringLiteral("coy"), customer.coyCode);
         item.bind(QStringLiteral("code"), code);
         item.open();
         if (item.eof())
@@ -301,10 +336,10 @@ void TWarrMainForm::StockCodeEditChange()
 
 void TWarrMainForm::StockPickBtnClick()
 {
-    if (!WarrantyForm)
+    if (!customer.connection)
         return;
     try {
-        const stock::StockPick pick = stock::pickStockItem(this, WarrantyForm->connection(), iCoycode, !bBrowsing);
+        const stock::StockPick pick = stock::pickStockItem(this, *customer.connection, customer.coyCode, !bBrowsing);
         if (pick.selected && !bBrowsing)
             StockCodeEdit->setText(pick.code);
     } catch (const db::Error& e) {

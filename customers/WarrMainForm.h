@@ -1,5 +1,6 @@
 // TWarrMainForm ("Maintaining actions for : " + customer name): browses, adds, edits and deletes
-// the actions of the customer chosen in TWarrantyForm, working on that form's action list.
+// the actions of the customer chosen in TWarrantyForm, which gives it the customer and the
+// action selected there (CustomerActionsContext).
 #pragma once
 
 #include <memory>
@@ -14,6 +15,10 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
+namespace db {
+class Connection;
+class Query;
+}
 namespace ui {
 class NumberBox;
 class RecordMode;
@@ -25,12 +30,22 @@ namespace customers {
 inline const QString kActionNeedsReason = QStringLiteral("Please enter a description so the action can be identified.");
 inline const QString kActionUpdateFailed = QStringLiteral("Error occurred while updating.");
 
+// What the action form knows of the customer whose actions it keeps, as the opener showed them.
+struct CustomerActionsContext {
+    db::Connection* connection = nullptr;
+    int coyCode = 0;
+    QString cliCode;
+    QString fullName;
+    qint64 actionId = 0;  // the action shown first; 0: the first
+};
+
 class TWarrMainForm : public ui::Form {
 public:
     explicit TWarrMainForm(QWidget* parent = nullptr);
     ~TWarrMainForm() override;
 
-    int iCoycode = 0;
+    // Set by the opener; without a connection there is nothing to keep.
+    CustomerActionsContext customer;
     bool bBrowsing = true;
     bool bAdding = false;
     bool bEditing = false;
@@ -54,7 +69,7 @@ public:
     QPushButton* SaveBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
     QPushButton* DeleteBtn = nullptr;
-    ui::RecordNavigator* Navigator = nullptr;  // over the hub's action rows
+    ui::RecordNavigator* Navigator = nullptr;  // over the customer's actions
 
     void FormActivate() override;
     bool isEditing() const override { return !bBrowsing; }
@@ -72,9 +87,16 @@ private:
     void setMode(bool browsing, bool adding, bool editing);
     void loadCurrent();
     void clearForNew();
-    int actionCount() const;
+    int actionCount();
+    int currentAction() const;  // row of the action shown; -1 for none
+    void moveToAction(int row);
+    qint64 currentActionId() const;
+    // Reads the customer's actions again, showing the action `selectId` (the first when it is gone).
+    void readActions(qint64 selectId);
 
     std::unique_ptr<ui::RecordMode> mode_;
+    std::unique_ptr<db::Query> actions_;
+    bool opened_ = false;
 };
 
 } // namespace customers

@@ -29,12 +29,9 @@
 
 namespace customers {
 
-TWarrantyForm* WarrantyForm = nullptr;
-
 TWarrantyForm::TWarrantyForm(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("WarrantyForm"))
 {
-    WarrantyForm = this;
     setHelpContext(1740);
     setWindowTitle(QStringLiteral("Registrations for: "));
     CodeEdit = new QLineEdit(this);
@@ -98,15 +95,10 @@ TWarrantyForm::TWarrantyForm(QWidget* parent)
     connect(SearchNameBtn, &QPushButton::clicked, this, [this] { SearchNameBtnClick(); });
 }
 
-TWarrantyForm::~TWarrantyForm()
-{
-    if (WarrantyForm == this)
-        WarrantyForm = nullptr;
-}
+TWarrantyForm::~TWarrantyForm() = default;
 
 void TWarrantyForm::FormActivate()
 {
-    WarrantyForm = this;
     try {
         if (!hasConnection()) {
             connection();
@@ -191,10 +183,7 @@ void TWarrantyForm::rerunActions(qint64 selectId)
     if (!actions_)
         return;
     ActionsGrid->clearSource();
-    actions_->setSql(QStringLiteral("SELECT * FROM CLICONTACT WHERE CLIENTCOY = :key AND CONCODE = :kind"));
-    actions_->bind(QStringLiteral("key"), currentCode_.isEmpty() ? QString() : company::linkKey(currentCode_, iCoyCode));
-    actions_->bind(QStringLiteral("kind"), kActionKind);
-    actions_->open();
+    openCustomerActions(*actions_, iCoyCode, currentCode_);
     ActionsGrid->setSource(actions_.get());
     int select = !ActionsGrid->isEmpty() ? 0 : -1;
     for (int row = 0; selectId != 0 && row < ActionsGrid->rowCount(); ++row)
@@ -281,7 +270,11 @@ void TWarrantyForm::MaintainActionsBtnClick()
     if (currentCode_.isEmpty())
         return;
     TWarrMainForm form(this);
-    form.iCoycode = iCoyCode;
+    form.customer = {.connection = &connection(),
+                     .coyCode = iCoyCode,
+                     .cliCode = currentCode_,
+                     .fullName = currentName_,
+                     .actionId = currentActionId()};
     ui::showModal(form);
     rerunActions();
 }

@@ -1,5 +1,6 @@
 // TWarrantyForm ("Registrations for: " + business name): chooses a customer of the company and
-// shows that customer's actions and invoices; "Maintain actions" opens TWarrMainForm on them.
+// shows that customer's actions and invoices; "Maintain actions" opens TWarrMainForm on the
+// customer, at the selected action.
 #pragma once
 
 #include <memory>
@@ -57,7 +58,7 @@ public:
     void MaintainCustomersBtnClick();
     void BackBtnClick();
 
-    // What TWarrMainForm works on
+    // The customer and action shown.
     QString currentCode() const { return currentCode_; }
     QString currentFullName() const { return currentName_; }
     // The action list of the current customer, re-run on demand.
@@ -71,8 +72,5 @@ private:
     std::unique_ptr<db::Query> actions_;
     std::unique_ptr<db::Query> invoices_;
 };
-
-// The form while it is shown.
-extern TWarrantyForm* WarrantyForm;
 
 } // namespace customers

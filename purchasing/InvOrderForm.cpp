@@ -19,7 +19,6 @@
 #include "platform/ui/LongDateBox.h"
 #include "platform/ui/WriteFailure.h"
 #include "purchasing/Payables.h"
-#include "purchasing/StockOrderForm.h"
 #include "purchasing/StockOrders.h"
 
 namespace purchasing {
@@ -107,11 +106,11 @@ void TInvOrderForm::InvoiceEditChange()
 {
     invoiceNew_ = false;
     const QString number = InvoiceEdit->text().trimmed();
-    if (number.isEmpty() || !StockOrderForm) {
+    if (number.isEmpty() || !order.connection) {
         InvoiceStatus->clear();
     } else {
         try {
-            invoiceNew_ = !invoiceNumberUsed(StockOrderForm->connection(), number);
+            invoiceNew_ = !invoiceNumberUsed(*order.connection, number);
             InvoiceStatus->setText(invoiceNew_ ? kNewInvoiceText : kInvoiceUsedText);
         } catch (const db::Error& e) {
             InvoiceStatus->setText(e.message());
@@ -125,9 +124,9 @@ void TInvOrderForm::CheckInvoiceAccount()
     bValidEntry = false;
     bHasDomestic = false;
     AccountLabel->clear();
-    if (!AccountEdit->text().trimmed().isEmpty() && StockOrderForm) {
+    if (!AccountEdit->text().trimmed().isEmpty() && order.connection) {
         try {
-            const LineAccount account = lineAccount(StockOrderForm->connection(), iCoyCode, AccountEdit->text());
+            const LineAccount account = lineAccount(*order.connection, order.coyCode, AccountEdit->text());
             if (!account.found) {
                 AccountLabel->setText(kAccountNotFoundText);
             } else if (!account.expense) {
@@ -148,7 +147,7 @@ void TInvOrderForm::CheckInvoiceAccount()
 void TInvOrderForm::AcctListBtnClick()
 {
     company::TAcctsListForm accounts(this, company::accountFormOpener<company::TCBCashAccountForm>());
-    accounts.iCoyCode = iCoyCode;
+    accounts.iCoyCode = order.coyCode;
     accounts.sTranType = QStringLiteral("EXP");
     accounts.SelectBtn->setEnabled(true);
     ui::showModal(accounts);
@@ -158,18 +157,18 @@ void TInvOrderForm::AcctListBtnClick()
 
 void TInvOrderForm::SaveBtnClick()
 {
-    if (!SaveBtn->isEnabled() || !StockOrderForm)
+    if (!SaveBtn->isEnabled() || !order.connection)
         return;
     OrderInvoiceEntry entry;
-    entry.coyCode = iCoyCode;
-    entry.orderNo = StockOrderForm->shownOrder();
+    entry.coyCode = order.coyCode;
+    entry.orderNo = order.orderNo;
     entry.invoiceNo = InvoiceEdit->text();
     entry.account = AccountEdit->text();
     entry.received = ReceivedDate->date();
     entry.due = DueDate->date();
     OrderInvoice invoice;
     try {
-        invoice = createOrderInvoice(StockOrderForm->connection(), entry);
+        invoice = createOrderInvoice(*order.connection, entry);
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, kNoInvoiceCreatedText);
         return;

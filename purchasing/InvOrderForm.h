@@ -1,5 +1,5 @@
 // TInvOrderForm (caption "Creating invoice for order :  " + number): the order the stock order
-// screen shows turned into a supplier invoice of its supplier for the order's whole value,
+// screen shows (given by it) turned into a supplier invoice of its supplier for the order's whole value,
 // charged to one expense account (purchasing::createOrderInvoice). "Save" is offered once the
 // supplier's invoice number is new and the account is one of the company's expense accounts.
 #pragma once
@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "platform/ui/Form.h"
+#include "purchasing/StockOrders.h"
 
 class QDateEdit;
 class QLabel;
@@ -21,8 +22,7 @@ public:
     explicit TInvOrderForm(QWidget* parent = nullptr);
 
     // Set by the opener.
-    int iCoyCode = 0;
-    QString sSuppCode;
+    StockOrderContext order;
     QString sNextTran;  // the supplier's next transaction number, as the opener saw it
     // Kept by the screen.
     bool bValidEntry = false;   // the account is one the invoice may be charged to

@@ -9,13 +9,13 @@
 #include <QVBoxLayout>
 
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
 #include "platform/ui/WriteFailure.h"
-#include "purchasing/StockOrderForm.h"
 #include "purchasing/StockOrders.h"
 
 namespace purchasing {
@@ -50,15 +50,24 @@ TOrderBatchForm::TOrderBatchForm(QWidget* parent) : ui::Form(parent, QStringLite
 void TOrderBatchForm::FormActivate()
 {
     setBackgroundColour(ui::ThistleColour);
-    if (!StockOrderForm)
+    if (!order.connection)
         return;
-    lineId_ = StockOrderForm->currentLineId();
-    const ui::DataGrid* lines = StockOrderForm->DetailsGrid;
-    const QString batch = lineId_ != 0 ? lines->currentValue(QStringLiteral("BATCHID")).toString().trimmed() : QString();
+    // The line as stored: its batch so far.
+    db::Query line(*order.connection);
+    QString batch;
+    try {
+        if (order.lineId != 0) {
+            db::openRow(line, QStringLiteral("ORDDETAIL"), order.lineId);
+            if (!line.eof())
+                batch = line.asString(QStringLiteral("BATCHID")).trimmed();
+        }
+    } catch (const db::Error& e) {
+        ui::showWriteFailure(e, e.message());
+    }
     if (!batch.isEmpty()) {
         BatchEdit->setText(batch);
-        MadeDate->setDate(QDate::fromString(lines->currentValue(QStringLiteral("MANDATE")).toString().left(10), Qt::ISODate));
-        ExpiryDate->setDate(QDate::fromString(lines->currentValue(QStringLiteral("EXPDATE")).toString().left(10), Qt::ISODate));
+        MadeDate->setDate(QDate::fromString(line.value(QStringLiteral("MANDATE")).toString().left(10), Qt::ISODate));
+        ExpiryDate->setDate(QDate::fromString(line.value(QStringLiteral("EXPDATE")).toString().left(10), Qt::ISODate));
         // A line that has its batch may be left as it is.
         bOk = true;
     } else {
@@ -77,14 +86,14 @@ void TOrderBatchForm::BatchEditChange()
 
 void TOrderBatchForm::SaveBtnClick()
 {
-    if (!SaveBtn->isEnabled() || !StockOrderForm)
+    if (!SaveBtn->isEnabled() || !order.connection)
         return;
     if (BatchEdit->text().trimmed().isEmpty()) {
         ui::beep();
         ui::refuse(kEnterBatchText);
     } else {
         try {
-            bOk = saveLineBatch(StockOrderForm->connection(), lineId_, BatchEdit->text(), MadeDate->date(), ExpiryDate->date());
+            bOk = saveLineBatch(*order.connection, order.lineId, BatchEdit->text(), MadeDate->date(), ExpiryDate->date());
         } catch (const db::Error& e) {
             bOk = false;
             ui::showWriteFailure(e, kLineSaveFailedText);

@@ -1,9 +1,10 @@
 // TOrderBatchForm (caption "Batch details for item: " + the line's description): the batch
 // identifier and the manufacture and expiry dates of the line selected on the stock order
-// screen.
+// screen, which gives it the order and the line.
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "purchasing/StockOrders.h"
 
 class QDateEdit;
 class QLineEdit;
@@ -15,6 +16,8 @@ class TOrderBatchForm : public ui::Form {
 public:
     explicit TOrderBatchForm(QWidget* parent = nullptr);
 
+    // Set by the opener: the line is order.lineId.
+    StockOrderContext order;
     // The screen may close (a batch was saved, or the line already had one).
     bool bOk = false;
 
@@ -28,9 +31,6 @@ public:
     QDateEdit* ExpiryDate = nullptr;      // "Expiration date :"
     QPushButton* SaveBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
-
-private:
-    qint64 lineId_ = 0;
 };
 
 } // namespace purchasing

@@ -17,7 +17,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WriteFailure.h"
-#include "purchasing/StockOrderForm.h"
 #include "purchasing/StockOrders.h"
 
 namespace purchasing {
@@ -104,22 +103,22 @@ TOrderFullForm::TOrderFullForm(QWidget* parent) : ui::Form(parent, QStringLitera
 
 void TOrderFullForm::FormActivate()
 {
-    setWindowTitle(QStringLiteral("Processing order fulfillment for order: ") + sOrdNo);
+    setWindowTitle(QStringLiteral("Processing order fulfillment for order: ") + order.orderNo);
     readLines();
 }
 
 void TOrderFullForm::readLines()
 {
-    if (!StockOrderForm)
+    if (!order.connection)
         return;
     const int current = Grid->currentRow();
     filling_ = true;
     Grid->setRowCount(0);
     lineIds_.clear();
     try {
-        db::Query q(StockOrderForm->connection());
+        db::Query q(*order.connection);
         q.setSql(QStringLiteral("SELECT * FROM ORDDETAIL WHERE ORDNOCOY =:sOrdNoCoy ORDER BY %1").arg(db::identity()));
-        q.bind(QStringLiteral("sOrdNoCoy"), orderKey(sOrdNo, iCoyCode));
+        q.bind(QStringLiteral("sOrdNoCoy"), orderKey(order.orderNo, order.coyCode));
         q.open();
         for (; !q.eof(); q.next()) {
             const int row = Grid->rowCount();
@@ -143,7 +142,7 @@ void TOrderFullForm::readLines()
 
 void TOrderFullForm::ProvidedEditExit(int row)
 {
-    if (!StockOrderForm || row < 0 || row >= lineIds_.size())
+    if (!order.connection || row < 0 || row >= lineIds_.size())
         return;
     const std::optional<sys::Quantity> provided = sys::parseQuantity(Grid->item(row, ProvidedColumn)->text());
     if (!provided) {
@@ -152,7 +151,7 @@ void TOrderFullForm::ProvidedEditExit(int row)
         return;
     }
     try {
-        const LineReceipt receipt = receiveOrderLine(StockOrderForm->connection(), iCoyCode, lineIds_.at(row), *provided);
+        const LineReceipt receipt = receiveOrderLine(*order.connection, order.coyCode, lineIds_.at(row), *provided);
         bRun = bRun || receipt.moved;
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, QString());
@@ -170,7 +169,7 @@ void TOrderFullForm::AllBtnClick()
     // The number on order as the line holds it, not as the grid shows it to two decimals.
     qint64 id = lineIds_.value(row);
     try {
-        db::Query q(StockOrderForm->connection());
+        db::Query q(*order.connection);
         db::openRow(q, QStringLiteral("ORDDETAIL"), id);
         if (q.eof())
             return;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "platform/ui/Form.h"
+#include "purchasing/StockOrders.h"
 
 class QPushButton;
 class QStyledItemDelegate;
@@ -20,9 +21,8 @@ class TOrderFullForm : public ui::Form {
 public:
     explicit TOrderFullForm(QWidget* parent = nullptr);
 
-    // Set by the opener.
-    int iCoyCode = 0;
-    QString sOrdNo;
+    // Set by the opener: the order received.
+    StockOrderContext order;
     // Read back: stock was moved.
     bool bRun = false;
 

@@ -16,7 +16,6 @@
 #include "platform/ui/LongDateDelegate.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/WriteFailure.h"
-#include "purchasing/StockOrderForm.h"
 #include "purchasing/StockOrders.h"
 #include "stock/StockRowColours.h"
 
@@ -75,28 +74,27 @@ TOrderPickForm::~TOrderPickForm()
 
 void TOrderPickForm::FormActivate()
 {
-    if (activated_ || !StockOrderForm)
+    if (activated_ || !order.connection)
         return;
     activated_ = true;
     // The first list holds every sale of the supplier's items; the dates start on the last month.
     ToDate->setDate(sys::today());
     FromDate->setDate(sys::today().addMonths(-1));
-    if (StockOrderForm->SalesQu)
-        DBGrid1->setSource(StockOrderForm->SalesQu.get());
+    if (sales)
+        DBGrid1->setSource(sales.get());
 }
 
 void TOrderPickForm::RefreshBtnClick()
 {
-    if (!StockOrderForm || !StockOrderForm->SalesQu)
+    if (!sales)
         return;
     DBGrid1->clearSource();
     try {
-        openSupplierSales(*StockOrderForm->SalesQu, StockOrderForm->iCoyCode, StockOrderForm->SuppCodeEdit->text(),
-                          FromDate->date(), ToDate->date());
+        openSupplierSales(*sales, order.coyCode, order.suppCode, FromDate->date(), ToDate->date());
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, e.message());
     }
-    DBGrid1->setSource(StockOrderForm->SalesQu.get());
+    DBGrid1->setSource(sales.get());
 }
 
 void TOrderPickForm::addLines(const QStringList& codes)
@@ -104,7 +102,7 @@ void TOrderPickForm::addLines(const QStringList& codes)
     if (codes.isEmpty())
         return;
     try {
-        addSalesLines(StockOrderForm->connection(), StockOrderForm->iCoyCode, StockOrderForm->shownOrder(), codes);
+        addSalesLines(*order.connection, order.coyCode, order.orderNo, codes);
         bUpDated = true;
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, kLineSaveFailedText);
@@ -113,14 +111,14 @@ void TOrderPickForm::addLines(const QStringList& codes)
 
 void TOrderPickForm::SelectCurrentBtnClick()
 {
-    if (!SelectCurrentBtn->isEnabled() || !StockOrderForm || DBGrid1->isEmpty())
+    if (!SelectCurrentBtn->isEnabled() || !order.connection || DBGrid1->isEmpty())
         return;
     addLines({DBGrid1->currentValue(QStringLiteral("MATCODE")).toString().trimmed()});
 }
 
 void TOrderPickForm::SelectAllBtnClick()
 {
-    if (!StockOrderForm || DBGrid1->isEmpty())
+    if (!order.connection || DBGrid1->isEmpty())
         return;
     QStringList codes;
     const int rows = DBGrid1->rowCount();

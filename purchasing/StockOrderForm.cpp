@@ -52,8 +52,6 @@
 
 namespace purchasing {
 
-TStockOrderForm* StockOrderForm = nullptr;
-
 namespace {
 
 const QString kEmailFile = QStringLiteral("stockorder.pdf");
@@ -104,7 +102,6 @@ TStockOrderForm::~TStockOrderForm()
 {
     DetailsGrid->clearSource();
     DetailsQu.reset();
-    SalesQu.reset();
 }
 
 void TStockOrderForm::buildLayout()
@@ -492,6 +489,19 @@ qint64 TStockOrderForm::currentLineId() const
     return DetailsQu && !DetailsGrid->isEmpty() ? DetailsGrid->currentRecordId() : 0;
 }
 
+StockOrderContext TStockOrderForm::orderContext()
+{
+    return {.connection = &connection(),
+            .coyCode = iCoyCode,
+            .orderNo = shownOrder(),
+            .suppCode = SuppCodeEdit->text().trimmed(),
+            .lineId = currentLineId(),
+            .addGst = bAddGST,
+            .supplierGst = bGSTEnabled,
+            .gstPercent = dGSTPercent,
+            .sizes = bClSh};
+}
+
 void TStockOrderForm::showClientControls()
 {
     const bool shown = ClientOrderCheck->isChecked();
@@ -730,7 +740,7 @@ void TStockOrderForm::AddLineBtnClick()
     if (!order)
         return;
     TSuppOrderDetailForm line(this);
-    line.iCoyCode = iCoyCode;
+    line.order = orderContext();
     line.sStatus = QStringLiteral("ADD");
     line.setWindowTitle(QStringLiteral("Adding order line for order: ") + order->orderNo);
     ui::showModal(line);
@@ -751,7 +761,7 @@ void TStockOrderForm::EditLineBtnClick()
     }
     const qint64 lineId = currentLineId();
     TSuppOrderDetailForm line(this);
-    line.iCoyCode = iCoyCode;
+    line.order = orderContext();
     line.sStatus = QStringLiteral("ED");
     line.setWindowTitle(QStringLiteral("Editing order line for order: ") + shownOrder());
     ui::showModal(line);
@@ -797,26 +807,24 @@ void TStockOrderForm::FromSalesBtnClick()
         return;
     if (!orderTakingLines())
         return;
+    auto sales = std::make_unique<db::Query>(connection());
     try {
-        SalesQu = std::make_unique<db::Query>(connection());
-        openSupplierSales(*SalesQu, iCoyCode, suppCode);
-        if (SalesQu->eof()) {
-            SalesQu.reset();
+        openSupplierSales(*sales, iCoyCode, suppCode);
+        if (sales->eof()) {
             ui::showMessage(kNoSalesText);
             return;
         }
     } catch (const db::Error& e) {
-        SalesQu.reset();
         ui::showWriteFailure(e, e.message());
         return;
     }
     TOrderPickForm pick(this);
+    pick.order = orderContext();
+    pick.sales = std::move(sales);
     pick.setWindowTitle(QStringLiteral("Order pick list for : ") + supplierName());
     pick.bUpDated = false;
     pick.SelectCurrentBtn->setEnabled(bAdding || bEditing);
     ui::showModal(pick);
-    pick.DBGrid1->clearSource();
-    SalesQu.reset();
     if (pick.bUpDated)
         showOrderRow(orderId_);
 }
@@ -827,6 +835,7 @@ void TStockOrderForm::BatchBtnClick()
         return;
     const qint64 lineId = currentLineId();
     TOrderBatchForm batch(this);
+    batch.order = orderContext();
     batch.setWindowTitle(QStringLiteral("Batch details for item: ")
                          + DetailsGrid->currentValue(QStringLiteral("LINEDESC")).toString().trimmed());
     ui::showModal(batch);
@@ -858,8 +867,7 @@ void TStockOrderForm::SelectedBtnClick()
         return;
     const qint64 lineId = currentLineId();
     TOrderFullForm fulfilment(this);
-    fulfilment.iCoyCode = iCoyCode;
-    fulfilment.sOrdNo = shownOrder();
+    fulfilment.order = orderContext();
     ui::showModal(fulfilment);
     if (fulfilment.bRun)
         showOrderRow(orderId_, lineId);
@@ -950,8 +958,7 @@ void TStockOrderForm::InvoiceBtnClick()
         return;
     }
     TInvOrderForm invoice(this);
-    invoice.iCoyCode = iCoyCode;
-    invoice.sSuppCode = SuppCodeEdit->text().trimmed();
+    invoice.order = orderContext();
     invoice.sNextTran = QString::number((supplier ? supplier->transactionNo.trimmed().toLongLong() : 0) + 1);
     invoice.setWindowTitle(QStringLiteral("Creating invoice for order :  ") + shownOrder());
     ui::showModal(invoice);
@@ -1011,7 +1018,6 @@ void TStockOrderForm::FormClose()
 {
     DetailsGrid->clearSource();
     DetailsQu.reset();
-    SalesQu.reset();
     closeConnection();
     bTablesOpen = false;
 }

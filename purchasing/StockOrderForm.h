@@ -2,9 +2,8 @@
 // one company, one at a time with its lines: entered, placed, closed, received into stock in
 // whole or in part, printed, e-mailed, and handed to the supplier invoice and charges screens.
 // Every write is a routine of purchasing/StockOrders.h. Its satellites (the order-line, sales,
-// receipt and batch screens) work on the order shown through the single instance
-// `StockOrderForm`: its connection, its lines `DetailsQu` and the grid's current line, its sales
-// query `SalesQu`, its boxes and its GST flags.
+// receipt, batch and invoice screens) are given the order shown and its selected line
+// (StockOrderContext) when they open.
 //
 // Use:
 //     purchasing::TStockOrderForm orders(this);
@@ -21,7 +20,6 @@
 
 #include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
-#include "platform/ui/FormPointer.h"
 #include "platform/ui/ShownRecord.h"
 
 class QCheckBox;
@@ -44,11 +42,7 @@ class RecordNavigator;
 namespace purchasing {
 
 struct StockOrder;
-class TStockOrderForm;
-
-// The order screen while it is open (the latest, when one opens another through the stock
-// hub); its satellites work on it.
-extern TStockOrderForm* StockOrderForm;
+struct StockOrderContext;
 
 // The screen's caption, followed by the business name.
 inline const QString kStockOrdersCaption = QStringLiteral("Maintaining stock orders for :  ");
@@ -75,10 +69,8 @@ public:
     sys::Percent dGSTPercent;   // the company's GST rate (0 with GST off)
     bool bClSh = false;         // items may have size or style entries
 
-    // The lines of the order shown (a query the grid shows) and the counter's sales of the
-    // supplier's items (the sales pick screen shows it).
+    // The lines of the order shown (a query the grid shows).
     std::unique_ptr<db::Query> DetailsQu;
-    std::unique_ptr<db::Query> SalesQu;
 
     void FormActivate() override;
     bool FormCloseQuery() override;
@@ -123,6 +115,8 @@ public:
     int lineCount() const;
     void moveToLine(int row);
     qint64 currentLineId() const;
+    // The order shown and its selected line as a satellite is given them.
+    StockOrderContext orderContext();
     // Reads the lines again, keeping the line `keepId` current (the first when it is gone).
     void readLines(qint64 keepId = 0);
 
@@ -186,7 +180,6 @@ private:
     // The order shown when it may take new lines; otherwise says why not (nullopt).
     std::optional<StockOrder> orderTakingLines();
 
-    ui::FormPointerScope<TStockOrderForm> instance_{StockOrderForm, this};
     std::unique_ptr<ui::RecordMode> mode_;
     qint64 orderId_ = 0;        // the order shown; 0 for none
     qint64 shownBeforeAdd_ = 0; // the order shown when "Add" was pressed

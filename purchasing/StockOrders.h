@@ -35,6 +35,20 @@ namespace purchasing {
 class RowSteps;
 struct LineAccount;
 
+// What a screen opened from the stock order screen knows of the order it works on, as the order
+// screen showed it when it opened the screen: the screen reads no other screen.
+struct StockOrderContext {
+    db::Connection* connection = nullptr;
+    int coyCode = 0;
+    QString orderNo;
+    QString suppCode;           // the order's supplier code as shown (trimmed)
+    qint64 lineId = 0;          // the line selected; 0 for none
+    bool addGst = false;        // the company's stock prices include tax
+    bool supplierGst = false;   // the supplier is registered for GST
+    sys::Percent gstPercent;    // the company's GST rate (0 with GST off)
+    bool sizes = false;         // items may have size or style entries
+};
+
 // ---- Messages of the order screens
 
 inline const QString kOrderCaption = QStringLiteral("Stock order");

@@ -14,11 +14,11 @@
 #include "invoicing/ItemsPromptForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WriteFailure.h"
-#include "purchasing/StockOrderForm.h"
 #include "purchasing/StockOrders.h"
 #include "stock/StockItemList.h"
 
@@ -169,7 +169,7 @@ TSuppOrderDetailForm::TSuppOrderDetailForm(QWidget* parent) : ui::Form(parent, Q
 
 void TSuppOrderDetailForm::FormActivate()
 {
-    if (activated_ || !StockOrderForm)
+    if (activated_ || !order.connection)
         return;
     activated_ = true;
     filling_ = true;
@@ -190,9 +190,17 @@ void TSuppOrderDetailForm::FormActivate()
         filling_ = false;
         StockCodeEdit->setFocus();
     } else {
-        const ui::DataGrid* lines = StockOrderForm->DetailsGrid;
-        auto value = [lines](const char* field) { return lines->currentValue(QLatin1String(field)); };
-        RetailLabel->setText(StockOrderForm->bAddGST ? QStringLiteral("Unit retail price (incl G.S.T.):")
+        // The line as stored.
+        db::Query line(*order.connection);
+        try {
+            db::openRow(line, QStringLiteral("ORDDETAIL"), order.lineId);
+        } catch (const db::Error& e) {
+            ui::showWriteFailure(e, e.message());
+        }
+        auto value = [&line](const char* field) {
+            return line.active() && !line.eof() ? line.value(QLatin1String(field)) : QVariant();
+        };
+        RetailLabel->setText(order.addGst ? QStringLiteral("Unit retail price (incl G.S.T.):")
                                                      : QStringLiteral("Unit retail price (excl G.S.T.):"));
         AddTaxCheck->setChecked(false);
         StockCodeEdit->setText(value("STOCKNO").toString().trimmed());
@@ -219,7 +227,7 @@ bool TSuppOrderDetailForm::LookupOrderItem()
     const QString code = StockCodeEdit->text();
     std::optional<OrderItem> item;
     try {
-        item = findOrderItem(StockOrderForm->connection(), iCoyCode, code);
+        item = findOrderItem(*order.connection, order.coyCode, code);
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, e.message());
         return false;
@@ -236,7 +244,7 @@ bool TSuppOrderDetailForm::LookupOrderItem()
     BusCodeEdit->setText(item->busCode);
     filling_ = wasFilling;
     bEOL = !item->active;
-    if (item->suppCode != StockOrderForm->SuppCodeEdit->text().trimmed()) {
+    if (item->suppCode != order.suppCode) {
         ui::refuse(kNotForSupplierText);
         return false;
     }
@@ -245,9 +253,9 @@ bool TSuppOrderDetailForm::LookupOrderItem()
         ZeroNegCheck->setVisible(true);
         ZeroNegCheck->setChecked(true);
     }
-    if (adding() && !bEOL && StockOrderForm->bClSh && item->hasItems) {
+    if (adding() && !bEOL && order.sizes && item->hasItems) {
         invoicing::TItemsPromptForm prompt(this);
-        prompt.iCoyCode = iCoyCode;
+        prompt.iCoyCode = order.coyCode;
         prompt.sMatCode = code.trimmed();
         prompt.sAction = invoicing::kOrderAction;
         prompt.sDesc = item->desc;
@@ -265,7 +273,7 @@ bool TSuppOrderDetailForm::LookupOrderItem()
 
 void TSuppOrderDetailForm::StockCodeEditChange()
 {
-    if (!StockOrderForm)
+    if (!order.connection)
         return;
     lookupOk_ = !StockCodeEdit->text().trimmed().isEmpty() && LookupOrderItem();
     SaveBtn->setEnabled(lookupOk_);
@@ -273,12 +281,11 @@ void TSuppOrderDetailForm::StockCodeEditChange()
 
 void TSuppOrderDetailForm::PickBtnClick()
 {
-    if (!StockOrderForm)
+    if (!order.connection)
         return;
     stock::StockPick pick;
     try {
-        pick = stock::pickStockItem(this, StockOrderForm->connection(), iCoyCode, true,
-                                    StockOrderForm->SuppCodeEdit->text().trimmed());
+        pick = stock::pickStockItem(this, *order.connection, order.coyCode, true, order.suppCode);
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, e.message());
         return;
@@ -295,7 +302,7 @@ void TSuppOrderDetailForm::PickBtnClick()
 // The total follows the number ordered and the buy price, whichever was typed last.
 void TSuppOrderDetailForm::workOutTotal()
 {
-    if (filling_ || !StockOrderForm)
+    if (filling_ || !order.connection)
         return;
     if (unfinished(NoOrderedEdit->text()) || unfinished(BuyPriceEdit->text()))
         return;
@@ -310,8 +317,8 @@ void TSuppOrderDetailForm::workOutTotal()
     const sys::Money total = keepsItsAmount(adding() ? std::nullopt : std::optional(StoredOrderLine{dOldNoOrd, oldBuy_, dOldAmt}),
                                             *ordered, *buy, AddTaxCheck->isChecked())
                                  ? dOldAmt
-                                 : orderLineTotal(*ordered, *buy, AddTaxCheck->isChecked(), StockOrderForm->bGSTEnabled,
-                                                  StockOrderForm->dGSTPercent);
+                                 : orderLineTotal(*ordered, *buy, AddTaxCheck->isChecked(), order.supplierGst,
+                                                  order.gstPercent);
     TotalEdit->setText(total.text());
     // A code that names another supplier's item keeps the line from being saved.
     SaveBtn->setEnabled(lookupOk_);
@@ -351,7 +358,7 @@ void TSuppOrderDetailForm::NoProvidedEditChange()
 
 void TSuppOrderDetailForm::SaveBtnClick()
 {
-    if (!SaveBtn->isEnabled() || !StockOrderForm)
+    if (!SaveBtn->isEnabled() || !order.connection)
         return;
     const std::optional<sys::Money> total = sys::parseMoney(TotalEdit->text());
     if (TotalEdit->text().trimmed().isEmpty() || !total || total->isZero()) {
@@ -371,10 +378,10 @@ void TSuppOrderDetailForm::SaveBtnClick()
     entry.providedNow = unfinished(NoProvidedEdit->text()) ? sys::Quantity() : NoProvidedEdit->quantity().value_or(sys::Quantity());
     entry.addTax = AddTaxCheck->isChecked();
     entry.zeroNegative = ZeroNegCheck->isVisible() && ZeroNegCheck->isChecked();
-    const qint64 lineId = adding() ? 0 : StockOrderForm->currentLineId();
+    const qint64 lineId = adding() ? 0 : order.lineId;
     OrderLineSaved saved;
     try {
-        saved = saveStockOrderLine(StockOrderForm->connection(), iCoyCode, StockOrderForm->shownOrder(), lineId, entry);
+        saved = saveStockOrderLine(*order.connection, order.coyCode, order.orderNo, lineId, entry);
     } catch (const db::Error& e) {
         ui::beep();
         ui::showWriteFailure(e, kLineSaveFailedText);
@@ -383,7 +390,6 @@ void TSuppOrderDetailForm::SaveBtnClick()
     switch (saved.result) {
     case LineResult::Saved:
         bAdded = adding();
-        StockOrderForm->OrdValueEdit->setText(saved.orderValue.text());
         done(QDialog::Accepted);
         return;
     case LineResult::NoCode:

@@ -3,14 +3,15 @@
 // code typed is looked up among the company's items (stock code, bar code, the supplier's own
 // code); the total is the number ordered times the buy price, with GST added when asked; the
 // save writes the line, the order's value and the item's stock in one step
-// (purchasing::saveStockOrderLine), making a new item of a code that names none. It works on the
-// order screen through `StockOrderForm`.
+// (purchasing::saveStockOrderLine), making a new item of a code that names none. The order
+// screen gives it the order and its selected line (StockOrderContext).
 #pragma once
 
 #include <QString>
 
 #include "platform/system/Money.h"
 #include "platform/ui/Form.h"
+#include "purchasing/StockOrders.h"
 
 class QCheckBox;
 class QLabel;
@@ -29,8 +30,8 @@ public:
     explicit TSuppOrderDetailForm(QWidget* parent = nullptr);
 
     // Set by the opener.
-    int iCoyCode = 0;
-    QString sStatus;  // "ADD": a new line; "ED": the line selected on the order screen
+    StockOrderContext order;
+    QString sStatus;  // "ADD": a new line; "ED": the line order.lineId
     // Read back: a new line was saved.
     bool bAdded = false;
     // What the line held when the screen opened (0 for a new line).

@@ -95,21 +95,7 @@ OWN_CONNECTIONS: set[str] = set()
 
 # Units that still reach another unit's form through its global pointer, and why. As above, the
 # list only shrinks.
-_ITEM_SATELLITES = "the service-item satellites still work on the open item screen's item; they get it from their opener next"
-_WARRANTY_ACTIONS = "the warranty actions editor still works on the warranty screen's current action; it gets it from its opener next"
-_ORDER_SATELLITES = "the stock order screen's satellites still work on its current order and line; they get them from the screen next"
-FORM_POINTER_READERS = {
-    "customers/ItemActionsForm": _ITEM_SATELLITES,
-    "customers/ItemsForm": _ITEM_SATELLITES,
-    "customers/PMActionsForm": _ITEM_SATELLITES,
-    "customers/ServiceHistoryForm": _ITEM_SATELLITES,
-    "customers/WarrMainForm": _WARRANTY_ACTIONS,
-    "purchasing/InvOrderForm": _ORDER_SATELLITES,
-    "purchasing/OrderBatchForm": _ORDER_SATELLITES,
-    "purchasing/OrderFullForm": _ORDER_SATELLITES,
-    "purchasing/OrderPickForm": _ORDER_SATELLITES,
-    "purchasing/SuppOrderDetailForm": _ORDER_SATELLITES,
-}
+FORM_POINTER_READERS: dict[str, str] = {}
 
 # A form's global pointer as its header declares it.
 FORM_POINTER = re.compile(r"^\s*extern\s+(\w+)\s*\*\s*(\w+)\s*;", re.M)

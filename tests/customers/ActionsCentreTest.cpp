@@ -511,6 +511,40 @@ TEST_F(ActionsCentreTest, ActionsAreAddedChangedAndDeletedByTheirRoutine)
     EXPECT_EQ(count("CLICONTACT"), 0);
 }
 
+// The action form opens on the action selected on the customer's screen and changes that one.
+TEST_F(ActionsCentreTest, TheActionFormOpensOnTheSelectedAction)
+{
+    addAction("ANN", "First", "K1", -3, 3);
+    addAction("ANN", "Second", "K2", -2, 2);
+    customers::TWarrantyForm form;
+    form.iCoyCode = coy;
+    form.sCliCode = "ANN";
+    form.runShow();
+    ASSERT_EQ(form.ActionsGrid->rowCount(), 2);
+    form.ActionsGrid->setCurrentRow(1);
+    const QString selected = form.ActionsGrid->currentValue("CONDESC").toString();
+    QStringList shown;
+    dialogs.onForm<customers::TWarrMainForm>([&](customers::TWarrMainForm& main) {
+        main.runShow();
+        shown << main.ReasonEdit->text();
+        main.EditBtnClick();
+        main.ReasonEdit->setText(selected + " changed");
+        main.SaveBtnClick();
+        shown << main.ReasonEdit->text();
+        main.moveAction(-2);
+        shown << main.ReasonEdit->text();
+        main.BackBtnClick();
+        return main.result();
+    });
+    form.MaintainActionsBtnClick();
+    const QString other = selected == "First" ? "Second" : "First";
+    EXPECT_EQ(shown, (QStringList{selected, selected + " changed", form.ActionsGrid->value(0, "CONDESC").toString()}));
+    EXPECT_EQ(count("CLICONTACT", "CONDESC = ?", {selected + " changed"}), 1);
+    EXPECT_EQ(count("CLICONTACT", "CONDESC = ?", {other}), 1);
+    EXPECT_EQ(count("CLICONTACT"), 2);
+    form.runClose();
+}
+
 TEST_F(ActionsCentreTest, StockPickButtonHandsTheChosenCodeToTheAction)
 {
     rows(coy).stockItem("PUMP2").description("Bilge pump").add();

@@ -34,11 +34,6 @@ protected:
         addItem("SHACKLE", {{"MATDESC", "Shackle"}, {"BARCODE", "ROPE"}, {"SUPPCODE", "ACME"}});
         order = newOrder();
     }
-    void TearDown() override
-    {
-        purchasing::StockOrderForm = nullptr;
-        LabelsTest::TearDown();
-    }
     QString newOrder()
     {
         purchasing::OrderHeaderEntry entry;

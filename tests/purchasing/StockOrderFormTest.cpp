@@ -293,6 +293,39 @@ TEST_F(StockOrderFormTest, AnEditedLineKeepsItsAmountUnlessItsNumberOrPriceChang
     EXPECT_EQ(f->OrdValueEdit->text(), "10.56");
 }
 
+// The line and batch screens work on the line selected on the order screen, not on the first.
+TEST_F(StockOrderFormTest, TheLineAndBatchScreensWorkOnTheSelectedLine)
+{
+    const QString order = newOrder();
+    const qint64 pump = addLine(order, "PUMP", 2, 10.00);
+    const qint64 rope = addLine(order, "ROPE", 7, 1.15);
+    auto f = openScreen();
+    ASSERT_EQ(f->lineCount(), 2);
+    f->moveToLine(1);
+    ASSERT_EQ(f->currentLineId(), rope);
+    QString shown;
+    onLineScreen([&shown](TSuppOrderDetailForm& line) {
+        shown = line.StockCodeEdit->text() + "|" + line.NoOrderedEdit->text() + "|" + line.BuyPriceEdit->text();
+        line.DescEdit->setText("Mooring rope, 12 mm");
+        line.SaveBtnClick();
+    });
+    f->EditLineBtnClick();
+    EXPECT_EQ(shown, "ROPE|7|1.15");
+    const QString byId = QString("SELECT %2 FROM ORDDETAIL WHERE %1 = ?").arg(db::RecordIdField);
+    EXPECT_EQ(text(byId.arg("LINEDESC"), {rope}), "Mooring rope, 12 mm");
+    EXPECT_EQ(text(byId.arg("LINEDESC"), {pump}), "PUMP line");
+    ASSERT_EQ(f->currentLineId(), rope);
+    dialogs.onForm<purchasing::TOrderBatchForm>([](purchasing::TOrderBatchForm& batch) {
+        batch.runShow();
+        batch.BatchEdit->setText("LOT-9");
+        batch.SaveBtnClick();
+        return batch.result();
+    });
+    f->BatchBtnClick();
+    EXPECT_EQ(text(byId.arg("BATCHID"), {rope}), "LOT-9");
+    EXPECT_EQ(text(byId.arg("BATCHID"), {pump}), "");
+}
+
 TEST_F(StockOrderFormTest, AnItemWithStylesOffersItsEntries)
 {
     connection->exec("DELETE FROM QJGLOBAL");
@@ -737,7 +770,7 @@ TEST_F(StockOrderFormTest, TheScreensFit1024By768)
     EXPECT_LE(f->minimumSizeHint().height(), 740);
     screenshot(*f, "stock-order.png");
     TSuppOrderDetailForm line(f.get());
-    line.iCoyCode = 1;
+    line.order = f->orderContext();
     line.sStatus = "ED";
     line.runShow();
     EXPECT_LE(line.minimumSizeHint().width(), 1024);
