@@ -52,8 +52,6 @@
 
 namespace stock {
 
-TMaterialsForm* MaterialsForm = nullptr;
-
 namespace {
 
 enum Column { CodeColumn, DescriptionColumn, PriceColumn, StockColumn };
@@ -1143,18 +1141,10 @@ void TMaterialsForm::StockGridTitleClick(int column)
 void openStockHub(QWidget* opener, int coyCode, bool fromCash)
 {
     TMaterialsForm hub(opener);
-    TMaterialsForm* previous = MaterialsForm;
-    MaterialsForm = &hub;
     hub.iCoyCode = coyCode;
     hub.sGroup.clear();
     hub.bfrmCash = fromCash;
-    try {
-        ui::showModal(hub);
-    } catch (...) {
-        MaterialsForm = previous;
-        throw;
-    }
-    MaterialsForm = previous;
+    ui::showModal(hub);
 }
 
 } // namespace stock

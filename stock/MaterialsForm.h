@@ -196,9 +196,6 @@ private:
     bool changingKind_ = false;
 };
 
-// The hub while it is shown.
-extern TMaterialsForm* MaterialsForm;
-
 // What every opener does: creates the hub for company `coyCode`, shows it modally and frees it.
 // `fromCash` is true from the control panels and the supplier orders.
 void openStockHub(QWidget* opener, int coyCode, bool fromCash);

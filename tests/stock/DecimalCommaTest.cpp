@@ -28,14 +28,12 @@ protected:
         addItem("KIT", {{"MATDESC", "Kit"}, {"SUBGROUP", "PACKAGE"}});
         addItem("SHIRT", {{"MATDESC", "Shirt"}});
         hub = std::make_unique<TMaterialsForm>();
-        MaterialsForm = hub.get();
         hub->iCoyCode = coy;
         hub->runShow();
     }
     void TearDown() override
     {
         hub.reset();
-        MaterialsForm = nullptr;
     }
     testing_support::LocaleScope comma{QLocale(QLocale::German)};
     std::unique_ptr<TMaterialsForm> hub;

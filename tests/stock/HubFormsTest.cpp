@@ -33,12 +33,10 @@ using stock_tests::StockTest;
 
 class StockHub : public StockTest {
 protected:
-    void TearDown() override { MaterialsForm = nullptr; }
     // A hub of company 1, shown.
     std::unique_ptr<TMaterialsForm> openHub(bool fromCash = true)
     {
         auto hub = std::make_unique<TMaterialsForm>();
-        MaterialsForm = hub.get();
         hub->iCoyCode = coy;
         hub->bfrmCash = fromCash;
         hub->runShow();

@@ -25,12 +25,10 @@ protected:
     void TearDown() override
     {
         hub.reset();
-        MaterialsForm = nullptr;
     }
     void openHub()
     {
         hub = std::make_unique<TMaterialsForm>();
-        MaterialsForm = hub.get();
         hub->iCoyCode = coy;
         hub->runShow();
     }
@@ -205,7 +203,7 @@ TEST_F(StockItemForm, SavesThatFailSaySoAndKeepTheRow)
 }
 
 // Two desks editing one item, each on a hub and connection of its own as two workstations are
-// (the item form saves through the hub of its workstation): a save over a price changed at the
+// (the item form saves on the connection of the hub that opened it): a save over a price changed at the
 // other desk says so and writes nothing; seen, saving again replaces it. Stock added or sold
 // elsewhere meanwhile is no conflict and stays.
 TEST_F(StockItemForm, TwoDesksEditingOneItemOverwriteNothingUnseen)
@@ -213,9 +211,7 @@ TEST_F(StockItemForm, TwoDesksEditingOneItemOverwriteNothingUnseen)
     addItem("ROPE10", {{"NOITEMS", 10}, {"MATPRICE", 5.0}, {"MATDESC", "Rope"}, {"ITEMDATE", QDate(2028, 2, 1)},
                        {"LAST_ORD", QDate(2028, 2, 29)}, {"REPLACE", QDate(2029, 1, 31)}});
     auto first = openItem(1, "ROPE10");
-    TMaterialsForm* firstHub = hub.get();
     auto secondHub = std::make_unique<TMaterialsForm>();
-    MaterialsForm = secondHub.get();
     secondHub->iCoyCode = coy;
     secondHub->runShow();
     ASSERT_TRUE(secondHub->moveToItem("ROPE10"));
@@ -230,7 +226,6 @@ TEST_F(StockItemForm, TwoDesksEditingOneItemOverwriteNothingUnseen)
     ASSERT_TRUE(second->bUpDated);
     connection->exec("UPDATE MATERIALS SET NOITEMS = NOITEMS - 1 WHERE MATCODE = 'ROPE10'");  // a sale
 
-    MaterialsForm = firstHub;
     first->DescEdit->setText("Rope, 10 mm");
     first->SaveBtnClick();
     EXPECT_FALSE(first->bUpDated);
@@ -247,7 +242,6 @@ TEST_F(StockItemForm, TwoDesksEditingOneItemOverwriteNothingUnseen)
     EXPECT_EQ(itemField("ROPE10", "MATDESC").toString(), "Rope, 10 mm");
     EXPECT_DOUBLE_EQ(itemField("ROPE10", "MATPRICE").toDouble(), 5);
     EXPECT_DOUBLE_EQ(itemField("ROPE10", "NOITEMS").toDouble(), 11);
-    MaterialsForm = nullptr;
 }
 
 // The item form opened by the hub's Edit button shows the package box as the hub's buttons say:
@@ -292,7 +286,6 @@ TEST_F(StockItemForm, ThePackageBoxFollowsTheButtonsOfTheHubThatOpensIt)
         if (c.options)
             addRow("QJGLOBAL", {{"COYCODE", coy}, {"HASOPTIONS", 1}});
         hub = std::make_unique<TMaterialsForm>();
-        MaterialsForm = hub.get();
         hub->iCoyCode = coy;
         hub->bfrmCash = c.fromCash;
         hub->runShow();

@@ -61,7 +61,6 @@ protected:
         addItem("CLEAT", {{"NOITEMS", 0}});
         addItem("WASHER", {{"NOITEMS", 1}}, 2);
         hub = std::make_unique<TMaterialsForm>();
-        MaterialsForm = hub.get();
         hub->iCoyCode = coy;
         hub->runShow();
         receipt = std::make_unique<TNewStockItems>(hub.get());
@@ -72,7 +71,6 @@ protected:
     {
         receipt.reset();
         hub.reset();
-        MaterialsForm = nullptr;
     }
     static void press(QWidget* box, int key, const QString& text = {})
     {
