@@ -33,14 +33,17 @@ struct EngineRun {
 
 // A PostgreSQL server of a benchmark run's own, started as the tests start theirs
 // (scripts/test-server.sh) in `temporary` and stopped with this object; folder() makes an empty
-// database on it and a data folder that names it.
+// database on it and a data folder that names it. A `kept` server outlives the run: it is only
+// shut down at the end, with its databases, and the next run naming the same folder starts it
+// again.
 class ThrowAwayServer {
 public:
-    explicit ThrowAwayServer(const QString& temporary) : temporary_(temporary)
+    explicit ThrowAwayServer(const QString& temporary, bool kept = false) : temporary_(temporary), kept_(kept)
     {
         state_ = QDir(temporary_).filePath(QStringLiteral("server.state"));
+        const bool again = kept_ && QFile::exists(state_);
         if (QProcess::execute(QStringLiteral("bash"), {QStringLiteral(ZRC_SOURCE_DIR "/scripts/test-server.sh"),
-                                                      QStringLiteral("start"), state_})
+                                                      again ? QStringLiteral("up") : QStringLiteral("start"), state_})
             != 0) {
             state_.clear();
             throw db::Error(QStringLiteral("The benchmark's PostgreSQL server did not start."));
@@ -57,18 +60,25 @@ public:
     {
         if (!state_.isEmpty())
             QProcess::execute(QStringLiteral("bash"), {QStringLiteral(ZRC_SOURCE_DIR "/scripts/test-server.sh"),
-                                                      QStringLiteral("stop"), state_});
+                                                      kept_ ? QStringLiteral("down") : QStringLiteral("stop"), state_});
     }
     ThrowAwayServer(const ThrowAwayServer&) = delete;
     ThrowAwayServer& operator=(const ThrowAwayServer&) = delete;
 
-    // An empty database `database` on the server, named by a new folder of the same name.
-    QString folder(const QString& database)
+    // An empty database `database` on the server, named by a new folder of the same name. On a
+    // kept server, `again` hands out the one made by an earlier run as it is, and `copyOf` makes
+    // it a copy of another database of the server (one made by an earlier run).
+    QString folder(const QString& database, bool again = false, const QString& copyOf = {})
     {
+        if (kept_ && again && QFile::exists(db::detail::serverSettingsFile(QDir(temporary_).filePath(database))))
+            return QDir(temporary_).filePath(database);
         db::detail::ServerSettings settings = settings_;
         settings.database = QStringLiteral("postgres");
         PGconn* conn = PQconnectdb(settings.connectionString().toUtf8().constData());
-        PGresult* made = PQexec(conn, ("CREATE DATABASE " + database.toUtf8()).constData());
+        if (kept_)
+            PQclear(PQexec(conn, ("DROP DATABASE IF EXISTS " + database.toUtf8()).constData()));
+        const QByteArray from = copyOf.isEmpty() ? QByteArray() : " TEMPLATE " + copyOf.toUtf8();
+        PGresult* made = PQexec(conn, ("CREATE DATABASE " + database.toUtf8() + from).constData());
         const bool ok = PQresultStatus(made) == PGRES_COMMAND_OK;
         const QString reason = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         PQclear(made);
@@ -84,6 +94,7 @@ public:
 
 private:
     QString temporary_;
+    bool kept_ = false;
     QString state_;  // the server's state file, empty when it did not start
     db::detail::ServerSettings settings_;
 };

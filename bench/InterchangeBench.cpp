@@ -4,7 +4,7 @@
 // inserting the same rows in one transaction. The time of each and the two ratios; the export and
 // its bare twin as medians of three runs, with their processor time beside the clock.
 //
-//   zrc-bench-interchange [--lines N]
+//   zrc-bench-interchange [--lines N[,N...]]   (1 000 and 100 000 lines when not given)
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -147,18 +147,10 @@ void bareWrite(sqlite3* db, const char* sql, const QString& file)
     sqlite3_finalize(s);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The export and the import of `lines` cash-journal lines beside their bare twins, in folders
+// made afresh in `temporary`.
+void measure(const QTemporaryDir& temporary, int lines)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir temporary;
-    sys::setUserRootForTests(temporary.path());
-    int lines = 100000;
-    const QStringList args = app.arguments();
-    if (const qsizetype at = args.indexOf(QStringLiteral("--lines")); at >= 0 && at + 1 < args.size())
-        lines = args.at(at + 1).toInt();
-
     const QString source = temporary.filePath(QStringLiteral("source"));
     const QString target = temporary.filePath(QStringLiteral("target"));
     const QString bareTarget = temporary.filePath(QStringLiteral("bare"));
@@ -265,5 +257,25 @@ int main(int argc, char** argv)
                 exportTime.clock, exportTime.cpu, bareExport.clock, bareExport.cpu, exportTime.clock / bareExport.clock,
                 exportTime.cpu / bareExport.cpu);
     std::printf("import %.2f s, bare insert %.2f s, ratio %.2f\n", importTime, bareImport, importTime / bareImport);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QList<int> sizes{1000, 100000};
+    const QStringList args = app.arguments();
+    if (const qsizetype at = args.indexOf(QStringLiteral("--lines")); at >= 0 && at + 1 < args.size()) {
+        sizes.clear();
+        for (const QString& size : args.at(at + 1).split(QLatin1Char(',')))
+            sizes.append(size.toInt());
+    }
+    for (const int lines : sizes) {
+        QTemporaryDir temporary;
+        sys::setUserRootForTests(temporary.path());
+        measure(temporary, lines);
+    }
     return 0;
 }

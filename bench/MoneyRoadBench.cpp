@@ -11,8 +11,12 @@
 // several runs; each size runs in a process of its own so its peak memory is its own.
 //
 //   zrc-bench-money-road [--server] [--runs N] [--large N] [--parts screens,recurring,report,statements,openings]
-//                                                   (both sizes, SQLite and with --server also
-//                                                    a throw-away PostgreSQL server; the tables)
+//                        [--keep DIR]               (both sizes, SQLite and with --server also
+//                                                    a throw-away PostgreSQL server; the tables.
+//                                                    --keep: the larger folders, and the server,
+//                                                    are kept in DIR and measured again by the
+//                                                    next run naming it, without generating
+//                                                    them: each run measures a copy)
 //   zrc-bench-money-road --measure screens|recurring|report|statements|openings --folder DIR --rows N [--runs N]
 #include <algorithm>
 #include <array>
@@ -32,7 +36,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
@@ -201,6 +207,28 @@ public:
         return n;
     }
     void exec(const std::string& sql) { rows(sql, {}); }
+    // The server's plan of `sql` prepared and run with `values` under a generic plan (the plan a
+    // statement kept by its session may settle on), one line per step; empty on SQLite.
+    std::string genericPlan(const std::string& sql, const std::vector<std::string>& values)
+    {
+        if (!server_)
+            return {};
+        rows(sql, values);  // prepared under its name
+        std::string arguments;
+        for (const std::string& v : values) {
+            char* literal = PQescapeLiteral(pg_, v.c_str(), v.size());
+            arguments += (arguments.empty() ? "" : ", ") + std::string(literal);
+            PQfreemem(literal);
+        }
+        PQclear(PQexec(pg_, "SET plan_cache_mode = force_generic_plan"));
+        PGresult* r = PQexec(pg_, ("EXPLAIN (COSTS OFF) EXECUTE " + names_[sql] + "(" + arguments + ")").c_str());
+        std::string plan;
+        for (int row = 0; row < PQntuples(r); ++row)
+            plan += std::string(PQgetvalue(r, row, 0)) + "\n";
+        PQclear(r);
+        PQclear(PQexec(pg_, "RESET plan_cache_mode"));
+        return plan;
+    }
     // A statement the server runs outside any transaction (VACUUM), by the simple protocol.
     void execPlain(const std::string& sql)
     {
@@ -715,13 +743,18 @@ void measureOpenings(const QString& folder, int rows)
         for (const auto& [from, to] : {std::pair{"?3", "?4"}, std::pair{"?2", "?3"}})
             if (const std::size_t at = condition.find(from); at != std::string::npos)
                 condition.replace(at, 2, to);
-        put(indexed ? "deposit.nomatch.bare" : "deposit.nomatch.walk", medianMs([&] {
-                bare.rows("SELECT INVOICENO, ROW_ID FROM TRANJOU WHERE COYCODE = ?1 AND BANKLINK = ?2 " + condition
-                              + "ORDER BY PAY_DATE, ROW_ID LIMIT 1",
-                          indexed && !server ? nothing : std::vector<std::string>(nothing.begin(), nothing.end() - 1));
-            }));
+        const std::vector<std::string> values =
+            indexed && !server ? nothing : std::vector<std::string>(nothing.begin(), nothing.end() - 1);
+        const std::string search = "SELECT INVOICENO, ROW_ID FROM TRANJOU WHERE COYCODE = ?1 AND BANKLINK = ?2 " + condition;
+        put(indexed ? "deposit.nomatch.bare" : "deposit.nomatch.walk",
+            medianMs([&] { bare.rows(search + "ORDER BY PAY_DATE, ROW_ID LIMIT 1", values); }));
+        // The same asked without the list's order: what the order itself costs.
+        if (indexed)
+            put("deposit.nomatch.unordered", medianMs([&] { bare.rows(search + "LIMIT 1", values); }));
+        if (indexed && server)
+            std::fprintf(stderr, "the deposit search at %d receipts under a generic plan:\n%s", rows,
+                         bare.genericPlan(search + "ORDER BY PAY_DATE, ROW_ID LIMIT 1", values).c_str());
     }
-    (void)rows;
 }
 
 // ---- The recurring run
@@ -931,12 +964,15 @@ int measure(const QString& what, const QString& folder, int rows)
 
 using Results = std::map<QString, double>;
 
-Results runChild(const QStringList& arguments)
+// `ok`, when asked: whether the run ended well.
+Results runChild(const QStringList& arguments, bool* ok = nullptr)
 {
     QProcess run;
     run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     run.start(QCoreApplication::applicationFilePath(), arguments);
     run.waitForFinished(-1);
+    if (ok)
+        *ok = run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
     Results values;
     for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
@@ -1040,11 +1076,13 @@ void printTable(const char* engine, const Results& small, const Results& large)
     const auto depositBare = both("deposit.nomatch.bare");
     const auto depositWalk = both("deposit.nomatch.walk");
     const auto depositOpen = both("deposit.open");
+    const auto depositUnordered = both("deposit.nomatch.unordered");
     std::printf("deposit dialog, every receipt still to bank: opening %.3f / %.3f ms; invoice search, no match %.3f / %.3f ms "
-                "(processor %.3f / %.3f); bare through the trigram index %.3f / %.3f ms (processor %.3f / %.3f); "
-                "walking bare %.3f / %.3f ms\n",
+                "(processor %.3f / %.3f); bare through the trigram index %.3f / %.3f ms (processor %.3f / %.3f), "
+                "the same without the list's order %.3f / %.3f ms (processor %.3f / %.3f); walking bare %.3f / %.3f ms\n",
                 depositOpen[0], depositOpen[1], deposit[0], deposit[1], deposit[2], deposit[3], depositBare[0],
-                depositBare[1], depositBare[2], depositBare[3], depositWalk[0], depositWalk[1]);
+                depositBare[1], depositBare[2], depositBare[3], depositUnordered[0], depositUnordered[1], depositUnordered[2],
+                depositUnordered[3], depositWalk[0], depositWalk[1]);
     const double run = value(small, "recurring.run");
     std::printf("recurring run of %d invoices: %.1f ms; by hand, a transaction each: %.1f ms (%.2fx); all in one: %.1f ms "
                 "(%.2fx)\n",
@@ -1080,6 +1118,7 @@ int main(int argc, char** argv)
     bool server = false;
     QStringList parts;  // of the table run: all when none are named
     int largeRows = 100000;  // the larger size (the tables' headings name 100 000)
+    QString keep;  // where folders are kept from run to run; empty: a temporary folder
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--measure" && i + 1 < argc)
@@ -1096,21 +1135,28 @@ int main(int argc, char** argv)
             largeRows = std::max(1000, std::atoi(argv[++i]));
         else if (arg == "--parts" && i + 1 < argc)
             parts = QString::fromLatin1(argv[++i]).split(QLatin1Char(','));
+        else if (arg == "--keep" && i + 1 < argc)
+            keep = QString::fromLocal8Bit(argv[++i]);
     }
     try {
         if (!what.isEmpty())
             return measure(what, folder, rows);
         QTemporaryDir temporary;
+        if (!keep.isEmpty())
+            QDir().mkpath(keep);
+        const QDir home(keep.isEmpty() ? temporary.path() : QDir(keep).absolutePath());
         std::unique_ptr<bench::ThrowAwayServer> pg;
         struct Engine {
             const char* name;
             QString small;
             QString large;
+            bool server = false;
         };
-        std::vector<Engine> engines{{"SQLite", temporary.filePath("sqlite-1000"), temporary.filePath("sqlite-100000")}};
+        const QString largeName = QString::number(largeRows);
+        std::vector<Engine> engines{{"SQLite", temporary.filePath("sqlite-1000"), home.filePath("sqlite-" + largeName)}};
         if (server) {
-            pg = std::make_unique<bench::ThrowAwayServer>(temporary.path());
-            engines.push_back({"PostgreSQL", pg->folder("zrc_road_1000"), pg->folder("zrc_road_100000")});
+            pg = std::make_unique<bench::ThrowAwayServer>(home.path(), !keep.isEmpty());
+            engines.push_back({"PostgreSQL", pg->folder("zrc_road_1000"), pg->folder("zrc_road_" + largeName, true), true});
         }
         const QString runsText = QString::number(runs);
         for (const Engine& engine : engines) {
@@ -1119,14 +1165,39 @@ int main(int argc, char** argv)
             for (const auto& [size, out] : {std::pair{1000, &small}, std::pair{largeRows, &large}}) {
                 const QString at = size == 1000 ? engine.small : engine.large;
                 const QStringList base{"--folder", at, "--rows", QString::number(size), "--runs", runsText};
-                runChild(QStringList{"--measure", "generate"} + base);
+                // A kept folder is generated once: its mark is written when it is whole.
+                const bool kept = !keep.isEmpty() && size != 1000;
+                const QString made = at + QStringLiteral(".made");
+                if (!kept || !QFile::exists(made)) {
+                    if (kept && !engine.server && QFile::exists(at))
+                        QDir(at).removeRecursively();  // a generation cut short
+                    else if (kept && engine.server)
+                        pg->folder(QFileInfo(at).fileName());  // its database made empty again
+                    bool generated = false;
+                    runChild(QStringList{"--measure", "generate"} + base, &generated);
+                    if (generated && kept)
+                        QFile(made).open(QIODevice::WriteOnly);
+                }
+                // A kept folder stays as generated: a copy of it is measured (the parts write).
+                QStringList measured = base;
+                if (kept) {
+                    const QString name = QFileInfo(at).fileName() + QStringLiteral("_run");
+                    if (engine.server) {
+                        measured[1] = pg->folder(name, false, QFileInfo(at).fileName());
+                    } else {
+                        measured[1] = temporary.filePath(name);
+                        QDir().mkpath(measured[1]);
+                        for (const QString& file : QDir(at).entryList(QDir::Files))
+                            QFile::copy(QDir(at).filePath(file), QDir(measured[1]).filePath(file));
+                    }
+                }
                 // The openings last: they leave every receipt waiting for banking.
                 for (const char* part : {"screens", "recurring", "report", "statements", "openings"}) {
                     if (QLatin1String(part) == QLatin1String("recurring") && size != 1000)
                         continue;
                     if (!parts.isEmpty() && !parts.contains(QLatin1String(part)))
                         continue;
-                    const Results got = runChild(QStringList{"--measure", QString::fromLatin1(part)} + base);
+                    const Results got = runChild(QStringList{"--measure", QString::fromLatin1(part)} + measured);
                     out->insert(got.begin(), got.end());
                 }
             }

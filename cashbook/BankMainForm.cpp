@@ -1402,7 +1402,7 @@ void TBankMainForm::lookUpRecurring(const QObject* typed)
 
         const QString purpose = PurposeEdit->text().trimmed();
         const LedgerAccount account = purpose.isEmpty() ? LedgerAccount{} : ledgerAccount(connection(), iRecCoyCode, purpose);
-        bool hasGst = lineTakesGst(company, account);
+        bool hasGst = lineTakesGst(company.gstEnabled, account);
         if (purpose.isEmpty()) {
             PurposeLabel->clear();
             valid = false;
@@ -1445,7 +1445,7 @@ void TBankMainForm::lookUpRecurring(const QObject* typed)
 
         // The tax is shown only on an account with a business share that carries GST.
         const int percent = account.found ? account.businessPercent() : 0;
-        const bool taxShown = percent > 0 && lineTakesGst(company, account);
+        const bool taxShown = percent > 0 && lineTakesGst(company.gstEnabled, account);
         TaxCaption->setVisible(taxShown);
         TaxEdit->setVisible(taxShown);
         if (!filling_ && !bBrowsing) {

@@ -407,7 +407,7 @@ BankPosted saveBankEntry(db::Connection& connection, int coyCode, const QString&
 
     if (!transfer && !details) {
         const bool gst = (type == BankEntryType::Deposit || type == BankEntryType::Withdrawal)
-            && lineTakesGst(company::companySettings(connection, coyCode), purpose);
+            && lineTakesGst(company::companySettings(connection, coyCode).gstEnabled, purpose);
         const sys::Money busAmt =
             type == BankEntryType::Deposit && purpose.businessPercent() == 0 ? sys::Money() : magnitude;
         const auto setFields = [&](company::JournalLine& line) {
@@ -535,7 +535,7 @@ sys::Money bankTaxProposal(db::Connection& connection, int coyCode, const QStrin
         return {};
     const LedgerAccount account = ledgerAccount(connection, coyCode, purpose);
     const company::CompanySettings company = company::companySettings(connection, coyCode);
-    if (!lineTakesGst(company, account))
+    if (!lineTakesGst(company.gstEnabled, account))
         return {};
     return gstInside(amount, company.rate);
 }

@@ -216,9 +216,9 @@ bool lineGstOn(const company::CompanySettings& company, const LedgerAccount& acc
     return company.gstEnabled && account.deptGst;
 }
 
-bool lineTakesGst(const company::CompanySettings& company, const LedgerAccount& account, bool payeeRegistered)
+bool lineTakesGst(bool companyGst, const LedgerAccount& account, bool payeeRegistered)
 {
-    return account.found && account.gstApplies && payeeRegistered && lineGstOn(company, account);
+    return companyGst && account.found && account.deptGst && account.gstApplies && payeeRegistered;
 }
 
 sys::Money receiptTaxProposal(sys::Money amount, const LedgerAccount& account, const company::CompanySettings& company,
@@ -254,11 +254,6 @@ sys::Money receiptRowTax(sys::Money tax, const LedgerAccount& account, const com
     if (zeroRated || !account.gstApplies || !lineGstOn(company, account))
         return {};
     return tax;
-}
-
-bool cashLineGstApplies(bool gstOn, const LedgerAccount& account, bool payeeRegistered)
-{
-    return gstOn && account.deptGst && account.gstApplies && payeeRegistered;
 }
 
 sys::Money cashTaxProposal(sys::Money amount, bool gstApplies, sys::Percent rate)

@@ -173,10 +173,11 @@ struct LineTax {
 // GST is on for a line on `account` when the company records GST and, for a department account,
 // the department does too.
 bool lineGstOn(const company::CompanySettings& company, const LedgerAccount& account);
-// Whether a line on `account` carries GST: GST is on for the line (lineGstOn), GST applies to the
-// account, and the payee (a supplier being paid) is registered for it. Bank entries, recurring
-// entries and their runs decide a line's GST here.
-bool lineTakesGst(const company::CompanySettings& company, const LedgerAccount& account, bool payeeRegistered = true);
+// Whether a line on `account` carries GST: the company records GST (`companyGst`, its
+// GSTENABLED switch), so does the account's department, GST applies to the account, and the
+// payee (a supplier being paid) is registered for it. An account not on file takes none. Bank
+// entries, cash lines, payments, recurring entries and their runs decide a line's GST here.
+bool lineTakesGst(bool companyGst, const LedgerAccount& account, bool payeeRegistered = true);
 
 // A customer receipt or supplier refund: the tax box proposes the GST inside the business share
 // (0 when zero-rated or when GST does not apply to the account).
@@ -191,9 +192,6 @@ LineTax receiptLineTax(sys::Money amount, sys::Money tax, const LedgerAccount& a
 sys::Money receiptRowTax(sys::Money tax, const LedgerAccount& account, const company::CompanySettings& company,
                          bool zeroRated);
 
-// A cash line: GST applies when GST is on for the line, the account takes GST and the payee (a
-// supplier being paid) is registered for GST.
-bool cashLineGstApplies(bool gstOn, const LedgerAccount& account, bool payeeRegistered = true);
 // The tax box of a cash line: the GST inside the whole amount when GST applies and the amount is
 // above 0, else 0.
 sys::Money cashTaxProposal(sys::Money amount, bool gstApplies, sys::Percent rate);

@@ -18,7 +18,7 @@
 //     using namespace cashbook;
 //     CashLineEntry e{.coyCode = 1, .account = "6100", .date = today, .narrative = "Fuel",
 //                     .amount = sys::Money::whole(23)};
-//     e.tax = cashTaxProposal(e.amount, cashLineGstApplies(company.gstEnabled, account), company.rate);
+//     e.tax = cashTaxProposal(e.amount, lineTakesGst(company.gstEnabled, account), company.rate);
 //     const CashEntrySaved saved = addCashEntry(connection, e);   // saved.number: 1, 2, ...
 //     deleteCashEntry(connection, 1, saved.id);
 #pragma once

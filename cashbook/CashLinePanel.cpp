@@ -145,7 +145,7 @@ void proposeLineTax(const ui::NumberBox* amount, ui::NumberBox* tax, const Ledge
     const std::optional<sys::Money> figure = amount->money();
     if (!figure)
         return;
-    const bool applies = account.found && cashLineGstApplies(gstEnabled, account);
+    const bool applies = lineTakesGst(gstEnabled, account);
     tax->setMoney(cashTaxProposal(*figure, applies, rate));
 }
 

@@ -120,7 +120,7 @@ CashPosting workOutCashLine(db::Connection& connection, const CashLineEntry& e)
             return p;
         }
     }
-    p.tax = cashLineTax(e.amount, e.tax, cashLineGstApplies(e.gstEnabled, p.account, registered), e.zeroRated);
+    p.tax = cashLineTax(e.amount, e.tax, lineTakesGst(e.gstEnabled, p.account, registered), e.zeroRated);
     return p;
 }
 

@@ -102,7 +102,7 @@ EntryPosting editLine(db::Connection& connection, int coyCode, const CashLine& l
     if (!line.suppCode.isEmpty())
         registered = connection.scalar(QStringLiteral("SELECT GSTREG FROM CBSUPP WHERE COYNO = ? AND SUPPCODE = ?"),
                                        {coyCode, line.suppCode}).toInt() == 1;
-    const LineTax tax = cashLineTax(e.amount, e.tax, cashLineGstApplies(e.gstEnabled, account, registered), e.zeroRated);
+    const LineTax tax = cashLineTax(e.amount, e.tax, lineTakesGst(e.gstEnabled, account, registered), e.zeroRated);
     // The search key of a cash line names its account: it follows a change of account.
     const QString number = line.searchNumber();
     company::changeJournalLine(connection, line.id, [&](company::JournalLine& l) {

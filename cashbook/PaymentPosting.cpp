@@ -776,7 +776,7 @@ PaymentPosted postPaymentLine(db::Connection& connection, const PaymentKey& key,
     }
     const company::CompanySettings company = company::companySettings(connection, key.coyCode);
     const bool hasGst = paymentHasGst(connection, *p, company);
-    const bool taxApplies = lineTakesGst(company, account, hasGst);
+    const bool taxApplies = lineTakesGst(company.gstEnabled, account, hasGst);
     // A line whose GST a return takes from its document: on the invoice basis the supplier charge
     // it settles; off the payments basis the customer invoice a refund pays back. Any other line
     // is a purchase of its own that the return counts from the cash journal.
@@ -793,7 +793,7 @@ PaymentPosted postPaymentLine(db::Connection& connection, const PaymentKey& key,
     if (old) {
         oldAccount = ledgerAccount(connection, key.coyCode, old->account);
         const int s0 = signOf(*oldAccount);
-        const bool oldTax = lineTakesGst(company, *oldAccount, hasGst);
+        const bool oldTax = lineTakesGst(company.gstEnabled, *oldAccount, hasGst);
         total -= old->total * s0;
         gst -= headerTax(*oldAccount, oldTax, old->gst) * s0;
     }
@@ -1013,7 +1013,7 @@ PaymentPosted deletePaymentLine(db::Connection& connection, const PaymentKey& ke
     posted.lineNo = line->lineNo;
     const LedgerAccount account = ledgerAccount(connection, key.coyCode, line->account);
     const company::CompanySettings company = company::companySettings(connection, key.coyCode);
-    const bool taxApplies = lineTakesGst(company, account, paymentHasGst(connection, *p, company));
+    const bool taxApplies = lineTakesGst(company.gstEnabled, account, paymentHasGst(connection, *p, company));
     const int s = signOf(account);
     const sys::Money total = p->amount - line->total * s;
     const sys::Money gst = p->gst - headerTax(account, taxApplies, line->gst) * s;

@@ -111,7 +111,7 @@ RecurringRun runRecurring(db::Connection& connection, int coyCode, const QString
     const QString descr = q.asString(QStringLiteral("DESCR")).trimmed();
     const QString who = q.asString(QStringLiteral("WHO")).trimmed();
     const bool deposit = q.asInt(QStringLiteral("DEPOSIT")) == 1;
-    const bool hasGst = q.asInt(QStringLiteral("HASGST")) == 1 && (!account.found || lineTakesGst(company, account));
+    const bool hasGst = q.asInt(QStringLiteral("HASGST")) == 1 && (!account.found || lineTakesGst(company.gstEnabled, account));
     const QString type = q.asString(QStringLiteral("TYPE")).trimmed();
     const int numTrans = int(q.asInt(QStringLiteral("NUMTRANS")));
     const QDate finDate = q.asDate(QStringLiteral("FINDATE"));
@@ -125,7 +125,7 @@ RecurringRun runRecurring(db::Connection& connection, int coyCode, const QString
     if (newAmount) {
         // A changed amount keeps the account's split between business and private use.
         const int percent = account.found ? account.businessPercent() : 100;
-        const RecurringShares shares = recurringShares(*newAmount, percent, hasGst && lineTakesGst(company, account), company.rate);
+        const RecurringShares shares = recurringShares(*newAmount, percent, hasGst && lineTakesGst(company.gstEnabled, account), company.rate);
         amount = *newAmount;
         busAmt = shares.busAmt;
         gstAmt = shares.gstAmt;
@@ -315,7 +315,7 @@ DefinitionSaved saveRecurringEntry(db::Connection& connection, int coyCode, cons
         if (registered.isValid() && !registered.isNull())
             supplierGst = registered.toInt() == 1;
     }
-    const bool hasGst = lineTakesGst(company, account, supplierGst);
+    const bool hasGst = lineTakesGst(company.gstEnabled, account, supplierGst);
     const RecurringShares shares = recurringShares(entry.amount, account.businessPercent(), hasGst, company.rate);
     QVariantMap row{{QStringLiteral("TRANCODE"), code},
                     {QStringLiteral("TRANTYPE"), account.expense() ? ExpenseLine : IncomeLine},

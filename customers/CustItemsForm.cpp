@@ -22,7 +22,7 @@
 #include "customers/SelectedJobsForm.h"
 #include "customers/ServiceHistoryForm.h"
 #include "customers/ServiceItems.h"
-#include "customers/ServiceJobCards.h"
+#include "jobs/JobCards.h"
 #include "invoicing/BillingForm.h"
 #include "jobs/POSServiceForm.h"
 #include "jobs/SetServiceForm.h"
@@ -373,14 +373,14 @@ void TCustItemsForm::JobCardBtnClick()
     const QString itemId = QString::number(currentItemId());
     const QString cliCode = currentValue(QStringLiteral("CLICODE"));
     try {
-        if (itemHasJobCard(connection(), iCoyCode, itemId)
+        if (jobs::itemHasJobCard(connection(), iCoyCode, itemId)
             && !ui::askYesNo(QStringLiteral("This item already has a job set up. Do you want to create another?")))
             return;
     } catch (const db::Error& e) {
         ui::showError(e.message());
         return;
     }
-    NewJobCardRequest request;
+    jobs::NewJobCardRequest request;
     request.coyCode = iCoyCode;
     request.cliCode = cliCode;
     QString desc = currentValue(QStringLiteral("ITEMDESC"));
@@ -393,16 +393,16 @@ void TCustItemsForm::JobCardBtnClick()
     const QDate itemDate = DBGrid1->currentValue(QStringLiteral("ITEMDATE")).toDate();
     const QDate today = sys::today();
     request.endDate = !itemDate.isValid() || itemDate < today ? today.addDays(1) : itemDate;
-    const NewJobCardResult result = createCustomerJobCard(connection(), request, today);
+    const jobs::NewJobCardResult result = jobs::createCustomerJobCard(connection(), request, today);
     switch (result.outcome) {
-    case JobCardOutcome::ClientNotFound:
-        twoBeeps(clientNotFoundText(cliCode));
+    case jobs::JobCardOutcome::ClientNotFound:
+        twoBeeps(jobs::clientNotFoundText(cliCode));
         break;
-    case JobCardOutcome::Failed:
-        twoBeeps(kJobCardFailed);
+    case jobs::JobCardOutcome::Failed:
+        twoBeeps(jobs::kJobCardFailed);
         break;
-    case JobCardOutcome::Created:
-        ui::refuse(jobCardCreatedText(cliCode, result.suffix));
+    case jobs::JobCardOutcome::Created:
+        ui::refuse(jobs::jobCardCreatedText(cliCode, result.suffix));
         break;
     }
 }

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/JobNumbers.h"
+#include "jobs/JobNumbers.h"
 #include "jobs/QORJobsForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -37,12 +37,12 @@ TSelectedJobsForm::TSelectedJobsForm(QWidget* parent)
         {.field = QStringLiteral("ENDDATE"), .title = QStringLiteral("Planned completion"), .width = 100},
     });
     DBGrid1->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
-        if (!isJobCardOpen(row.value(QStringLiteral("JOBOPEN"))))
+        if (!jobs::isJobCardOpen(row.value(QStringLiteral("JOBOPEN"))))
             return kClosedBackground;
         return std::nullopt;
     });
     DBGrid1->setItemDelegate(new ui::MarkedRowDelegate(
-        DBGrid1, [grid = DBGrid1](int row) { return !isJobCardOpen(grid->value(row, QStringLiteral("JOBOPEN"))); },
+        DBGrid1, [grid = DBGrid1](int row) { return !jobs::isJobCardOpen(grid->value(row, QStringLiteral("JOBOPEN"))); },
         kClosedBackground, Qt::white));
     ClosedLegend = new QLabel(QStringLiteral("Job card is closed"), this);
     ClosedLegend->setAutoFillBackground(true);

@@ -24,9 +24,9 @@
 #include "customers/CustomerRecords.h"
 #include "customers/ReminderForm.h"
 #include "customers/SelectedJobsForm.h"
-#include "customers/ServiceJobCards.h"
 #include "customers/WarrantyForm.h"
 #include "invoicing/BillingForm.h"
+#include "jobs/JobCards.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -341,24 +341,24 @@ void TWarrQuForm::JobCardBtnClick()
     if (!bIsWS || DBGrid1->isEmpty() || !hasConnection())
         return;
     const QString cliCode = currentValue(QStringLiteral("CLICODE"));
-    NewJobCardRequest request;
+    jobs::NewJobCardRequest request;
     request.coyCode = iCoyCode;
     request.cliCode = cliCode;
     request.description = currentValue(QStringLiteral("CONDESC"));
     request.regioId = currentValue(QStringLiteral("KEYCODE"));
     request.endDate = DBGrid1->currentValue(QStringLiteral("CONDATE")).toDate();
-    const NewJobCardResult result = createCustomerJobCard(connection(), request);
+    const jobs::NewJobCardResult result = jobs::createCustomerJobCard(connection(), request);
     switch (result.outcome) {
-    case JobCardOutcome::ClientNotFound:
+    case jobs::JobCardOutcome::ClientNotFound:
         ui::beep();
-        ui::refuse(clientNotFoundText(cliCode));
+        ui::refuse(jobs::clientNotFoundText(cliCode));
         break;
-    case JobCardOutcome::Failed:
+    case jobs::JobCardOutcome::Failed:
         ui::beep();
-        ui::refuse(kJobCardFailed);
+        ui::refuse(jobs::kJobCardFailed);
         break;
-    case JobCardOutcome::Created:
-        ui::refuse(jobCardCreatedText(cliCode, result.suffix));
+    case jobs::JobCardOutcome::Created:
+        ui::refuse(jobs::jobCardCreatedText(cliCode, result.suffix));
         break;
     }
 }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "cashbook/BankStatementDiaForm.h"
+#include "company/ActiveCoyForm.h"
 #include "debtors/ClientAgedDebtorsForm.h"
 #include "debtors/DebtReportDiaForm.h"
 #include "debtors/PaymentsReportDiaForm.h"
@@ -30,7 +31,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "purchasing/SuppRptDiaForm.h"
-#include "shell/ActiveCoyForm.h"
 
 namespace finreports {
 
@@ -339,7 +339,7 @@ void TCBReportsForm::AdvSmoothButton18Click()
 
 void TCBReportsForm::AdvSmoothButton19Click()
 {
-    shell::TActiveCoyForm chooser(this);
+    company::TActiveCoyForm chooser(this);
     if (ui::showModal(chooser) != QDialog::Accepted)
         return;
     iCoyCode = chooser.iCoyCode;

@@ -67,4 +67,16 @@ void markBookingReminderSent(db::Connection& connection, qint64 id)
                       QStringLiteral("BOOKINGID = ?"), {id});
 }
 
+void noteBookingReminder(db::Connection& connection, qint64 id, const QString& clientCoy, const QString& newAddress,
+                         bool sent)
+{
+    db::Transaction transaction(connection);
+    if (!newAddress.isEmpty())
+        connection.update(QStringLiteral("CLIWIP"), {{QStringLiteral("EMAILID"), newAddress}},
+                          QStringLiteral("CLIENTCOY = ?"), {clientCoy});
+    if (sent)
+        markBookingReminderSent(connection, id);
+    transaction.commit();
+}
+
 } // namespace jobs

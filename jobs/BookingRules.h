@@ -33,4 +33,11 @@ void setBookingJobCard(db::Connection& connection, qint64 id, const QString& job
 // Marks booking `id` as one whose reminder was sent. Throws db::Error.
 void markBookingReminderSent(db::Connection& connection, qint64 id);
 
+// Notes what came of the reminder of booking `id` to the customer whose link key is `clientCoy`:
+// an address typed in the e-mail form (`newAddress`, not empty) is kept as the customer's e-mail
+// address (CLIWIP), and the booking is marked sent when the reminder went (`sent`). Throws
+// db::Error, with nothing written.
+void noteBookingReminder(db::Connection& connection, qint64 id, const QString& clientCoy, const QString& newAddress,
+                         bool sent);
+
 } // namespace jobs

@@ -15,9 +15,9 @@
 #include <QVBoxLayout>
 
 #include "company/CompanySettings.h"
-#include "customers/JobNumbers.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobListForm.h"
+#include "jobs/JobNumbers.h"
 #include "jobs/QuickEntryPosting.h"
 #include "jobs/WipLedgers.h"
 #include "platform/db/Connection.h"
@@ -28,6 +28,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/WriteFailure.h"
 
 namespace jobs {
 
@@ -296,7 +297,7 @@ void TClientClockForm::ClientCodeEditChange()
             JobDescLabel->setText(q.value(QStringLiteral("DESC")).toString().trimmed());
             sLinkCode = q.value(QStringLiteral("LINKCODE")).toString().trimmed();
             sCliCode = q.value(QStringLiteral("CLICODE")).toString().trimmed();
-            bJobOpen = customers::isJobCardOpen(q.value(QStringLiteral("JOBOPEN")));
+            bJobOpen = jobs::isJobCardOpen(q.value(QStringLiteral("JOBOPEN")));
             bValidClient = true;
         }
     } catch (const db::Error& e) {
@@ -509,7 +510,7 @@ bool TClientClockForm::saveEntry(double units, sys::Money cost, sys::Money charg
         bSaved = true;
         return true;
     } catch (const db::Error& e) {
-        ui::showError(QStringLiteral("The time could not be posted to the job: ") + QString::fromUtf8(e.what()));
+        ui::showWriteFailure(e, TimeNotPostedText);
         return false;
     }
 }

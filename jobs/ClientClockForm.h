@@ -30,6 +30,10 @@ class TouchButton;
 
 namespace jobs {
 
+// What the clock says when the time it stopped cannot be posted to the job.
+inline const QString TimeNotPostedText =
+    QStringLiteral("The time could not be posted to the job.  Please try again.");
+
 // Whole minutes worked between `start` and `stop` (full days count; seconds dropped) less the
 // whole minutes of the finished pauses.
 int workedMinutes(const QDateTime& start, const QDateTime& stop, int pausedMinutes);

@@ -1,4 +1,5 @@
-// Job card removal by the card's own key.
+// Job cards: added and changed from the job card form, raised for a customer from its service
+// items and actions, and removed by the card's own key.
 #include "jobs/JobCards.h"
 
 #include <QList>
@@ -6,8 +7,9 @@
 #include <QVariantList>
 
 #include "company/LinkKeys.h"
-#include "customers/JobNumbers.h"
+#include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Row.h"
 #include "platform/db/RowById.h"
@@ -18,7 +20,7 @@ namespace {
 
 void setEntries(db::Row& card, const JobCardKey& key, const QString& jobNo, const JobCardEntries& e)
 {
-    const customers::JobCardKeys keys = customers::jobCardKeys(key.coyCode, key.cliCode, jobNo);
+    const jobs::JobCardKeys keys = jobs::jobCardKeys(key.coyCode, key.cliCode, jobNo);
     card.set(QStringLiteral("LINKCODE"), keys.linkCode);
     card.set(QStringLiteral("CLIJOBLINK"), keys.cliJobLink);
     card.set(QStringLiteral("CLIENTCOY"), keys.clientCoy);
@@ -68,8 +70,8 @@ JobCardSaveResult addJobCard(db::Connection& connection, const JobCardKey& key, 
     db::Transaction transaction(connection);
     // The number is taken here, inside the write: what was offered at New may have gone to
     // another workstation meanwhile. A typed code uses up a number all the same.
-    const QString suffix = customers::takeJobNumber(connection, key.coyCode, cliCode);
-    const QString jobNo = proposed ? customers::jobNumberFor(cliCode, suffix) : typed;
+    const QString suffix = jobs::takeJobNumber(connection, key.coyCode, cliCode);
+    const QString jobNo = proposed ? jobs::jobNumberFor(cliCode, suffix) : typed;
     if (jobNo.isEmpty() || jobNo.size() > 20) {
         result.outcome = jobNo.isEmpty() ? JobCardSave::Duplicate : JobCardSave::TooLong;
         return result;
@@ -83,7 +85,7 @@ JobCardSaveResult addJobCard(db::Connection& connection, const JobCardKey& key, 
     db::Query card(connection);
     db::openRow(card, QStringLiteral("CLIJOBS"), 0);
     card.append();
-    customers::setNewJobCard(card, key.coyCode, cliCode, jobNo, today);
+    jobs::setNewJobCard(card, key.coyCode, cliCode, jobNo, today);
     setEntries(card, key, jobNo, entries);
     card.set(QStringLiteral("INVOICED"), 0);
     card.post();
@@ -165,6 +167,84 @@ bool deleteJobCard(db::Connection& connection, const JobCardKey& card)
     }
     transaction.commit();
     return true;
+}
+
+QString clientNotFoundText(const QString& cliCode)
+{
+    return QStringLiteral("Could not find the client record. Please check that") + cliCode
+        + QStringLiteral(" is a valid client code.");
+}
+
+QString jobCardCreatedText(const QString& cliCode, const QString& suffix)
+{
+    return QStringLiteral("Job card # ") + cliCode + QLatin1Char('-') + suffix + QLatin1Char(' ')
+        + QStringLiteral("has been created with low priority.");
+}
+
+NewJobCardResult createCustomerJobCard(db::Connection& connection, const NewJobCardRequest& request,
+                                       const QDate& today)
+{
+    NewJobCardResult result;
+    const QString cliCode = request.cliCode.trimmed();
+    const QString clientCoy = company::linkKey(cliCode, request.coyCode);
+    try {
+        db::Transaction transaction(connection);
+        db::Query client(connection);
+        client.setSql(QStringLiteral("SELECT * FROM CLIENTS WHERE COYCODE = :coy AND CLICODE = :code"));
+        client.bind(QStringLiteral("coy"), QString::number(request.coyCode));
+        client.bind(QStringLiteral("code"), cliCode);
+        client.open();
+        if (cliCode.isEmpty() || client.eof()) {
+            result.outcome = JobCardOutcome::ClientNotFound;
+            return result;
+        }
+        client.close();
+        // Read and advanced in this transaction, as every creator of job cards takes its number.
+        const QString suffix = takeJobNumber(connection, request.coyCode, cliCode);
+
+        db::Query wip(connection);
+        wip.setSql(QStringLiteral("SELECT POSTADDR1, POSTADDR2, POSTADDR3 FROM CLIWIP WHERE CLIENTCOY = :key"));
+        wip.bind(QStringLiteral("key"), clientCoy);
+        wip.open();
+
+        const QString jobNo = jobNumberFor(cliCode, suffix);
+        db::Query card(connection);
+        db::openRow(card, QStringLiteral("CLIJOBS"), 0);
+        card.append();
+        setNewJobCard(card, request.coyCode, cliCode, jobNo, today);
+        card.set(QStringLiteral("CLIJOBNO"), QString());
+        card.set(QStringLiteral("DESC"), request.description);
+        card.set(QStringLiteral("EMPCODE"), QString());
+        card.set(QStringLiteral("CONTACT"), QString());
+        card.set(QStringLiteral("WORKTYPE"), QString());
+        card.set(QStringLiteral("REGIOID"), request.regioId.toUpper());
+        card.set(QStringLiteral("ITEMID"), request.itemId);
+        card.set(QStringLiteral("BAYNO"), 0);
+        card.set(QStringLiteral("OPEN"), 1);
+        card.set(QStringLiteral("BUDGET"), 0.0);
+        for (int line = 1; line <= 3; ++line)
+            card.set(QStringLiteral("LOCATION%1").arg(line),
+                     wip.eof() ? QString() : wip.asString(QStringLiteral("POSTADDR%1").arg(line)));
+        card.set(QStringLiteral("ENDDATE"), request.endDate);
+        card.post();
+
+        transaction.commit();
+        result.outcome = JobCardOutcome::Created;
+        result.suffix = suffix;
+        result.jobNo = jobNo;
+    } catch (const db::Error&) {
+        result.outcome = JobCardOutcome::Failed;
+    }
+    return result;
+}
+
+bool itemHasJobCard(db::Connection& connection, int coyCode, const QString& itemId)
+{
+    return connection
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE COYCODE = ? AND ITEMID = ?"),
+                       {QString::number(coyCode), itemId})
+               .toInt()
+        > 0;
 }
 
 } // namespace jobs

@@ -1,6 +1,7 @@
 // The job card routines that the job card form and the other openers share: saving a new or
-// changed card (with its number taken from the customer's counter), removing a card with
-// everything that hangs off it, and the test that refuses it while work is unbilled. A card is
+// changed card (with its number taken from the customer's counter), raising a card for a
+// customer from the customer screens, removing a card with everything that hangs off it, and
+// the test that refuses it while work is unbilled. A card is
 // found by its own key, company, customer and job number: job numbers are unique per customer
 // only, so two customers of a company may carry the same typed number.
 #pragma once
@@ -8,6 +9,7 @@
 #include <QDate>
 #include <QString>
 
+#include "platform/system/Clock.h"
 #include "platform/system/Money.h"
 
 namespace db {
@@ -78,5 +80,44 @@ bool jobHasUnbilledEntries(db::Connection& connection, const JobCardKey& card);
 // carry the same job number stay. Returns false when there is no such card; throws db::Error and
 // removes nothing when a write fails.
 bool deleteJobCard(db::Connection& connection, const JobCardKey& card);
+
+// Job cards raised for a customer from outside the job card form: from a due action of the
+// actions centre and from a service item of the items hub. The card and the customer's new
+// LASTJOBNO are written together, so a card never stands without its number being used up.
+
+inline const QString kJobCardFailed = QStringLiteral("Could not create a new job card.");
+
+// "Could not find the client record. Please check that" + code + " is a valid client code."
+QString clientNotFoundText(const QString& cliCode);
+// "Job card # CODE-n has been created with low priority."
+QString jobCardCreatedText(const QString& cliCode, const QString& suffix);
+
+// What the caller's screen supplies for the new card.
+struct NewJobCardRequest {
+    int coyCode = 0;
+    QString cliCode;
+    QString description;  // DESC
+    QString regioId;      // REGIOID (stored upper case)
+    QString itemId;       // ITEMID, empty when the card is not for a service item
+    QDate endDate;        // ENDDATE
+};
+
+enum class JobCardOutcome { Created, ClientNotFound, Failed };
+
+struct NewJobCardResult {
+    JobCardOutcome outcome = JobCardOutcome::Failed;
+    QString suffix;  // the new LASTJOBNO
+    QString jobNo;   // CLICODE-suffix
+};
+
+// Finds the customer of the company (exact code), works out its next job number from LASTJOBNO
+// by the job number rule and, in one transaction, inserts the card (low priority, open, no bar
+// code, the customer's postal address as its location) and rewrites LASTJOBNO. On a failure
+// nothing is written.
+NewJobCardResult createCustomerJobCard(db::Connection& connection, const NewJobCardRequest& request,
+                                       const QDate& today = sys::today());
+
+// Whether the company already has a job card for service item `itemId`.
+bool itemHasJobCard(db::Connection& connection, int coyCode, const QString& itemId);
 
 } // namespace jobs

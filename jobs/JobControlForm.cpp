@@ -16,11 +16,11 @@
 
 #include "company/CompanySettings.h"
 #include "customers/CustomerForm.h"
-#include "customers/JobNumbers.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceNotesForm.h"
 #include "jobreports/JobsStartFinishDiaForm.h"
 #include "jobs/ClientClockForm.h"
+#include "jobs/JobNumbers.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/QORJobsForm.h"
 #include "jobs/YUXQuickEntryForm.h"
@@ -145,7 +145,7 @@ TJobControlForm::TJobControlForm(QWidget* parent)
     });
     JobsGrid->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
         const auto look = rowLook(dateOf(row.value(QStringLiteral("ENDDATE"))),
-                                  customers::isJobCardOpen(row.value(QStringLiteral("JOBOPEN"))), sys::today());
+                                  jobs::isJobCardOpen(row.value(QStringLiteral("JOBOPEN"))), sys::today());
         if (look)
             return look->background;
         return std::nullopt;
@@ -276,7 +276,7 @@ void TJobControlForm::readList()
         "CASE J.PRIORITY WHEN 1 THEN 'Medium' WHEN 2 THEN 'High' ELSE 'Low' END AS PRIORITYTEXT "
         "FROM CLIJOBS J WHERE J.COYCODE = :iCoyCode"));
     if (!AllRadio->isChecked())
-        jobs_->add(QStringLiteral("AND ") + customers::jobCardOpenCondition(QStringLiteral("J.JOBOPEN"), OpenRadio->isChecked()));
+        jobs_->add(QStringLiteral("AND ") + jobs::jobCardOpenCondition(QStringLiteral("J.JOBOPEN"), OpenRadio->isChecked()));
     jobs_->add(QStringLiteral("AND (J.STARTDATE BETWEEN :dtStart AND :dtEnd)"));
     jobs_->add(QStringLiteral("ORDER BY J.STARTDATE DESC"));
     jobs_->bind(QStringLiteral("iCoyCode"), iCoyCode);

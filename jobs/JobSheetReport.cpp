@@ -6,7 +6,7 @@
 #include <QVariantMap>
 
 #include "company/CompanySettings.h"
-#include "customers/JobNumbers.h"
+#include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -112,7 +112,7 @@ report::Document buildJobSheet(db::Connection& connection, const JobSheetRequest
     // A long business name wraps within its box instead of running under "Open job".
     title.label(QStringLiteral("Job sheet for ") + busName, 0, 2, 90, 8).size(14).bold().wrap();
     if (hasJob)
-        title.label(customers::isJobCardOpen(job.value(QStringLiteral("JOBOPEN"))) ? QStringLiteral("Open job")
+        title.label(jobs::isJobCardOpen(job.value(QStringLiteral("JOBOPEN"))) ? QStringLiteral("Open job")
                                                                        : QStringLiteral("Closed job"),
                     92, 2, 30, 8).size(12).bold();
     const QString barCode = text(job, "CLIJOBNO");

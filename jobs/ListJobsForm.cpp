@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "customers/JobNumbers.h"
+#include "jobs/JobNumbers.h"
 #include "jobs/QORJobsForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -43,13 +43,13 @@ TListJobsForm::TListJobsForm(QWidget* parent)
         {.field = QStringLiteral("ENDDATE"), .title = QStringLiteral("Planned finish"), .width = 105},
     });
     DBGrid1->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
-        if (!customers::isJobCardOpen(row.value(QStringLiteral("JOBOPEN"))))
+        if (!jobs::isJobCardOpen(row.value(QStringLiteral("JOBOPEN"))))
             return kClosedBackground;
         return std::nullopt;
     });
     DBGrid1->setRowChanged([this](int) { updateSelectButton(); });
     DBGrid1->setItemDelegate(new ui::MarkedRowDelegate(
-        DBGrid1, [grid = DBGrid1](int row) { return !customers::isJobCardOpen(grid->value(row, QStringLiteral("JOBOPEN"))); },
+        DBGrid1, [grid = DBGrid1](int row) { return !jobs::isJobCardOpen(grid->value(row, QStringLiteral("JOBOPEN"))); },
         kClosedBackground, Qt::white));
 
     ClosedLegend = new QLabel(QStringLiteral("Job card is closed"), this);

@@ -19,7 +19,6 @@
 #include "company/LinkKeys.h"
 #include "customers/ClientListForm.h"
 #include "customers/CustomerForm.h"
-#include "customers/CustomerRecords.h"
 #include "customers/NewClientForm.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/YUXGenerateInvoiceForm.h"
@@ -924,10 +923,7 @@ void TQJPOSBookingsForm::ReminderBtnClick()
     sender.SubjectEdit->setText(QStringLiteral("Booking reminder"));
     ui::showModal(sender);
     try {
-        if (!sender.sNewAddr.isEmpty())
-            customers::setEmailAddress(connection(), clientCoy, sender.sNewAddr);
-        if (sender.bSent)
-            markBookingReminderSent(connection(), id);
+        noteBookingReminder(connection(), id, clientCoy, sender.sNewAddr, sender.bSent);
     } catch (const db::Error& e) {
         // The reminder went; what could not be noted is said.
         ui::showError(e.message());

@@ -21,10 +21,10 @@
 #include "company/LinkKeys.h"
 #include "customers/ClientListForm.h"
 #include "customers/ContactListForm.h"
-#include "customers/JobNumbers.h"
 #include "customers/NewClientForm.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobCards.h"
+#include "jobs/JobNumbers.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/ListJobsForm.h"
 #include "jobs/ListPOSServicesForm.h"
@@ -511,7 +511,7 @@ void TQORJobsForm::showJob()
             TestByEdit->setText(text("TESTBY"));
             const int priority = int(q.asInt(QStringLiteral("PRIORITY")));
             priorityGroup_->button(std::clamp(priority, 0, 2))->setChecked(true);
-            ClosedCheck->setChecked(!customers::isJobCardOpen(q.value(QStringLiteral("JOBOPEN"))));
+            ClosedCheck->setChecked(!jobs::isJobCardOpen(q.value(QStringLiteral("JOBOPEN"))));
             resolveContact(text("JOBNO"));
         }
     } catch (const db::Error& e) {
@@ -525,7 +525,7 @@ void TQORJobsForm::resolveContact(const QString& jobNo)
     sOldContact.clear();
     ContactEdit->clear();
     const QString cliCode = CliCodeEdit->text().trimmed();
-    const QString conCode = customers::jobContactCode(connection(), iCoyCode, cliCode, jobNo);
+    const QString conCode = jobs::jobContactCode(connection(), iCoyCode, cliCode, jobNo);
     if (conCode.isEmpty())
         return;
     db::Query contact(connection());
@@ -534,7 +534,7 @@ void TQORJobsForm::resolveContact(const QString& jobNo)
     contact.open();
     if (contact.eof()) {
         // The contact is gone: so is the job's reference to it.
-        customers::removeJobContact(connection(), iCoyCode, cliCode, jobNo);
+        jobs::removeJobContact(connection(), iCoyCode, cliCode, jobNo);
         return;
     }
     sOldContact = conCode;
@@ -548,7 +548,7 @@ void TQORJobsForm::writeJobContact(const QString& jobNo)
         return;
     const QString cliCode = CliCodeEdit->text().trimmed();
     try {
-        customers::setJobContact(connection(), iCoyCode, cliCode, jobNo, sNewContact);
+        jobs::setJobContact(connection(), iCoyCode, cliCode, jobNo, sNewContact);
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }
@@ -626,8 +626,8 @@ void TQORJobsForm::NewBtnClick()
     try {
         const QString last = scalarText(connection(), QStringLiteral("SELECT LASTJOBNO FROM CLIENTS WHERE COYCODE = ? AND CLICODE = ?"),
                                         {iCoyCode, cliCode});
-        iJobNo = customers::NextJobNumber(last);
-        JobNoEdit->setText(customers::jobNumberFor(cliCode, iJobNo));
+        iJobNo = jobs::NextJobNumber(last);
+        JobNoEdit->setText(jobs::jobNumberFor(cliCode, iJobNo));
         db::Query wip(connection());
         wip.setSql(QStringLiteral("SELECT * FROM CLIWIP WHERE CLIENTCOY = :cc"));
         wip.bind(QStringLiteral("cc"), company::linkKey(cliCode, iCoyCode));
@@ -709,7 +709,7 @@ bool TQORJobsForm::saveCard()
     JobCardSaveResult result;
     try {
         if (bAdding)
-            result = addJobCard(connection(), key, e, customers::jobNumberFor(key.cliCode, iJobNo), sys::today());
+            result = addJobCard(connection(), key, e, jobs::jobNumberFor(key.cliCode, iJobNo), sys::today());
         else if (jobAt_ >= 0) {
             if (!shown_.save(connection(), [&] { result = changeJobCard(connection(), key, jobRows_.at(jobAt_), e); }))
                 return false;  // changed at another workstation: the user was told, the form keeps what was typed
@@ -798,7 +798,7 @@ void TQORJobsForm::GenBarCodeBtnClick()
     if (bBrowsing || !hasConnection())
         return;
     try {
-        BarCodeEdit->setText(customers::GenerateJobBarCode(connection(), iCoyCode));
+        BarCodeEdit->setText(jobs::GenerateJobBarCode(connection(), iCoyCode));
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "company/LinkKeys.h"
-#include "customers/JobNumbers.h"
+#include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -90,7 +90,7 @@ CardLookup findChargedCard(db::Connection& connection, int coyCode, const QStrin
             result.card.linkCode = QString::number(coyCode) + QStringLiteral("-0");
         result.card.cliJobLink = q.asString(QStringLiteral("CLIJOBLINK"));
         result.desc = q.asString(QStringLiteral("DESC"));
-        result.open = customers::isJobCardOpen(q.value(QStringLiteral("JOBOPEN")));
+        result.open = jobs::isJobCardOpen(q.value(QStringLiteral("JOBOPEN")));
         return result;
     }
     return result;

@@ -6,6 +6,7 @@
 #include "jobs/QORJobsForm.h"
 #include "jobs/SetServiceForm.h"
 #include "jobs/TSDirectForm.h"
+#include "jobs/ValidationForm.h"
 #include "jobs/YUXQuickEntryForm.h"
 #include "platform/ui/ScreenRegistry.h"
 
@@ -30,6 +31,7 @@ void registerScreens()
     });
     ui::registerCompanyForm<TPOSServiceForm>(QStringLiteral("Booking reasons"));
     ui::registerCompanyForm<TSetServiceForm>(QStringLiteral("Standard services"));
+    ui::registerCompanyForm<TValidationForm>(QStringLiteral("Workshop settings"));
 }
 
 const ui::ScreenRegistrations screens(&registerScreens);

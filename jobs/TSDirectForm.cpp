@@ -37,6 +37,7 @@
 #include "platform/ui/LongDateBox.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/WriteFailure.h"
 
 namespace jobs {
 
@@ -616,7 +617,7 @@ void TTSDirectForm::DeleteBtnClick()
         showRow();
         countTotals();
     } catch (const db::Error& e) {
-        ui::showError(QString::fromUtf8(e.what()));
+        ui::showWriteFailure(e, EntryNotDeletedText);
     }
     setButtons();
 }
@@ -680,7 +681,7 @@ void TTSDirectForm::SaveBtnClick()
         countTotals();
         setButtons();
     } catch (const db::Error& e) {
-        ui::showError(QString::fromUtf8(e.what()));
+        ui::showWriteFailure(e, EntryNotSavedText);
     }
 }
 

@@ -32,6 +32,10 @@ class RecordMode;
 
 namespace jobs {
 
+// What the timesheet says when an entry cannot be written or deleted.
+inline const QString EntryNotSavedText = QStringLiteral("The entry was not saved.  Please try again.");
+inline const QString EntryNotDeletedText = QStringLiteral("The entry was not deleted.  Please try again.");
+
 class TTSDirectForm : public ui::DataForm {
 public:
     explicit TTSDirectForm(QWidget* parent = nullptr);

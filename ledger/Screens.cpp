@@ -1,4 +1,5 @@
 // The ledger screens the control panels open by name.
+#include "ledger/BudgetsCalcForm.h"
 #include "ledger/JournalTransForm.h"
 #include "platform/ui/ScreenRegistry.h"
 
@@ -8,6 +9,7 @@ namespace {
 
 void registerScreens()
 {
+    ui::registerCompanyForm<TBudgetsCalcForm>(QStringLiteral("Budgets"));
     ui::registerCompanyForm<TJournalTransForm>(QStringLiteral("Journals and balance sheet"));
 }
 

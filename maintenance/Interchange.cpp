@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/db/RowWriter.h"
+#include "platform/db/StraightRead.h"
 #include "platform/ini/CodePage.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Clock.h"
@@ -46,11 +48,11 @@ const QString kLedgerCountSql = QStringLiteral(
     "SELECT COUNT(*) FROM CBACTTR D, CBACCDET A "
     "WHERE A.COYCODE = :iCoyCode AND D.COYCODE = A.COYCODE AND %1 "
     "AND (D.TRANDATE BETWEEN :StartDate AND :EndDate)").arg(company::lineOnAccountSql(QStringLiteral("D"), QStringLiteral("A")));
-// The period's bank transactions, by number.
+// The period's bank transactions, by number (rows alike in all three by their identity).
 const QString kBankSql = QStringLiteral(
     "SELECT * FROM CBBNKTR A WHERE A.COYCODE = :iCoyCode "
     "AND (A.TRANDATE BETWEEN :StartDate AND :EndDate) "
-    "ORDER BY A.TRANNUM, A.TRANDATE, A.BANKACCT");
+    "ORDER BY A.TRANNUM, A.TRANDATE, A.BANKACCT, A.ROW_ID");
 const QString kBankCountSql = QStringLiteral(
     "SELECT COUNT(*) FROM CBBNKTR A WHERE A.COYCODE = :iCoyCode "
     "AND (A.TRANDATE BETWEEN :StartDate AND :EndDate)");
@@ -76,6 +78,15 @@ void openPeriod(db::Query& q, const QString& sql, const ExportRequest& request, 
     q.readOnce();
 }
 
+// The same for the own pair's files, read straight through.
+void openPeriod(db::StraightRead& read, const ExportRequest& request, const QVariant& coy)
+{
+    read.bind(QStringLiteral("iCoyCode"), coy);
+    read.bind(QStringLiteral("StartDate"), request.start);
+    read.bind(QStringLiteral("EndDate"), request.end);
+    read.open();
+}
+
 int ledgerRows(db::Connection& c, const ExportRequest& r)
 {
     return countRows(c, kLedgerCountSql, r, QString::number(r.coyCode));
@@ -89,7 +100,7 @@ int bankRows(db::Connection& c, const ExportRequest& r)
 // A row as a failure names it, made only when something fails: the row the query is on then.
 using RowName = std::function<QString()>;
 
-RowName ledgerRowName(const db::Query& q)
+RowName ledgerRowName(const db::Row& q)
 {
     return [&q] {
         return QStringLiteral("transaction %1 (%2), line %3")
@@ -97,7 +108,7 @@ RowName ledgerRowName(const db::Query& q)
     };
 }
 
-RowName bankRowName(const db::Query& q)
+RowName bankRowName(const db::Row& q)
 {
     return [&q] {
         return QStringLiteral("bank transaction %1 of account %2")
@@ -117,7 +128,7 @@ struct ExchangeField {
 // it (text, amount, number, date) without its name being looked up on every row.
 class ExchangeRow : private db::Row {
 public:
-    ExchangeRow(const db::Query& q, const QList<ExchangeField>& fields) : q_(q), fields_(fields)
+    ExchangeRow(const db::StraightRead& q, const QList<ExchangeField>& fields) : q_(q), fields_(fields)
     {
         const QStringList columns = q.fieldNames();
         for (const ExchangeField& field : fields) {
@@ -140,28 +151,52 @@ public:
                 line += QLatin1Char(',');
             const QString& name = names_[current_];
             switch (fields_[current_].as) {
-            case Written::Text: line += quoted(asString(name)); break;
+            case Written::Text: appendQuoted(line, asString(name)); break;
             case Written::Amount: line += bare(generalNumber(asMoney(name))); break;
             case Written::Number: line += bare(generalNumber(asDouble(name))); break;
             case Written::Whole: line += QString::number(asInt(name)); break;
-            case Written::Date: line += bare(exchangeDate(asDate(name))); break;
-            case Written::QuotedDate: line += quoted(exchangeDate(asDate(name))); break;
+            case Written::Date: line += bare(dateText(asDate(name))); break;
+            case Written::QuotedDate: appendQuoted(line, dateText(asDate(name))); break;
             }
         }
         return line;
     }
 
 private:
+    // quoted(text) added to `line`, without a copy of its own.
+    static void appendQuoted(QString& line, const QString& text)
+    {
+        if (text.contains(QLatin1Char('"'))) {
+            line += quoted(text);
+            return;
+        }
+        line += QLatin1Char('"');
+        line += text;
+        line += QLatin1Char('"');
+    }
+
+    // exchangeDate(date): the rows of a period share a few hundred days, each formatted once.
+    const QString& dateText(const QDate& date) const
+    {
+        const qint64 day = date.isValid() ? date.toJulianDay() : std::numeric_limits<qint64>::min();
+        if (const auto found = dates_.constFind(day); found != dates_.cend())
+            return *found;
+        if (dates_.size() >= 4096)
+            dates_.clear();
+        return *dates_.insert(day, exchangeDate(date));
+    }
+
     // The value of the field being written, by its place (its name serves what a failure says).
     QVariant value(const QString&) const override { return q_.value(places_[current_]); }
     void setValue(const QString&, const QVariant&) override {}
     QStringList fieldNames() const override { return names_; }
 
-    const db::Query& q_;
+    const db::StraightRead& q_;
     QList<ExchangeField> fields_;
     QStringList names_;
     QList<int> places_;
     mutable qsizetype current_ = 0;
+    mutable QHash<qint64, QString> dates_;
 };
 
 // The amount the other programs take for a ledger row: the business share on a partly private
@@ -263,10 +298,10 @@ void begin(const ExportRequest& request, int rows)
 }
 
 // Every row of `q` as a line of `file`; true when the file was written whole.
-bool writeRows(db::Query& q, FileRun& file, const ExchangeRow& row, const RowName& name)
+bool writeRows(db::StraightRead& q, FileRun& file, const ExchangeRow& row, const RowName& name)
 {
     QString line;
-    for (q.first(); file.ok() && !q.eof(); q.next()) {
+    while (file.ok() && q.next()) {
         file.guard(name, [&] {
             file.write(row.line(line), name);
             file.step();
@@ -277,8 +312,8 @@ bool writeRows(db::Query& q, FileRun& file, const ExchangeRow& row, const RowNam
 
 bool writeLedgerFile(db::Connection& connection, const ExportRequest& request, ExportResult& result)
 {
-    db::Query q(connection);
-    openPeriod(q, kLedgerSql, request, QString::number(request.coyCode));
+    db::StraightRead q(connection, kLedgerSql);
+    openPeriod(q, request, QString::number(request.coyCode));
     FileRun file(request, kLedgerFile, result);
     const ExchangeRow row(q, {{QStringLiteral("ACCTCODE"), Written::Text},
                               {QStringLiteral("REF"), Written::Text},
@@ -306,8 +341,8 @@ bool writeLedgerFile(db::Connection& connection, const ExportRequest& request, E
 
 bool writeBankFile(db::Connection& connection, const ExportRequest& request, ExportResult& result)
 {
-    db::Query q(connection);
-    openPeriod(q, kBankSql, request, request.coyCode);
+    db::StraightRead q(connection, kBankSql);
+    openPeriod(q, request, request.coyCode);
     FileRun file(request, kBankFile, result);
     const ExchangeRow row(q, {{QStringLiteral("BANKCODE"), Written::Text},
                               {QStringLiteral("BANKACCT"), Written::Text},

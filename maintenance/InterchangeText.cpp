@@ -31,6 +31,8 @@ QString generalNumber(double value)
         return QStringLiteral("0");
     // Up to 15 significant digits, written out in full (never an exponent).
     const double magnitude = std::fabs(value);
+    if (magnitude < 1e15 && value == std::trunc(value))  // a whole number (most are): no point to write
+        return QString::number(qint64(value));
     const int wholeDigits = magnitude < 1 ? 1 : int(std::floor(std::log10(magnitude))) + 1;
     QString text = QString::number(value, 'f', std::max(0, 15 - wholeDigits));
     if (text.contains(QLatin1Char('.'))) {
@@ -46,12 +48,17 @@ QString generalNumber(double value)
 
 QString generalNumber(sys::Money amount)
 {
-    QString text = amount.plainText();
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return withDecimalPoint(text);
+    // The amount's plain text ("-12.50") without the trailing zeros of its cents.
+    const qint64 cents = amount.cents();
+    const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
+    QString text = QString::number(magnitude / 100);
+    if (const int fraction = int(magnitude % 100); fraction != 0) {
+        text += sys::decimalPoint();
+        text += QLatin1Char(char('0' + fraction / 10));
+        if (fraction % 10 != 0)
+            text += QLatin1Char(char('0' + fraction % 10));
+    }
+    return cents < 0 ? QLatin1Char('-') + text : text;
 }
 
 QString exchangeDate(const QDate& date)
@@ -139,13 +146,32 @@ bool ExchangeFile::open()
 
 bool ExchangeFile::writeLine(const QString& line)
 {
-    const QByteArray bytes = ini::encodeWindowsText(line) + "\r\n";
-    return file_.write(bytes) == bytes.size();
+    // The code page's conversion costs as much to set up as to run over a line: it is run over
+    // many lines at once. Each character is converted alone, so the bytes are the same.
+    constexpr qsizetype kBatch = 32 * 1024;
+    pending_ += line;
+    pending_ += QLatin1String("\r\n");
+    return pending_.size() < kBatch ? written_ : writePending();
+}
+
+bool ExchangeFile::writePending()
+{
+    // Plain ASCII (most lines) is the same in the code page.
+    bool ascii = true;
+    for (const QChar c : std::as_const(pending_))
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    const QByteArray bytes = ascii ? pending_.toLatin1() : ini::encodeWindowsText(pending_);
+    pending_.clear();
+    written_ = written_ && file_.write(bytes) == bytes.size();
+    return written_;
 }
 
 bool ExchangeFile::commit()
 {
-    return file_.commit();
+    return writePending() && file_.commit();
 }
 
 bool readExchangeLines(const QString& path, QStringList& lines)

@@ -34,7 +34,9 @@ QString bare(const QString& text);
 // The fields of one line: quoted fields (a doubled quote is one quote) and bare ones.
 QStringList splitFields(const QString& line);
 
-// A text file written line by line under the rules above.
+// A text file written line by line under the rules above. Lines are put into the code page a
+// batch at a time (as the file system takes them a block at a time): a line that cannot be
+// written shows when its batch is written, at a later line or at commit().
 class ExchangeFile {
 public:
     explicit ExchangeFile(const QString& path);
@@ -46,7 +48,11 @@ public:
     QString errorText() const { return file_.errorString(); }
 
 private:
+    bool writePending();
+
     QSaveFile file_;
+    QString pending_;  // lines not yet written, each with its CR LF
+    bool written_ = true;  // false once a batch could not be written
 };
 
 // The lines of a text file in the Windows code page (CR LF or LF); false when it cannot be read.

@@ -12,8 +12,8 @@
 
 #include "company/CompanySettings.h"
 #include "customers/ClientListForm.h"
-#include "customers/JobNumbers.h"
 #include "customers/NewClientForm.h"
+#include "jobs/JobNumbers.h"
 #include "jobs/QORJobsForm.h"
 #include "jobs/QuickEntryPosting.h"
 #include "platform/db/Connection.h"
@@ -94,7 +94,7 @@ void TClientQuoteForm::buildLayout()
                          {QStringLiteral("DESC"), QStringLiteral("Description"), 260, 64},
                          {QStringLiteral("LOCATION1"), QStringLiteral("Location"), 160, 64}});
     JobGrid->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
-        return customers::isJobCardOpen(row.value(QStringLiteral("JOBOPEN"))) ? MoneyGreen : ui::ClosedRowColour;
+        return jobs::isJobCardOpen(row.value(QStringLiteral("JOBOPEN"))) ? MoneyGreen : ui::ClosedRowColour;
     });
     JobGrid->setMinimumHeight(120);
     JobCardsBtn = pushButton(CustomerGroup, QStringLiteral("Job Cards"));
@@ -436,7 +436,7 @@ void TClientQuoteForm::jobStep()
     bJobClosed = false;
     if (JobGrid->currentRow() >= 0) {
         sCliJobLink = JobGrid->currentValue(QStringLiteral("CLIJOBLINK")).toString().trimmed();
-        bJobClosed = !customers::isJobCardOpen(JobGrid->currentValue(QStringLiteral("JOBOPEN")));
+        bJobClosed = !jobs::isJobCardOpen(JobGrid->currentValue(QStringLiteral("JOBOPEN")));
     }
     readQuotes(QString());
     refreshSummary();

@@ -122,10 +122,7 @@ SCRATCH_WRITES: dict[str, str] = {
 
 # Form units that still write live data themselves, from before this check, and why. Each leaves
 # the list when its writes move into its area's routines; the list only shrinks.
-FORM_WRITES: dict[str, str] = {
-    "shell/CBCompanyForm": "the company's settings row is posted by the form, not yet by the company settings' routine",
-    "shell/QORControlForm": "its user profiles are moving into their routine",
-}
+FORM_WRITES: dict[str, str] = {}
 
 # A write of live data in a form unit (see "writes" above), in code with comments and strings
 # blanked out; WRITE_SQL finds write statements in the string literals of the unit's text.

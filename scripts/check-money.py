@@ -62,7 +62,7 @@ DOUBLES_RIGHT = {
     "jobs/WipLedgers.cpp:cost": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
     "jobs/YUXQuickEntryForm.h:CostRate": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
     "jobs/YUXQuickEntryForm.h:dPltCost": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
-    "shell/ValidationForm.cpp:cost": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
+    "jobs/ValidationForm.cpp:cost": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
 }
 
 # Doubles with a money name from before this check, as "path:name". Each leaves the list when it

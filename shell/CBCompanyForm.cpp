@@ -16,20 +16,23 @@
 
 #include "company/AcctsListForm.h"
 #include "company/CBCashAccountForm.h"
+#include "company/CompanyControl.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Error.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/system/Money.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/WriteFailure.h"
 #include "shell/CompanyRecord.h"
 
 namespace shell {
 
 TCBCompanyForm::TCBCompanyForm(QWidget* parent)
-    : CompanyEditor(parent, QStringLiteral("CBCompanyForm"), 2)
+    : CompanyEditor(parent, QStringLiteral("CBCompanyForm"), 2,
+                    {{QStringLiteral("USEMAT1"), QStringLiteral("Activate customer bookings")},
+                     {QStringLiteral("USEMAT2"), QStringLiteral("Use checkout scale")},
+                     {QStringLiteral("USETABLE1"), QStringLiteral("Stock prices exclude tax")},
+                     {QStringLiteral("INCDEFAULT"), QStringLiteral("Default income account")}})
 {
     setHelpContext(100);
     setWindowTitle(CompanySetupCaption);
@@ -236,46 +239,34 @@ void TCBCompanyForm::SaveBtnClick()
     }
     if (!bEditing || !control())
         return;
-    db::Table& t = *control();
+    company::CompanyControlEntry e;
     try {
-        t.edit();
         const QString lastInv = LastInvEdit->text().trimmed();
         if (!lastInv.isEmpty())
-            t.setValue("LASTINV", double(parseWholeNumber(lastInv)));
-        saveSharedFields(t, false);
-        if (bookingsPresent_)
-            t.setValue("USEMAT1", BookingsCheck->isChecked() ? 1 : 0);
-        if (scalePresent_)
-            t.setValue("USEMAT2", ScaleCheck->isChecked() ? 1 : 0);
-        if (pricesOptionShown_)
-            t.setValue("USETABLE1", PricesExclTaxCheck->isChecked() ? 1 : 0);
-        if (RegisteredCheck->isChecked()) {
-            t.setValue("GSTENABLED", 1);
-            t.setValue("GSTNUMBER", GstNumberEdit->text());
-            t.setValue("GSTPERCENT", parseNumber(GstPercentEdit->text()));
-            t.setValue("GSTPERIOD", GstPeriodSpin->value());
-        } else {
-            t.setValue("GSTENABLED", 0);
-        }
-        const QString basis = basisChoice(PaymentRadio, HybridRadio, InvoiceRadio);
-        if (!basis.isEmpty())
-            t.setValue("GSTTYPE", basis);
-        t.setValue("GSTEXCL", GstExclCheck->isChecked() ? 1 : 0);
-        t.setValue("COUNTRY", QStringLiteral("NZ"));
-        t.setValue("INCDEFAULT", IncDefaultEdit->text());
-        t.post();
-    } catch (const std::exception& e) {
-        try {
-            t.cancel();
-        } catch (const std::exception&) {
-            // The edit is dropped either way; the failure below is what the user needs to hear.
-        }
-        if (const auto* error = dynamic_cast<const db::Error*>(&e))
-            ui::showWriteFailure(*error, CompanySaveFailedText);
-        else
-            ui::showError(CompanySaveFailedText);
+            e.lastInvoice = parseWholeNumber(lastInv);
+        takeSharedFields(e, false);
+    } catch (const std::invalid_argument&) {
+        ui::showError(CompanySaveFailedText);
         return;
     }
+    if (bookingsPresent_)
+        e.bookings = BookingsCheck->isChecked();
+    if (scalePresent_)
+        e.checkoutScale = ScaleCheck->isChecked();
+    if (pricesOptionShown_)
+        e.stockPricesExcludeTax = PricesExclTaxCheck->isChecked();
+    e.gstRegistered = RegisteredCheck->isChecked();
+    if (e.gstRegistered) {
+        e.gstNumber = GstNumberEdit->text();
+        e.gstPercent = *sys::parsePercent(GstPercentEdit->text());
+        e.gstPeriod = GstPeriodSpin->value();
+    }
+    e.gstBasis = basisChoice(PaymentRadio, HybridRadio, InvoiceRadio);
+    e.gstExclusive = GstExclCheck->isChecked();
+    e.country = QStringLiteral("NZ");
+    e.incomeAccount = IncDefaultEdit->text();
+    if (!saveControl(e))
+        return;
     setBrowsing();
     LoadControls();
 }

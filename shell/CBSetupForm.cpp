@@ -5,15 +5,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "company/CBValidationForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScreenRegistry.h"
-#include "shell/CBValidationForm.h"
 #include "shell/CBWizardForm.h"
 #include "shell/QORControlForm.h"
-#include "shell/ValidationForm.h"
 
 namespace shell {
 
@@ -89,7 +88,7 @@ void TCBSetupForm::CompanyControlBtnClick()
 
 void TCBSetupForm::DivisionsBtnClick()
 {
-    TCBValidationForm form(this);
+    company::TCBValidationForm form(this);
     ui::showModal(form);
 }
 
@@ -107,9 +106,7 @@ void TCBSetupForm::FormatInvoicesBtnClick()
 
 void TCBSetupForm::JobSettingsBtnClick()
 {
-    TValidationForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    ui::openScreen(QStringLiteral("Workshop settings"), this, iCoyCode);
 }
 
 void TCBSetupForm::BookingReasonsBtnClick()

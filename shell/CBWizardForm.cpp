@@ -10,12 +10,12 @@
 #include <QVBoxLayout>
 
 #include "cashbook/BankMainForm.h"
+#include "company/CBValidationForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/CBCompanyForm.h"
-#include "shell/CBValidationForm.h"
 
 namespace shell {
 
@@ -168,7 +168,7 @@ void TCBWizardForm::runStep()
             break;
         }
         case AccountsPage: {
-            TCBValidationForm form(this);
+            company::TCBValidationForm form(this);
             ui::showModal(form);
             const int coy = firstCompany();
             const int accounts = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CBACCDET WHERE COYCODE = ?"),

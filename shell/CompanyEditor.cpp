@@ -9,18 +9,54 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "company/CompanyControl.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScreenLayout.h"
+#include "platform/ui/WriteFailure.h"
 #include "shell/CompanyLogo.h"
 #include "shell/CompanyRecord.h"
 #include "shell/CoyLogoForm.h"
 
 namespace shell {
 
-CompanyEditor::CompanyEditor(QWidget* parent, const QString& section, int logoSlot)
+namespace {
+
+// The fields both editors save, as they name them.
+QList<db::ShownField> shownFields(const QList<db::ShownField>& ownFields)
+{
+    QList<db::ShownField> fields{
+        {QStringLiteral("BUSNAME"), QStringLiteral("Company name")},
+        {QStringLiteral("COYDESC"), QStringLiteral("Description")},
+        {QStringLiteral("ADDRESS1"), QStringLiteral("Address")},
+        {QStringLiteral("ADDRESS2"), QStringLiteral("Address line 2")},
+        {QStringLiteral("ADDRESS3"), QStringLiteral("Address line 3")},
+        {QStringLiteral("SIGNAME"), QStringLiteral("E-mail/web site")},
+        {QStringLiteral("PHONENO"), QStringLiteral("Phone")},
+        {QStringLiteral("FAXNO"), QStringLiteral("Fax")},
+        {QStringLiteral("LASTINV"), QStringLiteral("Last invoice number")},
+        {QStringLiteral("USETABLE2"), QStringLiteral("Auto generate customer codes")},
+        {QStringLiteral("SCHEDTABNO"), QStringLiteral("Last customer number")},
+        {QStringLiteral("RECAUTO"), QStringLiteral("System save on shutdown")},
+        {QStringLiteral("GSTENABLED"), QStringLiteral("Registered for GST")},
+        {QStringLiteral("GSTNUMBER"), QStringLiteral("GST number")},
+        {QStringLiteral("GSTPERCENT"), QStringLiteral("GST percent")},
+        {QStringLiteral("GSTTYPE"), QStringLiteral("GST basis")},
+        {QStringLiteral("GSTPERIOD"), QStringLiteral("GST period")},
+        {QStringLiteral("GSTEXCL"), QStringLiteral("Exclusive on invoices")},
+    };
+    fields += ownFields;
+    return fields;
+}
+
+} // namespace
+
+CompanyEditor::CompanyEditor(QWidget* parent, const QString& section, int logoSlot,
+                             const QList<db::ShownField>& ownFields)
     : ui::DataForm(parent, section, ui::Placement::Position)
+    , shown_(QStringLiteral("company"), QStringLiteral("CBCNTRL"), shownFields(ownFields))
     , logoSlot_(logoSlot)
 {
     setCloseWarning(QStringLiteral("Complete edit, or Cancel!"));
@@ -206,27 +242,48 @@ void CompanyEditor::loadSharedFields(const db::Table& t)
     LastNumberEdit->setText(wholeNumberText(t.asDouble("SCHEDTABNO")));
     LastInvEdit->setText(wholeNumberText(t.asDouble("LASTINV")));
     RecAutoCheck->setChecked(t.asInt("RECAUTO") == 1);
+    shown_.show(t, t.recordId());
 }
 
-void CompanyEditor::saveSharedFields(db::Table& t, bool trimmed)
+void CompanyEditor::takeSharedFields(company::CompanyControlEntry& e, bool trimmed) const
 {
     const auto text = [trimmed](const QLineEdit* box) { return trimmed ? box->text().trimmed() : box->text(); };
-    t.setValue("BUSNAME", text(BusNameEdit));
-    t.setValue("COYDESC", text(CoyDescEdit));
-    t.setValue("ADDRESS1", text(Address1Edit));
-    t.setValue("ADDRESS2", text(Address2Edit));
-    t.setValue("ADDRESS3", text(Address3Edit));
-    t.setValue("SIGNAME", text(SigNameEdit));
-    t.setValue("PHONENO", text(PhoneEdit));
-    t.setValue("FAXNO", text(FaxEdit));
-    if (AutoCodesCheck->isChecked()) {
-        t.setValue("USETABLE2", 1);
-        t.setValue("SCHEDTABNO", parseNumber(LastNumberEdit->text()));
-    } else {
-        t.setValue("USETABLE2", 0);
-        t.setValue("SCHEDTABNO", 0);
+    e.name = text(BusNameEdit);
+    e.description = text(CoyDescEdit);
+    e.address1 = text(Address1Edit);
+    e.address2 = text(Address2Edit);
+    e.address3 = text(Address3Edit);
+    e.signatureName = text(SigNameEdit);
+    e.phone = text(PhoneEdit);
+    e.fax = text(FaxEdit);
+    e.autoCustomerCodes = AutoCodesCheck->isChecked();
+    e.lastCustomerNumber = e.autoCustomerCodes ? parseNumber(LastNumberEdit->text()) : 0;
+    e.saveOnShutdown = RecAutoCheck->isChecked();
+}
+
+bool CompanyEditor::saveControl(const company::CompanyControlEntry& entry)
+{
+    if (!hasRecord())
+        return false;
+    bool saved = false;
+    try {
+        const qint64 id = ControlTable->recordId();
+        if (!shown_.save(connection(), [&] { saved = company::saveCompanyControl(connection(), id, entry); }))
+            return false;
+    } catch (const db::Error& error) {
+        ui::showWriteFailure(error, CompanySaveFailedText);
+        return false;
     }
-    t.setValue("RECAUTO", RecAutoCheck->isChecked() ? 1 : 0);
+    if (!saved) {
+        ui::showError(CompanySaveFailedText);
+        return false;
+    }
+    try {
+        ControlTable->refresh();
+    } catch (const db::Error&) {
+        // Saved all the same: the form shows the row as it was read until it is opened again.
+    }
+    return true;
 }
 
 } // namespace shell

@@ -10,8 +10,10 @@
 #include <QList>
 #include <QString>
 
+#include "platform/db/ShownRow.h"
 #include "platform/ui/DataForm.h"
 #include "platform/ui/RecordMode.h"
+#include "platform/ui/ShownRecord.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -21,6 +23,10 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
+namespace company {
+struct CompanyControlEntry;
+}
+
 namespace db {
 class Table;
 }
@@ -29,8 +35,9 @@ namespace shell {
 
 class CompanyEditor : public ui::DataForm {
 public:
-    // `logoSlot`: which of the company's logo pictures the editor shows.
-    CompanyEditor(QWidget* parent, const QString& section, int logoSlot);
+    // `logoSlot`: which of the company's logo pictures the editor shows; `ownFields`: the fields
+    // of the row the editor saves beside the shared ones, with its names for them.
+    CompanyEditor(QWidget* parent, const QString& section, int logoSlot, const QList<db::ShownField>& ownFields);
     ~CompanyEditor() override;
 
     bool isEditing() const override { return bEditing; }
@@ -95,7 +102,12 @@ protected:
 
     // The fields both editors read and write alike.
     void loadSharedFields(const db::Table& t);
-    void saveSharedFields(db::Table& t, bool trimmed);
+    // The shared boxes into `entry` (their text trimmed or as typed); throws
+    // std::invalid_argument when the last customer number is not a number.
+    void takeSharedFields(company::CompanyControlEntry& entry, bool trimmed) const;
+    // Writes `entry` into the row shown, unless another workstation changed it since it was
+    // shown, and re-reads it; a failure is said in the editors' words. True when saved.
+    bool saveControl(const company::CompanyControlEntry& entry);
     void showCodeNumberBoxes();
 
     bool loading_ = false;
@@ -103,6 +115,7 @@ protected:
 private:
     std::unique_ptr<db::Table> ControlTable;
     std::unique_ptr<ui::RecordMode> mode_;
+    ui::ShownRecord shown_;
     int logoSlot_ = 1;
 };
 

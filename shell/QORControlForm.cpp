@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "company/CompanyControl.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
 #include "platform/system/Money.h"
@@ -34,7 +35,15 @@ int wholeDollars(sys::Money amount)
 } // namespace
 
 TQORControlForm::TQORControlForm(QWidget* parent)
-    : CompanyEditor(parent, QStringLiteral("QORControlForm"), 1)
+    : CompanyEditor(parent, QStringLiteral("QORControlForm"), 1,
+                    {{QStringLiteral("NOMINUTES"), QStringLiteral("Minutes in each charge unit")},
+                     {QStringLiteral("PAYDUEDAY"), QStringLiteral("Day of month payments are due")},
+                     {QStringLiteral("BUDGETON"), QStringLiteral("Job budgets")},
+                     {QStringLiteral("MINBUDGET"), QStringLiteral("Minimum budgetted amount")},
+                     {QStringLiteral("MAXBUDGET"), QStringLiteral("Maximum budgetted amount")},
+                     {QStringLiteral("WARNON"), QStringLiteral("Budget warnings")},
+                     {QStringLiteral("WARNLEVEL"), QStringLiteral("Warning level")},
+                     {QStringLiteral("ITEMTYPE"), QStringLiteral("Default item type")}})
 {
     setHelpContext(50);
     setWindowTitle(QStringLiteral("Quillfens Gearwell company control maintenance."));
@@ -268,53 +277,40 @@ void TQORControlForm::SaveBtnClick()
         ui::showWarning(QStringLiteral("You must enter a company code and name."));
         return;
     }
-    db::Table& t = *control();
+    company::CompanyControlEntry e;
     try {
-        t.edit();
-        saveSharedFields(t, true);
-        t.setValue("NOMINUTES", NoMinutesSpin->value());
-        if (RegisteredCheck->isChecked()) {
-            t.setValue("GSTENABLED", 1);
-            t.setValue("GSTEXCL", GstExclCheck->isChecked() ? 1 : 0);
-            const QString basis = basisChoice(PaymentRadio, HybridRadio, InvoiceRadio);
-            if (!basis.isEmpty())
-                t.setValue("GSTTYPE", basis);
-            t.setValue("GSTNUMBER", GstNumberEdit->text());
-            t.setValue("GSTPERCENT", parseNumber(GstPercentEdit->text()));
-            t.setValue("GSTPERIOD", GstPeriodSpin->value());
-        } else {
-            t.setValue("GSTENABLED", 0);
+        takeSharedFields(e, true);
+        e.lastInvoice = parseWholeNumber(LastInvEdit->text());
+        e.gstRegistered = RegisteredCheck->isChecked();
+        if (e.gstRegistered) {
+            // A blank rate is no rate: the number reader would take it for 0.
+            const QString typed = GstPercentEdit->text().trimmed();
+            const std::optional<sys::Percent> percent = sys::parsePercent(typed);
+            if (typed.isEmpty() || !percent)
+                throw std::invalid_argument("not a percent");
+            e.gstNumber = GstNumberEdit->text();
+            e.gstPercent = *percent;
+            e.gstPeriod = GstPeriodSpin->value();
+            e.gstBasis = basisChoice(PaymentRadio, HybridRadio, InvoiceRadio);
+            e.gstExclusive = GstExclCheck->isChecked();
         }
-        t.setValue("PAYDUEDAY", PayDueDaySpin->value());
-        t.setValue("CLIENTAUTO", 0);
-        t.setValue("LASTINV", double(parseWholeNumber(LastInvEdit->text())));
-        if (BudgetEnableCheck->isChecked()) {
-            t.setValue("BUDGETON", 1);
-            t.setValue("MINBUDGET", QVariant::fromValue(sys::Money::whole(MinBudgetSpin->value())));
-            t.setValue("MAXBUDGET", QVariant::fromValue(sys::Money::whole(MaxBudgetSpin->value())));
-        } else {
-            t.setValue("BUDGETON", 0);
-            t.setValue("MINBUDGET", 0.0);
-            t.setValue("MAXBUDGET", 0.0);
-        }
-        if (WarningsCheck->isChecked()) {
-            t.setValue("WARNON", 1);
-            t.setValue("WARNLEVEL", double(WarnLevelSpin->value()));
-        } else {
-            t.setValue("WARNON", 0);
-        }
-        if (ItemTypeCombo->currentIndex() >= 0)
-            t.setValue("ITEMTYPE", ItemTypeCombo->currentData().toString());
-        t.post();
-    } catch (const std::exception&) {
-        try {
-            t.cancel();
-        } catch (const std::exception&) {
-            // The edit is dropped either way.
-        }
+    } catch (const std::invalid_argument&) {
         ui::showError(CompanySaveFailedText);
         return;
     }
+    company::WorkshopControlEntry w;
+    w.minutesPerChargeUnit = NoMinutesSpin->value();
+    w.payDueDay = PayDueDaySpin->value();
+    w.budgetsOn = BudgetEnableCheck->isChecked();
+    w.minBudget = sys::Money::whole(MinBudgetSpin->value());
+    w.maxBudget = sys::Money::whole(MaxBudgetSpin->value());
+    w.warningsOn = WarningsCheck->isChecked();
+    w.warnLevel = WarnLevelSpin->value();
+    if (ItemTypeCombo->currentIndex() >= 0)
+        w.itemType = ItemTypeCombo->currentData().toString();
+    e.workshop = w;
+    if (!saveControl(e))
+        return;
     setBrowsing();
     LoadControls();
 }

@@ -27,7 +27,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "shell/QORControlForm.h"
-#include "shell/ValidationForm.h"
 #include "shell/WorkshopSummary.h"
 
 namespace shell {
@@ -486,9 +485,7 @@ void TQORCoyOpsForm::CustomerItemsBtnClick()
 
 void TQORCoyOpsForm::WorkshopSettingsBtnClick()
 {
-    TValidationForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    ui::openScreen(QStringLiteral("Workshop settings"), this, iCoyCode);
 }
 
 void TQORCoyOpsForm::WorkshopControlBtnClick()

@@ -119,10 +119,47 @@ TEST_F(CashBookRules, ADepartmentWithoutGstTakesTheGstOffItsLines)
     EXPECT_FALSE(lineGstOn(company, exportSales));
     EXPECT_EQ(receiptTaxProposal(m(115.00), exportSales, company, false), sys::Money());
     EXPECT_EQ(receiptLineTax(m(115.00), m(15.00), exportSales, company, false).hasGst, 0);
-    EXPECT_FALSE(cashLineGstApplies(true, exportSales));
+    EXPECT_FALSE(lineTakesGst(true, exportSales));
     // Half cents round away from zero, once: 0.05 at 15 % holds 0.0065 of GST.
     EXPECT_EQ(gstInside(m(0.05), sys::Percent::whole(15)), m(0.01));
     EXPECT_EQ(businessShare(m(0.05), 50), m(0.03));
+}
+
+// Whether a line carries GST, the one rule of bank entries, cash lines, payments and recurring
+// runs: the company records GST, the account's department does too, GST applies to the account
+// and the payee is registered; a zero-rated line carries the rule's answer but no GST amount.
+TEST_F(CashBookRules, ALineTakesGstOnlyWhenEveryPartOfTheRuleHolds)
+{
+    const struct {
+        const char* what;
+        bool companyGst;
+        bool found;
+        bool deptGst;
+        bool gstApplies;
+        bool payeeRegistered;
+        bool zeroRated;
+        bool takesGst;
+        int hasGst;  // HASGST of the cash line
+    } cases[] = {
+        {"every part holds", true, true, true, true, true, false, true, 1},
+        {"company GST off", false, true, true, true, true, false, false, 0},
+        {"account exempt", true, true, true, false, true, false, false, 0},
+        {"export department without GST", true, true, false, true, true, false, false, 0},
+        {"zero-rated line", true, true, true, true, true, true, true, 0},
+        {"payee not registered", true, true, true, true, false, false, false, 0},
+        {"account not on file", true, false, true, true, true, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        LedgerAccount account;
+        account.found = c.found;
+        account.deptGst = c.deptGst;
+        account.gstApplies = c.gstApplies;
+        const bool takes = lineTakesGst(c.companyGst, account, c.payeeRegistered);
+        EXPECT_EQ(takes, c.takesGst) << c.what;
+        const LineTax tax = cashLineTax(m(115.00), m(15.00), takes, c.zeroRated);
+        EXPECT_EQ(tax.hasGst, c.hasGst) << c.what;
+        EXPECT_EQ(tax.gstAmt, c.hasGst ? m(15.00) : sys::Money()) << c.what;
+    }
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST_F(CashEntries, TheBusinessShareAndGstOfAnEntry)
         const auto company = company::companySettings(*connection, 1);
         cashbook::CashLineEntry e{.coyCode = 1, .account = c.account, .date = QDate(2028, 2, 29), .narrative = "Cash",
                                   .amount = m(115.00), .zeroRated = c.zeroRated};
-        e.tax = cashbook::cashTaxProposal(e.amount, cashbook::cashLineGstApplies(company.gstEnabled,
+        e.tax = cashbook::cashTaxProposal(e.amount, cashbook::lineTakesGst(company.gstEnabled,
                                                                                  cashbook::ledgerAccount(*connection, 1, c.account)),
                                           company.rate);
         const auto saved = cashbook::addCashEntry(*connection, e);

@@ -67,7 +67,7 @@ TEST_F(CashLines, TheBusinessShareAndGstOfACashLine)
         const auto company = company::companySettings(*connection, 1);
         cashbook::CashLineEntry e{.coyCode = 1, .account = c.account, .date = QDate(2028, 2, 29), .narrative = "Cash",
                                   .amount = m(115.00), .zeroRated = c.zeroRated, .gstEnabled = company.gstEnabled};
-        e.tax = cashbook::cashTaxProposal(e.amount, cashbook::cashLineGstApplies(e.gstEnabled, cashbook::ledgerAccount(*connection, 1, c.account)),
+        e.tax = cashbook::cashTaxProposal(e.amount, cashbook::lineTakesGst(e.gstEnabled, cashbook::ledgerAccount(*connection, 1, c.account)),
                                           company.rate);
         const auto saved = cashbook::addCashLine(*connection, e);
         ASSERT_EQ(saved.result, cashbook::CashLineSave::Saved);

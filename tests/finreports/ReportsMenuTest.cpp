@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "cashbook/BankStatementDiaForm.h"
+#include "company/ActiveCoyForm.h"
 #include "debtors/ClientAgedDebtorsForm.h"
 #include "debtors/DebtReportDiaForm.h"
 #include "debtors/PaymentsReportDiaForm.h"
@@ -26,7 +27,6 @@
 #include "ledger/JournalTransForm.h"
 #include "platform/db/Connection.h"
 #include "purchasing/SuppRptDiaForm.h"
-#include "shell/ActiveCoyForm.h"
 #include "shell/CBCoyOpsForm.h"
 #include "support/DataFixture.h"
 #include "support/ScreenFit.h"
@@ -120,7 +120,7 @@ protected:
     void chooseCompany(int coy, int result)
     {
         if (!chooserScripted_)
-            dialogs.onForm<shell::TActiveCoyForm>([this](shell::TActiveCoyForm& f) {
+            dialogs.onForm<company::TActiveCoyForm>([this](company::TActiveCoyForm& f) {
                 f.iCoyCode = chosen_.first;
                 return chosen_.second;
             });

@@ -5,6 +5,7 @@
 
 #include "jobs/BookingRules.h"
 #include "jobs/ClearBookingsForm.h"
+#include "platform/db/Error.h"
 #include "platform/system/Clock.h"
 #include "tests/jobs/JobsFixture.h"
 
@@ -61,6 +62,34 @@ TEST_F(ClearingBookings, AFailedClearingIsReportedAndKeepsEveryBooking)
     form.ClearBtnClick();
     EXPECT_EQ(dialogs.texts().last(), "Clearing parties failed.  Was someone accessing them?");
     EXPECT_EQ(count("QJBOOKING"), 1);
+}
+
+class BookingReminderOutcome : public ClearingBookings {};
+
+TEST_F(BookingReminderOutcome, KeepsTheTypedAddressAndMarksTheBookingSentOnlyWhenItWent)
+{
+    rows().customer(QStringLiteral("SMITH")).add();
+    rows().customer(QStringLiteral("JONES")).add();
+    connection->exec("UPDATE CLIWIP SET EMAILID = 'jones@example.test' WHERE CLICODE = 'JONES'");
+    book(1, sys::today());
+    const qint64 id = scalar("SELECT BOOKINGID FROM QJBOOKING").toLongLong();
+    const auto address = [this](const char* code) {
+        return scalar("SELECT EMAILID FROM CLIWIP WHERE CLICODE = ?", {QString::fromLatin1(code)}).toString().trimmed();
+    };
+
+    jobs::noteBookingReminder(*connection, id, "SMITH-1", "john@example.test", false);  // typed, not sent
+    EXPECT_EQ(address("SMITH"), "john@example.test");
+    EXPECT_EQ(address("JONES"), "jones@example.test");
+    EXPECT_NE(scalar("SELECT TABLESTAT FROM QJBOOKING").toString(), "Sent");
+
+    jobs::noteBookingReminder(*connection, id, "SMITH-1", "", true);  // sent to the address on file
+    EXPECT_EQ(address("SMITH"), "john@example.test");
+    EXPECT_EQ(scalar("SELECT TABLESTAT FROM QJBOOKING").toString(), "Sent");
+
+    // A mark that cannot be written keeps the address as it was too.
+    testing_support::failWrites(*connection, "QJBOOKING", "UPDATE");
+    EXPECT_THROW(jobs::noteBookingReminder(*connection, id, "SMITH-1", "other@example.test", true), db::Error);
+    EXPECT_EQ(address("SMITH"), "john@example.test");
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include <QPushButton>
 
 #include "jobs/ClientClockForm.h"
+#include "platform/db/Connection.h"
 #include "platform/system/Clock.h"
+#include "platform/ui/WriteFailure.h"
 #include "platform/ui/Controls.h"
 #include "tests/jobs/JobCardFixture.h"
 
@@ -214,20 +216,42 @@ TEST_F(JobClock, RefusesToTimeForUnknownStaffOrCards)
     EXPECT_FALSE(form->StartStopSpeedButton->isEnabled());
 }
 
+// A post that fails says that the data is busy (another workstation holding it), or says so in
+// the clock's own words, never the database's text (the ledger table gone); nothing is posted
+// and the clock can be closed.
 TEST_F(JobClock, AFailedPostIsReportedAndTheClockStaysOpen)
 {
-    auto form = open();
-    time = QDateTime(sys::today(), QTime(9, 0));
-    form->StartStopSpeedButtonClick();
-    EXPECT_FALSE(form->runClose());  // no closing while the clock runs
-    connection->dropTable("TSLEDGER");
-    time = time.addSecs(30 * 60);
-    form->StartStopSpeedButtonClick();
-    ASSERT_EQ(dialogs.texts().size(), 1);
-    EXPECT_TRUE(dialogs.texts().first().startsWith("The time could not be posted to the job: "));
-    EXPECT_FALSE(form->bSaved);
-    EXPECT_NE(form->result(), QDialog::Accepted);
-    EXPECT_TRUE(form->runClose());
+    struct Case {
+        const char* what;
+        bool tableGone;
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"held elsewhere", false, {"<beep>", ui::DataBusyText}},
+        {"ledger table gone", true, {"<beep>", jobs::TimeNotPostedText}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        auto form = open();
+        time = QDateTime(sys::today(), QTime(9, 0));
+        form->StartStopSpeedButtonClick();
+        EXPECT_FALSE(form->runClose());  // no closing while the clock runs
+        time = time.addSecs(30 * 60);
+        if (c.tableGone) {
+            connection->dropTable("TSLEDGER");
+            form->StartStopSpeedButtonClick();
+        } else {
+            auto other = db::Connection::openFolder(folder);
+            db::Transaction held(*other);
+            other->exec("UPDATE TSLEDGER SET UNITS = UNITS");
+            form->StartStopSpeedButtonClick();
+        }
+        EXPECT_EQ(dialogs.log(), c.log);
+        EXPECT_FALSE(form->bSaved);
+        EXPECT_NE(form->result(), QDialog::Accepted);
+        EXPECT_TRUE(form->runClose());
+    }
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "jobs/QJPOSBookingsForm.h"
 #include "jobs/QORJobsForm.h"
 #include "jobs/TSDirectForm.h"
+#include "jobs/ValidationForm.h"
 #include "jobs/YUXQuickEntryForm.h"
 #include "platform/db/Schema.h"
 #include "platform/ui/Controls.h"
@@ -32,7 +33,6 @@
 #include "quotes/ClientQuoteForm.h"
 #include "quotes/PltQuoteForm.h"
 #include "quotes/QuickQuoteForm.h"
-#include "shell/ValidationForm.h"
 
 namespace jobs_tests {
 namespace {
@@ -55,12 +55,12 @@ TEST(CodeBoxWidths, EachCodeBoxTakesItsColumnsWidth)
         const char* table;
         const char* field;
     } cases[] = {
-        {"overhead code", boxOf<shell::TValidationForm>([](auto& f) { return f.OverheadCodeEdit; }), "OHCODE", "OHCODE"},
-        {"activity code", boxOf<shell::TValidationForm>([](auto& f) { return f.ActivityCodeEdit; }), "JOBCODE", "JOBCODE"},
-        {"work type code", boxOf<shell::TValidationForm>([](auto& f) { return f.WorkTypeCodeEdit; }), "JOBTYPE", "TYPECODE"},
-        {"brand code", boxOf<shell::TValidationForm>([](auto& f) { return f.edBrand; }), "GWBRAND", "BRANDCODE"},
-        {"model code", boxOf<shell::TValidationForm>([](auto& f) { return f.edModelCode; }), "GWMODEL", "MODELCODE"},
-        {"item type code", boxOf<shell::TValidationForm>([](auto& f) { return f.edTypeCode; }), "GWTYPE", "TYPECODE"},
+        {"overhead code", boxOf<jobs::TValidationForm>([](auto& f) { return f.OverheadCodeEdit; }), "OHCODE", "OHCODE"},
+        {"activity code", boxOf<jobs::TValidationForm>([](auto& f) { return f.ActivityCodeEdit; }), "JOBCODE", "JOBCODE"},
+        {"work type code", boxOf<jobs::TValidationForm>([](auto& f) { return f.WorkTypeCodeEdit; }), "JOBTYPE", "TYPECODE"},
+        {"brand code", boxOf<jobs::TValidationForm>([](auto& f) { return f.edBrand; }), "GWBRAND", "BRANDCODE"},
+        {"model code", boxOf<jobs::TValidationForm>([](auto& f) { return f.edModelCode; }), "GWMODEL", "MODELCODE"},
+        {"item type code", boxOf<jobs::TValidationForm>([](auto& f) { return f.edTypeCode; }), "GWTYPE", "TYPECODE"},
         {"contact code", boxOf<customers::TNewContactForm>([](auto& f) { return f.CodeEdit; }), "CONTACTS", "CONTCODE"},
         {"job card's customer", boxOf<jobs::TQORJobsForm>([](auto& f) { return f.CliCodeEdit; }), "CLIENTS", "CLICODE"},
         {"job sheet's customer", boxOf<jobs::TJobSheetForm>([](auto& f) { return f.CliCodeEdit; }), "CLIENTS", "CLICODE"},
@@ -72,7 +72,7 @@ TEST(CodeBoxWidths, EachCodeBoxTakesItsColumnsWidth)
         {"quick entry's plant", boxOf<jobs::TYUXQuickEntryForm>([](auto& f) { return f.PltCodeEdit; }), "YUXPLANT", "PLTCODE"},
         {"quick entry's stock", boxOf<jobs::TYUXQuickEntryForm>([](auto& f) { return f.MatCodeEdit; }), "MATERIALS", "MATCODE"},
         {"job clock's job", boxOf<jobs::TClientClockForm>([](auto& f) { return f.ClientCodeEdit; }), "CLIJOBS", "JOBNO"},
-        {"plant code", boxOf<shell::TValidationForm>([](auto& f) { return f.EdPltCode; }), "YUXPLANT", "PLTCODE"},
+        {"plant code", boxOf<jobs::TValidationForm>([](auto& f) { return f.EdPltCode; }), "YUXPLANT", "PLTCODE"},
         {"quick quote's customer", boxOf<quotes::TQuickQuoteForm>([](auto& f) { return f.CodeSearchEdit; }), "CLIENTS", "CLICODE"},
         {"quick quote's order number", boxOf<quotes::TQuickQuoteForm>([](auto& f) { return f.OrderNoEdit; }), "CLIJOBS", "JOBNO"},
         {"quote's customer", boxOf<quotes::TClientQuoteForm>([](auto& f) { return f.CustCodeEdit; }), "CLIENTS", "CLICODE"},

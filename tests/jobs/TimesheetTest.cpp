@@ -18,10 +18,12 @@
 #include "jobs/TSLedgerAuditForm.h"
 #include "jobs/TSLedgerRptForm.h"
 #include "jobs/TimesheetReports.h"
+#include "platform/db/Connection.h"
 #include "platform/report/Output.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/WriteFailure.h"
 #include "tests/jobs/JobCardFixture.h"
 #include "support/DataFixture.h"
 
@@ -225,6 +227,44 @@ TEST_F(Timesheets, BilledRowsCannotBeChangedAndUnbilledOnesCan)
     for (QPushButton* b : {form->JobBtn, form->OverheadBtn, form->EditBtn, form->DeleteBtn, form->TimesheetBtn})
         EXPECT_FALSE(b->isEnabled());
     EXPECT_TRUE(form->ExitBtn->isEnabled());
+}
+
+// A save or a delete that fails says that the data is busy (another workstation holding it), or
+// says so in the timesheet's own words, never the database's text (the ledger table gone).
+TEST_F(Timesheets, AFailedSaveOrDeleteIsSaidInTheSystemsWords)
+{
+    auto form = open();
+    form->JobBtnClick();
+    enter(*form, "SMITH-3", "REP", "1");
+    form->SaveBtnClick();
+    ASSERT_EQ(count("TSLEDGER"), 1);
+    const QStringList busy{"<beep>", ui::DataBusyText};
+    {
+        auto other = db::Connection::openFolder(folder);
+        db::Transaction held(*other);
+        other->exec("UPDATE TSLEDGER SET UNITS = UNITS");
+        form->DeleteBtnClick();
+        EXPECT_EQ(dialogs.log(), busy);
+        dialogs.clear();
+        form->JobBtnClick();
+        enter(*form, "SMITH-3", "REP", "2");
+        form->SaveBtnClick();
+        EXPECT_EQ(dialogs.log(), busy);
+        dialogs.clear();
+        EXPECT_FALSE(form->bBrowsing);
+        form->CancelBtnClick();
+    }
+    EXPECT_EQ(count("TSLEDGER"), 1);
+    EXPECT_EQ(count("TSLEDGER", "UNITS = 1"), 1);
+
+    connection->dropTable("TSLEDGER");
+    form->DeleteBtnClick();
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", jobs::EntryNotDeletedText}));
+    dialogs.clear();
+    form->JobBtnClick();
+    enter(*form, "SMITH-3", "REP", "2");
+    form->SaveBtnClick();
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", jobs::EntryNotSavedText}));
 }
 
 // The keys click their buttons ("For job F2", "Overhead F7", "Cancel F5"), only while enabled.

@@ -11,17 +11,17 @@
 #include <QTabWidget>
 
 #include "company/DeptViewForm.h"
+#include "jobs/ChangeRatesForm.h"
+#include "jobs/NewEmployeeForm.h"
+#include "jobs/ValidationForm.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
-#include "shell/ChangeRatesForm.h"
-#include "shell/NewEmployeeForm.h"
-#include "shell/ValidationForm.h"
 #include "tests/jobs/JobsFixture.h"
 
 namespace jobs_tests {
 namespace {
 
-using shell::TValidationForm;
+using jobs::TValidationForm;
 
 class ValidationFormTest : public JobsTest {
 protected:
@@ -44,7 +44,7 @@ protected:
     // Answers the new-rates dialog with these normal-time rates (and OT/DT left at 0.00).
     void answerNewRates(const QString& cost, const QString& charge, const QDate& start = QDate(2026, 7, 1))
     {
-        dialogs.onForm<shell::TNewEmployeeForm>([cost, charge, start](shell::TNewEmployeeForm& f) {
+        dialogs.onForm<jobs::TNewEmployeeForm>([cost, charge, start](jobs::TNewEmployeeForm& f) {
             f.runShow();
             f.CostRateEdit->setText(cost);
             f.ChargeRateEdit->setText(charge);
@@ -443,12 +443,12 @@ TEST_F(ValidationFormTest, RatesDialogsNameTheDivisorOrRefuseWithoutAChargeUnit)
         TValidationForm editor;
         editor.iCoyCode = 1;
         editor.runShow();
-        shell::TNewEmployeeForm newRates;
+        jobs::TNewEmployeeForm newRates;
         newRates.dUnit = editor.dUnitFrac;
         newRates.runShow();
         EXPECT_EQ(newRates.HintLabel->text(), QString::fromLatin1(c.newHint));
         EXPECT_EQ(newRates.SaveBitBtn->isEnabled(), c.canSave);
-        shell::TChangeRatesForm change;
+        jobs::TChangeRatesForm change;
         change.dUnit = editor.dUnitFrac;
         change.runShow();
         EXPECT_EQ(change.HintLabel->text(), QString::fromLatin1(c.changeHint));
@@ -458,7 +458,7 @@ TEST_F(ValidationFormTest, RatesDialogsNameTheDivisorOrRefuseWithoutAChargeUnit)
 
 TEST_F(ValidationFormTest, NewRatesNeedPositiveNormalRatesAndCancelWritesNothing)
 {
-    shell::TNewEmployeeForm dialog;
+    jobs::TNewEmployeeForm dialog;
     dialog.dUnit = 4;
     dialog.runShow();
     dialog.CostRateEdit->setText("0");
@@ -475,7 +475,7 @@ TEST_F(ValidationFormTest, NewRatesNeedPositiveNormalRatesAndCancelWritesNothing
 
     addRow("TIMCODE", {{"COYCODE", 1}, {"EMPCODE", "BOB"}, {"EMPCOY", "BOB-1"}, {"EMPFULLNA", "Bob K Lee"}});
     open();
-    dialogs.onForm<shell::TNewEmployeeForm>([](shell::TNewEmployeeForm& f) {
+    dialogs.onForm<jobs::TNewEmployeeForm>([](jobs::TNewEmployeeForm& f) {
         f.runShow();
         f.CostRateEdit->setText("5");
         f.ChargeRateEdit->setText("9");
@@ -500,7 +500,7 @@ TEST_F(ValidationFormTest, ChangeRatesStepsThroughTheRowsAndSaves)
 
     // The dialog opens on the selected rate row.
     int shown = 0;
-    dialogs.onForm<shell::TChangeRatesForm>([&shown](shell::TChangeRatesForm& f) {
+    dialogs.onForm<jobs::TChangeRatesForm>([&shown](jobs::TChangeRatesForm& f) {
         f.runShow();
         if (++shown == 1) {
             EXPECT_EQ(f.CostRateEdit->text(), "11.00");
@@ -508,7 +508,7 @@ TEST_F(ValidationFormTest, ChangeRatesStepsThroughTheRowsAndSaves)
         }
         EXPECT_EQ(f.NameLabel->text(), "Bob K Lee");
         EXPECT_EQ(f.CostRateEdit->text(), "10.00");
-        f.RatesNavigatorClick(shell::TChangeRatesForm::Move::Next);
+        f.RatesNavigatorClick(jobs::TChangeRatesForm::Move::Next);
         EXPECT_EQ(f.CostRateEdit->text(), "11.00");
         EXPECT_EQ(f.StartDatePicker->date(), QDate(2026, 10, 1));
         f.CostRateEdit->setText("99");

@@ -12,10 +12,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "company/CBValidationForm.h"
 #include "ledger/BudgetsCalcForm.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
-#include "shell/CBValidationForm.h"
 #include "support/DataFixture.h"
 #include "support/Rows.h"
 
@@ -254,9 +254,9 @@ TEST_F(BudgetsCalcFormTest, TheScreenFitsAndTheAccountEditorOpensIt)
         EXPECT_EQ(budgets.iCoyCode, 1);
         return int(QDialog::Rejected);
     });
-    shell::TCBValidationForm editor;
+    company::TCBValidationForm editor;
     editor.runShow();
-    editor.PageControl->setCurrentIndex(shell::TCBValidationForm::AccountsPage);
+    editor.PageControl->setCurrentIndex(company::TCBValidationForm::AccountsPage);
     EXPECT_TRUE(editor.BudgetsBtn->isEnabled());
     editor.BudgetsBtn->click();
     EXPECT_EQ(opened, 1);

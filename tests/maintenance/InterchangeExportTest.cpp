@@ -2,6 +2,7 @@
 // files, and a run that fails part way leaving no half file and naming what it could not write.
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 
 #include "InterchangeFixture.h"
@@ -106,6 +107,69 @@ TEST_F(InterchangeExportTest, OwnPairWithADecimalCommaQuotesItsAmounts)
             EXPECT_EQ(maintenance::splitFields(QString::fromLatin1(line.trimmed())).size(), 21) << line.constData();
         }
     }
+}
+
+// The own pair read straight through and written in batches is the same file, byte for byte:
+// wide (full-width) and accented text, amounts of whole cents that a double holds inexactly, bank
+// transactions alike in number, date and account (in the order they were made), and enough lines
+// to fill several batches.
+TEST_F(InterchangeExportTest, OwnPairBytesOfWideTextCentsAndTies)
+{
+    testing_support::LocaleScope uk(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const QString wide = QString::fromUtf16(u"\uFF34\uFF59\uFF52\uFF45\u3000\uFF11\uFF12");  // "Tyre 12", full width
+    const QString accented = QString::fromUtf16(u"\u20AC5 \u00F1and\u00FA \U0001D11E");  // euro, n~, u', a G clef
+    // Each amount as stored and as written.
+    struct Cents {
+        double amount, business, gst;
+        const char* written;
+    };
+    const Cents cents[] = {{0.29, 0.29, 0.04, "0.29,0.29,0,0.04"},
+                           {1234567.89, 1234567.89, 161030.59, "1234567.89,1234567.89,0,161030.59"},
+                           {-0.07, -0.07, -0.01, "-0.07,-0.07,0,-0.01"},
+                           {19.99, 8.0, 2.61, "19.99,8,0,2.61"}};
+    QMap<std::pair<int, int>, QByteArray> june;  // by day and number, as the file orders them
+    for (int i = 0; i < 800; ++i) {
+        const Cents& c = cents[i % 4];
+        const int day = 1 + i % 30;
+        line({{"ACCTCODE", "4000"}, {"REF", QString::number(500 + i)}, {"TRANNUM", 500 + i}, {"LINENO", 1},
+              {"TRANDATE", QDate(2027, 6, day)}, {"DESC", i % 2 ? wide : accented}, {"AMOUNT", c.amount},
+              {"BUSAMT", c.business}, {"GSTAMT", c.gst}, {"TRANTYPE", "I"}, {"REASON", "DEP"}, {"HASBNKACCT", 1},
+              {"BANKACCT", kBankAccountNo}, {"CLIENTCODE", wide.left(3)}});
+        // Full-width letters become their plain twins, what the code page lacks a question mark.
+        june[{day, 500 + i}] = "\"4000\",\"" + QByteArray::number(500 + i) + "\",\"\",\"Tyr\",\"N\",1,\"1234567-00\",\""
+                              + (i % 2 ? QByteArray("Tyre 12") : QByteArray("\x80" "5 \xf1" "and\xfa ?")) + "\","
+                              + c.written + ",30/12/1899," + QByteArray::number(500 + i) + ","
+                              + QDate(2027, 6, day).toString("dd/MM/yyyy").toLatin1() + ",1,\"I\",\"\",\"\",\"DEP\",\"\"";
+    }
+    june[{30, 100000}] = "\"4000\",\"JNL-100000\",\"\",\"\",\"N\",0,\"\",\"Year end\",10.25,10.25,0,0,30/12/1899,100000,"
+                         "30/06/2027,0,\"I\",\"\",\"\",\"JNL\",\"\"";
+    for (const char* reason : {"second made first", "first made second", "third"})
+        bank({{"TRANNUM", 700}, {"TRANDATE", QDate(2027, 6, 29)}, {"AMOUNT", 0.29}, {"SOURCE", "Misc"},
+              {"TRANTYPE", "DEP"}, {"REASON", QString::fromLatin1(reason) + QLatin1Char(' ') + wide}});
+    ASSERT_EQ(exportTransactions(*connection, ExportFormat::OwnPair, period(out)).outcome, ExportOutcome::Done);
+
+    QList<QByteArray> ledger{"\"4000\",\"101\",\"\",\"SMI01\",\"N\",1,\"1234567-00\",\"Sale \"\"big\"\" caf\xe9, cash\","
+                             "115,115,0,15,30/06/2027,101,03/05/2027,1,\"I\",\"\",\"\",\"DEP\",\"\"",
+                             "\"6300\",\"200\",\"TYRE\",\"\",\"N\",1,\"1234567-00\",\"Tyres\",57.5,34.5,0,4.5,30/12/1899,200,"
+                             "10/05/2027,1,\"E\",\"\",\"\",\"CHQ\",\"\"",
+                             "\"6400\",\"200\",\"TYRE\",\"\",\"N\",2,\"1234567-00\",\"Holiday\",1150,0,0,150,30/12/1899,200,"
+                             "10/05/2027,1,\"E\",\"\",\"\",\"CHQ\",\"\""};
+    ledger += june.values();
+    const QByteArray written = bytes(file("ZRCExp.csv"));
+    EXPECT_GT(written.size(), 3 * 32 * 1024);  // lines of several batches of the file's writing
+    EXPECT_EQ(written, crlf(ledger));
+    EXPECT_EQ(bytes(file("ZRCBnk.csv")),
+              crlf({"\"020100\",\"1234567-00\",\"Misc\",\"\",\"\",\"\",\"\",\"Sale\",115,1,0,\"03/05/2027\",101,\"DEP\",\"\",0",
+                    "\"020100\",\"1234567-00\",\"CHEQUE\",\"\",\"\",\"\",\"\",\"Tyre Co\",-1207.5,0,0,\"10/05/2027\",200,"
+                    "\"CHQ\",\"200\",0",
+                    "\"020100\",\"1234567-00\",\"TRNFR\",\"\",\"\",\"\",\"\",\"To savings\",-50,0,0,\"01/06/2027\",300,"
+                    "\"TR\",\"\",0",
+                    "\"020100\",\"1234567-00\",\"Misc\",\"\",\"\",\"\",\"\",\"second made first Tyre 12\",0.29,0,0,"
+                    "\"29/06/2027\",700,\"DEP\",\"\",0",
+                    "\"020100\",\"1234567-00\",\"Misc\",\"\",\"\",\"\",\"\",\"first made second Tyre 12\",0.29,0,0,"
+                    "\"29/06/2027\",700,\"DEP\",\"\",0",
+                    "\"020100\",\"1234567-00\",\"Misc\",\"\",\"\",\"\",\"\",\"third Tyre 12\",0.29,0,0,\"29/06/2027\",700,"
+                    "\"DEP\",\"\",0"}));
 }
 
 TEST_F(InterchangeExportTest, MonthFirstDates)

@@ -16,9 +16,9 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GetImageFile.h"
-#include "shell/ActiveCoyForm.h"
+#include "company/ActiveCoyForm.h"
 #include "shell/CBSetupForm.h"
-#include "shell/CoyListForm.h"
+#include "company/CoyListForm.h"
 #include "shell/CoyLogoForm.h"
 
 namespace {
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(CompanyChoiceTest, ActiveCompanyIsFoundByBusinessCode)
 {
-    TActiveCoyForm dialog;
+    company::TActiveCoyForm dialog;
     dialog.runShow();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Set active company."));
     EXPECT_EQ(dialog.ChangeBtn->text(), QStringLiteral("Set"));
@@ -72,7 +72,7 @@ TEST_F(CompanyChoiceTest, ActiveCompanyIsFoundByBusinessCode)
     dialog.NextBtnClick();
     EXPECT_EQ(dialog.CodeEdit->text(), QStringLiteral("AC"));
     EXPECT_EQ(dialog.NameEdit->text(), QStringLiteral("Alpine Cycles"));
-    EXPECT_EQ(dialog.ResultLabel->text(), NoBankAccountsText);
+    EXPECT_EQ(dialog.ResultLabel->text(), company::NoBankAccountsText);
 
     dialog.CodeEdit->setText("HM");
     EXPECT_EQ(dialog.NameEdit->text(), QStringLiteral("Harbour Marine"));
@@ -82,7 +82,7 @@ TEST_F(CompanyChoiceTest, ActiveCompanyIsFoundByBusinessCode)
     // An unknown code empties the name; Set still returns the last company found.
     dialog.CodeEdit->setText("ZZ");
     EXPECT_EQ(dialog.NameEdit->text(), QString());
-    EXPECT_EQ(dialog.ResultLabel->text(), CompanyNotFoundText);
+    EXPECT_EQ(dialog.ResultLabel->text(), company::CompanyNotFoundText);
     dialog.ChangeBtnClick();
     EXPECT_EQ(dialog.iCoyCode, 1);
     EXPECT_TRUE(dialog.bLinkChanged);
@@ -92,21 +92,21 @@ TEST_F(CompanyChoiceTest, ActiveCompanyIsFoundByBusinessCode)
 
 TEST_F(CompanyChoiceTest, CompanyChosenFromTheListWithoutBankAccounts)
 {
-    dialogs.onForm<TCoyListForm>([](TCoyListForm& list) {
+    dialogs.onForm<company::TCoyListForm>([](company::TCoyListForm& list) {
         list.runShow();
         EXPECT_EQ(list.DBGrid1->value(0, "BUSNAME").toString(), QStringLiteral("Alpine Cycles"));
         list.DBGrid1->setCurrentRow(0);
         list.SelectBtnClick();
         return list.result();
     });
-    TActiveCoyForm dialog;
+    company::TActiveCoyForm dialog;
     dialog.bLinkActive = true;
     dialog.runShow();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Changing active company."));
     EXPECT_EQ(dialog.ChangeBtn->text(), QStringLiteral("Change"));
     dialog.ViewBtnClick();
     EXPECT_EQ(dialog.CodeEdit->text(), QStringLiteral("AC"));
-    EXPECT_EQ(dialog.ResultLabel->text(), NoBankAccountsText);
+    EXPECT_EQ(dialog.ResultLabel->text(), company::NoBankAccountsText);
     dialog.ChangeBtnClick();
     EXPECT_EQ(dialog.iCoyCode, 2);
     EXPECT_EQ(dialog.sNameString, QStringLiteral("Alpine Cycles"));

@@ -146,6 +146,7 @@ TEST_F(WorkshopCompanyFormTest, BadInputIsRefusedWithItsMessageAndTheRecordKeeps
         {"Harbour", "12a", "15", SaveFailed},
         {"Harbour", "12.5", "15", SaveFailed},
         {"Harbour", "100", "fifteen", SaveFailed},
+        {"Harbour", "100", "  ", SaveFailed},
         {"   ", "100", "15", "You must enter a company code and name."},
     };
     for (const Case& c : cases) {
@@ -327,6 +328,53 @@ TEST_F(WizardCompanyFormTest, FailedSaveIsSaidAndStaysEditing)
         EXPECT_EQ(dialogs.texts(), QStringList{"Complete edit, or Cancel!"});
         form.CancelBtnClick();
         ASSERT_TRUE(form.runClose());
+    }
+}
+
+// Two desks: what another workstation changed in the company row while this one edits it (its
+// phone number, and the invoice counter an invoice moved on) is never overwritten unseen, in
+// either editor. The save is refused naming what changed, the edit stays open with what was
+// typed; saving again, the change now seen, replaces it.
+TEST_F(WizardCompanyFormTest, AChangeFromAnotherDeskIsSaidBeforeItIsReplaced)
+{
+    const auto run = [this](shell::CompanyEditor& form, const char* what) {
+        SCOPED_TRACE(what);
+        setCompany({{"BUSNAME", "Name"}, {"PHONENO", "09 555 0100"}, {"LASTINV", 1500.0}});
+        dialogs.clear();
+        form.runShow();
+        form.EditBtnClick();
+        form.BusNameEdit->setText(QStringLiteral("Changed"));
+        auto other = db::Connection::openFolder(folder);
+        other->exec(QStringLiteral("UPDATE CBCNTRL SET PHONENO = '09 555 0199', LASTINV = 1501 WHERE COYCODE = 1"));
+        form.SaveBtnClick();
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        const QString said = dialogs.texts().first();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Another workstation changed this company"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Phone: now \"09 555 0199\""))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Last invoice number: now 1501"))) << said.toStdString();
+        EXPECT_TRUE(form.bEditing);
+        EXPECT_EQ(form.BusNameEdit->text(), QStringLiteral("Changed"));
+        EXPECT_EQ(company("BUSNAME").toString(), QStringLiteral("Name"));
+        EXPECT_EQ(company("PHONENO").toString(), QStringLiteral("09 555 0199"));
+        EXPECT_EQ(company("LASTINV").toInt(), 1501);
+
+        dialogs.clear();
+        form.SaveBtnClick();
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+        EXPECT_FALSE(form.bEditing);
+        EXPECT_EQ(company("BUSNAME").toString(), QStringLiteral("Changed"));
+        EXPECT_EQ(company("PHONENO").toString(), QStringLiteral("09 555 0100"));
+        EXPECT_EQ(company("LASTINV").toInt(), 1500);
+        EXPECT_EQ(form.BusNameEdit->text(), QStringLiteral("Changed"));
+        ASSERT_TRUE(form.runClose());
+    };
+    {
+        TCBCompanyForm wizard;
+        run(wizard, "the wizard's company form");
+    }
+    {
+        TQORControlForm workshop;
+        run(workshop, "the workshop's company control form");
     }
 }
 

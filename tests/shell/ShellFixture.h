@@ -10,6 +10,7 @@
 
 #include "platform/db/Connection.h"
 #include "support/DataFixture.h"
+#include "support/Rows.h"
 
 namespace shell_tests {
 
@@ -25,6 +26,8 @@ protected:
     {
         return connection->scalar(QStringLiteral("SELECT %1 FROM CBCNTRL WHERE COYCODE = 1").arg(field));
     }
+    // The row builders of company `coy`.
+    testing_support::Rows rows(int coy = 1) { return testing_support::Rows(*connection, coy); }
 };
 
 } // namespace shell_tests

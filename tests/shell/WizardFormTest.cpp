@@ -11,9 +11,9 @@
 
 #include "cashbook/BankMainForm.h"
 #include "company/AccountBoxes.h"
-#include "shell/AcctDetForm.h"
+#include "company/AcctDetForm.h"
 #include "shell/CBCompanyForm.h"
-#include "shell/CBValidationForm.h"
+#include "company/CBValidationForm.h"
 #include "shell/CBWizardForm.h"
 #include "ShellFixture.h"
 
@@ -41,7 +41,7 @@ protected:
     // The settings form: one company-level income account added through the detail form.
     void answerAccountsForm(const QString& code)
     {
-        dialogs.onForm<TAcctDetForm>([code](TAcctDetForm& form) {
+        dialogs.onForm<company::TAcctDetForm>([code](company::TAcctDetForm& form) {
             form.runShow();
             form.Boxes->CodeEdit->setText(code);
             form.Boxes->IncomeRadio->setChecked(true);
@@ -49,10 +49,10 @@ protected:
             form.SaveBtnClick();
             return form.result();
         });
-        dialogs.onForm<TCBValidationForm>([code](TCBValidationForm& form) {
+        dialogs.onForm<company::TCBValidationForm>([code](company::TCBValidationForm& form) {
             form.runShow();
             if (!code.isEmpty()) {
-                form.PageControl->setCurrentIndex(TCBValidationForm::AccountsPage);
+                form.PageControl->setCurrentIndex(company::TCBValidationForm::AccountsPage);
                 form.NewBtnClick();
             }
             form.runClose();

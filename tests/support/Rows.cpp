@@ -3,10 +3,10 @@
 
 #include "company/CompanySettings.h"
 #include "company/LinkKeys.h"
-#include "customers/JobNumbers.h"
 #include "debtors/ReceiptPosting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "jobs/JobCards.h"
+#include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/RowById.h"
@@ -260,7 +260,7 @@ QString InvoiceRow::add()
     if (!jobNo_.isEmpty()) {
         // The card's own link, as job billing writes it.
         made.orderNo = jobNo_;
-        made.jobLink = customers::jobCardKeys(made.ref.coyCode, made.ref.cliCode, jobNo_).cliJobLink;
+        made.jobLink = jobs::jobCardKeys(made.ref.coyCode, made.ref.cliCode, jobNo_).cliJobLink;
     }
     db::Transaction transaction(connection_);
     if (made.ref.invoiceNo.isEmpty()) {

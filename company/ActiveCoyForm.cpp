@@ -1,5 +1,5 @@
 // The active company dialog.
-#include "shell/ActiveCoyForm.h"
+#include "company/ActiveCoyForm.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -9,14 +9,14 @@
 #include <QVBoxLayout>
 
 #include "company/CompanySettings.h"
+#include "company/CoyListForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
-#include "shell/CoyListForm.h"
 
-namespace shell {
+namespace company {
 
 TActiveCoyForm::TActiveCoyForm(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("ActiveCoyForm"), ui::Placement::None)
@@ -157,4 +157,4 @@ void TActiveCoyForm::PriorBtnClick() { Navigator->prior(); }
 void TActiveCoyForm::NextBtnClick() { Navigator->next(); }
 void TActiveCoyForm::LastBtnClick() { Navigator->last(); }
 
-} // namespace shell
+} // namespace company

@@ -1,5 +1,5 @@
 // The chart of accounts audit list.
-#include "shell/AcctAudRptForm.h"
+#include "company/AcctAudRptForm.h"
 
 #include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
@@ -9,7 +9,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
 
-namespace shell {
+namespace company {
 
 std::optional<report::Document> TAcctAudRptForm::build(db::Connection& connection) const
 {
@@ -77,4 +77,4 @@ bool TAcctAudRptForm::Preview(QWidget* parent) const
     return true;
 }
 
-} // namespace shell
+} // namespace company

@@ -18,7 +18,7 @@ namespace db {
 class Connection;
 }
 
-namespace shell {
+namespace company {
 
 inline const QString NoBankAccountsText = QStringLiteral("This company has no bank account(s)!");
 inline const QString CompanyNotFoundText = QStringLiteral("Not found.");
@@ -62,4 +62,4 @@ private:
     bool opened_ = false;
 };
 
-} // namespace shell
+} // namespace company

@@ -1,5 +1,5 @@
 // The job-costing code tables editor.
-#include "shell/ValidationForm.h"
+#include "jobs/ValidationForm.h"
 
 #include <array>
 
@@ -22,7 +22,9 @@
 
 #include "company/DeptViewForm.h"
 #include "company/LinkKeys.h"
+#include "jobs/ChangeRatesForm.h"
 #include "jobs/CodeTables.h"
+#include "jobs/NewEmployeeForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -37,10 +39,8 @@
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/WriteFailure.h"
-#include "shell/ChangeRatesForm.h"
-#include "shell/NewEmployeeForm.h"
 
-namespace shell {
+namespace jobs {
 
 namespace {
 
@@ -1081,4 +1081,4 @@ void TValidationForm::ChangeButtonClick()
         RatesGrid->setCurrentRow(qMax(0, qMin(row, RatesGrid->rowCount() - 1)));
 }
 
-} // namespace shell
+} // namespace jobs

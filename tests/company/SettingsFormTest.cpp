@@ -11,16 +11,16 @@
 
 #include "platform/ui/DataGrid.h"
 #include "company/AccountBoxes.h"
-#include "shell/AcctDetForm.h"
+#include "company/AcctDetForm.h"
 #include "company/CBCashAccountForm.h"
-#include "shell/CBValidationForm.h"
+#include "company/CBValidationForm.h"
 #include "company/LedgerAccounts.h"
-#include "ShellFixture.h"
+#include "shell/ShellFixture.h"
 #include "support/TabStops.h"
 
 namespace {
 
-using namespace shell;
+using namespace company;
 using shell_tests::ShellFixture;
 
 class SettingsFormTest : public ShellFixture {
@@ -36,12 +36,6 @@ protected:
         form.DeptCodeEdit->setText(code);
         form.DeptNameEdit->setText(name);
         form.SaveBtnClick();
-    }
-    void addAccount(const QString& code, const QString& type, int active = 1, const QString& link = "0")
-    {
-        connection->exec("INSERT INTO CBACCDET (COYCODE, ACCTCODE, TYPECODE, DESCR, ACTACTIVE, GSTAPPLIES, LINKCODE, FULLCODE) "
-                         "VALUES ('1', ?, ?, ?, ?, 1, ?, ?)",
-                         {code, type, "Account " + code, active, link, link + "-" + code});
     }
     QStringList gridCodes(ui::DataGrid* grid, const QString& field = "ACCTCODE")
     {
@@ -135,7 +129,7 @@ TEST_F(SettingsFormTest, DepartmentWithAccountsIsKeptUntilTheyAreGone)
     TCBValidationForm form;
     form.runShow();
     addDepartment(form, "WKS", "Workshop");
-    addAccount("MAT1", "EXP", 1, "1-1");
+    rows().ledgerAccount("MAT1").expense().gst().department("1-1").add();
     form.showDepartment(0);
     dialogs.answer(ui::Answer::Ok);
     form.DeleteBtnClick();
@@ -156,9 +150,9 @@ TEST_F(SettingsFormTest, DepartmentWithAccountsIsKeptUntilTheyAreGone)
 
 TEST_F(SettingsFormTest, AccountListOrderFollowsTheTitleClicks)
 {
-    addAccount("100", "INC");
-    addAccount("300", "EXP");
-    addAccount("200", "INC", 0);
+    rows().ledgerAccount("100").income().gst().add();
+    rows().ledgerAccount("300").expense().gst().add();
+    rows().ledgerAccount("200").income().gst().inactive().add();
     TCBValidationForm form;
     form.runShow();
     form.PageControl->setCurrentIndex(TCBValidationForm::AccountsPage);
@@ -232,12 +226,12 @@ TEST_F(SettingsFormTest, DetailFormRefusesBlankDuplicateAndADepartmentChangeWith
 {
     connection->exec("INSERT INTO CBCOY (COYCODE, BRANCH, LINKCODE, DEPTCODE, BUSNAME) VALUES (1, 1, '1-1', 'WKS', 'Workshop')");
     connection->exec("INSERT INTO CBCOY (COYCODE, BRANCH, LINKCODE, DEPTCODE, BUSNAME) VALUES (1, 2, '1-2', 'SHOP', 'Shop')");
-    addAccount("400", "INC", 1, "1-1");
+    rows().ledgerAccount("400").income().gst().department("1-1").add();
     struct Case {
         QString code;
         QString message;
     };
-    for (const Case& c : QList<Case>{{"  ", EnterLedgerCodeText}, {"400", company::DuplicateAccountText}}) {
+    for (const Case& c : QList<Case>{{"  ", EnterLedgerCodeText}, {"400", DuplicateAccountText}}) {
         dialogs.clear();
         TAcctDetForm add;
         add.iCoyCode = 1;
@@ -258,7 +252,7 @@ TEST_F(SettingsFormTest, DetailFormRefusesBlankDuplicateAndADepartmentChangeWith
     EXPECT_EQ(edit.Boxes->DeptEdit->text(), QStringLiteral("WKS"));
     edit.EditBtnClick();
     edit.Boxes->DeptEdit->setText("SHOP");
-    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", company::DepartmentHasTransactionsText}));
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", DepartmentHasTransactionsText}));
     EXPECT_EQ(edit.Boxes->DeptEdit->text(), QStringLiteral("WKS"));
     edit.Boxes->DescrEdit->setText("Labour");
     edit.SaveBtnClick();
@@ -271,7 +265,7 @@ TEST_F(SettingsFormTest, DetailFormRefusesBlankDuplicateAndADepartmentChangeWith
 // seen, saving again replaces it.
 TEST_F(SettingsFormTest, TwoDesksEditingOneLedgerAccountOverwriteNothingUnseen)
 {
-    addAccount("400", "INC");
+    rows().ledgerAccount("400").income().gst().description("Account 400").add();
     const auto editing = [] {
         auto form = std::make_unique<TAcctDetForm>();
         form->iCoyCode = 1;
@@ -354,9 +348,9 @@ TEST_F(SettingsFormTest, LedgerAccountFormKeepsTheDepartmentOfAnAccountWithTrans
 {
     connection->exec("INSERT INTO CBCOY (COYCODE, BRANCH, LINKCODE, DEPTCODE, BUSNAME) VALUES (1, 1, '1-1', 'WKS', 'Workshop')");
     connection->exec("INSERT INTO CBCOY (COYCODE, BRANCH, LINKCODE, DEPTCODE, BUSNAME) VALUES (1, 2, '1-2', 'SHOP', 'Shop')");
-    addAccount("400", "INC", 1, "1-1");
+    rows().ledgerAccount("400").income().gst().department("1-1").add();
     connection->exec("INSERT INTO CBACTTR (COYCODE, ACCTCODE) VALUES ('1', '400')");
-    company::TCBCashAccountForm form;
+    TCBCashAccountForm form;
     form.iCoyCode = 1;
     form.runShow();
     EXPECT_EQ(form.Boxes->DeptEdit->text(), QStringLiteral("WKS"));
@@ -372,28 +366,28 @@ TEST_F(SettingsFormTest, LedgerAccountFormKeepsTheDepartmentOfAnAccountWithTrans
 
 TEST_F(SettingsFormTest, LedgerAccountFormAddsWithTheSameCompanyLevelFullCode)
 {
-    addAccount("100", "INC");
-    company::TCBCashAccountForm form;
+    rows().ledgerAccount("100").income().gst().add();
+    TCBCashAccountForm form;
     form.iCoyCode = 1;
     form.runShow();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Ledger accounts belonging to : Harbour Marine"));
-    EXPECT_EQ(form.Boxes->DeptLabel->text(), company::CompanyLevelAccountText);
+    EXPECT_EQ(form.Boxes->DeptLabel->text(), CompanyLevelAccountText);
 
     form.NewBtnClick();
     EXPECT_EQ(form.StatusPanel1->text(), QStringLiteral("Adding Account."));
     form.Boxes->CodeEdit->setText("100");
-    EXPECT_EQ(form.DuplicateLabel->text(), company::DuplicateAccountText);
+    EXPECT_EQ(form.DuplicateLabel->text(), DuplicateAccountText);
     EXPECT_FALSE(form.SaveBtn->isEnabled());
     form.Boxes->CodeEdit->setText("150");
     EXPECT_TRUE(form.SaveBtn->isEnabled());
     form.Boxes->DeptEdit->setText("NOPE");
-    EXPECT_EQ(form.Boxes->DeptLabel->text(), company::DepartmentCodeNotFoundText);
+    EXPECT_EQ(form.Boxes->DeptLabel->text(), DepartmentCodeNotFoundText);
     form.Boxes->DeptEdit->clear();
     EXPECT_FALSE(form.runClose());
-    EXPECT_TRUE(dialogs.saw(company::SaveOrCancelText));
+    EXPECT_TRUE(dialogs.saw(SaveOrCancelText));
     form.SaveBtnClick();
     EXPECT_TRUE(form.bNewAcct);
-    EXPECT_EQ(form.mode(), company::TCBCashAccountForm::Mode::Browsing);
+    EXPECT_EQ(form.mode(), TCBCashAccountForm::Mode::Browsing);
     EXPECT_EQ(connection->scalar("SELECT FULLCODE FROM CBACCDET WHERE ACCTCODE = '150'").toString(), QStringLiteral("0-150"));
     EXPECT_EQ(connection->scalar("SELECT INCLPL FROM CBACCDET WHERE ACCTCODE = '150'").toInt(), 1);
     EXPECT_EQ(form.DBGrid1->currentValue("ACCTCODE").toString(), QStringLiteral("150"));

@@ -29,7 +29,7 @@ class RecordMode;
 class RecordNavigator;
 }
 
-namespace shell {
+namespace jobs {
 
 class TValidationForm : public ui::DataForm {
 public:
@@ -181,4 +181,4 @@ private:
     int lastPage_ = 0;
 };
 
-} // namespace shell
+} // namespace jobs

@@ -1,5 +1,5 @@
 // The rate row boxes of the staff rate dialogs.
-#include "shell/RateEntryForm.h"
+#include "jobs/RateEntryForm.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -7,7 +7,7 @@
 
 #include "platform/ui/Controls.h"
 
-namespace shell {
+namespace jobs {
 
 RateEntryForm::RateEntryForm(QWidget* parent, const QString& section, const QStringList& captions)
     : ui::Form(parent, section)
@@ -31,4 +31,4 @@ RateEntryForm::RateEntryForm(QWidget* parent, const QString& section, const QStr
         RatesLayout->addRow(captions.value(i), boxes[i]);
 }
 
-} // namespace shell
+} // namespace jobs

@@ -14,7 +14,7 @@ namespace db {
 class Connection;
 }
 
-namespace shell {
+namespace company {
 
 class TAcctAudRptForm {
 public:
@@ -27,4 +27,4 @@ public:
     bool Preview(QWidget* parent = nullptr) const;
 };
 
-} // namespace shell
+} // namespace company

@@ -1,7 +1,6 @@
 // Job card numbering and keys: the next job-number suffix of a customer, the generated job bar
 // code, the link keys written on a new card, and the job's contact row. Every place that creates
-// a job card uses these: the job screens and the cards the customer screens raise alike,
-// so they live with the customers, below both.
+// a job card uses these: the job screens and the cards the customer screens raise alike.
 #pragma once
 
 #include <functional>
@@ -15,7 +14,7 @@ class Connection;
 class Row;
 }
 
-namespace customers {
+namespace jobs {
 
 // The successor of a customer's LASTJOBNO. Empty gives "1". Counts as a person counts: digits
 // run 0-9 and letters A-Z with a carry into the character to the left ("19" -> "20",
@@ -86,4 +85,4 @@ void setJobContact(db::Connection& connection, int coyCode, const QString& cliCo
 // Removes the job's contact row, if any (the contact it named is gone). Throws db::Error.
 void removeJobContact(db::Connection& connection, int coyCode, const QString& cliCode, const QString& jobNo);
 
-} // namespace customers
+} // namespace jobs

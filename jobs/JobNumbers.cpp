@@ -1,6 +1,6 @@
 // Job card numbering and keys: job-number suffixes, generated bar codes, card keys and the
 // job contact row.
-#include "customers/JobNumbers.h"
+#include "jobs/JobNumbers.h"
 
 #include <cstdlib>
 
@@ -14,7 +14,7 @@
 #include "platform/db/Row.h"
 #include "platform/db/Table.h"
 
-namespace customers {
+namespace jobs {
 
 namespace {
 
@@ -215,4 +215,4 @@ void removeJobContact(db::Connection& connection, int coyCode, const QString& cl
                     {coyCode, company::linkKey(cliCode, coyCode), jobNo.trimmed()});
 }
 
-} // namespace customers
+} // namespace jobs

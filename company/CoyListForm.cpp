@@ -1,5 +1,5 @@
 // The company pick list.
-#include "shell/CoyListForm.h"
+#include "company/CoyListForm.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,7 +7,7 @@
 
 #include "platform/db/Query.h"
 
-namespace shell {
+namespace company {
 
 TCoyListForm::TCoyListForm(QWidget* parent)
     : ui::GridPickListForm(parent, {.section = QStringLiteral("CoyListForm"),
@@ -41,4 +41,4 @@ void TCoyListForm::SelectButtonClick()
     GridPickListForm::SelectButtonClick();
 }
 
-} // namespace shell
+} // namespace company

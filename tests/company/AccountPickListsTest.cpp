@@ -6,29 +6,21 @@
 #include "company/AcctsListForm.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DataGrid.h"
-#include "shell/AcctAudRptForm.h"
+#include "company/AcctAudRptForm.h"
 #include "company/CBCashAccountForm.h"
 #include "company/DeptAcctListForm.h"
 #include "company/DeptViewForm.h"
-#include "ShellFixture.h"
+#include "shell/ShellFixture.h"
 #include "support/ReportFit.h"
 #include "support/DataFixture.h"
 
 namespace {
 
-using namespace shell;
-using company::NoLedgerAccountsText;
-using company::TAcctsListForm;
+using namespace company;
 using shell_tests::ShellFixture;
 
 class AccountPickListsTest : public ShellFixture {
 protected:
-    void addAccount(const QString& code, const QString& type, const QString& descr, int active = 1, int gst = 1,
-                    const QString& coy = "1")
-    {
-        connection->exec("INSERT INTO CBACCDET (COYCODE, ACCTCODE, TYPECODE, DESCR, ACTACTIVE, GSTAPPLIES) VALUES (?, ?, ?, ?, ?, ?)",
-                         {coy, code, type, descr, active, gst});
-    }
     static QStringList codes(ui::DataGrid* grid, const QString& field = "ACCTCODE")
     {
         QStringList out;
@@ -40,10 +32,10 @@ protected:
 
 TEST_F(AccountPickListsTest, LedgerAccountListSortsByTitleAndIgnoresTheTransactionType)
 {
-    addAccount("100", "INC", "Sales");
-    addAccount("300", "EXP", "Freight");
-    addAccount("200", "EXP", "Advertising");
-    addAccount("900", "INC", "Other company", 1, 1, "2");
+    rows().ledgerAccount("100").income().description("Sales").gst().add();
+    rows().ledgerAccount("300").expense().description("Freight").gst().add();
+    rows().ledgerAccount("200").expense().description("Advertising").gst().add();
+    rows(2).ledgerAccount("900").income().description("Other company").gst().add();
     TAcctsListForm list;
     list.iCoyCode = 1;
     list.sTranType = "INC";
@@ -66,14 +58,14 @@ TEST_F(AccountPickListsTest, LedgerAccountListSortsByTitleAndIgnoresTheTransacti
 
 TEST_F(AccountPickListsTest, NewAccountFromTheListShowsAtOnce)
 {
-    addAccount("100", "INC", "Sales");
-    dialogs.onForm<company::TCBCashAccountForm>([this](company::TCBCashAccountForm& form) {
+    rows().ledgerAccount("100").income().description("Sales").gst().add();
+    dialogs.onForm<TCBCashAccountForm>([this](TCBCashAccountForm& form) {
         EXPECT_EQ(form.iCoyCode, 1);
-        addAccount("500", "EXP", "Rent");
+        rows().ledgerAccount("500").expense().description("Rent").gst().add();
         form.bNewAcct = true;
         return int(QDialog::Rejected);
     });
-    TAcctsListForm list(nullptr, company::accountFormOpener<company::TCBCashAccountForm>());
+    TAcctsListForm list(nullptr, company::accountFormOpener<TCBCashAccountForm>());
     list.iCoyCode = 1;
     list.runShow();
     EXPECT_TRUE(list.NewBtn->isEnabled());
@@ -101,7 +93,7 @@ TEST_F(AccountPickListsTest, EmptyListsSayWhyAndCannotSelect)
     };
     const QList<Case> cases = {
         {[] { return std::make_unique<TAcctsListForm>(); }, NoLedgerAccountsText},
-        {[] { return std::make_unique<company::TDeptAcctListForm>(); }, company::NoAccountsForCompanyText},
+        {[] { return std::make_unique<TDeptAcctListForm>(); }, NoAccountsForCompanyText},
     };
     for (const Case& c : cases) {
         dialogs.clear();
@@ -119,14 +111,14 @@ TEST_F(AccountPickListsTest, EmptyListsSayWhyAndCannotSelect)
 
 TEST_F(AccountPickListsTest, TypedListShowsOnlyItsTypeAndRefusesAnotherOnSelect)
 {
-    addAccount("100", "INC", "Sales");
-    addAccount("200", "EXP", "Advertising");
+    rows().ledgerAccount("100").income().description("Sales").gst().add();
+    rows().ledgerAccount("200").expense().description("Advertising").gst().add();
     struct Case {
         QString type;
         QStringList rows;
     };
     for (const Case& c : QList<Case>{{"EXP", {"200"}}, {"INC", {"100"}}, {"BOTH", {"100", "200"}}}) {
-        company::TDeptAcctListForm list;
+        TDeptAcctListForm list;
         list.iCoycode = 1;
         list.sTypeCode = c.type;
         list.runShow();
@@ -135,7 +127,7 @@ TEST_F(AccountPickListsTest, TypedListShowsOnlyItsTypeAndRefusesAnotherOnSelect)
         EXPECT_EQ(list.CodeHolder, c.rows.first());
     }
     // A row of the wrong type reaching Select is refused and the list stays open.
-    company::TDeptAcctListForm list;
+    TDeptAcctListForm list;
     list.iCoyCode = 1;
     list.sTypeCode = "BOTH";
     list.runShow();
@@ -143,13 +135,13 @@ TEST_F(AccountPickListsTest, TypedListShowsOnlyItsTypeAndRefusesAnotherOnSelect)
     list.DBGrid1->setCurrentRow(0);
     dialogs.clear();
     list.SelectBtnClick();
-    EXPECT_TRUE(dialogs.saw(company::AccountTypeMismatchText));
+    EXPECT_TRUE(dialogs.saw(AccountTypeMismatchText));
     EXPECT_FALSE(list.bSelected);
 }
 
 TEST_F(AccountPickListsTest, DepartmentListReturnsTheDepartmentCode)
 {
-    company::TDeptViewForm empty;
+    TDeptViewForm empty;
     empty.iCoyCode = 1;
     empty.runShow();
     EXPECT_EQ(empty.DBGrid1->rowCount(), 0);
@@ -160,7 +152,7 @@ TEST_F(AccountPickListsTest, DepartmentListReturnsTheDepartmentCode)
 
     connection->exec("INSERT INTO CBCOY (COYCODE, BRANCH, LINKCODE, DEPTCODE, BUSNAME) VALUES (1, 1, '1-1', 'WKS', 'Workshop')");
     connection->exec("INSERT INTO CBCOY (COYCODE, BRANCH, LINKCODE, DEPTCODE, BUSNAME) VALUES (2, 1, '2-1', 'OTH', 'Other')");
-    company::TDeptViewForm list;
+    TDeptViewForm list;
     list.iCoyCode = 1;
     list.runShow();
     EXPECT_EQ(codes(list.DBGrid1, "BUSNAME"), (QStringList{"Workshop"}));
@@ -172,8 +164,8 @@ TEST_F(AccountPickListsTest, DepartmentListReturnsTheDepartmentCode)
 TEST_F(AccountPickListsTest, AuditListPrintsTheChartOfAccounts)
 {
     setCompany({{"BUSNAME", "Harbour Marine"}});
-    addAccount("200", "EXP", "Advertising", 0, 0);
-    addAccount("100", "", "Sales", 1, 1);
+    rows().ledgerAccount("200").expense().description("Advertising").inactive().add();
+    rows().ledgerAccount("100").type("").description("Sales").gst().add();
     TAcctAudRptForm audit;
     audit.iCoyCode = 1;
     const auto doc = audit.build(*connection);
@@ -197,7 +189,9 @@ TEST_F(AccountPickListsTest, AuditListPrintsTheChartOfAccounts)
     EXPECT_LT(text.indexOf("100 "), text.indexOf("200 "));
 
     // Every text keeps inside its own column: no title over another, no description into the type.
-    addAccount("300", "EXP", "Freight, cartage and courier charges on parts ordered in for customer jobs and workshop stock", 0, 1);
+    rows().ledgerAccount("300").expense()
+        .description("Freight, cartage and courier charges on parts ordered in for customer jobs and workshop stock")
+        .gst().inactive().add();
     const auto wide = audit.build(*connection);
     ASSERT_TRUE(wide.has_value());
     EXPECT_EQ(testing_support::textsWiderThanTheirBox(*wide, {report::BandKind::ColumnHeader, report::BandKind::Detail}),

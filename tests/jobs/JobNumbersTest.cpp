@@ -5,14 +5,14 @@
 
 #include <QSet>
 
-#include "CustomerFixture.h"
-#include "customers/JobNumbers.h"
+#include "jobs/JobNumbers.h"
 #include "platform/barcode/Ean13.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "tests/jobs/JobsFixture.h"
 
-namespace customers_test {
+namespace jobs_tests {
 namespace {
 
 TEST(NextJobNumber, CountsWithCarry)
@@ -30,7 +30,7 @@ TEST(NextJobNumber, CountsWithCarry)
         {"1:", "1;"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(customers::NextJobNumber(QString::fromLatin1(c.last)), QString::fromLatin1(c.next))
+        EXPECT_EQ(jobs::NextJobNumber(QString::fromLatin1(c.last)), QString::fromLatin1(c.next))
             << "LASTJOBNO \"" << c.last << "\"";
 }
 
@@ -39,7 +39,7 @@ TEST(NextJobNumber, NeverRepeatsAlongARun)
     QSet<QString> seen;
     QString suffix;
     for (int i = 0; i < 3000; ++i) {
-        suffix = customers::NextJobNumber(suffix);
+        suffix = jobs::NextJobNumber(suffix);
         EXPECT_FALSE(seen.contains(suffix)) << suffix.toStdString();
         seen.insert(suffix);
     }
@@ -49,12 +49,12 @@ TEST(NextJobNumber, NeverRepeatsAlongARun)
 TEST(JobBarCode, EveryDrawGivesAValidThirteenDigitCode)
 {
     const qint32 draws[] = {
-        customers::kLowestBarCodeDraw, customers::kHighestBarCodeDraw - 1, 0, 1, -1, 7, 123, 4294,
+        jobs::kLowestBarCodeDraw, jobs::kHighestBarCodeDraw - 1, 0, 1, -1, 7, 123, 4294,
         4295, 999999, 268435456,  // wraps to -2^31, whose 32-bit absolute value overflows
         2147483, -2147483, 333404102, 100000, 12345678,
     };
     for (qint32 draw : draws) {
-        const QString code = customers::jobBarCodeFromDraw(draw);
+        const QString code = jobs::jobBarCodeFromDraw(draw);
         EXPECT_EQ(code.size(), 13) << draw << " " << code.toStdString();
         EXPECT_TRUE(barcode::isValidEan13(code)) << draw << " " << code.toStdString();
     }
@@ -63,18 +63,18 @@ TEST(JobBarCode, EveryDrawGivesAValidThirteenDigitCode)
 TEST(JobBarCode, KeepsTheUsualBodyOfTenDigits)
 {
     // 1234567 * 1000 = 1234567000 (ten digits), padded with "00".
-    EXPECT_EQ(customers::jobBarCodeFromDraw(1234567).left(12), QStringLiteral("123456700000"));
+    EXPECT_EQ(jobs::jobBarCodeFromDraw(1234567).left(12), QStringLiteral("123456700000"));
     // A negative draw gives the same digits as its absolute value.
-    EXPECT_EQ(customers::jobBarCodeFromDraw(-1234567).left(12), QStringLiteral("123456700000"));
+    EXPECT_EQ(jobs::jobBarCodeFromDraw(-1234567).left(12), QStringLiteral("123456700000"));
     // 200000 * 1000 = 200000000 (nine digits), padded with "000".
-    EXPECT_EQ(customers::jobBarCodeFromDraw(200000).left(12), QStringLiteral("200000000000"));
+    EXPECT_EQ(jobs::jobBarCodeFromDraw(200000).left(12), QStringLiteral("200000000000"));
 }
 
-class JobCardTest : public CustomerFixture {};
+class JobNumbering : public JobsTest {};
 
-TEST_F(JobCardTest, GeneratedBarCodeIsUniqueWithinTheCompany)
+TEST_F(JobNumbering, GeneratedBarCodeIsUniqueWithinTheCompany)
 {
-    const QString taken = customers::jobBarCodeFromDraw(1234567);
+    const QString taken = jobs::jobBarCodeFromDraw(1234567);
     insert("CLIJOBS", {{"COYCODE", "1"}, {"JOBNO", "ABC-1"}, {"CLIJOBNO", taken}});
     std::deque<qint32> draws{1234567, 1234567, 7654321};
     const auto draw = [&draws] {
@@ -82,26 +82,26 @@ TEST_F(JobCardTest, GeneratedBarCodeIsUniqueWithinTheCompany)
         draws.pop_front();
         return d;
     };
-    const QString code = customers::GenerateJobBarCode(*connection, 1, draw);
-    EXPECT_EQ(code, customers::jobBarCodeFromDraw(7654321));
+    const QString code = jobs::GenerateJobBarCode(*connection, 1, draw);
+    EXPECT_EQ(code, jobs::jobBarCodeFromDraw(7654321));
     EXPECT_TRUE(draws.empty());
 
     // Another company may carry the same code.
     std::deque<qint32> again{1234567};
-    EXPECT_EQ(customers::GenerateJobBarCode(*connection, 2, [&again] { return again.front(); }), taken);
+    EXPECT_EQ(jobs::GenerateJobBarCode(*connection, 2, [&again] { return again.front(); }), taken);
 
-    const QString random = customers::GenerateJobBarCode(*connection, 1);
+    const QString random = jobs::GenerateJobBarCode(*connection, 1);
     EXPECT_TRUE(barcode::isValidEan13(random)) << random.toStdString();
 }
 
-TEST_F(JobCardTest, NewCardCarriesKeysDefaultsAndZeroTotals)
+TEST_F(JobNumbering, NewCardCarriesKeysDefaultsAndZeroTotals)
 {
     const QDate today(2026, 12, 13);
     {
         db::Table cards(*connection, "CLIJOBS");
         cards.open();
         cards.append();
-        customers::setNewJobCard(cards, 1, " SMITH ", "SMITH-3", today);
+        jobs::setNewJobCard(cards, 1, " SMITH ", "SMITH-3", today);
         cards.post();
     }
     db::Query q(*connection);
@@ -126,7 +126,7 @@ TEST_F(JobCardTest, NewCardCarriesKeysDefaultsAndZeroTotals)
     }
 }
 
-TEST_F(JobCardTest, JobNumberIsTakenFromTheCustomerOfTheCompanyAndPassesOverNumbersInUse)
+TEST_F(JobNumbering, JobNumberIsTakenFromTheCustomerOfTheCompanyAndPassesOverNumbersInUse)
 {
     insert("CLIENTS", {{"COYCODE", 1}, {"CLICODE", "SMITH"}, {"CLIENTCOY", "SMITH-1"}, {"LASTJOBNO", "9"}});
     insert("CLIENTS", {{"COYCODE", 2}, {"CLICODE", "SMITH"}, {"CLIENTCOY", "SMITH-2"}, {"LASTJOBNO", "9"}});
@@ -134,49 +134,49 @@ TEST_F(JobCardTest, JobNumberIsTakenFromTheCustomerOfTheCompanyAndPassesOverNumb
     insert("CLIJOBS", {{"COYCODE", "1"}, {"CLICODE", "SMITH"}, {"CLIENTCOY", "SMITH-1"}, {"JOBNO", "SMITH-10"}});
     {
         db::Transaction transaction(*connection);
-        EXPECT_EQ(customers::takeJobNumber(*connection, 1, "SMITH"), "11");
-        EXPECT_EQ(customers::takeJobNumber(*connection, 1, "SMITH"), "12");
+        EXPECT_EQ(jobs::takeJobNumber(*connection, 1, "SMITH"), "11");
+        EXPECT_EQ(jobs::takeJobNumber(*connection, 1, "SMITH"), "12");
         transaction.commit();
     }
     EXPECT_EQ(scalar("SELECT LASTJOBNO FROM CLIENTS WHERE CLIENTCOY = 'SMITH-1'").toString(), "12");
     EXPECT_EQ(scalar("SELECT LASTJOBNO FROM CLIENTS WHERE CLIENTCOY = 'SMITH-2'").toString(), "9");
     // Outside a write transaction, or for a customer not on file, nothing is taken.
-    EXPECT_THROW(customers::takeJobNumber(*connection, 1, "SMITH"), db::Error);
+    EXPECT_THROW(jobs::takeJobNumber(*connection, 1, "SMITH"), db::Error);
     db::Transaction transaction(*connection);
-    EXPECT_THROW(customers::takeJobNumber(*connection, 1, "NOBODY"), db::Error);
+    EXPECT_THROW(jobs::takeJobNumber(*connection, 1, "NOBODY"), db::Error);
 }
 
-TEST_F(JobCardTest, JobContactRowIsOnePerJobNumber)
+TEST_F(JobNumbering, JobContactRowIsOnePerJobNumber)
 {
-    EXPECT_EQ(customers::jobContactCode(*connection, 1, "SMITH", "SMITH-1"), "");
-    customers::saveJobContact(*connection, 1, "SMITH", "SMITH-1", "C1");
-    customers::saveJobContact(*connection, 1, "SMITH", "SMITH-2", "C2");
-    customers::saveJobContact(*connection, 1, "SMITH", "SMITH-1", "C3");
-    EXPECT_EQ(customers::jobContactCode(*connection, 1, "SMITH", "SMITH-1"), "C3");
-    EXPECT_EQ(customers::jobContactCode(*connection, 1, "SMITH", "SMITH-2"), "C2");
-    EXPECT_EQ(customers::jobContactCode(*connection, 2, "SMITH", "SMITH-1"), "");
+    EXPECT_EQ(jobs::jobContactCode(*connection, 1, "SMITH", "SMITH-1"), "");
+    jobs::saveJobContact(*connection, 1, "SMITH", "SMITH-1", "C1");
+    jobs::saveJobContact(*connection, 1, "SMITH", "SMITH-2", "C2");
+    jobs::saveJobContact(*connection, 1, "SMITH", "SMITH-1", "C3");
+    EXPECT_EQ(jobs::jobContactCode(*connection, 1, "SMITH", "SMITH-1"), "C3");
+    EXPECT_EQ(jobs::jobContactCode(*connection, 1, "SMITH", "SMITH-2"), "C2");
+    EXPECT_EQ(jobs::jobContactCode(*connection, 2, "SMITH", "SMITH-1"), "");
     EXPECT_EQ(count("CBINVCON"), 2);
     EXPECT_EQ(count("CBINVCON", "INVNUM = ? AND INVCLIENT = ? AND CLIENTCOY = ?",
                     {"SMITH-1", "SMITH-1-SMITH", "SMITH-1"}),
               1);
 }
 
-TEST_F(JobCardTest, SettingAJobContactToNoneRemovesOnlyThatJobsRow)
+TEST_F(JobNumbering, SettingAJobContactToNoneRemovesOnlyThatJobsRow)
 {
-    customers::setJobContact(*connection, 1, "SMITH", "SMITH-1", "C1");
-    customers::setJobContact(*connection, 1, "SMITH", " SMITH-2 ", "C2");
-    customers::setJobContact(*connection, 2, "SMITH", "SMITH-1", "C9");
-    customers::setJobContact(*connection, 1, "SMITH", "SMITH-1", "C1");  // the same contact: nothing changes
+    jobs::setJobContact(*connection, 1, "SMITH", "SMITH-1", "C1");
+    jobs::setJobContact(*connection, 1, "SMITH", " SMITH-2 ", "C2");
+    jobs::setJobContact(*connection, 2, "SMITH", "SMITH-1", "C9");
+    jobs::setJobContact(*connection, 1, "SMITH", "SMITH-1", "C1");  // the same contact: nothing changes
     EXPECT_EQ(count("CBINVCON"), 3);
-    customers::setJobContact(*connection, 1, "SMITH", "SMITH-2", "");
-    EXPECT_EQ(customers::jobContactCode(*connection, 1, "SMITH", "SMITH-2"), "");
-    EXPECT_EQ(customers::jobContactCode(*connection, 1, "SMITH", "SMITH-1"), "C1");
-    EXPECT_EQ(customers::jobContactCode(*connection, 2, "SMITH", "SMITH-1"), "C9");
-    customers::removeJobContact(*connection, 2, "SMITH", "SMITH-1");
+    jobs::setJobContact(*connection, 1, "SMITH", "SMITH-2", "");
+    EXPECT_EQ(jobs::jobContactCode(*connection, 1, "SMITH", "SMITH-2"), "");
+    EXPECT_EQ(jobs::jobContactCode(*connection, 1, "SMITH", "SMITH-1"), "C1");
+    EXPECT_EQ(jobs::jobContactCode(*connection, 2, "SMITH", "SMITH-1"), "C9");
+    jobs::removeJobContact(*connection, 2, "SMITH", "SMITH-1");
     EXPECT_EQ(count("CBINVCON"), 1);
-    customers::setJobContact(*connection, 1, "SMITH", "SMITH-3", "");  // no row to remove
+    jobs::setJobContact(*connection, 1, "SMITH", "SMITH-3", "");  // no row to remove
     EXPECT_EQ(count("CBINVCON"), 1);
 }
 
 } // namespace
-} // namespace customers_test
+} // namespace jobs_tests

@@ -1,5 +1,5 @@
 // The new-rates dialog of a staff member.
-#include "shell/NewEmployeeForm.h"
+#include "jobs/NewEmployeeForm.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -13,7 +13,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 
-namespace shell {
+namespace jobs {
 
 QString unitRateHint(double unitsPerHour)
 {
@@ -102,4 +102,4 @@ void TNewEmployeeForm::CancelBitBtnClick()
     done(QDialog::Rejected);
 }
 
-} // namespace shell
+} // namespace jobs

@@ -1,5 +1,5 @@
 // The department and ledger account settings form.
-#include "shell/CBValidationForm.h"
+#include "company/CBValidationForm.h"
 
 #include <QDate>
 #include <QFormLayout>
@@ -12,9 +12,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "company/AcctAudRptForm.h"
+#include "company/AcctDetForm.h"
 #include "company/CompanySettings.h"
 #include "company/LedgerAccounts.h"
-#include "ledger/BudgetsCalcForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -25,10 +26,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
-#include "shell/AcctAudRptForm.h"
-#include "shell/AcctDetForm.h"
+#include "platform/ui/ScreenRegistry.h"
 
-namespace shell {
+namespace company {
 
 namespace {
 
@@ -497,9 +497,7 @@ void TCBValidationForm::BudgetsBtnClick()
 {
     if (!hasConnection())
         return;
-    ledger::TBudgetsCalcForm budgets(this);
-    budgets.iCoyCode = iCoyCode;
-    ui::showModal(budgets);
+    ui::openScreen(QStringLiteral("Budgets"), this, iCoyCode);  // the ledger's budgets screen
 }
 
 void TCBValidationForm::TitleClick(int column)
@@ -534,4 +532,4 @@ void TCBValidationForm::FormClose()
     closeConnection();
 }
 
-} // namespace shell
+} // namespace company

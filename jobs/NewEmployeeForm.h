@@ -2,11 +2,11 @@
 // dated rate row, which the code-tables editor then writes.
 #pragma once
 
-#include "shell/RateEntryForm.h"
+#include "jobs/RateEntryForm.h"
 
 class QPushButton;
 
-namespace shell {
+namespace jobs {
 
 class TNewEmployeeForm : public RateEntryForm {
 public:
@@ -28,4 +28,4 @@ public:
 // The hint that tells by how much to divide an hourly rate ("Divide the hourly rate by 4 ...").
 QString unitRateHint(double unitsPerHour);
 
-} // namespace shell
+} // namespace jobs

@@ -26,7 +26,7 @@ class RecordMode;
 class RecordNavigator;
 }
 
-namespace shell {
+namespace company {
 
 inline const QString EnterDepartmentCodeText = QStringLiteral("Please enter a department code.");
 inline const QString DuplicateDepartmentText = QStringLiteral("Duplicate department code!");
@@ -124,4 +124,4 @@ private:
     bool showing_ = false;
 };
 
-} // namespace shell
+} // namespace company

@@ -1,5 +1,5 @@
 // The change-rates dialog of a staff member.
-#include "shell/ChangeRatesForm.h"
+#include "jobs/ChangeRatesForm.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "jobs/CodeTables.h"
+#include "jobs/NewEmployeeForm.h"
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
 #include "platform/system/Display.h"
@@ -18,9 +19,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/WriteFailure.h"
-#include "shell/NewEmployeeForm.h"
 
-namespace shell {
+namespace jobs {
 
 namespace {
 
@@ -175,4 +175,4 @@ void TChangeRatesForm::BitBtn1Click()
     done(QDialog::Rejected);
 }
 
-} // namespace shell
+} // namespace jobs

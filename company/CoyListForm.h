@@ -3,7 +3,7 @@
 
 #include "platform/ui/PickList.h"
 
-namespace shell {
+namespace company {
 
 // CodeHolder takes the BUSCODE of the chosen company; the list does not use iCoyCode.
 class TCoyListForm : public ui::GridPickListForm {
@@ -20,4 +20,4 @@ protected:
     std::unique_ptr<db::Query> openRows(db::Connection& connection) override;
 };
 
-} // namespace shell
+} // namespace company

@@ -1,5 +1,5 @@
 // The account detail form.
-#include "shell/AcctDetForm.h"
+#include "company/AcctDetForm.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -18,7 +18,7 @@
 #include "platform/db/Error.h"
 #include "platform/ui/Dialogs.h"
 
-namespace shell {
+namespace company {
 
 TAcctDetForm::TAcctDetForm(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("AcctDetForm"))
@@ -177,4 +177,4 @@ void TAcctDetForm::CodePickBtnClick()
     ui::showModal(list);
 }
 
-} // namespace shell
+} // namespace company

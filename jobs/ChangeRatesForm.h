@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "shell/RateEntryForm.h"
+#include "jobs/RateEntryForm.h"
 
 class QPushButton;
 class QToolButton;
@@ -18,7 +18,7 @@ class DataGrid;
 class RecordNavigator;
 }
 
-namespace shell {
+namespace jobs {
 
 class TChangeRatesForm : public RateEntryForm {
 public:
@@ -56,4 +56,4 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-} // namespace shell
+} // namespace jobs

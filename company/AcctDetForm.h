@@ -13,10 +13,8 @@ class Connection;
 }
 
 namespace company {
-struct AccountBoxes;
-}
 
-namespace shell {
+struct AccountBoxes;
 
 inline const QString EnterLedgerCodeText = QStringLiteral("You must enter a ledger code.");
 inline const QString AccountSaveFailedText = QStringLiteral("Save did not succeed.  Try again.");
@@ -53,4 +51,4 @@ private:
     bool opened_ = false;
 };
 
-} // namespace shell
+} // namespace company

@@ -15,7 +15,7 @@ namespace ui {
 class NumberBox;
 }
 
-namespace shell {
+namespace jobs {
 
 class RateEntryForm : public ui::Form {
 public:
@@ -38,4 +38,4 @@ protected:
     QFormLayout* RatesLayout = nullptr;
 };
 
-} // namespace shell
+} // namespace jobs
