@@ -337,7 +337,7 @@ void TCBJCInvoiceDetailsForm::showLabourLine(const db::Row& line)
     HoursEdit->setText(quantityText(line.asQuantity(QStringLiteral("LINEUNITS"))));
     LabDiscEdit->setText(line.asMoney(QStringLiteral("LINEDISC")).text());
     LabChargeEdit->setText(line.asMoney(QStringLiteral("LINEAMT")).text());
-    if (gstShown_)
+    if (panel_.gstShown())
         LabTaxEdit->setText(line.asMoney(QStringLiteral("LINEGST")).text());
     else
         LabTaxEdit->setText(QStringLiteral("0"));
@@ -450,7 +450,7 @@ void TCBJCInvoiceDetailsForm::labourPricing()
     }
     // The rate of a charge unit as an hourly rate: the unit price the line prints.
     dHourlyRate = sys::Money::fromDouble(rate.chargeRate).scaled(60, minutesPerUnit_);
-    const PricedLine line = pricing_.rules.line(dHourlyRate, stock::PriceBasis::Company, hours, percent(LabDiscEdit));
+    const PricedLine line = panel_.pricing().rules.line(dHourlyRate, stock::PriceBasis::Company, hours, percent(LabDiscEdit));
     if (!line.amount.isZero())
         setChargeAndTax(LabChargeEdit, LabTaxEdit, line);
 }
@@ -522,7 +522,7 @@ void TCBJCInvoiceDetailsForm::PltDiscEditChange()
 void TCBJCInvoiceDetailsForm::plantPricing()
 {
     const PricedLine line =
-        pricing_.rules.line(dPlantRate, stock::PriceBasis::Company, quantity(PltUnitsEdit), percent(PltDiscEdit));
+        panel_.pricing().rules.line(dPlantRate, stock::PriceBasis::Company, quantity(PltUnitsEdit), percent(PltDiscEdit));
     if (!line.amount.isZero())
         setChargeAndTax(PltChargeEdit, PltTaxEdit, line);
 }
@@ -576,7 +576,7 @@ bool TCBJCInvoiceDetailsForm::saveLabourLine()
     line.unitPrice = dHourlyRate;
     line.amount = money(LabChargeEdit);
     line.discount = percent(LabDiscEdit);
-    line.gst = gstShown_ ? money(LabTaxEdit) : sys::Money();
+    line.gst = panel_.gstShown() ? money(LabTaxEdit) : sys::Money();
     return postLine(line);
 }
 
@@ -605,7 +605,7 @@ bool TCBJCInvoiceDetailsForm::savePlantLine()
     line.unitPrice = item.chargeRate;
     line.amount = money(PltChargeEdit);
     line.discount = percent(PltDiscEdit);
-    line.gst = gstShown_ ? money(PltTaxEdit) : sys::Money();
+    line.gst = panel_.gstShown() ? money(PltTaxEdit) : sys::Money();
     return postLine(line);
 }
 

@@ -21,9 +21,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WriteFailure.h"
-#include "stock/FerrowickBarCodeForm.h"
 #include "stock/StockItemList.h"
-#include "stock/StockItemRecords.h"
 #include "stock/StockItems.h"
 #include "stock/StockPricing.h"
 
@@ -77,26 +75,26 @@ InvoiceLineEditor::InvoiceLineEditor(QWidget* parent, const QString& section, bo
     BuyLabel = panelLabel(QStringLiteral("Buy price :"), BuyTitle);
     TradeLabel = panelLabel(QStringLiteral("Trade price :"), TradeTitle);
     DistLabel = panelLabel(QStringLiteral("Dist. price :"), DistTitle);
-    UnitPriceEdit = amountBox(ContentGroup);
-    DiscountEdit = amountBox(ContentGroup);
-    UnitsEdit = amountBox(ContentGroup);
-    ChargeEdit = amountBox(ContentGroup);
-    TaxEdit = amountBox(ContentGroup);
-    TaxTitle = new QLabel(QStringLiteral("Tax :"), ContentGroup);
-    ChargeTitle = new QLabel(QStringLiteral("Charge : "), ContentGroup);
-    UnitTextEdit = new QLineEdit(ContentGroup);
-    UnitTextEdit->setMaxLength(10);
-    UnitTextEdit->setMaximumWidth(110);
+    LineBoxes& line = panel_.boxes;
+    line.description = DescEdit;
+    line.code = CodeEdit;
+    makeAmountBoxes(line, ContentGroup, 110);
+    UnitPriceEdit = line.unitPrice;
+    DiscountEdit = line.discount;
+    UnitsEdit = line.units;
+    ChargeEdit = line.charge;
+    TaxEdit = line.tax;
+    TaxTitle = line.taxTitle;
+    ChargeTitle = line.chargeTitle;
+    UnitTextEdit = line.unitText;
 
-    BreaksGroup = new QGroupBox(jobCard ? QStringLiteral("  Volume discounts   ") : QStringLiteral("  Volume discounts  "),
-                                ContentGroup);
-    Break1Label = new QLabel(BreaksGroup);
-    Break2Label = new QLabel(BreaksGroup);
-    Break3Label = new QLabel(BreaksGroup);
-    OverRideCheck = new QCheckBox(QStringLiteral("Over ride"), BreaksGroup);
-    auto* breaks = new QVBoxLayout(BreaksGroup);
-    for (QWidget* w : std::initializer_list<QWidget*>{Break1Label, Break2Label, Break3Label, OverRideCheck})
-        breaks->addWidget(w);
+    makeBreaksGroup(line, ContentGroup,
+                    jobCard ? QStringLiteral("  Volume discounts   ") : QStringLiteral("  Volume discounts  "));
+    BreaksGroup = line.breaks;
+    Break1Label = line.break1;
+    Break2Label = line.break2;
+    Break3Label = line.break3;
+    OverRideCheck = line.overRide;
     BreaksGroup->hide();
 
     auto* content = new QGridLayout(ContentGroup);
@@ -141,42 +139,22 @@ InvoiceLineEditor::InvoiceLineEditor(QWidget* parent, const QString& section, bo
 
     SaveDetBitBtn = new QPushButton(QStringLiteral("Save F2"), this);
     CancelDetBitBtn = new QPushButton(QStringLiteral("Cancel F5"), this);
+    line.save = SaveDetBitBtn;
+    // The boxes are filled from a stored line until the editor starts a new one or shows one.
+    panel_.displaying = true;
+    panel_.plainCharge = [this] { plainCharge(); };
 
     connect(SaveDetBitBtn, &QPushButton::clicked, this, [this] { SaveDetBitBtnClick(); });
     connect(CancelDetBitBtn, &QPushButton::clicked, this, [this] { CancelDetBitBtnClick(); });
     connect(SpeedButton5, &QPushButton::clicked, this, [this] { SpeedButton5Click(); });
     connect(CodeEdit, &QLineEdit::textEdited, this, [this] { CodeEditChange(); });
-    connect(UnitsEdit, &QLineEdit::textChanged, this, [this] { UnitsEditChange(); });
-    connect(UnitPriceEdit, &QLineEdit::textChanged, this, [this] { UnitPriceEditChange(); });
-    connect(DiscountEdit, &QLineEdit::textChanged, this, [this] { DiscountEditChange(); });
-    connect(ChargeEdit, &QLineEdit::textChanged, this, [this] { ChargeEditChange(); });
+    panel_.connectBoxes(this);
     // The line editors save with F2 and cancel with F5.
     setFunctionKeyButton(Qt::Key_F2, SaveDetBitBtn);
     setFunctionKeyButton(Qt::Key_F5, CancelDetBitBtn);
 }
 
 InvoiceLineEditor::~InvoiceLineEditor() = default;
-
-bool InvoiceLineEditor::filled(const QLineEdit* box) const
-{
-    const QString t = box->text().trimmed();
-    return !t.isEmpty() && t != QLatin1String("-") && t != QLatin1String(".");
-}
-
-sys::Money InvoiceLineEditor::money(const QLineEdit* box)
-{
-    return sys::parseMoney(box->text()).value_or(sys::Money());
-}
-
-sys::Quantity InvoiceLineEditor::quantity(const QLineEdit* box)
-{
-    return sys::parseQuantity(box->text()).value_or(sys::Quantity());
-}
-
-sys::Percent InvoiceLineEditor::percent(const QLineEdit* box)
-{
-    return sys::parsePercent(box->text()).value_or(sys::Percent());
-}
 
 // ---- Activation
 
@@ -189,10 +167,8 @@ void InvoiceLineEditor::FormActivate()
     activated_ = true;
     db::Connection& connection = *invoice.connection;
     const company::CompanySettings company = invoice.company;
-    pricing_ = LinePricing(stock::StockPricing(company, invoice.zeroRated));
-    gstShown_ = company.gstEnabled;
-    ChargeTitle->setText(pricing_.chargeCaption());
-    bFerrowickInst = invoice.chainPriceBreaks;
+    panel_.start(LinePricing(stock::StockPricing(company, invoice.zeroRated)), company.gstEnabled);
+    panel_.chainInstalled = invoice.chainPriceBreaks;
     try {
         db::Query company(connection);
         company.setSql(QStringLiteral("SELECT BUSCODE, BUSNAME FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
@@ -204,7 +180,7 @@ void InvoiceLineEditor::FormActivate()
         // The caption goes without the company's name; the lines below say what is wrong.
     }
 
-    bFerrowick = false;
+    panel_.chainItem = false;
     bHasPackage = false;
     dOldItemCnt = {};
     NonStockLabel->clear();
@@ -212,16 +188,16 @@ void InvoiceLineEditor::FormActivate()
     BackOrderCheck->hide();
     bIsStock = true;
     setPanel();
-    TaxEdit->setVisible(gstShown_);
-    TaxTitle->setVisible(gstShown_);
+    TaxEdit->setVisible(panel_.gstShown());
+    TaxTitle->setVisible(panel_.gstShown());
     activateLines();
 }
 
 void InvoiceLineEditor::startGeneralLine()
 {
     DetailsGroup->setTitle(QStringLiteral(" Adding "));
-    clearBoxes();
-    bDisplaying = false;
+    panel_.clear();
+    panel_.displaying = false;
 }
 
 void InvoiceLineEditor::showGeneralLine(int lineNo)
@@ -230,7 +206,7 @@ void InvoiceLineEditor::showGeneralLine(int lineNo)
     DescEdit->setEnabled(true);
     ContentGroup->setEnabled(!bBilled && (jobCard_ || sJobNo.isEmpty()));
     if (invoice.lineCount == 0) {
-        clearBoxes();
+        panel_.clear();
     } else {
         editedLineNo_ = lineNo;
         showLine(editedLineNo_);
@@ -244,21 +220,6 @@ void InvoiceLineEditor::rememberGeneralLine()
     dOldItemCnt = quantity(UnitsEdit);
 }
 
-void InvoiceLineEditor::clearBoxes()
-{
-    DescEdit->clear();
-    CodeEdit->clear();
-    for (QLineEdit* box : {static_cast<QLineEdit*>(UnitPriceEdit), static_cast<QLineEdit*>(DiscountEdit),
-                           static_cast<QLineEdit*>(UnitsEdit), static_cast<QLineEdit*>(ChargeEdit),
-                           static_cast<QLineEdit*>(TaxEdit)})
-        box->setText(QStringLiteral("0.00"));
-    Break1Label->clear();
-    Break2Label->clear();
-    Break3Label->clear();
-    OverRideCheck->setChecked(false);
-    priced_.reset();
-}
-
 void InvoiceLineEditor::showLine(int lineNo)
 {
     db::Query line(*invoice.connection);
@@ -267,61 +228,56 @@ void InvoiceLineEditor::showLine(int lineNo)
     line.bind(QStringLiteral("iLine"), lineNo);
     line.open();
     if (line.eof()) {
-        clearBoxes();
-        bDisplaying = false;
+        panel_.clear();
+        panel_.displaying = false;
         return;
     }
     const QString stockNo = line.asString(QStringLiteral("STOCKNO")).trimmed();
-    bFrmStock = !stockNo.isEmpty();
+    panel_.stockLine = !stockNo.isEmpty();
     // A chain supplier's item was priced with its GST inside.
-    chainSupplier_ = false;
-    itemCode_ = stockNo;
-    if (bFrmStock) {
+    panel_.chainSupplier = false;
+    panel_.itemCode = stockNo;
+    if (panel_.stockLine) {
         try {
             const auto item = stock::findStockItem(*invoice.connection, invoice.ref.coyCode, stockNo.toUpper());
-            chainSupplier_ = item && stock::isChainItem(*item);
+            panel_.chainSupplier = item && stock::isChainItem(*item);
             if (item)
-                itemCode_ = item->matCode;
+                panel_.itemCode = item->matCode;
         } catch (const db::Error&) {
             // Unreadable: the line is taken as no chain supplier's item.
         }
     }
-    const sys::Money lineGst = line.asMoney(QStringLiteral("LINEGST"));
-    const LinePricing::Shown shown =
-        pricing_.shown(line.asMoney(QStringLiteral("UNITCHAR")), line.asMoney(QStringLiteral("LINEAMT")), lineGst,
-                       line.asQuantity(QStringLiteral("LINEUNITS")), line.asPercent(QStringLiteral("LINEDISC")), basis());
+    const LinePricing::Shown shown = panel_.shownOf(line);
     DescEdit->setText(line.asString(QStringLiteral("LINEDESC")));
     CodeEdit->setText(stockNo);
     DiscountEdit->setText(line.asMoney(QStringLiteral("LINEDISC")).text());
     UnitTextEdit->setText(line.asString(QStringLiteral("LINEITEM")));
     UnitsEdit->setText(quantityText(line.asQuantity(QStringLiteral("LINEUNITS"))));
     UnitPriceEdit->setMoney(shown.unitPrice);
-    priced_.reset();
+    panel_.priced.reset();
     ChargeEdit->setMoney(shown.charge);
-    if (gstShown_)
-        TaxEdit->setMoney(lineGst);
-    else
-        TaxEdit->setText(QStringLiteral("0"));
-    bDisplaying = false;
+    panel_.showStoredTax(line.asMoney(QStringLiteral("LINEGST")));
+    panel_.displaying = false;
 }
 
 // ---- Price panel and look-up
 
 void InvoiceLineEditor::setPanel()
 {
-    BreaksGroup->setVisible(bFerrowick);
+    const bool chainItem = panel_.chainItem;
+    BreaksGroup->setVisible(chainItem);
     for (QWidget* w : std::initializer_list<QWidget*>{RetailTitle, RetailLabel, TradeTitle, TradeLabel, DistTitle, DistLabel})
-        w->setVisible(!bFerrowick);
+        w->setVisible(!chainItem);
     if (jobCard_) {
         // The job-card line shows the distributor price of a chain item too, and the buy
         // price at every access level.
         DistTitle->setVisible(true);
         DistLabel->setVisible(true);
-        BuyTitle->setVisible(!bFerrowick);
-        BuyLabel->setVisible(!bFerrowick);
+        BuyTitle->setVisible(!chainItem);
+        BuyLabel->setVisible(!chainItem);
         return;
     }
-    const bool buyShown = !bFerrowick && invoice.connection && invoice.access <= 1;
+    const bool buyShown = !chainItem && invoice.connection && invoice.access <= 1;
     BuyTitle->setVisible(buyShown);
     BuyLabel->setVisible(buyShown);
 }
@@ -338,7 +294,7 @@ void InvoiceLineEditor::lookUp()
     db::Connection& connection = *invoice.connection;
     const int coy = invoice.ref.coyCode;
     const bool adding = this->adding();
-    bFerrowick = false;
+    panel_.chainItem = false;
     const QString key = CodeEdit->text().trimmed().toUpper();
     std::optional<stock::StockItem> item;
     try {
@@ -347,10 +303,7 @@ void InvoiceLineEditor::lookUp()
         // Unreadable: taken as no stock item, which the user is told below.
     }
     if (!item) {
-        bFrmStock = false;
-        bFerrowick = false;
-        chainSupplier_ = false;
-        itemCode_.clear();
+        panel_.noItem();
         setPanel();
         NonStockLabel->setText(kNonStockItem);
         for (QLabel* price : {RetailLabel, BuyLabel, TradeLabel, DistLabel})
@@ -358,38 +311,23 @@ void InvoiceLineEditor::lookUp()
         return;
     }
 
-    bFrmStock = true;
-    chainSupplier_ = stock::isChainItem(*item);
-    itemCode_ = item->matCode;
+    panel_.foundItem(*item);
     NonStockLabel->clear();
     BackOrderCheck->setChecked(false);
     BackOrderCheck->setVisible(item->onOrder != 0);
     bIsStock = jobCard_ || !item->nonStock;
-    dRetail = item->retail;
-    RetailLabel->setText(dRetail.text());
+    RetailLabel->setText(panel_.retail.text());
     BuyLabel->setText(sys::Money::fromDouble(item->buy).text());
     TradeLabel->setText(item->trade.text());
     DistLabel->setText(item->distributor.text());
     // The job-card line has no discount limit.
-    dDiscLimit = jobCard_ ? sys::Money() : sys::Money::fromDouble(item->discountLimit);
+    panel_.discountLimit = jobCard_ ? sys::Money() : sys::Money::fromDouble(item->discountLimit);
     UnitTextEdit->setText(item->units);
     bHasPackage = !item->subGroup.isEmpty();
     bDiscontinued = !item->active;
     if (adding)
         DescEdit->setText(item->desc);
-    if (bFerrowickInst) {
-        breaks_ = stock::readPriceBreaks(connection, coy, item->matCode);
-        bFerrowick = breaks_.found && !breaks_.multiItemLink;
-        if (bFerrowick) {
-            Break1Label->setText(!breaks_.price1.isZero() ? stock::breakLevelText(1, breaks_.price1) : QString());
-            Break2Label->setText(breaks_.break1 != 0 ? stock::breakLevelText(breaks_.break1, breaks_.price2) : QString());
-            Break3Label->setText(breaks_.break2 != 0 ? stock::breakLevelText(breaks_.break2, breaks_.price3) : QString());
-            // Only the chain's items are offered a bar code; other items with volume
-            // discounts are sold as they are.
-            if (chainSupplier_ && item->barCode.trimmed().isEmpty() && !bDisplaying)
-                askBarCode(item->matCode);
-        }
-    }
+    panel_.showBreaks(this, connection, coy, *item);
     setPanel();
     // A style or serial item: the user picks the individual item, whose price and quantity stand.
     bStylePicked = false;
@@ -412,7 +350,7 @@ void InvoiceLineEditor::lookUp()
     NonStockLabel->clear();
 
     if (!bStylePicked) {
-        UnitPriceEdit->setMoney(dRetail);
+        UnitPriceEdit->setMoney(panel_.retail);
         if (!adding) {
             if (filled(UnitsEdit) && !quantity(UnitsEdit).isZero() && !money(UnitPriceEdit).isZero())
                 plainCharge();
@@ -434,20 +372,6 @@ void InvoiceLineEditor::lookUp()
     }
 }
 
-// A chain item sold without a bar code: the user may give it one now; a cancelled prompt leaves
-// the item as it was.
-void InvoiceLineEditor::askBarCode(const QString& matCode)
-{
-    stock::TFerrowickBarCodeForm prompt(this);
-    if (ui::showModal(prompt) != QDialog::Accepted || prompt.sBarCode.trimmed().isEmpty())
-        return;
-    try {
-        stock::storeItemBarCode(*invoice.connection, invoice.ref.coyCode, matCode, prompt.sBarCode.trimmed());
-    } catch (const db::Error& e) {
-        ui::showError(e.message());
-    }
-}
-
 void InvoiceLineEditor::SpeedButton5Click()
 {
     if (!invoice.connection)
@@ -462,21 +386,11 @@ void InvoiceLineEditor::SpeedButton5Click()
 
 // ---- Pricing reactions
 
-void InvoiceLineEditor::showPriced(const std::optional<PricedLine>& line)
-{
-    priced_ = line;
-    if (!line)
-        return;
-    ChargeEdit->setMoney(pricing_.chargeOf(*line));
-    lineTax();  // also when the charge shown is the same as before
-}
-
 void InvoiceLineEditor::plainCharge()
 {
     if (!filled(UnitPriceEdit) || money(UnitPriceEdit).isZero())
         return;
-    const std::optional<PricedLine> line =
-        pricing_.priced(money(UnitPriceEdit), quantity(UnitsEdit), percent(DiscountEdit), basis());
+    const std::optional<PricedLine> line = panel_.typedLine();
     if (!line) {
         if (jobCard_) {
             ui::showWarning(kJobCardEnterUnitPrice);
@@ -485,75 +399,7 @@ void InvoiceLineEditor::plainCharge()
         }
         return;
     }
-    showPriced(line);
-}
-
-void InvoiceLineEditor::chainCharge()
-{
-    if (!filled(UnitPriceEdit) || !money(UnitPriceEdit).isPositive())
-        return;
-    const sys::Money price = OverRideCheck->isChecked() ? money(UnitPriceEdit) : dWQRRP;
-    showPriced(pricing_.rules.line(price, basis(), quantity(UnitsEdit), percent(DiscountEdit)));
-}
-
-void InvoiceLineEditor::UnitsEditChange()
-{
-    if (!filled(UnitsEdit) || quantity(UnitsEdit).isZero())
-        return;
-    if (bFerrowick) {
-        if (!bDisplaying && !OverRideCheck->isChecked()) {
-            dWQRRP = stock::breakPrice(breaks_, quantity(UnitsEdit), dRetail);
-            UnitPriceEdit->setMoney(dWQRRP);
-        }
-        chainCharge();
-    } else {
-        plainCharge();
-    }
-}
-
-void InvoiceLineEditor::UnitPriceEditChange()
-{
-    if (exceedsDiscountLimit(dRetail, money(UnitPriceEdit), dDiscLimit)) {
-        ui::beep();
-        ui::refuse(kDiscountLimit + dDiscLimit.text(), ui::MessageKind::Warning);
-        SaveDetBitBtn->setEnabled(false);
-        return;
-    }
-    SaveDetBitBtn->setEnabled(true);
-    if (!filled(UnitPriceEdit) || !money(UnitPriceEdit).isPositive() || !filled(UnitsEdit)
-        || quantity(UnitsEdit).isZero())
-        return;
-    if (bFerrowick)
-        chainCharge();
-    else
-        plainCharge();
-}
-
-void InvoiceLineEditor::DiscountEditChange()
-{
-    if (percent(DiscountEdit) > sys::Percent::whole(100)) {
-        ui::refuse(kDiscountOver100, ui::MessageKind::Warning);
-        DiscountEdit->setText(QStringLiteral("0"));
-        return;
-    }
-    if (filled(UnitsEdit) && !quantity(UnitsEdit).isZero() && filled(UnitPriceEdit) && !money(UnitPriceEdit).isZero())
-        plainCharge();
-}
-
-void InvoiceLineEditor::ChargeEditChange()
-{
-    lineTax();
-}
-
-void InvoiceLineEditor::lineTax()
-{
-    if (!filled(ChargeEdit) || money(ChargeEdit).isZero())
-        return;
-    if (!gstShown_) {
-        TaxEdit->setText(QStringLiteral("0"));
-        return;
-    }
-    TaxEdit->setMoney(pricing_.taxOfCharge(money(ChargeEdit), priced_));
+    panel_.showPriced(*line);
 }
 
 // ---- Save
@@ -581,17 +427,7 @@ bool InvoiceLineEditor::saveGeneralLine(const LineEntry& jobFields)
     line.description = DescEdit->text();
     if (BackOrderCheck->isChecked())
         line.description += QStringLiteral(". ") + kOnBackOrder;
-    // A scanned bar code puts the item's own code on the line.
-    const QString typed = CodeEdit->text().trimmed();
-    line.stockNo = bFrmStock && !typed.isEmpty() && !itemCode_.isEmpty() ? itemCode_ : typed;
-    line.units = quantity(UnitsEdit);
-    line.unitText = UnitTextEdit->text();
-    const sys::Money tax = gstShown_ ? money(TaxEdit) : sys::Money();
-    const PricedLine stored = pricing_.stored(money(UnitPriceEdit), money(ChargeEdit), tax, basis());
-    line.unitPrice = stored.unitPrice;
-    line.amount = stored.amount;
-    line.discount = percent(DiscountEdit);
-    line.gst = stored.gst;
+    panel_.enterOn(line);
     LinePosting posted;
     try {
         if (adding())
@@ -603,7 +439,7 @@ bool InvoiceLineEditor::saveGeneralLine(const LineEntry& jobFields)
             ui::refuse(kSaveNotSuccessful, ui::MessageKind::Error);
         return false;
     }
-    if (bFrmStock && bIsStock && !bBilled && !posted.itemFound) {
+    if (panel_.stockLine && bIsStock && !bBilled && !posted.itemFound) {
         ui::refuse(kStockNotUpdated, ui::MessageKind::Warning);
     }
     return true;

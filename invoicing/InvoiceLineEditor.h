@@ -1,7 +1,8 @@
 // What the two invoice line editors share: the stock or free line of the invoice the invoice
 // form shows (its "  Details  " panel), with stock look-up by code or bar code, pricing as the
 // user types (price breaks of chain items, the discount limit, tax) and the posting of the line
-// with its stock and the invoice's totals through the invoicing unit. The ordinary editor
+// with its stock and the invoice's totals through the invoicing unit. Its boxes and their pricing
+// are the line entry panel the quote line editor uses too. The ordinary editor
 // (TCBInvoiceDetailsForm) is this panel alone; the job-card editor shows it as its general tab
 // beside staff time and plant.
 #pragma once
@@ -12,9 +13,9 @@
 
 #include "company/CompanySettings.h"
 #include "invoicing/InvoicePosting.h"
+#include "invoicing/LineEntryPanel.h"
 #include "invoicing/LinePricing.h"
 #include "platform/ui/Form.h"
-#include "stock/PriceBreaks.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -116,19 +117,15 @@ public:
     void CancelDetBitBtnClick();
     void SpeedButton5Click();
 
-    // Change reactions of the boxes (run by their signals; callable from tests).
+    // The code's change reaction (run by its signal; callable from tests).
     void CodeEditChange();
-    void UnitsEditChange();
-    void UnitPriceEditChange();
-    void DiscountEditChange();
-    void ChargeEditChange();
 
-    bool isStockLine() const { return bFrmStock; }
+    bool isStockLine() const { return panel_.stockLine; }
     // The item has volume discounts shown beside the unit price.
-    bool isChainItem() const { return bFerrowick; }
+    bool isChainItem() const { return panel_.chainItem; }
     // The item is the chain supplier's: its prices hold GST.
-    bool isChainSupplierItem() const { return chainSupplier_; }
-    sys::Money breakPrice() const { return dWQRRP; }
+    bool isChainSupplierItem() const { return panel_.chainSupplier; }
+    sys::Money breakPrice() const { return panel_.breakPrice; }
 
 protected:
     // `jobCard`: the general line of the job-card editor, whose pricing, price panel and texts
@@ -151,47 +148,28 @@ protected:
     // The job number and link written on a job invoice's lines, empty otherwise.
     LineEntry jobLineFields() const;
 
-    bool filled(const QLineEdit* box) const;
+    static bool filled(const QLineEdit* box) { return filledBox(box); }
     // What a number box holds (0 when empty, a lone "-" or not a number).
-    static sys::Money money(const QLineEdit* box);
-    static sys::Quantity quantity(const QLineEdit* box);
-    static sys::Percent percent(const QLineEdit* box);
-    stock::PriceBasis basis() const { return lineBasis(bFrmStock, chainSupplier_); }
+    static sys::Money money(const QLineEdit* box) { return boxMoney(box); }
+    static sys::Quantity quantity(const QLineEdit* box) { return boxQuantity(box); }
+    static sys::Percent percent(const QLineEdit* box) { return boxPercent(box); }
 
-    LinePricing pricing_;
-    bool gstShown_ = false;
+    // The general line's boxes and pricing.
+    LineEntryPanel panel_;
     int editedLineNo_ = 0;
 
 private:
     void lookUp();
-    void askBarCode(const QString& matCode);
     void showLine(int lineNo);
-    void clearBoxes();
     void setPanel();
     void plainCharge();
-    void chainCharge();
-    void showPriced(const std::optional<PricedLine>& line);
-    void lineTax();
 
     const bool jobCard_;
     bool activated_ = false;
-    bool bFerrowickInst = false;
-    bool bFerrowick = false;
-    bool bFrmStock = false;
     bool bIsStock = true;
     bool bHasPackage = false;
     bool bDiscontinued = false;
-    bool bDisplaying = true;
     bool bStylePicked = false;
-    bool chainSupplier_ = false;
-    // The code of the item on the line: its stock code also when it was found by its bar code.
-    QString itemCode_;
-    sys::Money dDiscLimit;
-    sys::Money dRetail;
-    stock::PriceBreaks breaks_;
-    sys::Money dWQRRP;
-    // The line as last priced, while the charge box holds what it gave.
-    std::optional<PricedLine> priced_;
     sys::Money dOldNetLineAmt;
     sys::Money dOldGSTLineAmt;
     sys::Quantity dOldItemCnt;

@@ -1,8 +1,8 @@
 // TCBQuoteDetailsForm: adds a line to the quote the quote form shows, or changes its current
 // line. The code is looked up among the company's stock items (stock code, then bar code); the
-// line is priced as the user types by the invoice's line pricing (invoicing/LinePricing.h:
-// charge, tax, chain price breaks, the item's discount limit), and stored through the quote
-// records, which keep the quote's total.
+// line is priced as the user types by the entry panel it shares with the invoice line editors
+// (invoicing/LineEntryPanel.h: charge, tax, chain price breaks, the item's discount limit), and
+// stored through the quote records, which keep the quote's total.
 #pragma once
 
 #include <optional>
@@ -10,11 +10,10 @@
 #include <QString>
 
 #include "company/CompanySettings.h"
-#include "invoicing/LinePricing.h"
+#include "invoicing/LineEntryPanel.h"
 #include "platform/ui/Form.h"
 #include "quotes/LineMessages.h"
 #include "quotes/QuickQuotes.h"
-#include "stock/PriceBreaks.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -95,47 +94,23 @@ public:
     void CancelBtnClick();
     void CodePickBtnClick();
 
-    // Change reactions of the boxes (run by their signals; callable from tests).
+    // The code's change reaction (run by its signal; callable from tests).
     void CodeEditChange();
-    void UnitsEditChange();
-    void UnitPriceEditChange();
-    void DiscountEditChange();
-    void ChargeEditChange();
 
-    bool isStockLine() const { return stockLine_; }
+    bool isStockLine() const { return panel_.stockLine; }
     // The item has volume discounts shown beside the unit price.
-    bool isChainItem() const { return chainItem_; }
+    bool isChainItem() const { return panel_.chainItem; }
 
 private:
     void lookUp();
-    // The chain's bar-code prompt for a chain item without a bar code; a code given is stored.
-    void askBarCode(const QString& matCode);
     void showLine();
     void clearBoxes();
     void setPanel();
     void plainCharge();
-    void chainCharge();
-    void showPriced(const invoicing::PricedLine& line);
-    bool filled(const QLineEdit* box) const;
-    sys::Money money(const QLineEdit* box) const;
-    sys::Quantity quantity(const QLineEdit* box) const;
-    sys::Percent percent(const QLineEdit* box) const;
-    stock::PriceBasis basis() const { return invoicing::lineBasis(stockLine_, chainSupplier_); }
 
-    invoicing::LinePricing pricing_;
-    bool gstShown_ = false;
+    // The line's boxes and pricing.
+    invoicing::LineEntryPanel panel_;
     bool activated_ = false;
-    bool chainInstalled_ = false;
-    bool chainItem_ = false;
-    bool chainSupplier_ = false;  // the chain supplier's item: its prices hold GST
-    bool stockLine_ = false;
-    QString itemCode_;  // the stock code of the item found, also when found by its bar code
-    bool displaying_ = false;  // filling the boxes from a stored line
-    sys::Money retail_;
-    sys::Money discountLimit_;
-    stock::PriceBreaks breaks_;
-    sys::Money breakPrice_;
-    std::optional<invoicing::PricedLine> priced_;  // the line as last priced
     int editedLineNo_ = 0;
 };
 

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "invoicing/BillingForm.h"
@@ -35,6 +36,8 @@
 #include "stock/StockItems.h"
 #include "stock/StockPricing.h"
 #include "tests/invoicing/InvoicingFixture.h"
+#include "tests/support/ScreenFit.h"
+#include "tests/support/TabStops.h"
 
 namespace invoicing_tests {
 namespace {
@@ -102,16 +105,20 @@ protected:
         dialogs.onForm<quotes::TCBQuoteDetailsForm>([this](quotes::TCBQuoteDetailsForm& e) {
             e.runShow();
             quoteScript(e);
+            if (typed)
+                typed(e);
             e.SaveBtnClick();
             return e.result();
         });
     }
 
     template <typename Editor>
-    static int run(Editor& editor, const std::function<void(Editor&)>& script)
+    int run(Editor& editor, const std::function<void(Editor&)>& script)
     {
         editor.runShow();
         script(editor);
+        if (typed)
+            typed(editor);
         editor.SaveDetBitBtnClick();
         return editor.result();
     }
@@ -389,6 +396,8 @@ protected:
     std::function<void(invoicing::TCBInvoiceDetailsForm&)> invoiceScript;
     std::function<void(invoicing::TCBJCInvoiceDetailsForm&)> jobCardScript;
     std::function<void(quotes::TCBQuoteDetailsForm&)> quoteScript;
+    // Runs on each line editor after its script, before the line is saved.
+    std::function<void(QDialog&)> typed;
 };
 
 TEST_F(PricingRule, EveryWriterGivesTheSameChargeAndGst)
@@ -443,6 +452,60 @@ TEST_F(PricingRule, EveryWriterGivesTheSameChargeAndGst)
                 check(throughOrder(c), "a customer order and its invoice");
         }
     }
+}
+
+// The three line editors with a plain item and with a chain item (its volume discounts shown in
+// place of the prices): Tab visits the line's boxes in the order each editor has always had, and
+// each editor opens whole on a 1024 x 768 screen.
+TEST_F(PricingRule, TheLineEditorsKeepTheirTabOrderAndFitASmallScreen)
+{
+    sys::FixedClock clock(QDate(2026, 3, 2));
+    setCompany(Company::AddsGst);
+    QStringList pictures;
+    for (const Kind kind : {Kind::Plain, Kind::Chain}) {
+        const Case& c = kCases[kind == Kind::Plain ? 0 : 2];
+        const QString item = kind == Kind::Plain ? QStringLiteral("-plain.png") : QStringLiteral("-chain.png");
+        // The boxes of the line in the order Tab should visit them.
+        const auto expectTabOrder = [&](QDialog& form, QList<QWidget*> expected, QCheckBox* overRide,
+                                        const QList<QWidget*>& buttons, const QString& picture) {
+            if (kind == Kind::Chain)
+                expected.append(overRide);
+            expected += buttons;
+            testing_support::showWithinTheScreen(form, picture, "ZRC_SCREENSHOTS");
+            QList<QWidget*> order;
+            for (QWidget* stop : testing_support::tabStops(expected.first()))
+                if (expected.contains(stop) || stop == overRide)
+                    order.append(stop);
+            EXPECT_EQ(order, expected) << picture.toStdString();
+            pictures.append(picture);
+        };
+        typed = [&](QDialog& form) {
+            if (auto* e = dynamic_cast<invoicing::TCBJCInvoiceDetailsForm*>(&form)) {
+                QWidget* tab = e->PageControl->currentWidget();
+                e->PageControl->setCurrentWidget(e->GenTab);
+                typeLine(c, e->CodeEdit, e->UnitPriceEdit, e->UnitsEdit, [e] { e->CodeEditChange(); });
+                expectTabOrder(*e,
+                               {e->DescEdit, e->CodeEdit, e->SpeedButton5, e->UnitPriceEdit, e->DiscountEdit,
+                                e->UnitsEdit, e->ChargeEdit, e->TaxEdit, e->UnitTextEdit},
+                               e->OverRideCheck, {e->SaveDetBitBtn, e->CancelDetBitBtn}, "job-card-line-editor" + item);
+                e->PageControl->setCurrentWidget(tab);
+            } else if (auto* e = dynamic_cast<invoicing::TCBInvoiceDetailsForm*>(&form)) {
+                expectTabOrder(*e,
+                               {e->DescEdit, e->CodeEdit, e->SpeedButton5, e->UnitPriceEdit, e->DiscountEdit,
+                                e->UnitsEdit, e->ChargeEdit, e->TaxEdit, e->UnitTextEdit},
+                               e->OverRideCheck, {e->SaveDetBitBtn, e->CancelDetBitBtn}, "invoice-line-editor" + item);
+            } else if (auto* e = dynamic_cast<quotes::TCBQuoteDetailsForm*>(&form)) {
+                expectTabOrder(*e,
+                               {e->DescEdit, e->CodeEdit, e->CodePickBtn, e->UnitPriceEdit, e->DiscountEdit,
+                                e->UnitsEdit, e->ChargeEdit, e->TaxEdit, e->UnitTextEdit},
+                               e->OverRideCheck, {e->SaveBtn, e->CancelBtn}, "quote-line-editor" + item);
+            }
+        };
+        throughInvoiceEditor(c);
+        throughJobCardEditor(kCases[5]);
+        throughQuote(c);
+    }
+    EXPECT_EQ(pictures.size(), 6) << qPrintable(pictures.join(' '));
 }
 
 } // namespace
