@@ -95,16 +95,7 @@ OWN_CONNECTIONS: set[str] = set()
 
 # Units that still reach another unit's form through its global pointer, and why. As above, the
 # list only shrinks.
-_HUB_SATELLITES = "the stock hub's satellites still work on the hub's current item; they get it from the hub next"
-FORM_POINTER_READERS = {
-    "stock/ComponentItemsForm": _HUB_SATELLITES,
-    "stock/LongDescForm": _HUB_SATELLITES,
-    "stock/NewPriceBreaksForm": _HUB_SATELLITES,
-    "stock/NewStockItems": _HUB_SATELLITES,
-    "stock/OptionItemsForm": _HUB_SATELLITES,
-    "stock/PriceBreaksForm": _HUB_SATELLITES,
-    "stock/StockMainForm": _HUB_SATELLITES,
-}
+FORM_POINTER_READERS: dict[str, str] = {}
 
 # A form's global pointer as its header declares it.
 FORM_POINTER = re.compile(r"^\s*extern\s+(\w+)\s*\*\s*(\w+)\s*;", re.M)

@@ -18,7 +18,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
 #include "stock/ListDisCodesForm.h"
-#include "stock/MaterialsForm.h"
 
 namespace stock {
 
@@ -140,7 +139,7 @@ bool ComponentItemsForm::refuse(const QString& text, int beeps)
 void ComponentItemsForm::FormActivate()
 {
     // Once only: the pick list activates the editor again when it closes.
-    if (activated_ || !MaterialsForm)
+    if (activated_ || !context.connection)
         return;
     activated_ = true;
     unitRetail_ = sys::Money::whole(1);
@@ -163,8 +162,8 @@ void ComponentItemsForm::readRows()
 {
     DBGrid1->clearSource();
     if (!rows_)
-        rows_ = std::make_unique<db::Query>(MaterialsForm->connection());
-    openComponents(*rows_, iCoyCode, sMatCode, kind_);
+        rows_ = std::make_unique<db::Query>(*context.connection);
+    openComponents(*rows_, context.coyCode, context.matCode, kind_);
     DBGrid1->setSource(rows_.get());
     if (!DBGrid1->isEmpty())
         DBGrid1->setCurrentRow(0);
@@ -192,12 +191,12 @@ void ComponentItemsForm::acceptCode(bool accepted)
 void ComponentItemsForm::CodeEditChange()
 {
     const QString code = CodeEdit->text().trimmed();
-    if (showing_ || code.isEmpty() || !MaterialsForm)
+    if (showing_ || code.isEmpty() || !context.connection)
         return;
     const bool package = kind_ == ComponentKind::Package;
     ComponentLookup lookup;
     try {
-        lookup = lookUpComponent(MaterialsForm->connection(), iCoyCode, sMatCode, code, kind_);
+        lookup = lookUpComponent(*context.connection, context.coyCode, context.matCode, code, kind_);
     } catch (const db::Error&) {
         acceptCode(false);
         return;
@@ -243,7 +242,7 @@ void ComponentItemsForm::UnitsEditChange()
 void ComponentItemsForm::CodePickBtnClick()
 {
     TListDisCodesForm list(this);
-    list.iCoyCode = iCoyCode;
+    list.iCoyCode = context.coyCode;
     list.SelectButton->setEnabled(true);
     ui::showModal(list);
     if (list.bSelected)
@@ -276,7 +275,7 @@ void ComponentItemsForm::EditBtnClick()
     // The unit prices that the units recompute from are those of the component's item.
     try {
         const ComponentLookup lookup =
-            lookUpComponent(MaterialsForm->connection(), iCoyCode, sMatCode, shown_.code, kind_);
+            lookUpComponent(*context.connection, context.coyCode, context.matCode, shown_.code, kind_);
         if (lookup.item) {
             unitRetail_ = lookup.item->retail;
             unitTrade_ = lookup.item->trade;
@@ -336,7 +335,7 @@ void ComponentItemsForm::SaveBtnClick()
     else
         DBGrid1->setCurrentRow(DBGrid1->currentRow());
     try {
-        saveComponent(MaterialsForm->connection(), *rows_, iCoyCode, sMatCode, kind_, entry, adding, lineNo, shown_);
+        saveComponent(*context.connection, *rows_, context.coyCode, context.matCode, kind_, entry, adding, lineNo, shown_);
     } catch (const db::Error&) {
         refuse(kComponentNotSaved, 1);
         return;
@@ -367,7 +366,7 @@ void ComponentItemsForm::DeleteBtnClick()
     DBGrid1->setCurrentRow(row);
     bool remain = true;
     try {
-        remain = deleteComponent(MaterialsForm->connection(), *rows_, iCoyCode, sMatCode, kind_);
+        remain = deleteComponent(*context.connection, *rows_, context.coyCode, context.matCode, kind_);
     } catch (const db::Error&) {
         refuse(kComponentNotSaved, 1);
         return;

@@ -10,6 +10,7 @@
 
 #include "platform/ui/Form.h"
 #include "stock/PackageComponents.h"
+#include "stock/StockHubContext.h"
 
 class QGroupBox;
 class QLabel;
@@ -32,9 +33,8 @@ class ComponentItemsForm : public ui::Form {
 public:
     ~ComponentItemsForm() override;
 
-    // Set by the hub.
-    int iCoyCode = 0;
-    QString sMatCode;  // the parent item
+    // Set by the hub: the parent item, its company and the connection.
+    StockHubContext context;
     // Read back by the hub.
     bool bHasComponents = false;
     bool bModified = false;

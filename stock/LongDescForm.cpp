@@ -11,7 +11,6 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "stock/LongDescriptions.h"
-#include "stock/MaterialsForm.h"
 
 namespace stock {
 
@@ -43,7 +42,7 @@ TLongDescForm::TLongDescForm(QWidget* parent)
 
 QString TLongDescForm::dataFolder() const
 {
-    return MaterialsForm ? MaterialsForm->connection().path() : QString();
+    return context.connection ? context.connection->path() : QString();
 }
 
 void TLongDescForm::FormActivate()
@@ -53,7 +52,7 @@ void TLongDescForm::FormActivate()
     if (opened_)
         return;
     opened_ = true;
-    const QStringList lines = readLongDescription(dataFolder(), iCoyCode, sStockCode);
+    const QStringList lines = readLongDescription(dataFolder(), context.coyCode, context.matCode);
     const QSignalBlocker quiet(Memo);
     Memo->setPlainText(lines.join(QLatin1Char('\n')));
 }
@@ -75,7 +74,7 @@ void TLongDescForm::MemoChange()
 void TLongDescForm::AcceptBtnClick()
 {
     try {
-        writeLongDescription(dataFolder(), iCoyCode, sStockCode, typedLines());
+        writeLongDescription(dataFolder(), context.coyCode, context.matCode, typedLines());
     } catch (const std::runtime_error&) {
         ui::refuse(kLongDescNotSaved, ui::MessageKind::Warning);
         return;
@@ -93,7 +92,7 @@ void TLongDescForm::ClearBtnClick()
     if (Memo->toPlainText().isEmpty())
         return;
     try {
-        clearOldLongDescription(dataFolder(), iCoyCode, sStockCode);
+        clearOldLongDescription(dataFolder(), context.coyCode, context.matCode);
     } catch (const std::runtime_error&) {
         ui::refuse(kLongDescNotSaved, ui::MessageKind::Warning);
         return;

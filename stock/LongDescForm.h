@@ -1,8 +1,9 @@
 // TLongDescForm ("Long description for : "): edits the long description of the stock hub's
-// current item, up to ten lines kept in LongDesc.ini in the data folder.
+// current item, up to ten lines kept in LongDesc.ini in the data folder of the hub's connection.
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "stock/StockHubContext.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -15,9 +16,8 @@ class TLongDescForm : public ui::Form {
 public:
     explicit TLongDescForm(QWidget* parent = nullptr);
 
-    // Set by the opener.
-    QString sStockCode;
-    int iCoyCode = 0;
+    // Set by the opener: the item and company, and the connection whose data folder holds the file.
+    StockHubContext context;
 
     void FormActivate() override;
     void MemoChange();

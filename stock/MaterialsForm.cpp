@@ -52,8 +52,6 @@
 
 namespace stock {
 
-TMaterialsForm* MaterialsForm = nullptr;
-
 namespace {
 
 enum Column { CodeColumn, DescriptionColumn, PriceColumn, StockColumn };
@@ -485,21 +483,26 @@ QString TMaterialsForm::currentCode() const
     return row < 0 ? QString() : StockGrid->value(row, QStringLiteral("MATCODE")).toString();
 }
 
+StockHubContext TMaterialsForm::satelliteContext(const QString& matCode)
+{
+    StockHubContext context;
+    context.connection = &connection();
+    context.coyCode = iCoyCode;
+    context.matCode = matCode;
+    context.books = bHasBooks;
+    context.clothing = bClothing;
+    context.packageItemsShown = Button5->isVisibleTo(this);
+    context.laybyShown = Button13->isVisibleTo(this);
+    context.followItem = [this](const QString& text) { return moveToCodeOrBarCode(text) ? currentItem() : std::nullopt; };
+    return context;
+}
+
 std::optional<StockItem> TMaterialsForm::currentItem()
 {
     const QString code = currentCode();
     if (code.isEmpty() || !hasConnection())
         return std::nullopt;
-    db::Query q(connection());
-    q.add(QStringLiteral("SELECT * FROM MATERIALS"));
-    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    q.add(QStringLiteral("AND MATCODE =:sMatCode"));
-    q.bind(QStringLiteral("iCoyCode"), iCoyCode);
-    q.bind(QStringLiteral("sMatCode"), code);
-    q.open();
-    if (q.eof())
-        return std::nullopt;
-    return stockItemFromRow(q);
+    return readStockItem(connection(), iCoyCode, code);
 }
 
 void TMaterialsForm::rowChanged()
@@ -539,7 +542,7 @@ void TMaterialsForm::keepingItem(const std::function<void()>& open)
 void TMaterialsForm::openItemForm(int mode)
 {
     TStockMainForm item(this);
-    item.iCoyCode = iCoyCode;
+    item.context = satelliteContext(mode == 0 ? QString() : currentCode());
     if (mode == 0) {
         item.bAppending = true;
         item.setWindowTitle(QStringLiteral("Adding stock item."));
@@ -739,8 +742,7 @@ void TMaterialsForm::openKindEditor(KindEditor kind, const QString& caption)
         return;
     }
     Editor form(this);
-    form.iCoyCode = iCoyCode;
-    form.sMatCode = item->matCode;
+    form.context = satelliteContext(item->matCode);
     form.setWindowTitle(caption + item->desc);
     ui::showModal(form);
     applyKindEditorResult(kind, form.bHasComponents, form.bModified);
@@ -769,13 +771,13 @@ void TMaterialsForm::VolumeDiscountsBtnClick()
         }
         if (breaks.found) {
             TPriceBreaksForm form(this);
-            form.sMatCode = item->matCode;
+            form.context = satelliteContext(item->matCode);
             form.setWindowTitle(QStringLiteral("Maintaining price breaks/volume discounts for:") + item->matCode
                                 + QStringLiteral(" : ") + item->desc);
             ui::showModal(form);
         } else {
             TNewPriceBreaksForm form(this);
-            form.sMatCode = item->matCode;
+            form.context = satelliteContext(item->matCode);
             form.dRRP = item->retail;
             form.setWindowTitle(QStringLiteral("Creating new price breaks/volume discounts for:  ") + item->matCode
                                 + QStringLiteral(" : ") + item->desc);
@@ -830,6 +832,7 @@ void TMaterialsForm::NewItemsBtnClick()
     if (StockGrid->currentRow() < 0)
         return;
     TNewStockItems receipt(this);
+    receipt.context = satelliteContext(currentCode());
     ui::showModal(receipt);
     requery(currentCode());
 }
@@ -844,8 +847,7 @@ void TMaterialsForm::LongDescriptionBtnClick()
         return;
     }
     TLongDescForm text(this);
-    text.sStockCode = item->matCode;
-    text.iCoyCode = iCoyCode;
+    text.context = satelliteContext(item->matCode);
     text.setWindowTitle(QStringLiteral("Long description for : ") + item->desc);
     ui::showModal(text);
 }
@@ -1139,18 +1141,10 @@ void TMaterialsForm::StockGridTitleClick(int column)
 void openStockHub(QWidget* opener, int coyCode, bool fromCash)
 {
     TMaterialsForm hub(opener);
-    TMaterialsForm* previous = MaterialsForm;
-    MaterialsForm = &hub;
     hub.iCoyCode = coyCode;
     hub.sGroup.clear();
     hub.bfrmCash = fromCash;
-    try {
-        ui::showModal(hub);
-    } catch (...) {
-        MaterialsForm = previous;
-        throw;
-    }
-    MaterialsForm = previous;
+    ui::showModal(hub);
 }
 
 } // namespace stock

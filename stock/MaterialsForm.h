@@ -1,8 +1,8 @@
 // TMaterialsForm ("Stock management for :  "): the stock hub of one company. A grid of the
 // company's items in the stock colours with three searches, add, edit, view and delete of items
 // under the in-use guard, the value of stock on hand, and the buttons that open every other
-// stock screen. Its single instance `MaterialsForm` is the channel through which the item form
-// and the price-break forms reach the current item and the hub's connection.
+// stock screen. It gives each satellite form it opens what that form works on (satelliteContext):
+// the connection, the company, the current item and the hub's modes.
 #pragma once
 
 #include <functional>
@@ -14,6 +14,7 @@
 
 #include "platform/ui/DataForm.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "stock/StockHubContext.h"
 #include "stock/StockItemRecords.h"
 #include "stock/StockSettings.h"
 
@@ -75,6 +76,8 @@ public:
     std::optional<StockItem> currentItem();
     QString currentCode() const;
     const StockModes& modes() const { return modes_; }
+    // What a satellite opened on item `matCode` is given: the hub's connection, company and modes.
+    StockHubContext satelliteContext(const QString& matCode);
 
     // Buttons
     void AddBtnClick();
@@ -192,9 +195,6 @@ private:
     bool tablesOpen_ = false;
     bool changingKind_ = false;
 };
-
-// The hub while it is shown.
-extern TMaterialsForm* MaterialsForm;
 
 // What every opener does: creates the hub for company `coyCode`, shows it modally and frees it.
 // `fromCash` is true from the control panels and the supplier orders.

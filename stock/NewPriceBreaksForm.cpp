@@ -12,7 +12,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScreenLayout.h"
-#include "stock/MaterialsForm.h"
 #include "stock/PriceBreaks.h"
 
 namespace stock {
@@ -140,7 +139,7 @@ void TNewPriceBreaksForm::SaveBtnClick()
         return;
     }
     NewPriceBreaks breaks;
-    breaks.matCode = sMatCode;
+    breaks.matCode = context.matCode;
     breaks.rrp = dRRP;
     breaks.levels = levels_;
     breaks.break1 = FirstBreakSpin->value();
@@ -161,7 +160,7 @@ void TNewPriceBreaksForm::SaveBtnClick()
     }
     bool saved = false;
     try {
-        saved = MaterialsForm && createPriceBreaks(MaterialsForm->connection(), MaterialsForm->iCoyCode, breaks);
+        saved = context.connection && createPriceBreaks(*context.connection, context.coyCode, breaks);
     } catch (const db::Error&) {
         saved = false;
     }

@@ -6,6 +6,7 @@
 
 #include "platform/system/Money.h"
 #include "platform/ui/Form.h"
+#include "stock/StockHubContext.h"
 
 class QLabel;
 class QPushButton;
@@ -24,7 +25,8 @@ class TNewPriceBreaksForm : public ui::Form {
 public:
     explicit TNewPriceBreaksForm(QWidget* parent = nullptr);
 
-    QString sMatCode;
+    // Set by the opener: the item, its company and the connection; the item's retail price.
+    StockHubContext context;
     sys::Money dRRP;
 
     void FormActivate() override;

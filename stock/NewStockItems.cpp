@@ -15,7 +15,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WriteFailure.h"
-#include "stock/MaterialsForm.h"
 #include "stock/NewPriceBreaksForm.h"
 #include "stock/StockTake.h"
 
@@ -98,27 +97,28 @@ void TNewStockItems::ItemCodeEditExit()
         setChosen(false);
         return;
     }
-    bool found = false;
+    std::optional<StockItem> item;
     try {
-        found = MaterialsForm && MaterialsForm->moveToCodeOrBarCode(text);
+        if (context.followItem)
+            item = context.followItem(text);
     } catch (const db::Error& error) {
         ui::showError(error.message());
     }
-    if (!found) {
+    if (!item) {
         DescLabel->setText(kItemNotFound);
         setChosen(false);
         return;
     }
-    const std::optional<StockItem> item = MaterialsForm->currentItem();
-    DescLabel->setText(item ? item->desc : QString());
-    setChosen(item.has_value());
+    DescLabel->setText(item->desc);
+    chosenCode_ = item->matCode;
+    setChosen(true);
     NewItemsEdit->setFocus();
     NewItemsEdit->selectAll();
 }
 
 void TNewStockItems::AcceptBtnClick()
 {
-    if (!chosen_ || !MaterialsForm)
+    if (!chosen_ || !context.connection)
         return;
     const QString text = NewItemsEdit->text().trimmed();
     if (text.isEmpty())
@@ -132,7 +132,7 @@ void TNewStockItems::AcceptBtnClick()
     if (received == 0)
         return;
     try {
-        receiveStock(MaterialsForm->connection(), MaterialsForm->iCoyCode, MaterialsForm->currentCode(), received);
+        receiveStock(*context.connection, context.coyCode, chosenCode_, received);
     } catch (const db::Error& error) {
         // The screen stays as it was, so the receipt can be tried again.
         ui::showWriteFailure(error, kReceiptNotSaved);

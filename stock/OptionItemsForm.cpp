@@ -19,7 +19,6 @@
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/WriteFailure.h"
 #include "stock/ListDisCodesForm.h"
-#include "stock/MaterialsForm.h"
 #include "stock/OptionButtons.h"
 #include "stock/PackageComponents.h"
 
@@ -156,7 +155,7 @@ void TOptionItemsForm::FormActivate()
 {
     setBackgroundColour(ui::WheatColour);
     // Once only: the pick list and message boxes activate the editor again when they close.
-    if (activated_ || !MaterialsForm)
+    if (activated_ || !context.connection)
         return;
     activated_ = true;
     try {
@@ -185,8 +184,8 @@ void TOptionItemsForm::readRows(qint64 keepRow)
 {
     DBGrid1->clearSource();
     if (!rows_)
-        rows_ = std::make_unique<db::Query>(MaterialsForm->connection());
-    openOptionRows(*rows_, iCoyCode, sMatCode);
+        rows_ = std::make_unique<db::Query>(*context.connection);
+    openOptionRows(*rows_, context.coyCode, context.matCode);
     DBGrid1->setSource(rows_.get());
     if (DBGrid1->isEmpty())
         return;
@@ -204,11 +203,11 @@ void TOptionItemsForm::buildPreview()
 {
     qDeleteAll(preview_);
     preview_.clear();
-    if (!MaterialsForm)
+    if (!context.connection)
         return;
     try {
-        db::Query rows(MaterialsForm->connection());
-        openOptionRows(rows, iCoyCode, sMatCode);
+        db::Query rows(*context.connection);
+        openOptionRows(rows, context.coyCode, context.matCode);
         for (; !rows.eof(); rows.next()) {
             auto* b = new QPushButton(rows.asString(QStringLiteral("ITEMDESC")), PreviewPanel);
             b->setStyleSheet(kOptionButtonStyle);
@@ -246,11 +245,11 @@ void TOptionItemsForm::acceptCode(bool accepted)
 void TOptionItemsForm::CodeEditChange()
 {
     const QString code = CodeEdit->text().trimmed();
-    if (showing_ || code.isEmpty() || !MaterialsForm)
+    if (showing_ || code.isEmpty() || !context.connection)
         return;
     ComponentLookup lookup;
     try {
-        lookup = lookUpComponent(MaterialsForm->connection(), iCoyCode, sMatCode, code, ComponentKind::Package);
+        lookup = lookUpComponent(*context.connection, context.coyCode, context.matCode, code, ComponentKind::Package);
     } catch (const db::Error&) {
         acceptCode(false);
         return;
@@ -274,7 +273,7 @@ void TOptionItemsForm::CodeEditChange()
 void TOptionItemsForm::CodePickBtnClick()
 {
     TListDisCodesForm list(this);
-    list.iCoyCode = iCoyCode;
+    list.iCoyCode = context.coyCode;
     list.SelectButton->setEnabled(true);
     ui::showModal(list);
     if (list.bSelected)
@@ -323,10 +322,10 @@ void TOptionItemsForm::SaveBtnClick()
     qint64 kept = 0;
     try {
         if (mode_->adding()) {
-            addOptionButton(MaterialsForm->connection(), iCoyCode, sMatCode, entry, nextButton_);
+            addOptionButton(*context.connection, context.coyCode, context.matCode, entry, nextButton_);
         } else {
             kept = rows_->recordId();
-            changeOptionButton(MaterialsForm->connection(), kept, iCoyCode, sMatCode, entry, oldPrice_);
+            changeOptionButton(*context.connection, kept, context.coyCode, context.matCode, entry, oldPrice_);
         }
     } catch (const db::Error& error) {
         ui::showWriteFailure(error, kComponentNotSaved);
@@ -358,7 +357,7 @@ void TOptionItemsForm::DeleteBtnClick()
         return;
     const int row = DBGrid1->currentRow();
     try {
-        deleteOptionButton(MaterialsForm->connection(), rows_->recordId());
+        deleteOptionButton(*context.connection, rows_->recordId());
         readRows(0);
     } catch (const db::Error& error) {
         ui::showWriteFailure(error, kComponentNotSaved);
@@ -373,7 +372,7 @@ void TOptionItemsForm::DeleteBtnClick()
 void TOptionItemsForm::ExitBtnClick()
 {
     try {
-        bHasComponents = updateOptionMarker(MaterialsForm->connection(), iCoyCode, sMatCode);
+        bHasComponents = updateOptionMarker(*context.connection, context.coyCode, context.matCode);
     } catch (const db::Error& error) {
         ui::showWriteFailure(error, kComponentNotSaved);
     }

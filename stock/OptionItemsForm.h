@@ -10,6 +10,7 @@
 
 #include "platform/system/Money.h"
 #include "platform/ui/Form.h"
+#include "stock/StockHubContext.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -32,9 +33,8 @@ public:
     explicit TOptionItemsForm(QWidget* parent = nullptr);
     ~TOptionItemsForm() override;
 
-    // Set by the hub.
-    int iCoyCode = 0;
-    QString sMatCode;
+    // Set by the hub: the item, its company and the connection.
+    StockHubContext context;
     // Read back by the hub.
     bool bHasComponents = false;
     bool bModified = false;

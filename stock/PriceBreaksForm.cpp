@@ -12,7 +12,6 @@
 #include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
-#include "stock/MaterialsForm.h"
 #include "stock/PriceBreaks.h"
 
 namespace stock {
@@ -58,12 +57,12 @@ void TPriceBreaksForm::FormActivate()
     setBackgroundColour(ui::WheatColour);
     PriceBreaks breaks;
     try {
-        if (MaterialsForm) {
-            breaks = readPriceBreaks(MaterialsForm->connection(), MaterialsForm->iCoyCode, sMatCode);
-            db::Query row(MaterialsForm->connection());
+        if (context.connection) {
+            breaks = readPriceBreaks(*context.connection, context.coyCode, context.matCode);
+            db::Query row(*context.connection);
             row.setSql(QStringLiteral("SELECT * FROM FERROWICKPL WHERE COYCODE = :coy AND PRODCODE = :code"));
-            row.bind(QStringLiteral("coy"), MaterialsForm->iCoyCode);
-            row.bind(QStringLiteral("code"), sMatCode.trimmed());
+            row.bind(QStringLiteral("coy"), context.coyCode);
+            row.bind(QStringLiteral("code"), context.matCode.trimmed());
             row.open();
             shown_.show(row, row.eof() ? 0 : row.recordId());
         }
@@ -103,9 +102,9 @@ void TPriceBreaksForm::SaveBtnClick()
     }
     bool saved = false;
     try {
-        if (MaterialsForm
-            && !shown_.save(MaterialsForm->connection(), [&] {
-                   saved = changePriceBreakPrices(MaterialsForm->connection(), MaterialsForm->iCoyCode, sMatCode,
+        if (context.connection
+            && !shown_.save(*context.connection, [&] {
+                   saved = changePriceBreakPrices(*context.connection, context.coyCode, context.matCode,
                                                   prices[0], prices[1], prices[2]);
                }))
             return;  // changed at another workstation: the user was told, the form keeps what was typed
@@ -122,7 +121,7 @@ void TPriceBreaksForm::SaveBtnClick()
 void TPriceBreaksForm::DeleteBtnClick()
 {
     try {
-        if (!MaterialsForm || !deletePriceBreaks(MaterialsForm->connection(), MaterialsForm->iCoyCode, sMatCode)) {
+        if (!context.connection || !deletePriceBreaks(*context.connection, context.coyCode, context.matCode)) {
             ui::refuse(kNothingToDelete, ui::MessageKind::Warning);
             return;
         }

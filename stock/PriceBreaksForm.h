@@ -6,6 +6,7 @@
 
 #include "platform/ui/Form.h"
 #include "platform/ui/ShownRecord.h"
+#include "stock/StockHubContext.h"
 
 class QLabel;
 class QPushButton;
@@ -20,7 +21,8 @@ class TPriceBreaksForm : public ui::Form {
 public:
     explicit TPriceBreaksForm(QWidget* parent = nullptr);
 
-    QString sMatCode;
+    // Set by the opener: the item, its company and the connection.
+    StockHubContext context;
 
     void FormActivate() override;
     void SaveBtnClick();

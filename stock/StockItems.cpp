@@ -101,6 +101,14 @@ std::optional<StockItem> findStockItem(db::Connection& connection, int coyCode, 
     return std::nullopt;
 }
 
+std::optional<StockItem> readStockItem(db::Connection& connection, int coyCode, const QString& matCode)
+{
+    StockItem item;
+    if (matCode.isEmpty() || !readItemBy(connection, coyCode, QStringLiteral("MATCODE"), matCode, item))
+        return std::nullopt;
+    return item;
+}
+
 bool stockCodeExists(db::Connection& connection, int coyCode, const QString& matCode)
 {
     db::Query q(connection);

@@ -79,6 +79,9 @@ StockItem stockItemFromRow(const db::Row& row);
 // lowest stock code is taken.
 std::optional<StockItem> findStockItem(db::Connection& connection, int coyCode, const QString& code);
 
+// The company's item whose stock code is exactly `matCode`; nullopt when there is none.
+std::optional<StockItem> readStockItem(db::Connection& connection, int coyCode, const QString& matCode);
+
 // Whether the company has an item with stock code `matCode` (exact, trimmed).
 bool stockCodeExists(db::Connection& connection, int coyCode, const QString& matCode);
 

@@ -31,7 +31,6 @@
 #include "platform/ui/GetImageFile.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "stock/ItemImageForm.h"
-#include "stock/MaterialsForm.h"
 #include "stock/StockFormParts.h"
 #include "stock/StockGroupListForm.h"
 #include "stock/StockItemList.h"
@@ -425,16 +424,11 @@ QWidget* TStockMainForm::buildPicturePage()
     return page;
 }
 
-TMaterialsForm* TStockMainForm::hub() const
-{
-    return MaterialsForm;
-}
-
 db::Connection& TStockMainForm::connection() const
 {
-    if (!MaterialsForm)
+    if (!context.connection)
         throw db::Error(QStringLiteral("The stock item form opens from the stock hub only."));
-    return MaterialsForm->connection();
+    return *context.connection;
 }
 
 QString TStockMainForm::posResponse() const
@@ -460,8 +454,8 @@ void TStockMainForm::showSpecialBoxes(bool on)
 
 void TStockMainForm::applyBookLabels()
 {
-    const bool books = hub() && hub()->bHasBooks;
-    const bool clothing = hub() && hub()->bClothing;
+    const bool books = context.books;
+    const bool clothing = context.clothing;
     if (clothing && !books) {
         AuthorLabel->setText(QStringLiteral("Style :"));
         PublisherLabel->setText(QStringLiteral("Distributor :"));
@@ -484,7 +478,7 @@ void TStockMainForm::FormActivate()
     package_.reset();
     NoPackagePriceCheck->setVisible(false);
     applyBookLabels();
-    if (hub() && hub()->bHasBooks) {
+    if (context.books) {
         const QStringList publishers = readPublishers(connection().path());
         PublisherBox->addItems(publishers);
         publisherRows_ = int(publishers.size());
@@ -500,7 +494,8 @@ void TStockMainForm::FormActivate()
         return;
     }
 
-    std::optional<StockItem> item = hub() ? hub()->currentItem() : std::nullopt;
+    std::optional<StockItem> item =
+        context.connection ? readStockItem(*context.connection, context.coyCode, context.matCode) : std::nullopt;
     ClearFieldsBtn->setVisible(false);
     ClearFieldsBtn->setEnabled(false);
     if (!item)
@@ -508,7 +503,7 @@ void TStockMainForm::FormActivate()
     if (bBrowsing) {
         CloseBtn->setVisible(false);
         SaveBtn->setVisible(false);
-        if (hub()->bHasBooks)
+        if (context.books)
             DescLabel->setText(QStringLiteral("Title :"));
         loadItem(*item);
         setEntryEnabled(false);
@@ -523,8 +518,8 @@ void TStockMainForm::FormActivate()
     CodeEdit->setEnabled(false);
     OnHandEdit->setEnabled(false);
     PackageCheck->setEnabled(true);
-    if (hub()->Button5->isVisibleTo(hub())) {
-        const PackageMembership member = packageOf(connection(), iCoyCode, item->matCode, RetailEdit->money().value_or(sys::Money()));
+    if (context.packageItemsShown) {
+        const PackageMembership member = packageOf(connection(), context.coyCode, item->matCode, RetailEdit->money().value_or(sys::Money()));
         if (member.found) {
             package_ = member.link;
             NoPackagePriceCheck->setVisible(true);
@@ -539,7 +534,7 @@ void TStockMainForm::FormActivate()
 
 void TStockMainForm::FormClose()
 {
-    if (hub() && hub()->bHasBooks) {
+    if (context.books) {
         QStringList publishers;
         for (int i = 0; i < PublisherBox->count(); ++i)
             publishers << PublisherBox->itemText(i);
@@ -603,12 +598,12 @@ void TStockMainForm::loadItem(const StockItem& item)
     row.add(QStringLiteral("SELECT * FROM MATERIALS"));
     row.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
     row.add(QStringLiteral("AND MATCODE =:sMatCode"));
-    row.bind(QStringLiteral("iCoyCode"), iCoyCode);
+    row.bind(QStringLiteral("iCoyCode"), context.coyCode);
     row.bind(QStringLiteral("sMatCode"), item.matCode);
     row.open();
     const auto text = [&](const char* field) { return row.asString(QLatin1String(field)); };
     shown_ = ui::ShownRecord(QStringLiteral("stock item"), QStringLiteral("MATERIALS"),
-                             editedFields(hub() && (hub()->bHasBooks || hub()->bClothing)));
+                             editedFields(context.books || context.clothing));
     shown_.show(row, row.eof() ? 0 : row.recordId());
 
     CodeEdit->setText(item.matCode);
@@ -635,10 +630,10 @@ void TStockMainForm::loadItem(const StockItem& item)
     OnOrderEdit->setText(shortest(item.onOrder));
     OnHandEdit->setText(shortest(item.onHand));
 
-    const bool packageShown = hub()->Button5->isVisibleTo(hub());
+    const bool packageShown = context.packageItemsShown;
     if (packageShown) {
         PackageCheck->setChecked(item.subGroup == kPackage);
-    } else if (hub()->Button13->isVisibleTo(hub())) {
+    } else if (context.laybyShown) {
         PackageCheck->setChecked(item.subGroup == kPackage);
         LineLabel->setText(QStringLiteral("Line button:"));
         PackageCheck->setText(QStringLiteral("Has options set"));
@@ -712,7 +707,7 @@ void TStockMainForm::BarCodeEditChange()
     const QString barCode = BarCodeEdit->text();
     bool duplicate = false;
     try {
-        duplicate = isDuplicateBarCode(connection(), iCoyCode, barCode, bEditing ? itemCode_ : QString());
+        duplicate = isDuplicateBarCode(connection(), context.coyCode, barCode, bEditing ? itemCode_ : QString());
     } catch (const db::Error&) {
         duplicate = false;
     }
@@ -756,7 +751,7 @@ void TStockMainForm::SuppEditChange()
         q.add(QStringLiteral("SELECT BUSNAME FROM CBSUPP"));
         q.add(QStringLiteral("WHERE COYNO =:iCoyCode"));
         q.add(QStringLiteral("AND SUPPCODE =:sSuppCode"));
-        q.bind(QStringLiteral("iCoyCode"), iCoyCode);
+        q.bind(QStringLiteral("iCoyCode"), context.coyCode);
         q.bind(QStringLiteral("sSuppCode"), code);
         q.open();
         SuppNameLabel->setText(q.eof() ? kSupplierNotFound : q.asString(QStringLiteral("BUSNAME")));
@@ -767,7 +762,7 @@ void TStockMainForm::SuppEditChange()
 
 void TStockMainForm::SuppPickBtnClick()
 {
-    ui::ScreenContext suppliers(this, iCoyCode);
+    ui::ScreenContext suppliers(this, context.coyCode);
     suppliers.flag = bAppending || bEditing;
     if (ui::openScreen(QStringLiteral("Supplier list"), suppliers) && suppliers.done && !suppliers.chosenCode.isEmpty()
         && (bAppending || bEditing))
@@ -781,7 +776,7 @@ void TStockMainForm::LineEditChange()
         db::Query q(connection());
         q.add(QStringLiteral("SELECT STKDESC FROM STKLINE"));
         q.add(QStringLiteral("WHERE STKCOY =:sLineKey"));
-        q.bind(QStringLiteral("sLineKey"), lineKey(code, iCoyCode));
+        q.bind(QStringLiteral("sLineKey"), lineKey(code, context.coyCode));
         q.open();
         if (q.eof()) {
             LineDescLabel->setText(kLineNotFoundHere);
@@ -798,7 +793,7 @@ void TStockMainForm::LineEditChange()
 void TStockMainForm::LinePickBtnClick()
 {
     TStockLineForm lines(this);
-    lines.iCoyCode = iCoyCode;
+    lines.iCoyCode = context.coyCode;
     lines.BitBtn2->setEnabled(bAppending || bEditing);
     if (ui::showModal(lines) == QDialog::Accepted)
         LineEdit->setText(lines.sCodeHolder);
@@ -812,7 +807,7 @@ void TStockMainForm::GroupEditChange()
         q.add(QStringLiteral("SELECT GRPDESC FROM STCKGRP"));
         q.add(QStringLiteral("WHERE STKCOY =:sLineKey"));
         q.add(QStringLiteral("AND STKGRP =:sGroup"));
-        q.bind(QStringLiteral("sLineKey"), lineKey(lastLineFound_, iCoyCode));
+        q.bind(QStringLiteral("sLineKey"), lineKey(lastLineFound_, context.coyCode));
         q.bind(QStringLiteral("sGroup"), code);
         q.open();
         GroupDescLabel->setText(q.eof() ? kGroupNotFoundHere : q.asString(QStringLiteral("GRPDESC")));
@@ -824,7 +819,7 @@ void TStockMainForm::GroupEditChange()
 void TStockMainForm::GroupPickBtnClick()
 {
     TStockGroupListForm groups(this);
-    groups.iCoyCode = iCoyCode;
+    groups.iCoyCode = context.coyCode;
     groups.sLineCode = LineEdit->text();
     groups.BitBtn2->setEnabled(bAppending || bEditing);
     if (ui::showModal(groups) == QDialog::Accepted)
@@ -841,20 +836,20 @@ void TStockMainForm::PublisherEditChange()
 
 void TStockMainForm::PublisherPickBtnClick()
 {
-    ui::ScreenContext suppliers(this, iCoyCode);
+    ui::ScreenContext suppliers(this, context.coyCode);
     suppliers.flag = bAppending || bEditing;
     if (!ui::openScreen(QStringLiteral("Supplier list"), suppliers) || !suppliers.done || suppliers.chosenCode.isEmpty())
         return;
     const QString name =
         connection()
-            .scalar(QStringLiteral("SELECT BUSNAME FROM CBSUPP WHERE COYNO = ? AND SUPPCODE = ?"), {iCoyCode, suppliers.chosenCode})
+            .scalar(QStringLiteral("SELECT BUSNAME FROM CBSUPP WHERE COYNO = ? AND SUPPCODE = ?"), {context.coyCode, suppliers.chosenCode})
             .toString();
     PublisherBox->setEditText(name);
 }
 
 void TStockMainForm::AltPickBtnClick()
 {
-    const StockPick pick = pickStockItem(this, connection(), iCoyCode, bAppending || bEditing);
+    const StockPick pick = pickStockItem(this, connection(), context.coyCode, bAppending || bEditing);
     if (pick.selected)
         AltCodeEdit->setText(pick.altCode);
 }
@@ -880,7 +875,7 @@ void TStockMainForm::openExtrasEditor()
     const QString code = itemCode_;
     ExtrasPrompt prompt;
     try {
-        prompt = readExtrasPrompt(connection(), iCoyCode, code);
+        prompt = readExtrasPrompt(connection(), context.coyCode, code);
     } catch (const db::Error&) {
         // Unreadable: the prompt opens as a new one, and its save says what is wrong.
     }
@@ -892,7 +887,7 @@ void TStockMainForm::openExtrasEditor()
     if (ui::showModal(extras) != QDialog::Accepted)
         return;  // "Expires by" stays as it is
     try {
-        saveExtrasPrompt(connection(), iCoyCode, code, itemBarCode_, extras.TextEdit->text());
+        saveExtrasPrompt(connection(), context.coyCode, code, itemBarCode_, extras.TextEdit->text());
     } catch (const db::Error&) {
         ui::beep();
         ui::refuse(kPromptNotSaved, ui::MessageKind::Warning);
@@ -941,7 +936,7 @@ StockItemEntries TStockMainForm::entries() const
     e.minimumLevel = MinLevelEdit->text();
     e.orderLevel = MaxLevelEdit->text();
     e.replenish = ReplenishCheck->isChecked();
-    e.bookFields = hub() && (hub()->bHasBooks || hub()->bClothing);
+    e.bookFields = context.books || context.clothing;
     return e;
 }
 
@@ -953,7 +948,7 @@ void TStockMainForm::SaveBtnClick()
     const PackageLink* package = package_ && !NoPackagePriceCheck->isChecked() ? &*package_ : nullptr;
     ItemSaveResult result;
     try {
-        const auto save = [&] { result = saveStockItem(connection(), iCoyCode, bAppending, e, sys::today(), package); };
+        const auto save = [&] { result = saveStockItem(connection(), context.coyCode, bAppending, e, sys::today(), package); };
         if (bAppending)
             save();
         else if (!shown_.save(connection(), save))
@@ -984,7 +979,7 @@ void TStockMainForm::SaveBtnClick()
     }
     bUpDated = true;
     savedCode_ = ui::normaliseCode(e.matCode);
-    if (hub() && hub()->bHasBooks && publisherChanged_ && publisherNew_ && !e.publisher.trimmed().isEmpty())
+    if (context.books && publisherChanged_ && publisherNew_ && !e.publisher.trimmed().isEmpty())
         PublisherBox->insertItem(0, e.publisher);
     close();
 }
@@ -1018,7 +1013,7 @@ void TStockMainForm::LoadPictureBtnClick()
         return;
     }
     try {
-        storeItemImage(connection(), iCoyCode, itemCode_, chooser.sFileLoc);
+        storeItemImage(connection(), context.coyCode, itemCode_, chooser.sFileLoc);
     } catch (const db::Error&) {
         ui::refuse(kPictureNotStored, ui::MessageKind::Error);
         return;
@@ -1032,7 +1027,7 @@ void TStockMainForm::ClearPictureBtnClick()
     if (bAppending || itemCode_.isEmpty())
         return;
     try {
-        storeItemImage(connection(), iCoyCode, itemCode_, QString());
+        storeItemImage(connection(), context.coyCode, itemCode_, QString());
     } catch (const db::Error&) {
         ui::refuse(kPictureNotStored, ui::MessageKind::Error);
         return;

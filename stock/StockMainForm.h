@@ -1,5 +1,5 @@
-// TStockMainForm: adds, edits or shows one stock item of the stock hub (its current item, reached
-// through MaterialsForm): codes, description, supplier, quantities, prices, bar code with its
+// TStockMainForm: adds, edits or shows one stock item of the stock hub (its current item, as the
+// hub gives it): codes, description, supplier, quantities, prices, bar code with its
 // check digit, line and group, the book or clothing fields, special price, point-of-sale
 // response, restocking levels and the picture. With it, TExtrasForm, the editor of the item's
 // extras prompt.
@@ -12,6 +12,7 @@
 
 #include "platform/ui/Form.h"
 #include "platform/ui/ShownRecord.h"
+#include "stock/StockHubContext.h"
 #include "stock/StockItemRecords.h"
 
 class QButtonGroup;
@@ -34,8 +35,6 @@ class NumberBox;
 
 namespace stock {
 
-class TMaterialsForm;
-
 // "PubList.txt" in the data folder: the publishers of book mode, one a line.
 inline const QString kPublisherFile = QStringLiteral("PubList.txt");
 // The publishers of the file, in order; blank lines are passed over (entries after them stay).
@@ -55,7 +54,8 @@ public:
     explicit TStockMainForm(QWidget* parent = nullptr);
     ~TStockMainForm() override;
 
-    int iCoyCode = 0;
+    // Set by the opener: the connection, company, item (editing and viewing) and the hub's modes.
+    StockHubContext context;
     bool bAppending = false;
     bool bEditing = false;
     bool bBrowsing = false;
@@ -172,7 +172,6 @@ private:
     QWidget* buildSalesPage();
     QWidget* buildRestockingPage();
     QWidget* buildPicturePage();
-    TMaterialsForm* hub() const;
     db::Connection& connection() const;
     void setDefaults();
     void loadItem(const StockItem& item);

@@ -227,27 +227,25 @@ TEST_F(ClientOrderFormTest, AnItemCodeTypedInAnotherCaseIsThatItem)
     EXPECT_DOUBLE_EQ(onHand("AB12"), 1);
 }
 
-// "Inventory" opens the stock hub as every other opener does: its satellites find it (the item
-// form, long descriptions, package items, receipts and price breaks all work on the hub they
-// find), and from the orders screen it shows its sales options.
-TEST_F(ClientOrderFormTest, InventoryOpensTheStockHubItsSatellitesFind)
+// "Inventory" opens the stock hub of the company as every other opener does (the forms it opens
+// get the company from it), and from the orders screen it shows its sales options.
+TEST_F(ClientOrderFormTest, InventoryOpensTheStockHubOfTheCompany)
 {
     auto form = open();
     bool shown = false;
     dialogs.onForm<stock::TMaterialsForm>([&shown](stock::TMaterialsForm& hub) {
         hub.runShow();
-        EXPECT_EQ(stock::MaterialsForm, &hub);
         EXPECT_EQ(hub.iCoyCode, 1);
         EXPECT_FALSE(hub.bfrmCash);
         EXPECT_TRUE(hub.SalesOptionsBox->isVisibleTo(&hub));
         EXPECT_TRUE(hub.moveToItem("PUMP"));
+        EXPECT_EQ(hub.satelliteContext("PUMP").coyCode, 1);
         shown = true;
         hub.runClose();
         return int(QDialog::Rejected);
     });
     form->InventoryBtnClick();
     EXPECT_TRUE(shown);
-    EXPECT_EQ(stock::MaterialsForm, nullptr);
 }
 
 TEST_F(ClientOrderFormTest, RefusalsAndTheOrderPickList)

@@ -66,11 +66,6 @@ protected:
         hub.iCoyCode = coy;
         hub.runShow();
     }
-    void TearDown() override
-    {
-        stock::MaterialsForm = nullptr;
-        LabelsTest::TearDown();
-    }
     // Labels queued as another workstation queues them, on its own connection.
     void queue(const QString& code, int count) { queueLabels(*connection, coy, code, count); }
     report::PreviewWindow* preview(bool barCodes)

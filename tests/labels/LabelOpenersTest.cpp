@@ -15,14 +15,7 @@ namespace labels_tests {
 
 using namespace labels;
 
-class LabelOpeners : public LabelsTest {
-protected:
-    void TearDown() override
-    {
-        stock::MaterialsForm = nullptr;
-        LabelsTest::TearDown();
-    }
-};
+class LabelOpeners : public LabelsTest {};
 
 TEST_F(LabelOpeners, TheHubsLabelButtonsPrintTheItemWithTheCurrentStockCode)
 {
@@ -53,7 +46,6 @@ TEST_F(LabelOpeners, TheHubsLabelButtonsPrintTheItemWithTheCurrentStockCode)
     dialogs.onForm<TMatBarNPChangePrinterForm>(answer);
 
     stock::TMaterialsForm hub;
-    stock::MaterialsForm = &hub;
     hub.iCoyCode = coy;
     hub.runShow();
     ASSERT_TRUE(hub.moveToItem("ANCHOR5"));

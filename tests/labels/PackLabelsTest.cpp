@@ -330,12 +330,10 @@ TEST_F(PackLabels, TheHubOpensBothForms)
         return int(QDialog::Rejected);
     });
     stock::TMaterialsForm hub;
-    stock::MaterialsForm = &hub;
     hub.iCoyCode = coy;
     hub.runShow();
     hub.button("Quantity labels")->click();
     hub.button("Weight labels")->click();
-    stock::MaterialsForm = nullptr;
     EXPECT_EQ(quantity, 1);
     EXPECT_EQ(weight, 1);
 }

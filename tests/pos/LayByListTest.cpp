@@ -101,7 +101,6 @@ TEST_F(LayByList, ACompanyWithoutLayBysShowsAnEmptyListAndHandsNothingBack)
 TEST_F(LayByList, TheStockScreenOpensTheListAndTheDiscountSets)
 {
     stock::TMaterialsForm hub;
-    stock::MaterialsForm = &hub;
     hub.iCoyCode = 1;
     hub.bfrmCash = true;
     hub.runShow();
@@ -122,7 +121,6 @@ TEST_F(LayByList, TheStockScreenOpensTheListAndTheDiscountSets)
     EXPECT_EQ(hub.currentCode(), "CHAIN");
     hub.MultiItemDiscountsBtnClick();
     EXPECT_EQ(setsCompany, 1);
-    stock::MaterialsForm = nullptr;
 }
 
 } // namespace

@@ -29,11 +29,9 @@ namespace {
 
 class Screens : public PriceListTest {
 protected:
-    void TearDown() override { stock::MaterialsForm = nullptr; }
     std::unique_ptr<stock::TMaterialsForm> openHub()
     {
         auto hub = std::make_unique<stock::TMaterialsForm>();
-        stock::MaterialsForm = hub.get();
         hub->iCoyCode = 1;
         hub->runShow();
         return hub;

@@ -689,8 +689,8 @@ TEST_F(StockOrderFormTest, TheSupplierInvoiceOfTheShownOrder)
     EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", purchasing::kInvoiceExistsText}));
 }
 
-// "Inventory" opens the stock hub through the one opener, so that its satellites find it.
-TEST_F(StockOrderFormTest, InventoryOpensTheStockHubItsSatellitesFind)
+// "Inventory" opens the stock hub of the company through the one opener.
+TEST_F(StockOrderFormTest, InventoryOpensTheStockHubOfTheCompany)
 {
     newOrder();
     auto f = openScreen();
@@ -698,7 +698,6 @@ TEST_F(StockOrderFormTest, InventoryOpensTheStockHubItsSatellitesFind)
     bool shown = false;
     dialogs.onForm<stock::TMaterialsForm>([&shown](stock::TMaterialsForm& hub) {
         hub.runShow();
-        EXPECT_EQ(stock::MaterialsForm, &hub);
         EXPECT_EQ(hub.iCoyCode, 1);
         EXPECT_TRUE(hub.bfrmCash);
         shown = true;
@@ -707,7 +706,6 @@ TEST_F(StockOrderFormTest, InventoryOpensTheStockHubItsSatellitesFind)
     });
     f->InventoryBtnClick();
     EXPECT_TRUE(shown);
-    EXPECT_EQ(stock::MaterialsForm, nullptr);
 }
 
 TEST_F(StockOrderFormTest, OpenedFromTheStockHubAndTheCustomerHub)

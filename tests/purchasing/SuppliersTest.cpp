@@ -411,7 +411,6 @@ TEST_F(SuppliersTest, ThePickListsSuppliersButtonOpensMaintenanceAndListsEveryon
 TEST_F(SuppliersTest, TheStockHubsSuppliersButtonOpensMaintenance)
 {
     auto hub = std::make_unique<stock::TMaterialsForm>();
-    stock::MaterialsForm = hub.get();
     hub->iCoyCode = 1;
     hub->runShow();
     int opened = 0;
@@ -425,7 +424,6 @@ TEST_F(SuppliersTest, TheStockHubsSuppliersButtonOpensMaintenance)
     hub->button("Suppliers")->click();
     EXPECT_EQ(opened, 1);
     hub->runClose();
-    stock::MaterialsForm = nullptr;
 }
 
 } // namespace

@@ -28,14 +28,12 @@ protected:
         addItem("KIT", {{"MATDESC", "Kit"}, {"SUBGROUP", "PACKAGE"}});
         addItem("SHIRT", {{"MATDESC", "Shirt"}});
         hub = std::make_unique<TMaterialsForm>();
-        MaterialsForm = hub.get();
         hub->iCoyCode = coy;
         hub->runShow();
     }
     void TearDown() override
     {
         hub.reset();
-        MaterialsForm = nullptr;
     }
     testing_support::LocaleScope comma{QLocale(QLocale::German)};
     std::unique_ptr<TMaterialsForm> hub;
@@ -47,7 +45,7 @@ TEST_F(DecimalComma, EveryStockScreenSavesWhatIsTyped)
     ASSERT_TRUE(hub->moveToItem("ROPE10"));
     {
         TStockMainForm item(hub.get());
-        item.iCoyCode = coy;
+        item.context = hub->satelliteContext("ROPE10");
         item.bEditing = true;
         item.iAccess = 1;
         item.runShow();

@@ -27,7 +27,6 @@ protected:
         addItem("E5", {{"MATBUY", 1.0}, {"MATDESC", "Deck cleat"}, {"NOITEMS", 9}, {"WARNPER", 1}});
         addItem("A1", {{"MATBUY", 0.0}, {"NOITEMS", 0}, {"WARNPER", 1}}, 2);
     }
-    void TearDown() override { MaterialsForm = nullptr; }
 };
 
 TEST_F(ExceptionLists, NoBuyPriceSortsByTheClickedTitleAndSearches)
@@ -105,7 +104,6 @@ TEST_F(ExceptionLists, SpecialsListTheFlagAloneAndKeepTheSearchList)
 TEST_F(ExceptionLists, TheHubMovesToTheChosenItemAndStaysOnExit)
 {
     TMaterialsForm hub;
-    MaterialsForm = &hub;
     hub.iCoyCode = coy;
     hub.runShow();
     ASSERT_TRUE(hub.moveToItem("A1"));

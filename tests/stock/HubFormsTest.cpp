@@ -33,12 +33,10 @@ using stock_tests::StockTest;
 
 class StockHub : public StockTest {
 protected:
-    void TearDown() override { MaterialsForm = nullptr; }
     // A hub of company 1, shown.
     std::unique_ptr<TMaterialsForm> openHub(bool fromCash = true)
     {
         auto hub = std::make_unique<TMaterialsForm>();
-        MaterialsForm = hub.get();
         hub->iCoyCode = coy;
         hub->bfrmCash = fromCash;
         hub->runShow();
@@ -60,11 +58,11 @@ TEST_F(StockHub, EscapeLeavesThePriceBreaksAndTheBarCodePrompt)
     addItem("ROPE10", {{"MATDESC", "Rope"}, {"MATPRICE", 5.5}});
     addItem("CHAIN", {{"MATDESC", "Chain"}});
     addRow("FERROWICKPL", {{"COYCODE", coy}, {"PRODCODE", "CHAIN"}, {"BREAK1", 3}, {"PRICE1", 2.0}});
-    auto hub = openHub();  // the price breaks read the item through the stock screen
+    auto hub = openHub();  // the price breaks work on the item and connection the stock screen gives them
     TPriceBreaksForm breaks;
-    breaks.sMatCode = "CHAIN";
+    breaks.context = hub->satelliteContext("CHAIN");
     TNewPriceBreaksForm newBreaks;
-    newBreaks.sMatCode = "ROPE10";
+    newBreaks.context = hub->satelliteContext("ROPE10");
     TFerrowickBarCodeForm barCode;
     for (ui::Form* form : std::initializer_list<ui::Form*>{&breaks, &newBreaks, &barCode}) {
         SCOPED_TRACE(form->windowTitle().toStdString());
@@ -89,7 +87,7 @@ TEST_F(StockHub, TwoDesksChangingOneItemsPriceBreaksOverwriteNothingUnseen)
     addRow("FERROWICKPL", {{"COYCODE", coy}, {"PRODCODE", "CHAIN"}, {"BREAK1", 3}, {"PRICE1", 2.0}, {"PRICE2", 1.9}});
     auto hub = openHub();
     TPriceBreaksForm breaks;
-    breaks.sMatCode = "CHAIN";
+    breaks.context = hub->satelliteContext("CHAIN");
     breaks.runShow();
     connection->exec("UPDATE FERROWICKPL SET PRICE2 = 1.8 WHERE PRODCODE = 'CHAIN'");
     breaks.Price1Edit->setText("2.10");
@@ -112,7 +110,7 @@ TEST_F(StockHub, NewPriceBreaksAreTypedRowByRow)
 {
     auto hub = openHub();
     TNewPriceBreaksForm form;
-    form.sMatCode = "ROPE10";
+    form.context = hub->satelliteContext("ROPE10");
     form.runShow();
     form.show();
     form.LevelsSpin->setValue(3);

@@ -40,13 +40,11 @@ protected:
     void TearDown() override
     {
         hub.reset();
-        MaterialsForm = nullptr;
     }
     void openHub(int coyCode)
     {
         hub.reset();
         hub = std::make_unique<TMaterialsForm>();
-        MaterialsForm = hub.get();
         hub->iCoyCode = coyCode;
         hub->runShow();
     }

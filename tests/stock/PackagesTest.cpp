@@ -31,7 +31,6 @@ protected:
         addItem("DEAL", {{"MATDESC", "Winter deal"}});
         addItem("SCALE", {{"MATDESC", "Bulk nails"}, {"LINKCODE", "SC"}});
         hub = std::make_unique<TMaterialsForm>();
-        MaterialsForm = hub.get();
         hub->iCoyCode = coy;
         hub->runShow();
         dialogs.onForm<TPackageItemsForm>([this](TPackageItemsForm& f) { return editorScript(f); });
@@ -40,7 +39,6 @@ protected:
     void TearDown() override
     {
         hub.reset();
-        MaterialsForm = nullptr;
     }
 
     // Adds one component in an open editor.

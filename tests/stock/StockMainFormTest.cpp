@@ -25,12 +25,10 @@ protected:
     void TearDown() override
     {
         hub.reset();
-        MaterialsForm = nullptr;
     }
     void openHub()
     {
         hub = std::make_unique<TMaterialsForm>();
-        MaterialsForm = hub.get();
         hub->iCoyCode = coy;
         hub->runShow();
     }
@@ -43,7 +41,7 @@ protected:
             EXPECT_TRUE(hub->moveToItem(code));
         }
         auto form = std::make_unique<TStockMainForm>(hub.get());
-        form->iCoyCode = coy;
+        form->context = hub->satelliteContext(hub->currentCode());
         form->bAppending = mode == 0;
         form->bEditing = mode == 1;
         form->bBrowsing = mode == 2;
@@ -205,7 +203,7 @@ TEST_F(StockItemForm, SavesThatFailSaySoAndKeepTheRow)
 }
 
 // Two desks editing one item, each on a hub and connection of its own as two workstations are
-// (the item form saves through the hub of its workstation): a save over a price changed at the
+// (the item form saves on the connection of the hub that opened it): a save over a price changed at the
 // other desk says so and writes nothing; seen, saving again replaces it. Stock added or sold
 // elsewhere meanwhile is no conflict and stays.
 TEST_F(StockItemForm, TwoDesksEditingOneItemOverwriteNothingUnseen)
@@ -213,14 +211,12 @@ TEST_F(StockItemForm, TwoDesksEditingOneItemOverwriteNothingUnseen)
     addItem("ROPE10", {{"NOITEMS", 10}, {"MATPRICE", 5.0}, {"MATDESC", "Rope"}, {"ITEMDATE", QDate(2028, 2, 1)},
                        {"LAST_ORD", QDate(2028, 2, 29)}, {"REPLACE", QDate(2029, 1, 31)}});
     auto first = openItem(1, "ROPE10");
-    TMaterialsForm* firstHub = hub.get();
     auto secondHub = std::make_unique<TMaterialsForm>();
-    MaterialsForm = secondHub.get();
     secondHub->iCoyCode = coy;
     secondHub->runShow();
     ASSERT_TRUE(secondHub->moveToItem("ROPE10"));
     auto second = std::make_unique<TStockMainForm>(secondHub.get());
-    second->iCoyCode = coy;
+    second->context = secondHub->satelliteContext(secondHub->currentCode());
     second->bEditing = true;
     second->iAccess = 1;
     second->runShow();
@@ -230,7 +226,6 @@ TEST_F(StockItemForm, TwoDesksEditingOneItemOverwriteNothingUnseen)
     ASSERT_TRUE(second->bUpDated);
     connection->exec("UPDATE MATERIALS SET NOITEMS = NOITEMS - 1 WHERE MATCODE = 'ROPE10'");  // a sale
 
-    MaterialsForm = firstHub;
     first->DescEdit->setText("Rope, 10 mm");
     first->SaveBtnClick();
     EXPECT_FALSE(first->bUpDated);
@@ -247,7 +242,60 @@ TEST_F(StockItemForm, TwoDesksEditingOneItemOverwriteNothingUnseen)
     EXPECT_EQ(itemField("ROPE10", "MATDESC").toString(), "Rope, 10 mm");
     EXPECT_DOUBLE_EQ(itemField("ROPE10", "MATPRICE").toDouble(), 5);
     EXPECT_DOUBLE_EQ(itemField("ROPE10", "NOITEMS").toDouble(), 11);
-    MaterialsForm = nullptr;
+}
+
+// The item form opened by the hub's Edit button shows the package box as the hub's buttons say:
+// "Is a package" beside "Package items", "Has options set" on "Line button:" beside "Items on
+// layby" (option buttons in use, opened from the orders), hidden when the hub shows neither.
+TEST_F(StockItemForm, ThePackageBoxFollowsTheButtonsOfTheHubThatOpensIt)
+{
+    addItem("KIT1", {{"MATDESC", "Mooring kit"}, {"SUBGROUP", "PACKAGE"}});
+    // The counter's lay-by lines, whose table lets the hub show "Items on layby".
+    connection->exec("CREATE TABLE CBLAYBYDET (COYCODE INTEGER, MATCODE VARCHAR(25))");
+    struct Case {
+        const char* name;
+        bool options;
+        bool fromCash;
+        bool shown;
+        QString box;
+        QString line;
+    };
+    const Case cases[] = {
+        {"package items", false, true, true, "Is a package", "Line :"},
+        {"items on layby", true, false, true, "Has options set", "Line button:"},
+        {"neither", true, true, false, "Is a package", "Line :"},
+    };
+    const Case* current = nullptr;
+    bool opened = false;
+    dialogs.onForm<TStockMainForm>([&](TStockMainForm& form) {
+        const Case& c = *current;
+        form.runShow();
+        opened = true;
+        EXPECT_EQ(form.CodeEdit->text(), "KIT1");
+        EXPECT_EQ(form.PackageCheck->isVisibleTo(&form), c.shown);
+        EXPECT_EQ(form.PackageCheck->isChecked(), c.shown);
+        EXPECT_EQ(form.PackageCheck->text(), c.box);
+        EXPECT_EQ(form.LineLabel->text(), c.line);
+        return int(QDialog::Rejected);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        current = &c;
+        opened = false;
+        connection->exec("DELETE FROM QJGLOBAL");
+        if (c.options)
+            addRow("QJGLOBAL", {{"COYCODE", coy}, {"HASOPTIONS", 1}});
+        hub = std::make_unique<TMaterialsForm>();
+        hub->iCoyCode = coy;
+        hub->bfrmCash = c.fromCash;
+        hub->runShow();
+        ASSERT_TRUE(hub->moveToItem("KIT1"));
+        ASSERT_EQ(hub->Button5->isVisibleTo(hub.get()), !c.options);
+        ASSERT_EQ(hub->Button13->isVisibleTo(hub.get()), !c.fromCash);
+        hub->EditBtnClick();
+        EXPECT_TRUE(opened);
+        hub.reset();
+    }
 }
 
 TEST_F(StockItemForm, ViewingShowsWithoutSaving)

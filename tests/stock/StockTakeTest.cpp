@@ -61,17 +61,16 @@ protected:
         addItem("CLEAT", {{"NOITEMS", 0}});
         addItem("WASHER", {{"NOITEMS", 1}}, 2);
         hub = std::make_unique<TMaterialsForm>();
-        MaterialsForm = hub.get();
         hub->iCoyCode = coy;
         hub->runShow();
         receipt = std::make_unique<TNewStockItems>(hub.get());
+        receipt->context = hub->satelliteContext(hub->currentCode());
         receipt->runShow();
     }
     void TearDown() override
     {
         receipt.reset();
         hub.reset();
-        MaterialsForm = nullptr;
     }
     static void press(QWidget* box, int key, const QString& text = {})
     {
