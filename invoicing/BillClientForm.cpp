@@ -46,8 +46,6 @@
 #include "platform/ui/LongDateDelegate.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/ScreenRegistry.h"
-#include "quotes/ClientQuoteForm.h"
-#include "quotes/QuickQuoteForm.h"
 
 namespace invoicing {
 
@@ -691,10 +689,9 @@ void TBillClientForm::CreditsDebitsBtnClick()
 
 void TBillClientForm::QuotesBtnClick()
 {
-    quotes::TQuickQuoteForm form(this);
-    form.iCoyCode = iCoyCode;
-    form.sClientCode = CodeEdit->text().trimmed();
-    ui::showModal(form);
+    ui::ScreenContext quote(this, iCoyCode);
+    quote.code = CodeEdit->text().trimmed();
+    ui::openScreen(QStringLiteral("Customer quick quote"), quote);
 }
 
 void TBillClientForm::CustomerOrdersBtnClick()
@@ -778,9 +775,7 @@ void TBillClientForm::MaintainJobsBtnClick()
 
 void TBillClientForm::JobQuotesBtnClick()
 {
-    quotes::TClientQuoteForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    ui::openScreen(QStringLiteral("Job quotes"), this, iCoyCode);
 }
 
 void TBillClientForm::ViewBtnClick()

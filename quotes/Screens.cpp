@@ -1,6 +1,7 @@
 // The quote screens the control panels open by name.
 #include "platform/ui/ScreenRegistry.h"
 #include "quotes/ClientQuoteForm.h"
+#include "quotes/QuickQuoteForm.h"
 
 namespace quotes {
 
@@ -13,6 +14,11 @@ void registerScreens()
     ui::registerForm<TClientQuoteForm>(QStringLiteral("Customer quotes"), [](TClientQuoteForm& form, ui::ScreenContext& context) {
         form.iCoyCode = context.coyCode;
         form.sClientCoy = context.code;
+    });
+    // A quick quote for the customer whose code is `context.code`.
+    ui::registerForm<TQuickQuoteForm>(QStringLiteral("Customer quick quote"), [](TQuickQuoteForm& form, ui::ScreenContext& context) {
+        form.iCoyCode = context.coyCode;
+        form.sClientCode = context.code;
     });
 }
 
