@@ -49,10 +49,14 @@ const QString kLedgerCountSql = QStringLiteral(
     "WHERE A.COYCODE = :iCoyCode AND D.COYCODE = A.COYCODE AND %1 "
     "AND (D.TRANDATE BETWEEN :StartDate AND :EndDate)").arg(company::lineOnAccountSql(QStringLiteral("D"), QStringLiteral("A")));
 // The period's bank transactions, by number (rows alike in all three by their identity).
-const QString kBankSql = QStringLiteral(
-    "SELECT * FROM CBBNKTR A WHERE A.COYCODE = :iCoyCode "
-    "AND (A.TRANDATE BETWEEN :StartDate AND :EndDate) "
-    "ORDER BY A.TRANNUM, A.TRANDATE, A.BANKACCT, A.ROW_ID");
+QString bankSql()
+{
+    return QStringLiteral(
+               "SELECT * FROM CBBNKTR A WHERE A.COYCODE = :iCoyCode "
+               "AND (A.TRANDATE BETWEEN :StartDate AND :EndDate) "
+               "ORDER BY A.TRANNUM, A.TRANDATE, A.BANKACCT, ")
+        + db::identity(QStringLiteral("A"));
+}
 const QString kBankCountSql = QStringLiteral(
     "SELECT COUNT(*) FROM CBBNKTR A WHERE A.COYCODE = :iCoyCode "
     "AND (A.TRANDATE BETWEEN :StartDate AND :EndDate)");
@@ -341,7 +345,7 @@ bool writeLedgerFile(db::Connection& connection, const ExportRequest& request, E
 
 bool writeBankFile(db::Connection& connection, const ExportRequest& request, ExportResult& result)
 {
-    db::StraightRead q(connection, kBankSql);
+    db::StraightRead q(connection, bankSql());
     openPeriod(q, request, request.coyCode);
     FileRun file(request, kBankFile, result);
     const ExchangeRow row(q, {{QStringLiteral("BANKCODE"), Written::Text},
@@ -471,7 +475,7 @@ ExportResult exportQuicken(db::Connection& connection, const ExportRequest& requ
 bool writeJournal(db::Connection& connection, const ExportRequest& request, ExportResult& result)
 {
     db::Query bank(connection);
-    openPeriod(bank, kBankSql, request, request.coyCode);
+    openPeriod(bank, bankSql(), request, request.coyCode);
     // The ledger lines of a bank transaction, whatever their own dates: those numbered as it is
     // (a payment's, an entry's), and the receipts deposited in it, which keep their own numbers
     // and carry the transaction's link.
