@@ -96,6 +96,9 @@ void LineEntryPanel::noItem()
     chainItem = false;
     chainSupplier = false;
     itemCode.clear();
+    // A free line has no item price to hold its discount to.
+    retail = {};
+    discountLimit = {};
 }
 
 void LineEntryPanel::foundItem(const stock::StockItem& item)

@@ -115,7 +115,8 @@ public:
     bool gstShown() const { return gstShown_; }
     stock::PriceBasis basis() const { return lineBasis(stockLine, chainSupplier); }
 
-    // The code typed is no stock item's: a free line.
+    // The code typed is no stock item's: a free line, without an item's retail price or discount
+    // limit.
     void noItem();
     // The code typed is `item`'s.
     void foundItem(const stock::StockItem& item);

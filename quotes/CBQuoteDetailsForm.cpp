@@ -226,8 +226,6 @@ void TCBQuoteDetailsForm::CodeEditChange()
     if (CodeEdit->text().trimmed().isEmpty()) {
         // No code: a free line.
         panel_.noItem();
-        panel_.discountLimit = {};
-        panel_.retail = {};
         setPanel();
         return;
     }
@@ -251,8 +249,6 @@ void TCBQuoteDetailsForm::lookUp()
     }
     if (!item) {
         panel_.noItem();
-        panel_.discountLimit = {};
-        panel_.retail = {};
         setPanel();
         StatusLabel->setText(kNonStockItem);
         for (QLabel* price : {RetailLabel, BuyLabel, TradeLabel})

@@ -580,6 +580,21 @@ TEST_F(BillingFormTest, PriceBreaksAndTheDiscountLimit)
     EXPECT_TRUE(dialogs.saw("The discount exceeds the item discount limit of $10.00"));
     EXPECT_EQ(form->TotalEdit->text(), "135.00");
 
+    // A free code typed key by key passes through the item "A" on its first key; once the code is
+    // no stock item, neither A's price nor its discount limit holds the free line.
+    dialogs.clear();
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) {
+        keyCode(editor, "ADJUST");
+        EXPECT_FALSE(editor.isStockLine());
+        EXPECT_EQ(editor.NonStockLabel->text(), "Non-stock item!");
+        editor.UnitPriceEdit->setText("50.00");
+        EXPECT_TRUE(editor.SaveDetBitBtn->isEnabled());
+        EXPECT_EQ(editor.ChargeEdit->text(), "50.00");
+    });
+    EXPECT_FALSE(dialogs.saw("The discount exceeds the item discount limit of $10.00"));
+    EXPECT_EQ(form->TotalEdit->text(), "185.00");
+    EXPECT_EQ(scalar("SELECT STOCKNO FROM INVDETAIL WHERE STOCKNO = 'ADJUST'").toString(), "ADJUST");
+
     // Another supplier's item with volume discounts, typed key by key: no bar code is asked for
     // and, once its code is whole, it is no "Non-stock item!".
     addItem("ROPE10", 6.00, 100);
