@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "company/CompanySettings.h"
-#include "customers/CustomerForm.h"
 #include "jobs/ClientClockForm.h"
 #include "jobs/JobNumbers.h"
 #include "jobs/JobSheetForm.h"
@@ -403,9 +402,7 @@ void TJobControlForm::QuotesBtnClick()
 
 void TJobControlForm::CustomersBtnClick()
 {
-    customers::TCustomerForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    ui::openScreen(QStringLiteral("Customers"), this, iCoyCode);
 }
 
 void TJobControlForm::InvoicesBtnClick()

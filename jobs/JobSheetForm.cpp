@@ -12,7 +12,6 @@
 #include <QToolButton>
 
 #include "company/LinkKeys.h"
-#include "customers/ClientListForm.h"
 #include "jobs/JobSheetReport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -20,8 +19,25 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/ScreenRegistry.h"
 
 namespace jobs {
+
+namespace {
+
+// The company's customers, chosen from the customer list.
+ui::CodeTable customerCodes()
+{
+    return {QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"), QStringLiteral("FULLNAME"), QStringLiteral("COYCODE"),
+            QStringLiteral("Customer code :"), [](QWidget* owner, int coyCode) {
+                ui::ScreenContext list(owner, coyCode);
+                list.flag = true;
+                ui::openScreen(QStringLiteral("Customer list"), list);
+                return list.chosenCode;
+            }};
+}
+
+} // namespace
 
 TJobSheetForm::TJobSheetForm(QWidget* parent)
     : ui::ReportDialog(parent, {.section = QStringLiteral("JobSheetForm"), .placement = ui::Placement::Position,
@@ -45,7 +61,7 @@ TJobSheetForm::TJobSheetForm(QWidget* parent)
     addRow(type);
 
     CustomerGroup = new QGroupBox(QStringLiteral("  Select/Create customer  "), this);
-    ui::CodeTable customers = customers::customerCodes();
+    ui::CodeTable customers = customerCodes();
     customers.caption = QStringLiteral("Code :");
     customer_ = addCodeChoice(customers, ui::CodeChoice::BoxKind::Capitals, {}, CustomerGroup);
     CliCodeEdit = customer_->CodeBox;

@@ -17,9 +17,6 @@
 #include <QVBoxLayout>
 
 #include "company/LinkKeys.h"
-#include "customers/ClientListForm.h"
-#include "customers/CustomerForm.h"
-#include "customers/NewClientForm.h"
 #include "jobs/BookingCalendar.h"
 #include "jobs/BookingNotesForm.h"
 #include "jobs/BookingReports.h"
@@ -779,12 +776,9 @@ void TQJPOSBookingsForm::NewClientBtnClick()
             "New clients can only be created if the customer field is blank or you are adding a new booking."));
         return;
     }
-    customers::TNewClientForm form(this);
-    form.iCoyCode = iCoyCode;
-    form.bAdding = true;
-    ui::showModal(form);
-    if (form.bSaved)
-        CustomerEdit->setText(form.sCliCode);
+    ui::ScreenContext client(this, iCoyCode);
+    if (ui::openScreen(QStringLiteral("New customer"), client) && client.done)
+        CustomerEdit->setText(client.chosenCode);
 }
 
 void TQJPOSBookingsForm::StandardServicesBtnClick()
@@ -812,18 +806,14 @@ void TQJPOSBookingsForm::ServicePickBtnClick()
 
 void TQJPOSBookingsForm::CustomerPickBtnClick()
 {
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    ui::showModal(list);
-    if (list.bSelected)
-        CustomerEdit->setText(list.CodeHolder);
+    ui::ScreenContext list(this, iCoyCode);
+    if (ui::openScreen(QStringLiteral("Customer list"), list) && list.done)
+        CustomerEdit->setText(list.chosenCode);
 }
 
 void TQJPOSBookingsForm::CustomersBtnClick()
 {
-    customers::TCustomerForm form(this);
-    form.iCoyCode = iCoyCode;
-    ui::showModal(form);
+    ui::openScreen(QStringLiteral("Customers"), this, iCoyCode);
     readDay(currentBookingId());
 }
 

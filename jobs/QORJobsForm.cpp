@@ -19,9 +19,6 @@
 
 #include "company/CompanySettings.h"
 #include "company/LinkKeys.h"
-#include "customers/ClientListForm.h"
-#include "customers/ContactListForm.h"
-#include "customers/NewClientForm.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobCards.h"
 #include "jobs/JobNumbers.h"
@@ -44,6 +41,7 @@
 #include "platform/ui/LongDateBox.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/WriteFailure.h"
 
 namespace jobs {
@@ -808,25 +806,19 @@ void TQORJobsForm::CliPickBtnClick()
 {
     if (!bBrowsing)
         return;
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    ui::showModal(list);
-    if (list.bSelected && !list.CodeHolder.isEmpty())
-        CliCodeEdit->setText(list.CodeHolder);
+    ui::ScreenContext list(this, iCoyCode);
+    if (ui::openScreen(QStringLiteral("Customer list"), list) && list.done && !list.chosenCode.isEmpty())
+        CliCodeEdit->setText(list.chosenCode);
 }
 
 void TQORJobsForm::NewCliBtnClick()
 {
     if (!bBrowsing)
         return;
-    customers::TNewClientForm form(this);
-    form.iCoyCode = iCoyCode;
-    form.bAdding = true;
-    form.sCliCode.clear();
-    ui::showModal(form);
-    if (form.bSaved) {
+    ui::ScreenContext client(this, iCoyCode);
+    if (ui::openScreen(QStringLiteral("New customer"), client) && client.done) {
         readCustomers();
-        CliCodeEdit->setText(form.sCliCode);
+        CliCodeEdit->setText(client.chosenCode);
     }
 }
 
@@ -874,16 +866,13 @@ void TQORJobsForm::ServicePickBtnClick()
 void TQORJobsForm::ContactPickBtnClick()
 {
     const QString cliCode = CliCodeEdit->text().trimmed();
-    customers::TContactListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.sCliCode = cliCode;
-    list.sClientCoy = company::linkKey(cliCode, iCoyCode);
-    list.setWindowTitle(QStringLiteral("Contacts of : ") + CliNameLabel->text());
-    list.SelectBtn->setEnabled(!bBrowsing);
-    ui::showModal(list);
-    if (!list.bSelected || bBrowsing)
+    ui::ScreenContext list(this, iCoyCode);
+    list.code = cliCode;
+    list.caption = QStringLiteral("Contacts of : ") + CliNameLabel->text();
+    list.flag = !bBrowsing;
+    if (!ui::openScreen(QStringLiteral("Customer contacts"), list) || !list.done || bBrowsing)
         return;
-    sNewContact = list.CodeHolder;
+    sNewContact = list.chosenCode;
     QString name;
     try {
         db::Query contact(connection());

@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "customers/ClientListForm.h"
 #include "customers/ContactListForm.h"
+#include "customers/NewClientForm.h"
 #include "jobs/JobCards.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/ListJobsForm.h"
@@ -347,6 +349,9 @@ TEST_F(JobCardForm, PickingAContactWritesTheJobContactRowAndClearingRemovesIt)
     QString pick = "C1";
     dialogs.onForm<customers::TContactListForm>([&pick](customers::TContactListForm& list) {
         EXPECT_EQ(list.sClientCoy, "SMITH-1");
+        EXPECT_EQ(list.sCliCode, "SMITH");
+        EXPECT_EQ(list.windowTitle(), "Contacts of : John Smith");
+        EXPECT_TRUE(list.SelectBtn->isEnabled());
         list.bSelected = true;
         list.CodeHolder = pick;
         return int(QDialog::Accepted);
@@ -367,6 +372,42 @@ TEST_F(JobCardForm, PickingAContactWritesTheJobContactRowAndClearingRemovesIt)
     again->EditBtnClick();
     again->ContactEdit->clear();
     EXPECT_EQ(count("CBINVCON"), 0);
+}
+
+TEST_F(JobCardForm, TheCustomerListAndANewCustomerPutTheirCodeInTheBox)
+{
+    bool chosen = false;  // the list closed by "Select" / the new customer was saved
+    dialogs.onForm<customers::TClientListForm>([&](customers::TClientListForm& list) {
+        EXPECT_EQ(list.iCoyCode, 1);
+        list.bSelected = chosen;
+        list.CodeHolder = "SHUT";
+        return int(chosen ? QDialog::Accepted : QDialog::Rejected);
+    });
+    dialogs.onForm<customers::TNewClientForm>([&](customers::TNewClientForm& client) {
+        EXPECT_EQ(client.iCoyCode, 1);
+        EXPECT_TRUE(client.bAdding);
+        EXPECT_TRUE(client.sCliCode.isEmpty());
+        client.bSaved = chosen;
+        client.sCliCode = "SHUT";
+        return int(chosen ? QDialog::Accepted : QDialog::Rejected);
+    });
+    struct Case {
+        const char* name;
+        bool chosen;
+        QString expected;  // the customer box afterwards
+    };
+    const Case cases[] = {{"chosen", true, "SHUT"}, {"cancelled", false, "SMITH"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chosen = c.chosen;
+        auto form = open();
+        form->CliPickBtnClick();
+        EXPECT_EQ(form->CliCodeEdit->text(), c.expected);
+
+        form->CliCodeEdit->setText("SMITH");
+        form->NewCliBtnClick();
+        EXPECT_EQ(form->CliCodeEdit->text(), c.expected);
+    }
 }
 
 TEST_F(JobCardForm, OpenedToEditOneCardClosesOnSaveOrCancel)
