@@ -18,7 +18,7 @@
 namespace cashbook {
 
 TBankStatementDiaForm::TBankStatementDiaForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("BankStatementDiaForm"),
+    : report::ReportDialog(parent, {.section = QStringLiteral("BankStatementDiaForm"),
                                 .placement = ui::Placement::Position,
                                 .titlePrefix = QStringLiteral("Bank Statement Report Dialogue for :  "),
                                 .helpContext = 750,

@@ -11,7 +11,7 @@
 #include <QList>
 
 #include "cashbook/BankRecords.h"
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -25,7 +25,7 @@ namespace cashbook {
 
 inline const QString NoSuchBankAccountText = QStringLiteral("Cannot find this bank account!");
 
-class TBankStatementDiaForm : public ui::ReportDialog {
+class TBankStatementDiaForm : public report::ReportDialog {
 public:
     explicit TBankStatementDiaForm(QWidget* parent = nullptr);
 

@@ -29,7 +29,7 @@ QString reportsIniPath()
 }
 
 TCBDetailedTransAuditDiaForm::TCBDetailedTransAuditDiaForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("CBDetailedTransAuditDiaForm"),
+    : report::ReportDialog(parent, {.section = QStringLiteral("CBDetailedTransAuditDiaForm"),
                                 .placement = ui::Placement::Position,
                                 .helpContext = 740,
                                 .previewCaption = TransactionAuditCaption,
@@ -143,7 +143,7 @@ void TCBDetailedTransAuditDiaForm::FormClose()
         // The remembered dates are a convenience: a settings folder that cannot be written
         // loses them, never the report.
     }
-    ui::ReportDialog::FormClose();
+    report::ReportDialog::FormClose();
 }
 
 } // namespace cashbook

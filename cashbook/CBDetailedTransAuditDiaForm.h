@@ -13,7 +13,7 @@
 #include <QDate>
 #include <QString>
 
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QLabel;
 class QSpinBox;
@@ -24,7 +24,7 @@ namespace cashbook {
 QString reportsIniPath();
 inline const QString AuditIniSection = QStringLiteral("CBDetailedTransAuditDiaForm");
 
-class TCBDetailedTransAuditDiaForm : public ui::ReportDialog {
+class TCBDetailedTransAuditDiaForm : public report::ReportDialog {
 public:
     explicit TCBDetailedTransAuditDiaForm(QWidget* parent = nullptr);
 

@@ -20,7 +20,7 @@
 namespace cashbook {
 
 TChequeRptDiaForm::TChequeRptDiaForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("ChequeRptDiaForm"),
+    : report::ReportDialog(parent, {.section = QStringLiteral("ChequeRptDiaForm"),
                                 .placement = ui::Placement::Position,
                                 .titlePrefix = QStringLiteral("Cheque reports for : "),
                                 .helpContext = 780,

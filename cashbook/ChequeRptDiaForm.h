@@ -8,7 +8,7 @@
 //     ui::showModal(dialog);
 #pragma once
 
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -17,7 +17,7 @@ class QToolButton;
 
 namespace cashbook {
 
-class TChequeRptDiaForm : public ui::ReportDialog {
+class TChequeRptDiaForm : public report::ReportDialog {
 public:
     explicit TChequeRptDiaForm(QWidget* parent = nullptr);
 

@@ -783,7 +783,7 @@ void TChqEntryForm::RefundBtnClick()
 {
     if (report::Preview::isOpen(RefundNoteCaption)) {
         ui::beep();
-        ui::refuse(ui::ReportAlreadyRunningText);
+        ui::refuse(report::ReportAlreadyRunningText);
         return;
     }
     const QString invoice =

@@ -20,7 +20,7 @@
 namespace customers {
 
 TWarrantyDiagForm::TWarrantyDiagForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("WarrantyDiagForm"), .helpContext = 1600,
+    : report::ReportDialog(parent, {.section = QStringLiteral("WarrantyDiagForm"), .helpContext = 1600,
                                 .previewCaption = kListPreviewCaption, .alreadyActiveText = kReportAlreadyRunning,
                                 .stillActiveText = kActionsReportRunning,
                                 .preview = {.modal = true,

@@ -2,7 +2,7 @@
 // status of the actions; it previews or prints the report.
 #pragma once
 
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -23,7 +23,7 @@ inline const QString kClientCodeNotFound = QStringLiteral("Could not find this c
 // The caption the registrations form gives the dialog.
 inline const QString kWarrantyDiagCaption = QStringLiteral("Report on actions.");
 
-class TWarrantyDiagForm : public ui::ReportDialog {
+class TWarrantyDiagForm : public report::ReportDialog {
 public:
     explicit TWarrantyDiagForm(QWidget* parent = nullptr);
     ~TWarrantyDiagForm() override;

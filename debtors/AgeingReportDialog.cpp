@@ -24,7 +24,7 @@ struct WaitCursor {
 } // namespace
 
 AgeingReportDialog::AgeingReportDialog(QWidget* parent, const Setup& setup, const QString& dateCaption)
-    : ui::ReportDialog(parent, setup)
+    : report::ReportDialog(parent, setup)
 {
     addDateRange({.toText = dateCaption, .toOnly = true});
     DatePicker = Dates->ToPicker;
@@ -37,7 +37,7 @@ AgeingReportDialog::~AgeingReportDialog() = default;
 
 void AgeingReportDialog::FormActivate()
 {
-    ui::ReportDialog::FormActivate();
+    report::ReportDialog::FormActivate();
     try {
         if (!work_) {
             work_ = std::make_unique<db::Table>(connection(), QStringLiteral("QORDEBT"));
@@ -52,7 +52,7 @@ void AgeingReportDialog::FormActivate()
 void AgeingReportDialog::FormClose()
 {
     work_.reset();
-    ui::ReportDialog::FormClose();
+    report::ReportDialog::FormClose();
 }
 
 report::Document AgeingReportDialog::build()

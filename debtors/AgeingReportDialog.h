@@ -9,7 +9,7 @@
 #include <QDate>
 #include <QString>
 
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QDateEdit;
 
@@ -20,7 +20,7 @@ class Table;
 
 namespace debtors {
 
-class AgeingReportDialog : public ui::ReportDialog {
+class AgeingReportDialog : public report::ReportDialog {
 public:
     ~AgeingReportDialog() override;
 

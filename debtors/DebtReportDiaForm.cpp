@@ -16,7 +16,7 @@
 namespace debtors {
 
 TDebtReportDiaForm::TDebtReportDiaForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("DebtReportDiaForm"), .placement = ui::Placement::Position,
+    : report::ReportDialog(parent, {.section = QStringLiteral("DebtReportDiaForm"), .placement = ui::Placement::Position,
                                 .title = QStringLiteral("Generate Client's balance report"),
                                 .titlePrefix = QStringLiteral("Client's balances reports for  "), .helpContext = 820,
                                 .colour = ui::SeaGreenColour, .previewCaption = DebtorsCaption})

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "debtors/ClientBalanceReports.h"
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -14,7 +14,7 @@ namespace debtors {
 
 inline const QString CannotFindClientText = QStringLiteral("Cannot find this client.");
 
-class TDebtReportDiaForm : public ui::ReportDialog {
+class TDebtReportDiaForm : public report::ReportDialog {
 public:
     explicit TDebtReportDiaForm(QWidget* parent = nullptr);
     ~TDebtReportDiaForm() override;

@@ -14,7 +14,7 @@
 namespace debtors {
 
 TPaymentsReportDiaForm::TPaymentsReportDiaForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("PaymentsReportDiaForm"),
+    : report::ReportDialog(parent, {.section = QStringLiteral("PaymentsReportDiaForm"),
                                 .title = QStringLiteral("Generate Client's balance report"),
                                 .titlePrefix = QStringLiteral("Customer's payments for  "), .helpContext = 820,
                                 .colour = ui::SeaGreenColour, .previewCaption = PaymentsCaption,

@@ -7,7 +7,7 @@
 
 namespace debtors {
 
-class TPaymentsReportDiaForm : public ui::ReportDialog, public PaymentsChoices {
+class TPaymentsReportDiaForm : public report::ReportDialog, public PaymentsChoices {
 public:
     explicit TPaymentsReportDiaForm(QWidget* parent = nullptr);
     bool bValidClient = false;

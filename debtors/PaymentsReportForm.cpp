@@ -39,7 +39,7 @@ PaymentsPeriod PaymentsChoices::periodOf(int coyCode, const ui::DateRange& dates
 }
 
 TPaymentsReportForm::TPaymentsReportForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("PaymentsReportForm"),
+    : report::ReportDialog(parent, {.section = QStringLiteral("PaymentsReportForm"),
                                 .title = QStringLiteral("Generate Payments Report"),
                                 .titlePrefix = QStringLiteral("Payment reports for :  "), .helpContext = 1350,
                                 .colour = ui::SeaGreenColour, .previewCaption = PaymentsCaption,

@@ -7,7 +7,7 @@
 
 #include "debtors/PaymentReceipt.h"  // PaymentsCaption
 #include "debtors/PaymentsReports.h"
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -38,7 +38,7 @@ struct PaymentsChoices {
     PaymentsPeriod periodOf(int coyCode, const ui::DateRange& dates) const;
 };
 
-class TPaymentsReportForm : public ui::ReportDialog, public PaymentsChoices {
+class TPaymentsReportForm : public report::ReportDialog, public PaymentsChoices {
 public:
     explicit TPaymentsReportForm(QWidget* parent = nullptr);
 

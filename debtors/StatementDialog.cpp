@@ -22,7 +22,7 @@ const QString kYes = QStringLiteral("Yes");
 }
 
 CustomerStatementDialog::CustomerStatementDialog(QWidget* parent, const Texts& texts)
-    : ui::ReportDialog(parent, {.section = texts.section, .placement = texts.placement, .title = texts.title,
+    : report::ReportDialog(parent, {.section = texts.section, .placement = texts.placement, .title = texts.title,
                                 .titlePrefix = texts.titlePrefix, .helpContext = 910, .colour = ui::SeaGreenColour,
                                 .previewCaption = StatementCaption,
                                 .preview = {.zoom = report::PreviewOptions::Zoom::Maximised, .modal = true},

@@ -8,7 +8,7 @@
 #include <QVariantMap>
 
 #include "debtors/Statements.h"
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,7 +23,7 @@ class RecordNavigator;
 
 namespace debtors {
 
-class CustomerStatementDialog : public ui::ReportDialog {
+class CustomerStatementDialog : public report::ReportDialog {
 public:
     QString sClientCode;        // customer to preselect, set by the opener
     bool bHasInvoices = false;  // the customer found last has invoices for the statement

@@ -15,7 +15,7 @@
 namespace debtors {
 
 TWRoffReportsDiaForm::TWRoffReportsDiaForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("WRoffReportsDiaForm"),
+    : report::ReportDialog(parent, {.section = QStringLiteral("WRoffReportsDiaForm"),
                                 .title = QStringLiteral("Generate Write Off Reports"), .helpContext = 1330,
                                 .previewCaption = WriteOffsCaption,
                                 .stillActiveText = QStringLiteral("The writes off preview is still active.  Close it.")})
@@ -50,7 +50,7 @@ void TWRoffReportsDiaForm::FormActivate()
         close();
         return;
     }
-    ui::ReportDialog::FormActivate();
+    report::ReportDialog::FormActivate();
 }
 
 void TWRoffReportsDiaForm::resetChoices()
@@ -113,7 +113,7 @@ bool TWRoffReportsDiaForm::FormCloseQuery()
 {
     if (bCanClose)
         return true;
-    return leftByExit() && ui::ReportDialog::FormCloseQuery();
+    return leftByExit() && report::ReportDialog::FormCloseQuery();
 }
 
 } // namespace debtors

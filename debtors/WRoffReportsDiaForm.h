@@ -3,7 +3,7 @@
 #pragma once
 
 #include "debtors/WriteOffReports.h"
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -13,7 +13,7 @@ class QToolButton;
 
 namespace debtors {
 
-class TWRoffReportsDiaForm : public ui::ReportDialog {
+class TWRoffReportsDiaForm : public report::ReportDialog {
 public:
     explicit TWRoffReportsDiaForm(QWidget* parent = nullptr);
 

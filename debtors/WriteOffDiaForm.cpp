@@ -16,7 +16,7 @@
 namespace debtors {
 
 TWriteOffDiaForm::TWriteOffDiaForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("WriteOffDiaForm"), .placement = ui::Placement::Position,
+    : report::ReportDialog(parent, {.section = QStringLiteral("WriteOffDiaForm"), .placement = ui::Placement::Position,
                                 .title = QStringLiteral("Client write offs for  "),
                                 .titlePrefix = QStringLiteral("Client write offs for  "), .helpContext = 900,
                                 .previewCaption = WriteOffsCaption, .printText = QStringLiteral("Print"),
@@ -57,7 +57,7 @@ void TWriteOffDiaForm::FormActivate()
         close();
         return;
     }
-    ui::ReportDialog::FormActivate();
+    report::ReportDialog::FormActivate();
 }
 
 void TWriteOffDiaForm::resetChoices()

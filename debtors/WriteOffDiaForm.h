@@ -3,7 +3,7 @@
 #pragma once
 
 #include "debtors/WriteOffReports.h"
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -13,7 +13,7 @@ class QToolButton;
 
 namespace debtors {
 
-class TWriteOffDiaForm : public ui::ReportDialog {
+class TWriteOffDiaForm : public report::ReportDialog {
 public:
     explicit TWriteOffDiaForm(QWidget* parent = nullptr);
 

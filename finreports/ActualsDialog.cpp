@@ -19,7 +19,7 @@ const QString DeptNotFoundText = QStringLiteral("Cannot find this department.");
 } // namespace
 
 ActualsDialog::ActualsDialog(QWidget* parent, Setup setup, const Texts& texts)
-    : ui::ReportDialog(parent, std::move(setup))
+    : report::ReportDialog(parent, std::move(setup))
 {
     setHelpFile(QStringLiteral("REZoda60.riz"));
     DateTimePicker1 = ui::longDateEdit(this);

@@ -3,7 +3,7 @@
 // looked up; a run waits until a chosen department is found.
 #pragma once
 
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -16,7 +16,7 @@ class RecordNavigator;
 
 namespace finreports {
 
-class ActualsDialog : public ui::ReportDialog {
+class ActualsDialog : public report::ReportDialog {
 public:
     QDateEdit* DateTimePicker1 = nullptr;
     QDateEdit* DateTimePicker2 = nullptr;

@@ -10,7 +10,7 @@
 namespace finreports {
 
 TBalanceDiaForm::TBalanceDiaForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("BalanceDiaForm"),
+    : report::ReportDialog(parent, {.section = QStringLiteral("BalanceDiaForm"),
                                 .placement = ui::Placement::Position,
                                 .titlePrefix = QStringLiteral("Balance sheet for : "),
                                 .helpContext = 760,

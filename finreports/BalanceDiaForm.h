@@ -3,13 +3,13 @@
 // to today whenever the dialog comes back into focus.
 #pragma once
 
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QWidget;
 
 namespace finreports {
 
-class TBalanceDiaForm : public ui::ReportDialog {
+class TBalanceDiaForm : public report::ReportDialog {
 public:
     explicit TBalanceDiaForm(QWidget* parent = nullptr);
 

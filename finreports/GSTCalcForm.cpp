@@ -14,11 +14,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/report/Preview.h"
+#include "platform/report/ReportDialog.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
-#include "platform/ui/ReportDialog.h"
 
 namespace finreports {
 
@@ -340,7 +340,7 @@ void TGSTCalcForm::BitBtn2Click()
 
 void TGSTCalcForm::BitBtn4Click()
 {
-    if (report::Preview::refuseIfOpen(GstReturnPreviewCaption, ui::ReportAlreadyRunningText))
+    if (report::Preview::refuseIfOpen(GstReturnPreviewCaption, report::ReportAlreadyRunningText))
         return;
     try {
         QList<SavedGstReturn> returns = savedGstReturnsStarting(connection(), iCoyCode, period(), terms());
@@ -373,7 +373,7 @@ void TGSTCalcForm::BitBtn5Click()
     const QString caption = gstAuditPreviewCaption(sAcctbasis);
     if (caption.isEmpty())
         return;
-    if (report::Preview::refuseIfOpen(caption, ui::ReportAlreadyRunningText))
+    if (report::Preview::refuseIfOpen(caption, report::ReportAlreadyRunningText))
         return;
     try {
         const GstAudit audit = gstAudit(connection(), iCoyCode, sAcctbasis, period());
@@ -393,7 +393,7 @@ bool TGSTCalcForm::FormCloseQuery()
 {
     // The screen's previews read its period: it stays while one is open.
     for (const QString& caption : previewCaptions()) {
-        if (report::Preview::refuseIfOpen(caption, ui::PreviewStillActiveText))
+        if (report::Preview::refuseIfOpen(caption, report::PreviewStillActiveText))
             return false;
     }
     return true;

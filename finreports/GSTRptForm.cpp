@@ -13,7 +13,7 @@
 namespace finreports {
 
 TGSTRptForm::TGSTRptForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("GSTRptForm"),
+    : report::ReportDialog(parent, {.section = QStringLiteral("GSTRptForm"),
                                 .titlePrefix = QStringLiteral("G.S.T. Reprints for : "),
                                 .helpContext = 770,
                                 .previewCaption = GstReprintPreviewCaption,

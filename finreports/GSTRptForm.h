@@ -5,13 +5,13 @@
 #include <QList>
 
 #include "finreports/GstReturn.h"
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QTableWidget;
 
 namespace finreports {
 
-class TGSTRptForm : public ui::ReportDialog {
+class TGSTRptForm : public report::ReportDialog {
 public:
     explicit TGSTRptForm(QWidget* parent = nullptr);
 

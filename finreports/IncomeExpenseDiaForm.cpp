@@ -18,7 +18,7 @@ TIncomeExpenseDiaForm::TIncomeExpenseDiaForm(QWidget* parent)
                      .titlePrefix = QStringLiteral("Income and expediture (actual/budget) report for : "),
                      .helpContext = 850,
                      .previewCaption = ActualsVsBudgetCaption,
-                     .stillActiveText = ui::PreviewAlreadyActiveText,
+                     .stillActiveText = report::PreviewAlreadyActiveText,
                      .printText = QStringLiteral("Print"),
                      .closeAfterPrint = true},
                     {.startCaption = QStringLiteral("Beginning of financial year :")})

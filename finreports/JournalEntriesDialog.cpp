@@ -25,7 +25,7 @@ ui::CodeTable departments()
 } // namespace
 
 JournalEntriesDialog::JournalEntriesDialog(QWidget* parent, Setup setup, bool businessColumn)
-    : ui::ReportDialog(parent, std::move(setup)), businessColumn_(businessColumn)
+    : report::ReportDialog(parent, std::move(setup)), businessColumn_(businessColumn)
 {
     // Coming back from the account list (modal) keeps the choices; coming back from a preview
     // starts them afresh.

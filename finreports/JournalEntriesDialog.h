@@ -4,7 +4,7 @@
 #pragma once
 
 #include "finreports/JournalReports.h"
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -17,7 +17,7 @@ class RecordNavigator;
 
 namespace finreports {
 
-class JournalEntriesDialog : public ui::ReportDialog {
+class JournalEntriesDialog : public report::ReportDialog {
 public:
     QString sAcctCode;  // the account found by the last look-up of the ledger code
     QString sLinkCode;  // the department shown in the department box

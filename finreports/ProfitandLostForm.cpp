@@ -14,7 +14,7 @@
 namespace finreports {
 
 TProfitandLostForm::TProfitandLostForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("ProfitandLostForm"),
+    : report::ReportDialog(parent, {.section = QStringLiteral("ProfitandLostForm"),
                                 .placement = ui::Placement::Position,
                                 .titlePrefix = QStringLiteral("Revenue statement for : "),
                                 .helpContext = 760,

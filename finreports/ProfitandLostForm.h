@@ -4,14 +4,14 @@
 // defaults whenever the dialog comes back into focus; the other options keep their state.
 #pragma once
 
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QCheckBox;
 class QWidget;
 
 namespace finreports {
 
-class TProfitandLostForm : public ui::ReportDialog {
+class TProfitandLostForm : public report::ReportDialog {
 public:
     explicit TProfitandLostForm(QWidget* parent = nullptr);
 

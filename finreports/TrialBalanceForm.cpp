@@ -12,7 +12,7 @@
 namespace finreports {
 
 TTrialBalanceForm::TTrialBalanceForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("TrialBalanceForm"),
+    : report::ReportDialog(parent, {.section = QStringLiteral("TrialBalanceForm"),
                                 .placement = ui::Placement::Position,
                                 .titlePrefix = QStringLiteral("Trial balance for : "),
                                 .helpContext = 760,

@@ -3,14 +3,14 @@
 // worked out on each run and carried into the statement's opening balance.
 #pragma once
 
+#include "platform/report/ReportDialog.h"
 #include "platform/system/Money.h"
-#include "platform/ui/ReportDialog.h"
 
 class QWidget;
 
 namespace finreports {
 
-class TTrialBalanceForm : public ui::ReportDialog {
+class TTrialBalanceForm : public report::ReportDialog {
 public:
     explicit TTrialBalanceForm(QWidget* parent = nullptr);
 

@@ -11,7 +11,7 @@
 namespace invoicing {
 
 TInvoiceDetailsForm::TInvoiceDetailsForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.previewCaption = DetailsPreviewCaption,
+    : report::ReportDialog(parent, {.previewCaption = DetailsPreviewCaption,
                                 .stillActiveText = QStringLiteral("The details preview is still active.  Close it."),
                                 .preview = {.modal = true}, .printText = QStringLiteral("Print"),
                                 .previewText = QStringLiteral("Preview"), .exitText = QStringLiteral("Exit")})

@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QString>
 
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QButtonGroup;
 class QGroupBox;
@@ -14,7 +14,7 @@ namespace invoicing {
 
 inline const QString DetailsPreviewCaption = QStringLiteral("Details");
 
-class TInvoiceDetailsForm : public ui::ReportDialog {
+class TInvoiceDetailsForm : public report::ReportDialog {
 public:
     explicit TInvoiceDetailsForm(QWidget* parent = nullptr);
 

@@ -26,9 +26,9 @@ namespace jobreports {
 
 namespace {
 
-ui::ReportDialog::Setup setupOf(const DialogRow& row, const DialogLook& buttons)
+report::ReportDialog::Setup setupOf(const DialogRow& row, const DialogLook& buttons)
 {
-    ui::ReportDialog::Setup setup;
+    report::ReportDialog::Setup setup;
     setup.section = row.placement.isEmpty() ? row.form.mid(1) : row.placement;
     setup.placement = row.placement.isEmpty() ? ui::Placement::None : ui::Placement::Position;
     if (row.captionWithName)
@@ -48,7 +48,7 @@ ui::ReportDialog::Setup setupOf(const DialogRow& row, const DialogLook& buttons)
 } // namespace
 
 JobReportDialog::JobReportDialog(QWidget* parent, const QString& form, const DialogLook& look)
-    : ui::ReportDialog(parent, setupOf(dialogRow(form), look)), dialog(dialogRow(form)), look_(look)
+    : report::ReportDialog(parent, setupOf(dialogRow(form), look)), dialog(dialogRow(form)), look_(look)
 {
     // Enter runs the default button of the dialog's design.
     (look.previewIsDefault ? PreviewBtn : PrintBtn)->setDefault(true);
@@ -161,7 +161,7 @@ QGroupBox* JobReportDialog::addRadioPair(const QString& title, QRadioButton*& fi
 report::PreviewOptions JobReportDialog::previewOptions() const
 {
     const QString layout = layoutName();
-    return layout.isEmpty() ? ui::ReportDialog::previewOptions() : exportsOf(layout);
+    return layout.isEmpty() ? report::ReportDialog::previewOptions() : exportsOf(layout);
 }
 
 ui::CodeChoice* JobReportDialog::addLookUp(const ui::CodeTable& table, bool& valid, const QString& tickText)
@@ -329,7 +329,7 @@ void JobReportDialog::runDone()
 
 bool JobReportDialog::FormCloseQuery()
 {
-    const bool leaves = ui::ReportDialog::FormCloseQuery();
+    const bool leaves = report::ReportDialog::FormCloseQuery();
     // Exit refused while the preview is open takes effect once the preview has closed.
     if (!leaves && look_.printAndExitClose && leftByExit())
         closePending_ = true;

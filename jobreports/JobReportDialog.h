@@ -19,7 +19,7 @@
 
 #include "jobreports/JobLayout.h"
 #include "jobreports/ReportTables.h"
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -63,7 +63,7 @@ struct CustomerLookUp {
     QColor jobsColour;             // the job grid's rows (invalid: the default)
 };
 
-class JobReportDialog : public ui::ReportDialog {
+class JobReportDialog : public report::ReportDialog {
 public:
     ~JobReportDialog() override;
 

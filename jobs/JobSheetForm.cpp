@@ -40,7 +40,7 @@ ui::CodeTable customerCodes()
 } // namespace
 
 TJobSheetForm::TJobSheetForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("JobSheetForm"), .placement = ui::Placement::Position,
+    : report::ReportDialog(parent, {.section = QStringLiteral("JobSheetForm"), .placement = ui::Placement::Position,
                                 .title = QStringLiteral("Job sheet selection"), .colour = ui::HubColour,
                                 .previewCaption = JobSheetCaption, .stillActiveText = {},
                                 .printText = QStringLiteral("Print"), .previewText = QStringLiteral("Preview"),
@@ -108,7 +108,7 @@ void TJobSheetForm::FormClose()
 {
     JobsGrid->clearSource();
     jobs_.reset();
-    ui::ReportDialog::FormClose();
+    report::ReportDialog::FormClose();
 }
 
 void TJobSheetForm::RadioGroup1Click()

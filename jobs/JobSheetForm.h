@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -26,7 +26,7 @@ namespace jobs {
 
 struct JobSheetRequest;
 
-class TJobSheetForm : public ui::ReportDialog {
+class TJobSheetForm : public report::ReportDialog {
 public:
     explicit TJobSheetForm(QWidget* parent = nullptr);
     ~TJobSheetForm() override;

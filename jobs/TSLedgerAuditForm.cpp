@@ -9,7 +9,7 @@
 namespace jobs {
 
 TTSLedgerAuditForm::TTSLedgerAuditForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("TSLedgerAuditForm"), .placement = ui::Placement::Position,
+    : report::ReportDialog(parent, {.section = QStringLiteral("TSLedgerAuditForm"), .placement = ui::Placement::Position,
                                 .title = QStringLiteral("Generate Timesheet Ledger Audit "), .helpContext = 1230,
                                 .colour = ui::HubColour, .previewCaption = TimesheetCaption,
                                 .stillActiveText = TimesheetStillActive,

@@ -2,11 +2,11 @@
 // staff member of the company over a date range.
 #pragma once
 
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 namespace jobs {
 
-class TTSLedgerAuditForm : public ui::ReportDialog {
+class TTSLedgerAuditForm : public report::ReportDialog {
 public:
     explicit TTSLedgerAuditForm(QWidget* parent = nullptr);
     ~TTSLedgerAuditForm() override;

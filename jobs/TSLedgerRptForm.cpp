@@ -10,7 +10,7 @@
 namespace jobs {
 
 TTSLedgerRptForm::TTSLedgerRptForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("TSLedgerRptForm"), .placement = ui::Placement::Position,
+    : report::ReportDialog(parent, {.section = QStringLiteral("TSLedgerRptForm"), .placement = ui::Placement::Position,
                                 .title = QStringLiteral("Generate staff  timesheet"), .helpContext = 262,
                                 .colour = ui::WheatColour, .previewCaption = TimesheetCaption,
                                 .stillActiveText = TimesheetStillActive,

@@ -4,13 +4,13 @@
 
 #include <QString>
 
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QLabel;
 
 namespace jobs {
 
-class TTSLedgerRptForm : public ui::ReportDialog {
+class TTSLedgerRptForm : public report::ReportDialog {
 public:
     explicit TTSLedgerRptForm(QWidget* parent = nullptr);
     ~TTSLedgerRptForm() override;

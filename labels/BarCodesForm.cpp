@@ -15,8 +15,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/report/Preview.h"
+#include "platform/report/ReportDialog.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/ReportDialog.h"
 #include "platform/ui/WriteFailure.h"
 
 namespace labels {
@@ -104,7 +104,7 @@ void openLabelQueue(QWidget* opener, int coyCode, const QString& barCode, const 
 
 void previewA4Sheet(ui::DataForm& opener, int coyCode, bool barCodes, int printerIndex)
 {
-    if (report::Preview::refuseIfOpen(kLabelCaption, ui::PreviewAlreadyActiveText))
+    if (report::Preview::refuseIfOpen(kLabelCaption, report::PreviewAlreadyActiveText))
         return;
     ui::DataForm* form = &opener;
     try {

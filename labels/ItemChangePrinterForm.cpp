@@ -2,7 +2,7 @@
 #include "labels/ItemChangePrinterForm.h"
 
 #include "labels/ItemTickets.h"
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 namespace labels {
 
@@ -13,8 +13,8 @@ TItemChangePrinterForm::TItemChangePrinterForm(QWidget* parent)
                             .takeText = QStringLiteral("Select F2"),
                             .printText = QStringLiteral("Print F7"),
                             .previewText = QStringLiteral("Preview F8"),
-                            .printRefusal = ui::PreviewAlreadyActiveText,
-                            .previewRefusal = ui::PreviewAlreadyActiveText,
+                            .printRefusal = report::PreviewAlreadyActiveText,
+                            .previewRefusal = report::PreviewAlreadyActiveText,
                             .exitRefusal = kLabelPreviewStillActive})
 {
 }

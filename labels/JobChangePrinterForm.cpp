@@ -2,7 +2,7 @@
 #include "labels/JobChangePrinterForm.h"
 
 #include "labels/JobTickets.h"
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 namespace labels {
 
@@ -13,9 +13,9 @@ TJobChangePrinterForm::TJobChangePrinterForm(QWidget* parent)
                             .takeText = QStringLiteral("Select F2"),
                             .printText = QStringLiteral("Print F7"),
                             .previewText = QStringLiteral("Preview F8"),
-                            .printRefusal = ui::PreviewAlreadyActiveText,
-                            .previewRefusal = ui::PreviewAlreadyActiveText,
-                            .exitRefusal = ui::PreviewStillActiveText})
+                            .printRefusal = report::PreviewAlreadyActiveText,
+                            .previewRefusal = report::PreviewAlreadyActiveText,
+                            .exitRefusal = report::PreviewStillActiveText})
 {
 }
 

@@ -3,7 +3,7 @@
 
 #include "labels/BarCodeTickets.h"
 #include "labels/MatChangePrinterForm.h"
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 namespace labels {
 
@@ -16,8 +16,8 @@ TMatBarChangePrinterForm::TMatBarChangePrinterForm(QWidget* parent)
                             .previewText = QStringLiteral("Preview"),
                             .functionKeys = false,
                             .wheat = true,
-                            .printRefusal = ui::ReportAlreadyRunningText,
-                            .previewRefusal = ui::ReportAlreadyRunningText,
+                            .printRefusal = report::ReportAlreadyRunningText,
+                            .previewRefusal = report::ReportAlreadyRunningText,
                             .exitRefusal = kLabelStillRunning})
 {
 }

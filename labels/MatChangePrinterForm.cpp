@@ -2,7 +2,7 @@
 #include "labels/MatChangePrinterForm.h"
 
 #include "labels/PriceTickets.h"
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 namespace labels {
 
@@ -14,7 +14,7 @@ TMatChangePrinterForm::TMatChangePrinterForm(QWidget* parent)
                             .printText = QStringLiteral("Print F7"),
                             .previewText = QStringLiteral("Preview F8"),
                             .printRefusal = kLabelAlreadyRunning,
-                            .previewRefusal = ui::ReportAlreadyRunningText,
+                            .previewRefusal = report::ReportAlreadyRunningText,
                             .exitRefusal = kLabelStillRunning})
 {
 }

@@ -20,12 +20,12 @@
 #include "platform/db/RowById.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
+#include "platform/report/ReportDialog.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
 #include "platform/ui/NumericKeypad.h"
-#include "platform/ui/ReportDialog.h"
 #include "stock/NewPriceBreaksForm.h"
 #include "stock/StockItemList.h"
 
@@ -321,7 +321,7 @@ void PackLabelsForm::Button1Click()
 
 bool PackLabelsForm::FindLabelsWindow() const
 {
-    return report::Preview::refuseIfOpen(kLabelsCaption, ui::PreviewAlreadyActiveText);
+    return report::Preview::refuseIfOpen(kLabelsCaption, report::PreviewAlreadyActiveText);
 }
 
 std::optional<PackLabel> PackLabelsForm::labelToPrint()

@@ -3,7 +3,7 @@
 
 #include "labels/PrintWeightLabelsForm.h"
 #include "labels/LabelChooser.h"
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 namespace labels {
 
@@ -13,7 +13,7 @@ TPrintQuantityLabelsForm::TPrintQuantityLabelsForm(QWidget* parent)
                       .listHeading = QStringLiteral("Available printers"),
                       .amountCaption = QStringLiteral("Total units :"),
                       .enterAmount = kEnterUnits,
-                      .stillActive = ui::PreviewStillActiveText})
+                      .stillActive = report::PreviewStillActiveText})
 {
 }
 

@@ -35,7 +35,7 @@ ui::CodeTable budgetDepartments(const QString& caption)
 }
 
 TBudgetsReportDialogForm::TBudgetsReportDialogForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("BudgetsReportDialogForm"),
+    : report::ReportDialog(parent, {.section = QStringLiteral("BudgetsReportDialogForm"),
                                 .titlePrefix = QStringLiteral("Budget and Actuals report for : "),
                                 .helpContext = 790,
                                 .previewCaption = BudgetReportCaption,

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ledger/BudgetReport.h"
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -15,7 +15,7 @@ namespace ledger {
 // The company's departments, chosen by their code.
 ui::CodeTable budgetDepartments(const QString& caption);
 
-class TBudgetsReportDialogForm : public ui::ReportDialog {
+class TBudgetsReportDialogForm : public report::ReportDialog {
 public:
     explicit TBudgetsReportDialogForm(QWidget* parent = nullptr);
 

@@ -16,11 +16,11 @@
 namespace ledger {
 
 TBusinessPlanForm::TBusinessPlanForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("BusinessPlanForm"),
+    : report::ReportDialog(parent, {.section = QStringLiteral("BusinessPlanForm"),
                                 .titlePrefix = QStringLiteral("Business Plan report for : "),
                                 .helpContext = 890,
                                 .previewCaption = BusinessPlanCaption,
-                                .stillActiveText = ui::PreviewAlreadyActiveText,
+                                .stillActiveText = report::PreviewAlreadyActiveText,
                                 .printText = QStringLiteral("Print"),
                                 .previewText = QStringLiteral("Preview"),
                                 .exitText = QStringLiteral("Exit")})

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ledger/BusinessPlan.h"
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -12,7 +12,7 @@ class QRadioButton;
 
 namespace ledger {
 
-class TBusinessPlanForm : public ui::ReportDialog {
+class TBusinessPlanForm : public report::ReportDialog {
 public:
     explicit TBusinessPlanForm(QWidget* parent = nullptr);
 

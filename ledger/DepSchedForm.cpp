@@ -41,11 +41,11 @@ ui::CodeTable assetCodes()
 }
 
 TDepSchedForm::TDepSchedForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("DepSchedForm"),
+    : report::ReportDialog(parent, {.section = QStringLiteral("DepSchedForm"),
                                 .titlePrefix = QStringLiteral("Depreciation schedule reports for:  "),
                                 .helpContext = 1450,
                                 .previewCaption = AllAssetsReportCaption,
-                                .alreadyActiveText = ui::ReportAlreadyRunningText,
+                                .alreadyActiveText = report::ReportAlreadyRunningText,
                                 .stillActiveText = AssetsReportStillRunningText,
                                 .preview = {.exports = int(report::ExportFormat::Pdf) | int(report::ExportFormat::Csv)
                                                        | int(report::ExportFormat::Text)

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -20,7 +20,7 @@ inline const QString AssetsReportStillRunningText = QStringLiteral("The assets r
 // The company's assets, chosen by their key.
 ui::CodeTable assetCodes();
 
-class TDepSchedForm : public ui::ReportDialog {
+class TDepSchedForm : public report::ReportDialog {
 public:
     explicit TDepSchedForm(QWidget* parent = nullptr);
 

@@ -13,11 +13,11 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/report/Preview.h"
+#include "platform/report/ReportDialog.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateDelegate.h"
-#include "platform/ui/ReportDialog.h"
 #include "platform/ui/WriteFailure.h"
 #include "purchasing/Payables.h"
 #include "purchasing/Replenishment.h"
@@ -260,7 +260,7 @@ void TReplenishStockForm::ReviewBtnClick()
 
 void TReplenishStockForm::ReportBtnClick()
 {
-    if (report::Preview::refuseIfOpen(kReplenishReportCaption, ui::PreviewAlreadyActiveText))
+    if (report::Preview::refuseIfOpen(kReplenishReportCaption, report::PreviewAlreadyActiveText))
         return;
     try {
         if (!companyHasSuppliers(connection(), iCoyCode))

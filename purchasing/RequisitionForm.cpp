@@ -18,6 +18,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/report/Preview.h"
+#include "platform/report/ReportDialog.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
 #include "platform/ui/RecordNavigator.h"
-#include "platform/ui/ReportDialog.h"
 #include "platform/ui/WriteFailure.h"
 #include "purchasing/Requisition.h"
 #include "purchasing/RequisitionListForm.h"
@@ -502,7 +502,7 @@ void TRequisitionForm::PrintBtnClick()
 {
     if (!PrintBtn->isEnabled() || reqId_ == 0)
         return;
-    if (report::Preview::refuseIfOpen(kRequisitionCaption, ui::PreviewAlreadyActiveText))
+    if (report::Preview::refuseIfOpen(kRequisitionCaption, report::PreviewAlreadyActiveText))
         return;
     try {
         TRequisition requisition(connection());

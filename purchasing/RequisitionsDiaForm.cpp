@@ -9,7 +9,7 @@
 namespace purchasing {
 
 TRequisitionsDiaForm::TRequisitionsDiaForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("RequisitionsDiaForm"),
+    : report::ReportDialog(parent, {.section = QStringLiteral("RequisitionsDiaForm"),
                                 .placement = ui::Placement::Position,
                                 .titlePrefix = QStringLiteral("Requisitions report for : "),
                                 .helpContext = 760,

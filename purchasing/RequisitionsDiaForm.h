@@ -7,11 +7,11 @@
 //     ui::showModal(dialog);
 #pragma once
 
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 namespace purchasing {
 
-class TRequisitionsDiaForm : public ui::ReportDialog {
+class TRequisitionsDiaForm : public report::ReportDialog {
 public:
     explicit TRequisitionsDiaForm(QWidget* parent = nullptr);
 

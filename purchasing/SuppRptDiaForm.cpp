@@ -37,7 +37,7 @@ QButtonGroup* radioGroup(QGroupBox* box, const QStringList& items)
 } // namespace
 
 TSuppRptDiaForm::TSuppRptDiaForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("SuppRptDiaForm"), .placement = ui::Placement::Position,
+    : report::ReportDialog(parent, {.section = QStringLiteral("SuppRptDiaForm"), .placement = ui::Placement::Position,
                                 .titlePrefix = QStringLiteral("Supplier charges report selection for : "),
                                 .helpContext = 800, .colour = ui::ThistleColour,
                                 .previewCaption = SupplierChargesCaption, .stillActiveText = {},

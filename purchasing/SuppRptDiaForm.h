@@ -8,7 +8,7 @@
 //     ui::showModal(reports);
 #pragma once
 
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 #include "purchasing/PayablesReportChoice.h"
 
 class QButtonGroup;
@@ -21,7 +21,7 @@ inline const QString NoSupplierChargesText = QStringLiteral("No supplier charges
 inline const QString NoChargesForSupplierText = QStringLiteral("No charges entered for this supplier.");
 inline const QString CannotFindSupplierText = QStringLiteral("Cannot find this supplier code.");
 
-class TSuppRptDiaForm : public ui::ReportDialog {
+class TSuppRptDiaForm : public report::ReportDialog {
 public:
     explicit TSuppRptDiaForm(QWidget* parent = nullptr);
     ~TSuppRptDiaForm() override;

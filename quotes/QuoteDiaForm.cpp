@@ -37,10 +37,10 @@ const QColor MoneyGreen(192, 220, 192);
 } // namespace
 
 TQuoteDiaForm::TQuoteDiaForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("QuoteDiaForm"), .placement = ui::Placement::Position,
+    : report::ReportDialog(parent, {.section = QStringLiteral("QuoteDiaForm"), .placement = ui::Placement::Position,
                                 .titlePrefix = QStringLiteral("Print/preview quotes/estimates for :  "),
                                 .helpContext = 1140, .colour = ui::WheatColour, .previewCaption = kQuotePreviewCaption,
-                                .stillActiveText = ui::PreviewAlreadyActiveText,
+                                .stillActiveText = report::PreviewAlreadyActiveText,
                                 .preview = {.zoom = report::PreviewOptions::Zoom::Maximised, .modal = true,
                                             .exports = int(report::ExportFormat::Text) | int(report::ExportFormat::Csv)
                                                 | int(report::ExportFormat::Pdf)},
@@ -136,7 +136,7 @@ void TQuoteDiaForm::FormActivate()
     } catch (const db::Error&) {
         bTablesOpen = false;
     }
-    ui::ReportDialog::FormActivate();
+    report::ReportDialog::FormActivate();
 }
 
 void TQuoteDiaForm::resetChoices()
@@ -152,7 +152,7 @@ void TQuoteDiaForm::FormClose()
         JobGrid->clearSource();
     jobs_.reset();
     bTablesOpen = false;
-    ui::ReportDialog::FormClose();
+    report::ReportDialog::FormClose();
 }
 
 void TQuoteDiaForm::CustCodeEditChange()

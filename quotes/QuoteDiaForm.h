@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 #include "quotes/QuoteLayout.h"  // kQuotePreviewCaption, the estimate preview's running marker
 
 class QButtonGroup;
@@ -33,7 +33,7 @@ inline const QString kNoQuotesForJob = QStringLiteral("No quotes/estimates for t
 inline const QString kQuoteNotFound = QStringLiteral("Quote not found.");
 inline const QString kClientCodeNotFound = QStringLiteral("Client code not found.");
 
-class TQuoteDiaForm : public ui::ReportDialog {
+class TQuoteDiaForm : public report::ReportDialog {
 public:
     explicit TQuoteDiaForm(QWidget* parent = nullptr);
     ~TQuoteDiaForm() override;

@@ -32,12 +32,18 @@ shell/ActiveCoyForm|company/ActiveCoyForm|shell|company
 shell/CBValidationForm|company/CBValidationForm|shell|company
 shell/AcctDetForm|company/AcctDetForm|shell|company
 shell/AcctAudRptForm|company/AcctAudRptForm|shell|company
+shell/CompanyEditor|company/CompanyEditor|shell|company
+shell/CompanyRecord|company/CompanyRecord|shell|company
+shell/CompanyLogo|company/CompanyLogo|shell|company
+shell/CoyLogoForm|company/CoyLogoForm|shell|company
+platform/ui/ReportDialog|platform/report/ReportDialog|ui|report
 '
 # The moved units' own tests follow them.
 TEST_MOVES='
 tests/customers/JobNumbersTest.cpp|tests/jobs/JobNumbersTest.cpp
 tests/shell/SettingsFormTest.cpp|tests/company/SettingsFormTest.cpp
 tests/shell/AccountPickListsTest.cpp|tests/company/AccountPickListsTest.cpp
+tests/platform/ui/ReportDialogTest.cpp|tests/platform/report/ReportDialogTest.cpp
 '
 
 move() {
@@ -253,7 +259,7 @@ for old, new, old_ns, new_ns in moves:
 # Words after which a name is used, not declared.
 USE_AFTER = {"return", "const", "static", "constexpr", "inline", "new", "case", "throw", "else", "do",
              "volatile", "mutable", "typename", "co_return", "co_yield", "friend", "virtual", "explicit",
-             "extern", "sizeof", "and", "or", "not", "decltype", "alignof"}
+             "extern", "sizeof", "and", "or", "not", "decltype", "alignof", "public", "protected", "private"}
 
 
 def qualify(src, symbols, new_ns):

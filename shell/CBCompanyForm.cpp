@@ -16,18 +16,18 @@
 
 #include "company/AcctsListForm.h"
 #include "company/CompanyControl.h"
+#include "company/CompanyRecord.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/system/Money.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/CompanyRecord.h"
 
 namespace shell {
 
 TCBCompanyForm::TCBCompanyForm(QWidget* parent)
-    : CompanyEditor(parent, QStringLiteral("CBCompanyForm"), 2,
+    : company::CompanyEditor(parent, QStringLiteral("CBCompanyForm"), 2,
                     {{QStringLiteral("USEMAT1"), QStringLiteral("Activate customer bookings")},
                      {QStringLiteral("USEMAT2"), QStringLiteral("Use checkout scale")},
                      {QStringLiteral("USETABLE1"), QStringLiteral("Stock prices exclude tax")},
@@ -182,8 +182,8 @@ void TCBCompanyForm::LoadControls()
     PricesExclTaxCheck->setChecked(t.asInt("USETABLE1") == 1);
     RegisteredCheck->setChecked(t.asInt("GSTENABLED") == 1);
     GstNumberEdit->setText(t.asString("GSTNUMBER"));
-    GstPercentEdit->setText(shortestNumberText(t.asDouble("GSTPERCENT")));
-    setBasisChoice(PaymentRadio, HybridRadio, InvoiceRadio, t.asString("GSTTYPE"));
+    GstPercentEdit->setText(company::shortestNumberText(t.asDouble("GSTPERCENT")));
+    company::setBasisChoice(PaymentRadio, HybridRadio, InvoiceRadio, t.asString("GSTTYPE"));
     GstPeriodSpin->setValue(int(t.asInt("GSTPERIOD")));
     GstExclCheck->setChecked(t.asInt("GSTEXCL") == 1);
     IncDefaultEdit->setText(t.asString("INCDEFAULT"));
@@ -240,10 +240,10 @@ void TCBCompanyForm::SaveBtnClick()
     try {
         const QString lastInv = LastInvEdit->text().trimmed();
         if (!lastInv.isEmpty())
-            e.lastInvoice = parseWholeNumber(lastInv);
+            e.lastInvoice = company::parseWholeNumber(lastInv);
         takeSharedFields(e, false);
     } catch (const std::invalid_argument&) {
-        ui::showError(CompanySaveFailedText);
+        ui::showError(company::CompanySaveFailedText);
         return;
     }
     if (bookingsPresent_)
@@ -258,7 +258,7 @@ void TCBCompanyForm::SaveBtnClick()
         e.gstPercent = *sys::parsePercent(GstPercentEdit->text());
         e.gstPeriod = GstPeriodSpin->value();
     }
-    e.gstBasis = basisChoice(PaymentRadio, HybridRadio, InvoiceRadio);
+    e.gstBasis = company::basisChoice(PaymentRadio, HybridRadio, InvoiceRadio);
     e.gstExclusive = GstExclCheck->isChecked();
     e.country = QStringLiteral("NZ");
     e.incomeAccount = IncDefaultEdit->text();

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "shell/CompanyEditor.h"
+#include "company/CompanyEditor.h"
 
 class QCheckBox;
 class QLabel;
@@ -17,7 +17,7 @@ namespace shell {
 // The window title: the wizard's step it serves, as the bank step's form is titled.
 inline const QString CompanySetupCaption = QStringLiteral("Setting up the company.");
 
-class TCBCompanyForm : public CompanyEditor {
+class TCBCompanyForm : public company::CompanyEditor {
 public:
     explicit TCBCompanyForm(QWidget* parent = nullptr);  // FormCreate
     ~TCBCompanyForm() override;

@@ -15,12 +15,12 @@
 #include <QVBoxLayout>
 
 #include "company/CompanyControl.h"
+#include "company/CompanyRecord.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
 #include "platform/system/Money.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/PMEFTPOSSettings.h"
-#include "shell/CompanyRecord.h"
 
 namespace shell {
 
@@ -35,7 +35,7 @@ int wholeDollars(sys::Money amount)
 } // namespace
 
 TQORControlForm::TQORControlForm(QWidget* parent)
-    : CompanyEditor(parent, QStringLiteral("QORControlForm"), 1,
+    : company::CompanyEditor(parent, QStringLiteral("QORControlForm"), 1,
                     {{QStringLiteral("NOMINUTES"), QStringLiteral("Minutes in each charge unit")},
                      {QStringLiteral("PAYDUEDAY"), QStringLiteral("Day of month payments are due")},
                      {QStringLiteral("BUDGETON"), QStringLiteral("Job budgets")},
@@ -136,7 +136,7 @@ void TQORControlForm::buildLayout()
     right->addWidget(RecAutoCheck);
     auto* itemType = new QFormLayout;
     ItemTypeCombo = new QComboBox(this);
-    for (const ItemTypeChoice& choice : itemTypeChoices())
+    for (const company::ItemTypeChoice& choice : company::itemTypeChoices())
         ItemTypeCombo->addItem(choice.caption, choice.code);
     itemType->addRow(QStringLiteral("Set default item type"), ItemTypeCombo);
     right->addLayout(itemType);
@@ -196,8 +196,8 @@ void TQORControlForm::LoadControls()
         RegisteredCheck->setChecked(true);
         GstExclCheck->setChecked(t.asInt("GSTEXCL") == 1);
         GstNumberEdit->setText(t.asString("GSTNUMBER"));
-        GstPercentEdit->setText(shortestNumberText(t.asDouble("GSTPERCENT")));
-        setBasisChoice(PaymentRadio, HybridRadio, InvoiceRadio, t.asString("GSTTYPE"));
+        GstPercentEdit->setText(company::shortestNumberText(t.asDouble("GSTPERCENT")));
+        company::setBasisChoice(PaymentRadio, HybridRadio, InvoiceRadio, t.asString("GSTTYPE"));
         BasisGroup->show();
         GstPeriodSpin->setValue(int(t.asInt("GSTPERIOD")));
     } else {
@@ -219,7 +219,7 @@ void TQORControlForm::LoadControls()
         WarningsCheck->setChecked(false);
         WarnLevelSpin->setValue(0);
     }
-    ItemTypeCombo->setCurrentIndex(itemTypeIndex(t.asString("ITEMTYPE")));
+    ItemTypeCombo->setCurrentIndex(company::itemTypeIndex(t.asString("ITEMTYPE")));
     loading_ = false;
     modeChanged();
 }
@@ -244,7 +244,7 @@ void TQORControlForm::RegisteredClick()
     if (on) {
         if (!bEditing && control()) {
             GstNumberEdit->setText(control()->asString("GSTNUMBER"));
-            GstPercentEdit->setText(shortestNumberText(control()->asDouble("GSTPERCENT")));
+            GstPercentEdit->setText(company::shortestNumberText(control()->asDouble("GSTPERCENT")));
         }
     } else {
         GstNumberEdit->setText(QStringLiteral("000-000-000"));
@@ -280,7 +280,7 @@ void TQORControlForm::SaveBtnClick()
     company::CompanyControlEntry e;
     try {
         takeSharedFields(e, true);
-        e.lastInvoice = parseWholeNumber(LastInvEdit->text());
+        e.lastInvoice = company::parseWholeNumber(LastInvEdit->text());
         e.gstRegistered = RegisteredCheck->isChecked();
         if (e.gstRegistered) {
             // A blank rate is no rate: the number reader would take it for 0.
@@ -291,11 +291,11 @@ void TQORControlForm::SaveBtnClick()
             e.gstNumber = GstNumberEdit->text();
             e.gstPercent = *percent;
             e.gstPeriod = GstPeriodSpin->value();
-            e.gstBasis = basisChoice(PaymentRadio, HybridRadio, InvoiceRadio);
+            e.gstBasis = company::basisChoice(PaymentRadio, HybridRadio, InvoiceRadio);
             e.gstExclusive = GstExclCheck->isChecked();
         }
     } catch (const std::invalid_argument&) {
-        ui::showError(CompanySaveFailedText);
+        ui::showError(company::CompanySaveFailedText);
         return;
     }
     company::WorkshopControlEntry w;

@@ -3,7 +3,7 @@
 // default item type).
 #pragma once
 
-#include "shell/CompanyEditor.h"
+#include "company/CompanyEditor.h"
 
 class QCheckBox;
 class QComboBox;
@@ -12,7 +12,7 @@ class QSpinBox;
 
 namespace shell {
 
-class TQORControlForm : public CompanyEditor {
+class TQORControlForm : public company::CompanyEditor {
 public:
     explicit TQORControlForm(QWidget* parent = nullptr);  // FormCreate
     ~TQORControlForm() override;

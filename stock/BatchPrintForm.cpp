@@ -6,7 +6,7 @@
 namespace stock {
 
 TBatchPrintForm::TBatchPrintForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.title = QStringLiteral("Select batches to print"), .colour = ui::WheatColour,
+    : report::ReportDialog(parent, {.title = QStringLiteral("Select batches to print"), .colour = ui::WheatColour,
                                 .previewCaption = kBatchReportCaption, .printText = QStringLiteral("Print"),
                                 .previewText = QStringLiteral("Preview"), .exitText = QStringLiteral("Exit"),
                                 .keepChoices = true})

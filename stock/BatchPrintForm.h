@@ -2,11 +2,11 @@
 // expire between two days, previewed or printed.
 #pragma once
 
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 namespace stock {
 
-class TBatchPrintForm : public ui::ReportDialog {
+class TBatchPrintForm : public report::ReportDialog {
 public:
     explicit TBatchPrintForm(QWidget* parent = nullptr);
 

@@ -35,7 +35,7 @@ ui::CodeTable supplierCodes()
 } // namespace
 
 SupplierReportDialog::SupplierReportDialog(QWidget* parent, const Texts& texts)
-    : ui::ReportDialog(parent, {.section = texts.section, .titlePrefix = texts.titlePrefix, .helpContext = 1270,
+    : report::ReportDialog(parent, {.section = texts.section, .titlePrefix = texts.titlePrefix, .helpContext = 1270,
                                 .colour = ui::WheatColour, .previewCaption = texts.caption,
                                 .alreadyActiveText = texts.alreadyRunning, .stillActiveText = texts.stillRunning,
                                 .printText = QStringLiteral("Print"), .previewText = QStringLiteral("Preview"),

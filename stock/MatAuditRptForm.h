@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 #include "stock/StockReports.h"
 
 class QGroupBox;
@@ -21,7 +21,7 @@ class RecordNavigator;
 
 namespace stock {
 
-class SupplierReportDialog : public ui::ReportDialog {
+class SupplierReportDialog : public report::ReportDialog {
 public:
     // Set by the opener.
     int iPrintIdx = 0;  // the printer of the preview (place in the printer list)

@@ -11,7 +11,7 @@
 namespace stock {
 
 TReOrderStockForm::TReOrderStockForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("ReOrderStockForm"),
+    : report::ReportDialog(parent, {.section = QStringLiteral("ReOrderStockForm"),
                                 .title = QStringLiteral("Stock reorder selection."), .colour = ui::WheatColour,
                                 .previewCaption = kReorderCaption, .printText = QStringLiteral("Print"),
                                 .previewText = QStringLiteral("Preview "), .exitText = QStringLiteral("Exit"),

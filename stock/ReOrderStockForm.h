@@ -2,14 +2,14 @@
 // minimum level, on an A4 printer or on an 80 mm receipt printer.
 #pragma once
 
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 class QCheckBox;
 class QRadioButton;
 
 namespace stock {
 
-class TReOrderStockForm : public ui::ReportDialog {
+class TReOrderStockForm : public report::ReportDialog {
 public:
     explicit TReOrderStockForm(QWidget* parent = nullptr);
 

@@ -10,7 +10,7 @@
 namespace stock {
 
 TStkTakeAuditForm::TStkTakeAuditForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("StkTakeAuditForm"), .placement = ui::Placement::Position,
+    : report::ReportDialog(parent, {.section = QStringLiteral("StkTakeAuditForm"), .placement = ui::Placement::Position,
                                 .title = QStringLiteral("Stock take audit report."), .colour = ui::WheatColour,
                                 .previewCaption = kStockTakeAuditCaption, .alreadyActiveText = kAuditAlreadyRunning,
                                 .stillActiveText = kStockTakeAuditStillRunning, .printText = QStringLiteral("Print"),

@@ -3,7 +3,7 @@
 // printed on the default printer.
 #pragma once
 
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 #include "stock/StockTakeReports.h"
 
 class QRadioButton;
@@ -14,7 +14,7 @@ inline const QString kStockTakeAuditCaption = QStringLiteral("Stock take audit")
 inline const QString kAuditAlreadyRunning = QStringLiteral("The report is already running.  Reselect it.");
 inline const QString kStockTakeAuditStillRunning = QStringLiteral("The report is still running.  Reselect it.");
 
-class TStkTakeAuditForm : public ui::ReportDialog {
+class TStkTakeAuditForm : public report::ReportDialog {
 public:
     explicit TStkTakeAuditForm(QWidget* parent = nullptr);
 

@@ -9,7 +9,7 @@
 namespace stock {
 
 TStockRptsForm::TStockRptsForm(QWidget* parent)
-    : ui::ReportDialog(parent, {.section = QStringLiteral("StockRptsForm"),
+    : report::ReportDialog(parent, {.section = QStringLiteral("StockRptsForm"),
                                 .title = QStringLiteral("Stock report selection."), .colour = ui::WheatColour,
                                 .previewCaption = kStockReportCaption, .alreadyActiveText = kReportAlreadyRunning,
                                 .stillActiveText = kStockReportStillRunning, .printText = QStringLiteral("Print"),
@@ -54,7 +54,7 @@ report::Document TStockRptsForm::build()
     const StockListLayout chosen = layout();
     const bool noDiscontinued = NoDiscontinuedCheck->isChecked();
     const int rows = stockListCount(connection(), iCoyCode, chosen, noDiscontinued);
-    return ui::buildWithProgress(this, rows, [&](const RowProgress& progress) {
+    return report::buildWithProgress(this, rows, [&](const RowProgress& progress) {
         return stockListReport(connection(), iCoyCode, chosen, noDiscontinued, {}, progress);
     });
 }

@@ -3,7 +3,7 @@
 // or printed.
 #pragma once
 
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 #include "stock/StockReports.h"
 
 class QCheckBox;
@@ -12,7 +12,7 @@ class QRadioButton;
 
 namespace stock {
 
-class TStockRptsForm : public ui::ReportDialog {
+class TStockRptsForm : public report::ReportDialog {
 public:
     explicit TStockRptsForm(QWidget* parent = nullptr);
 

@@ -247,7 +247,7 @@ TEST_F(PaymentsReportsTest, ReportDialogsFitTheScreen)
     debtors::TPaymentsReportForm ledger;
     debtors::TPaymentsReportDiaForm balance;
     debtors::TOverdueStatementDia overdue;
-    const std::pair<ui::ReportDialog*, const char*> forms[] = {
+    const std::pair<report::ReportDialog*, const char*> forms[] = {
         {&ledger, "payments-report.png"}, {&balance, "balance-report.png"}, {&overdue, "overdue-statement.png"}};
     const QString folder = qEnvironmentVariable("STATEMENT_SCREENSHOTS");
     for (const auto& [form, file] : forms) {

@@ -34,7 +34,7 @@ namespace {
 
 struct DialogCase {
     const char* name;
-    std::function<std::unique_ptr<ui::ReportDialog>()> make;
+    std::function<std::unique_ptr<report::ReportDialog>()> make;
     QString caption;
     QString previewCaption;
     QString expectedText;  // a text of the year's statement
@@ -56,7 +56,7 @@ TEST_F(StatementDialogsTest, DefaultsAtEveryFocusOnePreviewAndNoLeavingWhileItIs
     for (const DialogCase& c : kDialogs) {
         SCOPED_TRACE(c.name);
         dialogs.clear();
-        std::unique_ptr<ui::ReportDialog> form = c.make();
+        std::unique_ptr<report::ReportDialog> form = c.make();
         form->iCoyCode = 1;
         form->show();
         focus(form.get());
@@ -114,7 +114,7 @@ TEST_F(StatementDialogsTest, AStatementWithNothingToShowSaysSo)
     focus(&form);
     form.IncomeCheck->setChecked(true);
     form.PreviewBtn->click();
-    EXPECT_TRUE(dialogs.saw(ui::NothingToPrintText));
+    EXPECT_TRUE(dialogs.saw(report::NothingToPrintText));
     EXPECT_EQ(openPreview(finreports::ProfitAndLossCaption), nullptr);
     form.ExitBtn->click();
 }

@@ -255,7 +255,7 @@ TEST_F(LedgerDialogs, CodesNotOnFileMakeNothing)
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", NoJobCardsText}));
     dialogs.clear();
     EXPECT_GT(statementsOf([&] { materials->PreviewBtnClick(); }), 0);
-    EXPECT_EQ(dialogs.texts(), QStringList({ui::NothingToPrintText}));
+    EXPECT_EQ(dialogs.texts(), QStringList({report::NothingToPrintText}));
     EXPECT_EQ(openPreview(), nullptr);
     // A stock item not found with a job card chosen still runs the one-job layout.
     auto stock = shown<TSelectDisbLedgerForm>([](auto& d) {

@@ -179,7 +179,7 @@ TEST_F(PayablesReportsTest, TheDialogRefusesWhatItCannotReportAndPreviewsOnce)
     dia.Status->button(1)->setChecked(true);
     report::Preview::show(report::Document{}, purchasing::SupplierChargesCaption, {}, &dia);
     dia.PreviewBtnClick();
-    EXPECT_EQ(dialogs.texts(), QStringList{ui::PreviewAlreadyActiveText});
+    EXPECT_EQ(dialogs.texts(), QStringList{report::PreviewAlreadyActiveText});
 }
 
 TEST_F(PayablesReportsTest, NoChargesAtAllIsSaidAndTheChargesScreenOpensTheReports)

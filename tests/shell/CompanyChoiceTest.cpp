@@ -19,7 +19,7 @@
 #include "company/ActiveCoyForm.h"
 #include "shell/CBSetupForm.h"
 #include "company/CoyListForm.h"
-#include "shell/CoyLogoForm.h"
+#include "company/CoyLogoForm.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ TEST_F(CompanyChoiceTest, LogoIsChosenShownAndRemoved)
 {
     ASSERT_FALSE(QDir(images()).exists());
     {
-        TCoyLogoForm form;
+        company::TCoyLogoForm form;
         form.sCoyCode = "1";
         form.runShow();
         EXPECT_TRUE(QDir(images()).exists());
@@ -138,12 +138,12 @@ TEST_F(CompanyChoiceTest, LogoIsChosenShownAndRemoved)
     for (const Case& c : names) {
         dialogs.clear();
         saveImage(images() + "/" + c.name);
-        TCoyLogoForm form;
+        company::TCoyLogoForm form;
         form.sCoyCode = "1";
         form.runShow();
         pickFile(images() + "/" + c.name);
         form.LoadBtnClick();
-        EXPECT_EQ(dialogs.saw(LogoNameText), !c.accepted) << c.name.toStdString();
+        EXPECT_EQ(dialogs.saw(company::LogoNameText), !c.accepted) << c.name.toStdString();
         if (c.accepted) {
             EXPECT_EQ(logoEntry("1"), images() + "/" + c.name);
         }
@@ -151,12 +151,12 @@ TEST_F(CompanyChoiceTest, LogoIsChosenShownAndRemoved)
     }
     saveImage(images() + "/logo.bmp");
     {
-        TCoyLogoForm other;
+        company::TCoyLogoForm other;
         other.sCoyCode = "2";
         other.runShow();
         EXPECT_TRUE(other.Image1->pixmap().isNull());
     }
-    TCoyLogoForm form;
+    company::TCoyLogoForm form;
     form.sCoyCode = "1";
     form.runShow();
     EXPECT_FALSE(form.Image1->pixmap().isNull());

@@ -21,7 +21,7 @@
 #include <QImage>
 
 #include "shell/CBCompanyForm.h"
-#include "shell/CoyLogoForm.h"
+#include "company/CoyLogoForm.h"
 #include "shell/QORControlForm.h"
 #include "ShellFixture.h"
 #include "support/TabStops.h"
@@ -337,7 +337,7 @@ TEST_F(WizardCompanyFormTest, FailedSaveIsSaidAndStaysEditing)
 // typed; saving again, the change now seen, replaces it.
 TEST_F(WizardCompanyFormTest, AChangeFromAnotherDeskIsSaidBeforeItIsReplaced)
 {
-    const auto run = [this](shell::CompanyEditor& form, const char* what) {
+    const auto run = [this](company::CompanyEditor& form, const char* what) {
         SCOPED_TRACE(what);
         setCompany({{"BUSNAME", "Name"}, {"PHONENO", "09 555 0100"}, {"LASTINV", 1500.0}});
         dialogs.clear();
@@ -566,7 +566,7 @@ TEST_F(CompanyLogoTest, LogoButtonOpensTheLogoFormForTheCompanyAndShowsTheResult
 {
     writeLogo(true, "");
     QString opened;
-    dialogs.onForm<shell::TCoyLogoForm>([&](shell::TCoyLogoForm& logo) {
+    dialogs.onForm<company::TCoyLogoForm>([&](company::TCoyLogoForm& logo) {
         opened = logo.sCoyCode;
         writeLogo(true, logoPath());
         return int(QDialog::Rejected);

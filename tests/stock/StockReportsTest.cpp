@@ -16,7 +16,7 @@
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 #include "stock/BatchPrintForm.h"
 #include "stock/DetAuditRptForm.h"
 #include "stock/MatAuditRptForm.h"
@@ -391,7 +391,7 @@ TEST_F(StockReports, BatchReportListsBothEndsOfTheRange)
 TEST_F(StockReports, CancellingTheProgressShowsNothingAndSaysNothing)
 {
     int rows = 0;
-    EXPECT_THROW(ui::buildWithProgress(nullptr, 5,
+    EXPECT_THROW(report::buildWithProgress(nullptr, 5,
                                        [&](const RowProgress& progress) {
                                            return stockListReport(*connection, coy, StockListLayout::NoGrouping, false,
                                                                   {}, [&] {

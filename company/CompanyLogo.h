@@ -6,7 +6,7 @@
 
 class QLabel;
 
-namespace shell {
+namespace company {
 
 // The images folder of a data folder.
 QString imagesFolder(const QString& dataFolder);
@@ -21,4 +21,4 @@ QString logoFile(const QString& imagesFolder);
 // there is nothing to tell.
 QString showCompanyLogo(QLabel* picture, const QString& dataFolder, int coyCode);
 
-} // namespace shell
+} // namespace company

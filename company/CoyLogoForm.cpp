@@ -1,17 +1,17 @@
 // The company logo form.
-#include "shell/CoyLogoForm.h"
+#include "company/CoyLogoForm.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include "company/CompanyLogo.h"
 #include "platform/db/Error.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GetImageFile.h"
-#include "shell/CompanyLogo.h"
 
-namespace shell {
+namespace company {
 
 namespace {
 
@@ -115,4 +115,4 @@ void TCoyLogoForm::ExitBtnClick()
     done(QDialog::Accepted);
 }
 
-} // namespace shell
+} // namespace company

@@ -1,5 +1,5 @@
 // The shared part of the company control editors.
-#include "shell/CompanyEditor.h"
+#include "company/CompanyEditor.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -10,17 +10,17 @@
 #include <QSpinBox>
 
 #include "company/CompanyControl.h"
+#include "company/CompanyLogo.h"
+#include "company/CompanyRecord.h"
+#include "company/CoyLogoForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScreenLayout.h"
 #include "platform/ui/WriteFailure.h"
-#include "shell/CompanyLogo.h"
-#include "shell/CompanyRecord.h"
-#include "shell/CoyLogoForm.h"
 
-namespace shell {
+namespace company {
 
 namespace {
 
@@ -286,4 +286,4 @@ bool CompanyEditor::saveControl(const company::CompanyControlEntry& entry)
     return true;
 }
 
-} // namespace shell
+} // namespace company

@@ -4,7 +4,7 @@
 
 #include "platform/ui/PictureForm.h"
 
-namespace shell {
+namespace company {
 
 inline const QString LogoNameText = QStringLiteral("Logo file must be 'logo.bmp'!");
 
@@ -35,4 +35,4 @@ private:
     bool opened_ = false;
 };
 
-} // namespace shell
+} // namespace company

@@ -7,7 +7,7 @@
 
 class QRadioButton;
 
-namespace shell {
+namespace company {
 
 // What both editors of the company record say when its save fails.
 inline const QString CompanySaveFailedText = QStringLiteral("Save did not succeed...try again.");
@@ -35,4 +35,4 @@ double parseNumber(const QString& text);
 // The whole number typed in a box; throws std::invalid_argument when it is not one.
 qint64 parseWholeNumber(const QString& text);
 
-} // namespace shell
+} // namespace company

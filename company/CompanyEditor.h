@@ -31,7 +31,7 @@ namespace db {
 class Table;
 }
 
-namespace shell {
+namespace company {
 
 class CompanyEditor : public ui::DataForm {
 public:
@@ -119,4 +119,4 @@ private:
     int logoSlot_ = 1;
 };
 
-} // namespace shell
+} // namespace company

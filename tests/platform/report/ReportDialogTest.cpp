@@ -16,9 +16,9 @@
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportDialog.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/RecordNavigator.h"
-#include "platform/ui/ReportDialog.h"
 #include "support/DataFixture.h"
 
 namespace {
@@ -27,9 +27,9 @@ const QString kCaption = QStringLiteral("Customers");
 
 // A report of the company's customers from the first code chosen on, with the dates and the
 // choices a report dialog has.
-class CustomersDialog : public ui::ReportDialog {
+class CustomersDialog : public report::ReportDialog {
 public:
-    explicit CustomersDialog(const Setup& setup) : ui::ReportDialog(nullptr, setup)
+    explicit CustomersDialog(const Setup& setup) : report::ReportDialog(nullptr, setup)
     {
         addDateRange({.toTextWithFrom = QStringLiteral("and :"), .optionalFrom = true});
         Customer = addCodeChoice({QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"), QStringLiteral("FULLNAME"),
@@ -94,7 +94,7 @@ protected:
     {
         insert("CLIENTS", {{"COYCODE", "1"}, {"CLICODE", code}, {"FULLNAME", "Name of " + code}});
     }
-    std::unique_ptr<CustomersDialog> open(ui::ReportDialog::Setup setup = {})
+    std::unique_ptr<CustomersDialog> open(report::ReportDialog::Setup setup = {})
     {
         setup.titlePrefix = QStringLiteral("Customers of  ");
         setup.previewCaption = kCaption;
@@ -127,10 +127,10 @@ TEST_F(ReportDialogTest, PreviewGuardsTheReportAndTheWayOut)
     d->PrintBtnClick();
     d->EmailBtnClick();
     d->ExitBtnClick();
-    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "<beep>", ui::PreviewAlreadyActiveText, "<beep>", "<beep>",
-                                          ui::PreviewAlreadyActiveText, "<beep>", "<beep>",
-                                          ui::PreviewAlreadyActiveText, "<beep>", "<beep>",
-                                          ui::PreviewStillActiveText}));
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "<beep>", report::PreviewAlreadyActiveText, "<beep>", "<beep>",
+                                          report::PreviewAlreadyActiveText, "<beep>", "<beep>",
+                                          report::PreviewAlreadyActiveText, "<beep>", "<beep>",
+                                          report::PreviewStillActiveText}));
     EXPECT_EQ(d->builds, 1);
     EXPECT_FALSE(d->runClose());
     closePreviews();
@@ -150,7 +150,7 @@ TEST_F(ReportDialogTest, PreviewGuardsTheReportAndTheWayOut)
     saying->PreviewBtnClick();
     dialogs.clear();
     EXPECT_TRUE(saying->runClose());
-    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "<beep>", ui::PreviewStillActiveText}));
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "<beep>", report::PreviewStillActiveText}));
 }
 
 TEST_F(ReportDialogTest, RefusalsFailuresAndEmptyReportsShowNothing)
@@ -168,12 +168,12 @@ TEST_F(ReportDialogTest, RefusalsFailuresAndEmptyReportsShowNothing)
         {"refused before the build", true, 0, {"ANN"}, {"Choose a customer first."}, 0},
         {"data that cannot be read", false, 1, {"ANN"}, {"The report was not made: The customers could not be read."}, 1},
         {"stopped by the user", false, 2, {"ANN"}, {}, 1},
-        {"no rows: no page, and the user is told", false, 0, {}, {ui::NothingToPrintText}, 1},
+        {"no rows: no page, and the user is told", false, 0, {}, {report::NothingToPrintText}, 1},
     };
     report::TestPrinters office({"Office laser"});
     for (const Case& c : cases) {
-        for (void (ui::ReportDialog::*run)() : {&ui::ReportDialog::PreviewBtnClick, &ui::ReportDialog::PrintBtnClick,
-                                                &ui::ReportDialog::EmailBtnClick}) {
+        for (void (report::ReportDialog::*run)() : {&report::ReportDialog::PreviewBtnClick, &report::ReportDialog::PrintBtnClick,
+                                                &report::ReportDialog::EmailBtnClick}) {
             d->refuse = c.refuse;
             d->failWith = c.failWith;
             d->codes = c.codes;

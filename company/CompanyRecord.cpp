@@ -1,5 +1,5 @@
 // Helpers of the company control editors.
-#include "shell/CompanyRecord.h"
+#include "company/CompanyRecord.h"
 
 #include "platform/system/Display.h"
 
@@ -10,7 +10,7 @@
 
 #include "platform/system/Display.h"
 
-namespace shell {
+namespace company {
 
 const QList<ItemTypeChoice>& itemTypeChoices()
 {
@@ -90,4 +90,4 @@ qint64 parseWholeNumber(const QString& text)
     return value;
 }
 
-} // namespace shell
+} // namespace company

@@ -1,5 +1,5 @@
 // The company logo in the company editors.
-#include "shell/CompanyLogo.h"
+#include "company/CompanyLogo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,7 +8,7 @@
 
 #include "platform/ini/IniFile.h"
 
-namespace shell {
+namespace company {
 
 QString imagesFolder(const QString& dataFolder)
 {
@@ -53,4 +53,4 @@ QString showCompanyLogo(QLabel* picture, const QString& dataFolder, int coyCode)
     return {};
 }
 
-} // namespace shell
+} // namespace company

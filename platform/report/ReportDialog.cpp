@@ -1,5 +1,5 @@
 // The report dialog base: choices, the four buttons, the running guard and the runs.
-#include "platform/ui/ReportDialog.h"
+#include "platform/report/ReportDialog.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,10 +17,10 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ProgressDialog.h"
 
-namespace ui {
+namespace report {
 
 ReportDialog::ReportDialog(QWidget* parent, Setup setup)
-    : DataForm(parent, setup.section, setup.placement), setup_(std::move(setup))
+    : ui::DataForm(parent, setup.section, setup.placement), setup_(std::move(setup))
 {
     setWindowTitle(setup_.title);
     setHelpContext(setup_.helpContext);
@@ -50,7 +50,7 @@ ReportDialog::ReportDialog(QWidget* parent, Setup setup)
     setEscapeButton(ExitBtn);
     for (QPushButton* run : {PrintBtn, PreviewBtn, EmailBtn})
         if (run)
-            setFailureText(run, QStringLiteral("the report was not made"));
+            ui::setFailureText(run, QStringLiteral("the report was not made"));
 
     layout_ = new QVBoxLayout(this);
     layout_->addLayout(grid_);
@@ -60,18 +60,18 @@ ReportDialog::ReportDialog(QWidget* parent, Setup setup)
 
 ReportDialog::~ReportDialog() = default;
 
-DateRange* ReportDialog::addDateRange(const DateRange::Setup& setup)
+ui::DateRange* ReportDialog::addDateRange(const ui::DateRange::Setup& setup)
 {
-    Dates = std::make_unique<DateRange>(this, setup);
+    Dates = std::make_unique<ui::DateRange>(this, setup);
     Dates->addTo(grid_, row_);
     return Dates.get();
 }
 
-CodeChoice* ReportDialog::addCodeChoice(const CodeTable& table, CodeChoice::BoxKind kind, const QString& tickText,
+ui::CodeChoice* ReportDialog::addCodeChoice(const ui::CodeTable& table, ui::CodeChoice::BoxKind kind, const QString& tickText,
                                         QGroupBox* group)
 {
-    codeChoices_.push_back(std::make_unique<CodeChoice>(*this, [this] { return iCoyCode; }, table, kind, tickText));
-    CodeChoice* choice = codeChoices_.back().get();
+    codeChoices_.push_back(std::make_unique<ui::CodeChoice>(*this, [this] { return iCoyCode; }, table, kind, tickText));
+    ui::CodeChoice* choice = codeChoices_.back().get();
     if (!group) {
         choice->addTo(grid_, row_);
         return choice;
@@ -128,7 +128,7 @@ void ReportDialog::FormActivate()
         if (!setup_.titlePrefix.isEmpty())
             setWindowTitle(setup_.titlePrefix + companyName());
     } catch (const db::Error& e) {
-        refuse(e.message(), MessageKind::Error);
+        ui::refuse(e.message(), ui::MessageKind::Error);
     }
     if (Dates)
         Dates->reset();
@@ -171,7 +171,7 @@ void ReportDialog::run(Run how)
         // A report without rows has no page: nothing to show, print or send, and the user is
         // told so rather than left with a button that did nothing.
         if (doc.pageCount() == 0) {
-            showMessage(NothingToPrintText);
+            ui::showMessage(NothingToPrintText);
         } else {
             switch (how) {
             case Run::Preview:
@@ -190,10 +190,10 @@ void ReportDialog::run(Run how)
         // The user stopped the build: nothing to say.
     } catch (const db::Error& e) {
         // Said as every failed action is: what failed and why, in the system's words.
-        beep();
-        showError(failedActionText(e, PreviewBtn, false));
+        ui::beep();
+        ui::showError(ui::failedActionText(e, PreviewBtn, false));
     } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
+        ui::showError(QString::fromUtf8(e.what()));
     }
     runDone();
     if (printed && setup_.closeAfterPrint)
@@ -227,7 +227,7 @@ void ReportDialog::showEvent(QShowEvent* event)
         focusSet_ = true;
         focusFirstChoice();
     }
-    DataForm::showEvent(event);
+    ui::DataForm::showEvent(event);
 }
 
 // The focus chain is a ring in the order the widgets were made: the buttons (made first) come
@@ -254,7 +254,7 @@ report::Document buildWithProgress(QWidget* parent, int rows,
 {
     if (rows <= 0)
         return build({});
-    ProgressDialog progress(QStringLiteral("Preparing the report..."), parent);
+    ui::ProgressDialog progress(QStringLiteral("Preparing the report..."), parent);
     // A few hundred updates of the window are plenty; one per row would cost more than the row.
     const int every = qMax(1, rows / 200);
     int done = 0;
@@ -264,4 +264,4 @@ report::Document buildWithProgress(QWidget* parent, int rows,
     });
 }
 
-} // namespace ui
+} // namespace report

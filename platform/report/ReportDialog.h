@@ -8,10 +8,10 @@
 //
 // A new report dialog:
 //
-//   class TAllOverheadForm : public ui::ReportDialog {
+//   class TAllOverheadForm : public report::ReportDialog {
 //   public:
 //       explicit TAllOverheadForm(QWidget* parent = nullptr)
-//           : ui::ReportDialog(parent, {.section = QStringLiteral("AllOverheadForm"),
+//           : report::ReportDialog(parent, {.section = QStringLiteral("AllOverheadForm"),
 //                                       .titlePrefix = QStringLiteral("All overheads for  "), .helpContext = 1310,
 //                                       .previewCaption = QStringLiteral("Overheads"),
 //                                       .stillActiveText = QStringLiteral("The overheads preview is still active.  Close it.")})
@@ -53,7 +53,7 @@ class QLayout;
 class QPushButton;
 class QVBoxLayout;
 
-namespace ui {
+namespace report {
 
 inline const QString PreviewAlreadyActiveText = QStringLiteral("The preview is already active.  Reselect it.");
 inline const QString ReportAlreadyRunningText = QStringLiteral("The report is already running.  Reselect it.");
@@ -61,12 +61,12 @@ inline const QString PreviewStillActiveText = QStringLiteral("The preview is sti
 // What a report button says when the choice gives no page at all.
 inline const QString NothingToPrintText = QStringLiteral("Nothing to print for this selection.");
 
-class ReportDialog : public DataForm {
+class ReportDialog : public ui::DataForm {
 public:
     // How the dialog looks and behaves (designated initialisers follow this order).
     struct Setup {
         QString section;                                 // its section of ZRCCash.ini
-        Placement placement = Placement::None;
+        ui::Placement placement = ui::Placement::None;
         QString title;                                   // the window caption
         QString titlePrefix;  // when set, each activation captions the window with it and the company's name
         int helpContext = 0;
@@ -90,7 +90,7 @@ public:
     // Set by the opener.
     int iCoyCode = 0;
 
-    std::unique_ptr<DateRange> Dates;  // when the dialog has a date range
+    std::unique_ptr<ui::DateRange> Dates;  // when the dialog has a date range
     QPushButton* PrintBtn = nullptr;
     QPushButton* PreviewBtn = nullptr;
     QPushButton* EmailBtn = nullptr;  // when the setup names it
@@ -132,9 +132,9 @@ protected:
 
     // The choices, laid out top down in the order they are added: a caption column and a
     // column of boxes.
-    DateRange* addDateRange(const DateRange::Setup& setup);  // the dialog's Dates
+    ui::DateRange* addDateRange(const ui::DateRange::Setup& setup);  // the dialog's Dates
     // With `group`, the choice is laid out inside that box, which takes the row.
-    CodeChoice* addCodeChoice(const CodeTable& table, CodeChoice::BoxKind kind = CodeChoice::BoxKind::AsTyped,
+    ui::CodeChoice* addCodeChoice(const ui::CodeTable& table, ui::CodeChoice::BoxKind kind = ui::CodeChoice::BoxKind::AsTyped,
                               const QString& tickText = {}, QGroupBox* group = nullptr);
     void addRow(const QString& caption, QWidget* box);
     void addRow(QWidget* wide);
@@ -158,7 +158,7 @@ private:
     void focusFirstChoice();
 
     Setup setup_;
-    std::vector<std::unique_ptr<CodeChoice>> codeChoices_;
+    std::vector<std::unique_ptr<ui::CodeChoice>> codeChoices_;
     QVBoxLayout* layout_ = nullptr;
     QGridLayout* grid_ = nullptr;
     QHBoxLayout* buttons_ = nullptr;
@@ -173,4 +173,4 @@ private:
 report::Document buildWithProgress(QWidget* parent, int rows,
                                    const std::function<report::Document(const std::function<bool()>& progress)>& build);
 
-} // namespace ui
+} // namespace report
