@@ -3,6 +3,8 @@
 #include <QVariant>
 
 #include "company/LedgerAccounts.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "shell/ShellFixture.h"
 
 namespace {
@@ -82,6 +84,27 @@ TEST_F(LedgerAccountsTest, SameCodeIsADuplicateOnlyWithinOneCompany)
     EXPECT_FALSE(company::accountExists(*connection, 2, "400"));
     company::saveAccount(*connection, 2, entry("400"), true);
     EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM CBACCDET WHERE ACCTCODE = '400'").toInt(), 2);
+}
+
+// Two desks adding one code: the second save, whose screen found the code free before the first
+// was saved, is refused inside its write and adds no second row; a change to an account deleted
+// meanwhile writes nothing.
+TEST_F(LedgerAccountsTest, ASaveRacingAnotherDeskWritesNoDuplicateAndNoGhost)
+{
+    auto other = db::Connection::openFolder(folder);
+    company::saveAccount(*other, 1, entry("410"), true);
+    try {
+        company::saveAccount(*connection, 1, entry("410"), true);
+        ADD_FAILURE() << "a second account 410 was added";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.kind(), db::ErrorKind::Constraint);
+        EXPECT_EQ(e.message(), company::DuplicateAccountText);
+    }
+    EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM CBACCDET WHERE ACCTCODE = '410'").toInt(), 1);
+
+    other->exec("DELETE FROM CBACCDET WHERE ACCTCODE = '410'");
+    EXPECT_THROW(company::saveAccount(*connection, 1, entry("410"), false), db::Error);
+    EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM CBACCDET").toInt(), 0);
 }
 
 TEST_F(LedgerAccountsTest, DeleteIsRefusedWhileJournalReceiptsOrBankLinesUseTheAccount)
