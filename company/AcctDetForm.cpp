@@ -146,10 +146,8 @@ void TAcctDetForm::SaveBtnClick()
             save();
         else if (!Boxes->shown.save(connection(), save))
             return;  // changed at another workstation: the user was told, the form keeps what was typed
-    } catch (const db::Error& e) {
-        // A code another workstation added since the look-up above is refused inside the save.
-        ui::refuse(e.kind() == db::ErrorKind::Constraint ? company::DuplicateAccountText : AccountSaveFailedText,
-                   ui::MessageKind::Error);
+    } catch (const db::Error&) {
+        ui::refuse(AccountSaveFailedText, ui::MessageKind::Error);
         return;
     }
     done(QDialog::Accepted);

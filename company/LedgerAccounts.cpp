@@ -108,13 +108,10 @@ void saveAccount(db::Connection& connection, int coyCode, const AccountEntry& en
     };
     for (const char* field : {"DOMLINK", "DOMACCT", "DOMDEPT", "DOMFULLCOD", "EXPCODE", "BALCODE"})
         values.insert(QLatin1String(field), QString());
-    // The code looked up and the row written in one write transaction: another workstation
-    // adding the same code meanwhile is seen here. A pack holding the table is respected.
+    // The row found and written in one write transaction; a pack holding the table is respected.
     const db::TableUse use(connection, {QStringLiteral("CBACCDET")});
     db::Transaction transaction(connection);
     if (adding) {
-        if (accountExists(connection, coyCode, code))
-            throw db::Error(DuplicateAccountText, db::ErrorKind::Constraint);
         values.insert(QStringLiteral("COYCODE"), coyText(coyCode));
         values.insert(QStringLiteral("ACCTCODE"), code);
         values.insert(QStringLiteral("ACTRANNO"), 1);

@@ -52,10 +52,8 @@ bool accountExists(db::Connection& connection, int coyCode, const QString& code)
 // Whether the company's cash journal has a line coded to the account.
 bool accountHasJournalLines(db::Connection& connection, int coyCode, const QString& code);
 
-// Writes the account: a new row when `adding`, else the company's row with that code, in one
-// write transaction (inside the caller's, when there is one). Throws db::Error when the row cannot
-// be written, when a new account's code is already the company's (ErrorKind::Constraint,
-// DuplicateAccountText) or when the account to change is gone; nothing is then changed.
+// Writes the account: a new row when `adding`, else the company's row with that code.
+// Throws db::Error when the row cannot be written; nothing is then changed.
 void saveAccount(db::Connection& connection, int coyCode, const AccountEntry& entry, bool adding);
 
 // Deletes the company's account `code` unless the cash journal, a receipt of any company or a

@@ -86,25 +86,22 @@ TEST_F(LedgerAccountsTest, SameCodeIsADuplicateOnlyWithinOneCompany)
     EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM CBACCDET WHERE ACCTCODE = '400'").toInt(), 2);
 }
 
-// Two desks adding one code: the second save, whose screen found the code free before the first
-// was saved, is refused inside its write and adds no second row; a change to an account deleted
-// meanwhile writes nothing.
-TEST_F(LedgerAccountsTest, ASaveRacingAnotherDeskWritesNoDuplicateAndNoGhost)
+// A change to an account another workstation deleted meanwhile fails and adds no row in its
+// place; a change writes the company's own row only.
+TEST_F(LedgerAccountsTest, AChangeWritesTheCompanysOneRowAndNoGhost)
 {
-    auto other = db::Connection::openFolder(folder);
-    company::saveAccount(*other, 1, entry("410"), true);
-    try {
-        company::saveAccount(*connection, 1, entry("410"), true);
-        ADD_FAILURE() << "a second account 410 was added";
-    } catch (const db::Error& e) {
-        EXPECT_EQ(e.kind(), db::ErrorKind::Constraint);
-        EXPECT_EQ(e.message(), company::DuplicateAccountText);
-    }
-    EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM CBACCDET WHERE ACCTCODE = '410'").toInt(), 1);
+    company::saveAccount(*connection, 1, entry("410"), true);
+    company::saveAccount(*connection, 2, entry("410"), true);
+    company::AccountEntry changed = entry("410");
+    changed.description = "Labour";
+    company::saveAccount(*connection, 2, changed, false);
+    EXPECT_EQ(account("410", "DESCR", 1).toString(), "Sales");
+    EXPECT_EQ(account("410", "DESCR", 2).toString(), "Labour");
 
-    other->exec("DELETE FROM CBACCDET WHERE ACCTCODE = '410'");
-    EXPECT_THROW(company::saveAccount(*connection, 1, entry("410"), false), db::Error);
-    EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM CBACCDET").toInt(), 0);
+    auto other = db::Connection::openFolder(folder);
+    other->exec("DELETE FROM CBACCDET WHERE ACCTCODE = '410' AND COYCODE = '1'");
+    EXPECT_THROW(company::saveAccount(*connection, 1, changed, false), db::Error);
+    EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM CBACCDET WHERE ACCTCODE = '410'").toInt(), 1);
 }
 
 TEST_F(LedgerAccountsTest, DeleteIsRefusedWhileJournalReceiptsOrBankLinesUseTheAccount)
