@@ -284,8 +284,17 @@ void InvoiceLineEditor::setPanel()
 
 void InvoiceLineEditor::CodeEditChange()
 {
-    if (CodeEdit->text().trimmed().isEmpty() || !invoice.connection)
+    if (!invoice.connection)
         return;
+    if (CodeEdit->text().trimmed().isEmpty()) {
+        // No code: a free line, held by no item's price or discount limit.
+        panel_.noItem();
+        setPanel();
+        NonStockLabel->clear();
+        for (QLabel* price : {RetailLabel, BuyLabel, TradeLabel, DistLabel})
+            price->setText(QStringLiteral("0.00"));
+        return;
+    }
     lookUp();
 }
 
