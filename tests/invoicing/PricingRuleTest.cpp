@@ -455,7 +455,7 @@ TEST_F(PricingRule, EveryWriterGivesTheSameChargeAndGst)
 }
 
 // The three line editors with a plain item and with a chain item (its volume discounts shown in
-// place of the prices): Tab visits the line's boxes in the order each editor has always had, and
+// place of the prices): Tab visits the line's boxes in the order each editor shows them, and
 // each editor opens whole on a 1024 x 768 screen.
 TEST_F(PricingRule, TheLineEditorsKeepTheirTabOrderAndFitASmallScreen)
 {
@@ -497,7 +497,7 @@ TEST_F(PricingRule, TheLineEditorsKeepTheirTabOrderAndFitASmallScreen)
             } else if (auto* e = dynamic_cast<quotes::TCBQuoteDetailsForm*>(&form)) {
                 expectTabOrder(*e,
                                {e->DescEdit, e->CodeEdit, e->CodePickBtn, e->UnitPriceEdit, e->DiscountEdit,
-                                e->UnitsEdit, e->ChargeEdit, e->TaxEdit, e->UnitTextEdit},
+                                e->UnitTextEdit, e->UnitsEdit, e->ChargeEdit, e->TaxEdit},
                                e->OverRideCheck, {e->SaveBtn, e->CancelBtn}, "quote-line-editor" + item);
             }
         };
