@@ -1100,6 +1100,17 @@ void printTable(const char* engine, const Results& small, const Results& large)
         return std::array{value(small, k), value(large, k), value(small, k + QStringLiteral(".cpu")),
                           value(large, k + QStringLiteral(".cpu"))};
     };
+    // The searches that find nothing, from their sixth run in the session on.
+    for (const auto& [name, key] : {std::pair{"receipts' invoice search", "receipts.nomatch"},
+                                    std::pair{"stock hub's description", "stock.nomatch"},
+                                    std::pair{"supplier code", "suppliers.nomatch"},
+                                    std::pair{"deposit dialog's invoice search", "deposit.nomatch"}}) {
+        const auto form = both(key);
+        const auto twin = both((std::string(key) + ".bare").c_str());
+        std::printf("%s, no match, past its fifth run: %.3f / %.3f ms (processor %.3f / %.3f); bare twin %.3f / %.3f ms "
+                    "(processor %.3f / %.3f)\n",
+                    name, form[0], form[1], form[2], form[3], twin[0], twin[1], twin[2], twin[3]);
+    }
     const auto prepare = both("start.prepare");
     const auto look = both("start.prepare.bare");
     std::printf("a start readying a folder readied before: %.3f ms at 1 000, %.3f ms at 100 000 (processor %.3f / %.3f); "
