@@ -189,28 +189,27 @@ void BM_BuildAndPrint(benchmark::State& state)
     state.counters["peak_MB"] = double(peakKb()) / 1024.0;
 }
 
-void BM_BuildAndExportCsv(benchmark::State& state)
+// An export path of the preview's save button: the document built, then written in `format`.
+void buildAndExport(benchmark::State& state, report::ExportFormat format, const QString& name)
 {
-    const QString csv = dir->filePath(QStringLiteral("ledger.csv"));
+    const QString file = dir->filePath(name);
     for (auto _ : state) {
         Totals t;
         const report::Document doc = buildLedger(t);
-        report::exportTo(doc, report::ExportFormat::Csv, csv);
+        report::exportTo(doc, format, file);
     }
+    state.counters["file_MB"] = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
     state.counters["peak_MB"] = double(peakKb()) / 1024.0;
 }
 
-// The spreadsheet export's path: the document built, then written as a workbook.
+void BM_BuildAndExportCsv(benchmark::State& state)
+{
+    buildAndExport(state, report::ExportFormat::Csv, QStringLiteral("ledger.csv"));
+}
+
 void BM_BuildAndExportXlsx(benchmark::State& state)
 {
-    const QString xlsx = dir->filePath(QStringLiteral("ledger.xlsx"));
-    for (auto _ : state) {
-        Totals t;
-        const report::Document doc = buildLedger(t);
-        report::exportTo(doc, report::ExportFormat::Xlsx, xlsx);
-    }
-    state.counters["xlsx_MB"] = double(QFileInfo(xlsx).size()) / (1024.0 * 1024.0);
-    state.counters["peak_MB"] = double(peakKb()) / 1024.0;
+    buildAndExport(state, report::ExportFormat::Xlsx, QStringLiteral("ledger.xlsx"));
 }
 
 // A preview opened on the built ledger and closed again: the peak, and what the process still
