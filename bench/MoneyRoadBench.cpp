@@ -550,9 +550,11 @@ void measureScreens(const QString& folder, int rows)
         Shown<debtors::TPaymentsForm> form(set);
         debtors::TPaymentsForm& f = form.form;
         put("receipts.last", lastTime(f.DBGrid1, "REF", QString::fromStdString(last)));
-        const QString searched = invoiceNumber(std::max(100, rows / 100) / 2);
+        // Each run searches another invoice, whose first receipt lies elsewhere in the list.
+        const int invoices = std::max(100, rows / 100);
+        int searches = 0;
         put("receipts.search", medianMs([&] {
-                f.SearchEdit->setText(searched);
+                f.SearchEdit->setText(invoiceNumber((invoices / 2 + 37 * searches++) % invoices));
                 f.SearchEditChange();
             }, [&] { f.SearchEdit->clear(); }));
         f.SearchEdit->setText(QString::fromLatin1(kNothing));
