@@ -1,7 +1,6 @@
 // The credit and debit notes of one invoice, and the printed credit note.
 #include "debtors/ClientCrDrForm.h"
 
-#include <QButtonGroup>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,14 +12,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "company/NoteEntryPanel.h"
 #include "debtors/CustomerNotes.h"
 #include "debtors/ReportRows.h"
 #include "layouts/DocumentHeader.h"
-#include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/db/RowById.h"
 #include "platform/report/Format.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
@@ -37,6 +35,8 @@ namespace debtors {
 namespace {
 
 const QString kSaveFailed = QStringLiteral("Save was not successful....try again!");
+const QString kGstCalculated = QStringLiteral("G.S.T. calculated.");
+const QString kGstNotCalculated = QStringLiteral("G.S.T. not calculated.");
 
 } // namespace
 
@@ -162,27 +162,16 @@ TClientCrDrForm::TClientCrDrForm(QWidget* parent)
 {
     setHelpContext(680);
     setCloseWarning(QStringLiteral("Cannot exit, save or cancel first!"));
-    auto* kind = new QGroupBox(QStringLiteral(" Credit/Debit "), this);
-    CreditRadio = new QRadioButton(QStringLiteral("Credit"), kind);
-    DebitRadio = new QRadioButton(QStringLiteral("Debit"), kind);
-    CreditRadio->setChecked(true);
-    auto* kinds = new QButtonGroup(kind);
-    kinds->addButton(CreditRadio);
-    kinds->addButton(DebitRadio);
-    auto* kindLayout = new QHBoxLayout(kind);
-    kindLayout->addWidget(CreditRadio);
-    kindLayout->addWidget(DebitRadio);
-    DatePicker = new QDateEdit(this);
-    DatePicker->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
-    DatePicker->setCalendarPopup(true);
-    AmountEdit = new ui::NumberBox(this);
-    AmountEdit->setText(QStringLiteral("0.00"));
-    TaxEdit = new ui::NumberBox(this);
-    TaxEdit->setText(QStringLiteral("0.00"));
-    DescEdit = new QLineEdit(this);
-    DescEdit->setMaxLength(240);
+    entry_ = std::make_unique<company::NoteEntryPanel>(this);
+    auto* kind = entry_->kind;
+    CreditRadio = entry_->credit;
+    DebitRadio = entry_->debit;
+    DatePicker = entry_->date;
+    AmountEdit = entry_->amount;
+    TaxEdit = entry_->tax;
+    DescEdit = entry_->description;
     GstLabel = new QLabel(this);
-    connect(AmountEdit, &QLineEdit::textChanged, this, [this] { AmountEditChange(); });
+    entry_->onAmountTyped([this] { AmountEditChange(); });
     auto* navigator = new ui::RecordNavigator(this, ui::RecordNavigator::Cursor{
         .count = [this] { return noteCount(); },
         .current = [this] { return current_; },
@@ -291,14 +280,8 @@ void TClientCrDrForm::moveNote(int index)
 
 void TClientCrDrForm::clearEntry()
 {
-    filling_ = true;
-    CreditRadio->setChecked(true);
-    DatePicker->setDate(sys::today());
-    AmountEdit->setText(QStringLiteral("00.00"));
-    TaxEdit->setText(QStringLiteral("00.00"));
-    DescEdit->clear();
+    entry_->clear();
     GstLabel->clear();
-    filling_ = false;
 }
 
 void TClientCrDrForm::showNote()
@@ -308,31 +291,21 @@ void TClientCrDrForm::showNote()
         return;
     }
     try {
-        db::Query q(connection());
-        db::openRow(q, QStringLiteral("CBNOTES"), ids_.at(current_));
-        if (q.eof())
-            return clearEntry();
-        filling_ = true;
-        (q.asString(QStringLiteral("CRDR")).trimmed() == QLatin1String("CR") ? CreditRadio : DebitRadio)->setChecked(true);
-        DatePicker->setDate(q.asDate(QStringLiteral("CRDR_DATE")));
-        AmountEdit->setMoney(q.asMoney(QStringLiteral("CRDRAMOUNT")));
-        TaxEdit->setMoney(q.asMoney(QStringLiteral("GSTAMT")));
-        DescEdit->setText(q.asString(QStringLiteral("DESC")));
-        GstLabel->setText(db::gstLocked(q.asInt(QStringLiteral("GSTCALC"))) ? QStringLiteral("G.S.T. calculated.")
-                                                                  : QStringLiteral("G.S.T. not calculated."));
-        filling_ = false;
+        const std::optional<bool> counted = entry_->show(connection(), ids_.at(current_));
+        if (!counted)
+            return GstLabel->clear();
+        GstLabel->setText(*counted ? kGstCalculated : kGstNotCalculated);
     } catch (const db::Error& e) {
-        filling_ = false;
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
 }
 
 void TClientCrDrForm::AmountEditChange()
 {
-    if (filling_ || !mode_->changing() || !bGSTEnabled)
+    if (!mode_->changing() || !bGSTEnabled)
         return;
-    const std::optional<sys::Money> amount = AmountEdit->money();
-    if (AmountEdit->text().trimmed().isEmpty() || !amount || !amount->isPositive())
+    const std::optional<sys::Money> amount = entry_->typedAmount();
+    if (!amount || !amount->isPositive())
         return;
     TaxEdit->setMoney(amount->gstContent(dGSTPercent));
 }
@@ -352,7 +325,7 @@ void TClientCrDrForm::EditBtnClick()
         return;
     if (current_ < 0)
         return void(ui::refuse(QStringLiteral("No credits/debits to edit.")));
-    if (GstLabel->text() == QLatin1String("G.S.T. calculated."))
+    if (GstLabel->text() == kGstCalculated)
         return void(ui::refuse(QStringLiteral("Cannot edit. G.S.T. has been run.")));
     mode_->setMode(ui::RecordMode::Edit);
 }
@@ -361,12 +334,18 @@ void TClientCrDrForm::SaveBtnClick()
 {
     if (mode_->browsing())
         return;
-    const std::optional<sys::Money> amount = AmountEdit->money();
-    if (AmountEdit->text().trimmed().isEmpty()) {
+    const company::TypedNote typed = entry_->typed();
+    switch (typed.fault) {
+    case company::NoteFault::None:
+        break;
+    case company::NoteFault::NoAmount:
         ui::showMessage(QStringLiteral("You must enter an amount!"));
         return void(ui::refuse(kSaveFailed));
-    }
-    if (!amount || !amount->isPositive()) {
+    case company::NoteFault::TaxNotNumber:
+        // A tax that is no number is never stored as nought.
+        ui::refuse(ui::NotANumberPartText);
+        return void(ui::refuse(kSaveFailed));
+    default:
         ui::refuse(QStringLiteral("The amount must be greater than zero!"));
         return void(ui::refuse(kSaveFailed));
     }
@@ -374,9 +353,9 @@ void TClientCrDrForm::SaveBtnClick()
     e.coyCode = iCoyCode;
     e.cliCode = sCliCode;
     e.invoiceNo = sInvoiceNo;
-    e.credit = CreditRadio->isChecked();
-    e.amount = *amount;
-    e.tax = TaxEdit->money().value_or(sys::Money());
+    e.credit = typed.credit;
+    e.amount = typed.amount;
+    e.tax = typed.tax;
     e.date = DatePicker->date();
     e.description = DescEdit->text();
     NotePosted posted;
@@ -421,7 +400,7 @@ void TClientCrDrForm::DeleteBtnClick()
 {
     if (!mode_->browsing() || current_ < 0)
         return;
-    if (GstLabel->text() == QLatin1String("G.S.T. calculated."))
+    if (GstLabel->text() == kGstCalculated)
         return void(ui::refuse(QStringLiteral("Cannot delete note...has been included in G.S.T. imputation!")));
     if (ui::confirm(QStringLiteral("Confirm deletion of this note."), ui::Buttons::YesNo) != ui::Answer::Yes)
         return;

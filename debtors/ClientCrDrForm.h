@@ -18,6 +18,9 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 
+namespace company {
+class NoteEntryPanel;
+}
 namespace db {
 class Connection;
 }
@@ -90,11 +93,11 @@ private:
     void showNote();
     void clearEntry();
 
+    std::unique_ptr<company::NoteEntryPanel> entry_;
     std::unique_ptr<ui::RecordMode> mode_;
     QList<qint64> ids_;
     int current_ = -1;
     bool bTablesOpen = false;
-    bool filling_ = false;
 };
 
 } // namespace debtors

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "company/CompanySettings.h"
-#include "platform/db/GstLock.h"
+#include "company/NoteEntryPanel.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -30,7 +30,6 @@
 #include "purchasing/InvoiceListForm.h"
 #include "purchasing/Payables.h"
 #include "purchasing/RowSteps.h"
-#include "purchasing/SuppCrDrForm.h"
 
 namespace purchasing {
 
@@ -110,16 +109,16 @@ TSuppChargeCrDrForm::TSuppChargeCrDrForm(QWidget* parent)
 
     // The note.
     NotePanel = new QGroupBox(QStringLiteral(" Credits/debits."), this);
-    const NoteBoxes boxes = noteBoxes(NotePanel);
-    auto* kind = boxes.kind;
-    CreditRadio = boxes.credit;
-    DebitRadio = boxes.debit;
-    DatePicker = boxes.date;
-    AmountEdit = boxes.amount;
-    TaxEdit = boxes.tax;
-    DescEdit = boxes.description;
+    entry_ = std::make_unique<company::NoteEntryPanel>(NotePanel);
+    auto* kind = entry_->kind;
+    CreditRadio = entry_->credit;
+    DebitRadio = entry_->debit;
+    DatePicker = entry_->date;
+    AmountEdit = entry_->amount;
+    TaxEdit = entry_->tax;
+    DescEdit = entry_->description;
     GstLabel = new QLabel(NotePanel);
-    connect(AmountEdit, &QLineEdit::textChanged, this, [this] { AmountEditChange(); });
+    entry_->onAmountTyped([this] { AmountEditChange(); });
     NoteNavigator = new ui::RecordNavigator(this, ui::RecordNavigator::Cursor{
         .count = [this] { return noteCount(); },
         .current = [this] { return note_; },
@@ -359,14 +358,8 @@ void TSuppChargeCrDrForm::moveNote(int index)
 
 void TSuppChargeCrDrForm::resetNoteBoxes()
 {
-    filling_ = true;
-    CreditRadio->setChecked(true);
-    DatePicker->setDate(sys::today());
-    AmountEdit->setText(QStringLiteral("00.00"));
-    TaxEdit->setText(QStringLiteral("00.00"));
-    DescEdit->clear();
+    entry_->clear();
     GstLabel->clear();
-    filling_ = false;
 }
 
 void TSuppChargeCrDrForm::showNote()
@@ -375,20 +368,11 @@ void TSuppChargeCrDrForm::showNote()
     if (note_ < 0 || !hasConnection())
         return resetNoteBoxes();
     try {
-        db::Query q(connection());
-        db::openRow(q, QStringLiteral("CBNOTES"), notes_.at(note_));
-        if (q.eof())
-            return resetNoteBoxes();
-        filling_ = true;
-        (q.asString(QStringLiteral("CRDR")).trimmed() == QLatin1String("CR") ? CreditRadio : DebitRadio)->setChecked(true);
-        AmountEdit->setMoney(q.asMoney(QStringLiteral("CRDRAMOUNT")));
-        DatePicker->setDate(q.asDate(QStringLiteral("CRDR_DATE")));
-        TaxEdit->setMoney(q.asMoney(QStringLiteral("GSTAMT")));
-        DescEdit->setText(q.asString(QStringLiteral("DESC")));
-        GstLabel->setText(db::gstLocked(q.asInt(QStringLiteral("GSTCALC"))) ? kGstCalculated : kGstNotCalculated);
-        filling_ = false;
+        const std::optional<bool> counted = entry_->show(connection(), notes_.at(note_));
+        if (!counted)
+            return GstLabel->clear();
+        GstLabel->setText(*counted ? kGstCalculated : kGstNotCalculated);
     } catch (const db::Error& e) {
-        filling_ = false;
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
 }
@@ -421,10 +405,10 @@ void TSuppChargeCrDrForm::EditBtnClick()
 
 void TSuppChargeCrDrForm::AmountEditChange()
 {
-    if (filling_ || !mode_->changing())
+    if (!mode_->changing())
         return;
-    const auto amount = AmountEdit->money();
-    if (AmountEdit->text().trimmed().isEmpty() || !amount || amount->isZero())
+    const auto amount = entry_->typedAmount();
+    if (!amount || amount->isZero())
         return;
     const sys::Money business = bHasDomestic ? amount->percent(dBusPercent) : *amount;
     dBusAmt = business;
@@ -438,23 +422,26 @@ void TSuppChargeCrDrForm::SaveBtnClick()
 {
     if (mode_->browsing())
         return;
-    const auto amount = AmountEdit->money();
-    if (AmountEdit->text().trimmed().isEmpty() || (amount && amount->isZero()))
+    const company::TypedNote typed = entry_->typed();
+    switch (typed.fault) {
+    case company::NoteFault::None:
+        break;
+    case company::NoteFault::NoAmount:
+    case company::NoteFault::ZeroAmount:
         return void(ui::refuse(kNoAmount));
-    if (!amount)
-        return void(ui::refuse(ui::NotANumberPartText));
     // Amounts are kept positive; the kind alone says credit or debit.
-    if (amount->isNegative())
+    case company::NoteFault::NegativeAmount:
         return void(ui::refuse(kNotPositive));
-    const auto tax = TaxEdit->money();
-    if (!tax)
+    case company::NoteFault::AmountNotNumber:
+    case company::NoteFault::TaxNotNumber:
         return void(ui::refuse(ui::NotANumberPartText));
+    }
     SupplierNoteEntry e;
     e.chargeKey = chargeKey_;
-    e.credit = !DebitRadio->isChecked();
-    e.amount = *amount;
-    e.business = bHasDomestic ? amount->percent(dBusPercent) : *amount;
-    e.tax = *tax;
+    e.credit = typed.credit;
+    e.amount = typed.amount;
+    e.business = bHasDomestic ? typed.amount.percent(dBusPercent) : typed.amount;
+    e.tax = typed.tax;
     e.date = DatePicker->date();
     e.description = DescEdit->text();
     NotePosted posted;

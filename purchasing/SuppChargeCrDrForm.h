@@ -27,6 +27,9 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 
+namespace company {
+class NoteEntryPanel;
+}
 namespace db {
 class Query;
 }
@@ -128,13 +131,13 @@ private:
     void takeLineAccount();
     void readNotes();
 
+    std::unique_ptr<company::NoteEntryPanel> entry_;
     std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<db::Query> lines_;
     qint64 chargeId_ = 0;
     QString chargeKey_;
     QList<qint64> notes_;
     int note_ = -1;
-    bool filling_ = false;
 };
 
 } // namespace purchasing

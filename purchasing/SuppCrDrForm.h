@@ -13,6 +13,8 @@
 //         showCharge();                   // sTranType says "CR" or "DR"
 #pragma once
 
+#include <memory>
+
 #include <QString>
 
 #include "platform/system/Money.h"
@@ -24,6 +26,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace company {
+class NoteEntryPanel;
+}
 namespace ui {
 class NumberBox;
 }
@@ -33,6 +38,7 @@ namespace purchasing {
 class TSuppCrDrForm : public ui::DataForm {
 public:
     explicit TSuppCrDrForm(QWidget* parent = nullptr);
+    ~TSuppCrDrForm() override;
 
     int iCoyCode = 0;
     QString sSuppCoy;
@@ -72,20 +78,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    std::unique_ptr<company::NoteEntryPanel> entry_;
     bool bTablesOpen = false;
 };
-
-// The boxes of a note on the two note screens: the group " Credit/Debit " ("Credit" chosen,
-// "Debit"), the date, the amount and tax (right-aligned) and the description.
-struct NoteBoxes {
-    QGroupBox* kind = nullptr;
-    QRadioButton* credit = nullptr;
-    QRadioButton* debit = nullptr;
-    QDateEdit* date = nullptr;
-    ui::NumberBox* amount = nullptr;
-    ui::NumberBox* tax = nullptr;
-    QLineEdit* description = nullptr;
-};
-NoteBoxes noteBoxes(QWidget* parent);
 
 } // namespace purchasing
