@@ -1,19 +1,25 @@
-// The entry boxes of a credit or debit note, shared by the customer and supplier note screens.
+// The entry of a credit or debit note, shared by the customer and supplier note screens.
 #include "company/NoteEntryPanel.h"
+
+#include <algorithm>
 
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 
+#include "platform/db/Error.h"
 #include "platform/db/GstLock.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DataForm.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
 
 namespace company {
@@ -25,26 +31,29 @@ const QString kNoAmountText = QStringLiteral("00.00");
 
 } // namespace
 
-NoteEntryPanel::NoteEntryPanel(QWidget* parent)
+NoteEntryPanel::NoteEntryPanel(ui::DataForm& form, QWidget* parent, NoteGstWords words)
+    : form_(form)
+    , words_(std::move(words))
 {
-    kind = new QGroupBox(QStringLiteral(" Credit/Debit "), parent);
-    credit = new QRadioButton(QStringLiteral("Credit"), kind);
-    debit = new QRadioButton(QStringLiteral("Debit"), kind);
-    credit->setChecked(true);
-    auto* kinds = new QButtonGroup(kind);
-    kinds->addButton(credit);
-    kinds->addButton(debit);
-    auto* layout = new QHBoxLayout(kind);
-    layout->addWidget(credit);
-    layout->addWidget(debit);
-    date = ui::longDateEdit(parent);
-    amount = new ui::NumberBox(parent);
-    tax = new ui::NumberBox(parent);
-    amount->setAlignment(Qt::AlignRight);
-    tax->setAlignment(Qt::AlignRight);
-    description = new QLineEdit(parent);
-    ui::fitToColumn(description, QStringLiteral("CBNOTES"), QStringLiteral("DESC"));
-    QObject::connect(amount, &QLineEdit::textChanged, amount, [this] {
+    Kind = new QGroupBox(QStringLiteral(" Credit/Debit "), parent);
+    CreditRadio = new QRadioButton(QStringLiteral("Credit"), Kind);
+    DebitRadio = new QRadioButton(QStringLiteral("Debit"), Kind);
+    CreditRadio->setChecked(true);
+    auto* kinds = new QButtonGroup(Kind);
+    kinds->addButton(CreditRadio);
+    kinds->addButton(DebitRadio);
+    auto* layout = new QHBoxLayout(Kind);
+    layout->addWidget(CreditRadio);
+    layout->addWidget(DebitRadio);
+    DatePicker = ui::longDateEdit(parent);
+    AmountEdit = new ui::NumberBox(parent);
+    TaxEdit = new ui::NumberBox(parent);
+    AmountEdit->setAlignment(Qt::AlignRight);
+    TaxEdit->setAlignment(Qt::AlignRight);
+    DescEdit = new QLineEdit(parent);
+    ui::fitToColumn(DescEdit, QStringLiteral("CBNOTES"), QStringLiteral("DESC"));
+    GstLabel = new QLabel(parent);
+    QObject::connect(AmountEdit, &QLineEdit::textChanged, AmountEdit, [this] {
         if (!filling_ && amountTyped_)
             amountTyped_();
     });
@@ -58,55 +67,74 @@ void NoteEntryPanel::onAmountTyped(std::function<void()> changed)
 void NoteEntryPanel::clear()
 {
     const QScopedValueRollback<bool> filling(filling_, true);
-    credit->setChecked(true);
-    date->setDate(sys::today());
-    amount->setText(kNoAmountText);
-    tax->setText(kNoAmountText);
-    description->clear();
+    CreditRadio->setChecked(true);
+    DatePicker->setDate(sys::today());
+    AmountEdit->setText(kNoAmountText);
+    TaxEdit->setText(kNoAmountText);
+    DescEdit->clear();
+    GstLabel->clear();
+    counted_ = false;
 }
 
-std::optional<bool> NoteEntryPanel::show(db::Connection& connection, qint64 id)
+void NoteEntryPanel::setNotes(QList<qint64> ids)
 {
-    db::Query q(connection);
-    db::openRow(q, QStringLiteral("CBNOTES"), id);
-    if (q.eof()) {
-        clear();
-        return std::nullopt;
+    notes_ = std::move(ids);
+    current_ = -1;
+}
+
+void NoteEntryPanel::moveTo(int index)
+{
+    current_ = notes_.isEmpty() ? -1 : std::clamp(index, 0, noteCount() - 1);
+    showCurrent();
+}
+
+void NoteEntryPanel::showCurrent()
+{
+    if (current_ < 0)
+        return clear();
+    try {
+        db::Query q(form_.connection());
+        db::openRow(q, QStringLiteral("CBNOTES"), notes_.at(current_));
+        if (q.eof())
+            return clear();
+        const QScopedValueRollback<bool> filling(filling_, true);
+        (q.asString(QStringLiteral("CRDR")).trimmed() == QLatin1String("CR") ? CreditRadio : DebitRadio)->setChecked(true);
+        DatePicker->setDate(q.asDate(QStringLiteral("CRDR_DATE")));
+        AmountEdit->setMoney(q.asMoney(QStringLiteral("CRDRAMOUNT")));
+        TaxEdit->setMoney(q.asMoney(QStringLiteral("GSTAMT")));
+        DescEdit->setText(q.asString(QStringLiteral("DESC")));
+        counted_ = db::gstLocked(q.asInt(QStringLiteral("GSTCALC")));
+        GstLabel->setText(counted_ ? words_.counted : words_.notCounted);
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
     }
-    const QScopedValueRollback<bool> filling(filling_, true);
-    (q.asString(QStringLiteral("CRDR")).trimmed() == QLatin1String("CR") ? credit : debit)->setChecked(true);
-    date->setDate(q.asDate(QStringLiteral("CRDR_DATE")));
-    amount->setMoney(q.asMoney(QStringLiteral("CRDRAMOUNT")));
-    tax->setMoney(q.asMoney(QStringLiteral("GSTAMT")));
-    description->setText(q.asString(QStringLiteral("DESC")));
-    return db::gstLocked(q.asInt(QStringLiteral("GSTCALC")));
 }
 
 std::optional<sys::Money> NoteEntryPanel::typedAmount() const
 {
-    if (amount->text().trimmed().isEmpty())
+    if (AmountEdit->text().trimmed().isEmpty())
         return std::nullopt;
-    return amount->money();
+    return AmountEdit->money();
 }
 
 TypedNote NoteEntryPanel::typed() const
 {
     TypedNote note;
-    note.credit = !debit->isChecked();
-    const std::optional<sys::Money> typedAmount = amount->money();
-    const std::optional<sys::Money> typedTax = tax->money();
-    if (amount->text().trimmed().isEmpty())
+    note.credit = !DebitRadio->isChecked();
+    const std::optional<sys::Money> amount = AmountEdit->money();
+    const std::optional<sys::Money> tax = TaxEdit->money();
+    if (AmountEdit->text().trimmed().isEmpty())
         note.fault = NoteFault::NoAmount;
-    else if (!typedAmount)
+    else if (!amount)
         note.fault = NoteFault::AmountNotNumber;
-    else if (typedAmount->isZero())
+    else if (amount->isZero())
         note.fault = NoteFault::ZeroAmount;
-    else if (typedAmount->isNegative())
+    else if (amount->isNegative())
         note.fault = NoteFault::NegativeAmount;
-    else if (!typedTax)
+    else if (!tax)
         note.fault = NoteFault::TaxNotNumber;
-    note.amount = typedAmount.value_or(sys::Money());
-    note.tax = typedTax.value_or(sys::Money());
+    note.amount = amount.value_or(sys::Money());
+    note.tax = tax.value_or(sys::Money());
     return note;
 }
 

@@ -1,38 +1,60 @@
-// The entry boxes of a credit or debit note (a CBNOTES row), shared by the customers' notes
-// screen (debtors/ClientCrDrForm.h) and the two supplier note screens
-// (purchasing/SuppChargeCrDrForm.h, purchasing/SuppCrDrForm.h): the group " Credit/Debit "
-// ("Credit" chosen, "Debit"), the date in the workstation's long format, the amount and tax
-// (right-aligned, read by the platform's number reader), the description as wide as its column;
-// what an empty entry and a stored note show in them; and the amount and tax typed, or what is
-// wrong with them. Each screen lays the boxes out, proposes the tax by its own rule, words its
-// refusals and its line about the GST return, and posts the note through its own routine.
+// The entry of a credit or debit note (a CBNOTES row), shared by the customers' notes screen
+// (debtors/ClientCrDrForm.h) and the two supplier note screens (purchasing/SuppChargeCrDrForm.h,
+// purchasing/SuppCrDrForm.h): the group " Credit/Debit " ("Credit" chosen, "Debit"), the date
+// in the workstation's long format, the amount and tax (right-aligned, read by the platform's
+// number reader), the description as wide as its column and the line that says whether a
+// finalised GST return counted the note; the notes a screen steps through and the one shown;
+// and the amount and tax typed, or what is wrong with them. Each screen lays the boxes out,
+// proposes the tax by its own rule, words its refusals, and posts the note through its routine.
 //
 // Use:
-//     entry_ = std::make_unique<company::NoteEntryPanel>(this);
+//     entry_ = std::make_unique<company::NoteEntryPanel>(*this, this, {"G.S.T. calculated.", ...});
+//     static_cast<company::NoteEntryBoxes&>(*this) = *entry_;   // the screen's names for the boxes
 //     entry_->onAmountTyped([this] { AmountEditChange(); });
+//     entry_->setNotes(ids);
+//     entry_->moveTo(0);
 //     const company::TypedNote typed = entry_->typed();
-//     if (typed.fault != company::NoteFault::None) ...   // the screen's own words
+//     if (typed.fault != company::NoteFault::None) ...          // the screen's own words
 #pragma once
 
 #include <functional>
 #include <optional>
 
+#include <QList>
+#include <QString>
+
 #include "platform/system/Money.h"
 
 class QDateEdit;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QWidget;
 
-namespace db {
-class Connection;
-}
 namespace ui {
+class DataForm;
 class NumberBox;
 }
 
 namespace company {
+
+// The boxes by the names the note screens give them; a screen that derives from it keeps them.
+struct NoteEntryBoxes {
+    QRadioButton* CreditRadio = nullptr;
+    QRadioButton* DebitRadio = nullptr;
+    QDateEdit* DatePicker = nullptr;
+    ui::NumberBox* AmountEdit = nullptr;
+    ui::NumberBox* TaxEdit = nullptr;
+    QLineEdit* DescEdit = nullptr;
+    QLabel* GstLabel = nullptr;
+};
+
+// The GST line's words for a note a finalised GST return counted, and for one it did not.
+struct NoteGstWords {
+    QString counted;
+    QString notCounted;
+};
 
 // What keeps a typed note from being saved, the first found in this order.
 enum class NoteFault {
@@ -51,30 +73,33 @@ struct TypedNote {
     sys::Money tax;
 };
 
-class NoteEntryPanel {
+class NoteEntryPanel : public NoteEntryBoxes {
 public:
-    // The boxes, made children of `parent` in the order Tab visits them: kind, date, amount,
-    // tax, description.
-    explicit NoteEntryPanel(QWidget* parent);
+    // The boxes, made children of `parent` in the order Tab visits them (kind, date, amount,
+    // tax, description), for the screen `form` whose connection reads the notes.
+    NoteEntryPanel(ui::DataForm& form, QWidget* parent, NoteGstWords words);
 
-    QGroupBox* kind = nullptr;
-    QRadioButton* credit = nullptr;
-    QRadioButton* debit = nullptr;
-    QDateEdit* date = nullptr;
-    ui::NumberBox* amount = nullptr;
-    ui::NumberBox* tax = nullptr;
-    QLineEdit* description = nullptr;
+    QGroupBox* Kind = nullptr;  // holds the two radios
 
     // `changed` runs whenever the amount's text changes, except while the panel fills the boxes
-    // itself (clear, show).
+    // itself (clear, a note shown).
     void onAmountTyped(std::function<void()> changed);
 
-    // The empty entry: "Credit", today, amount and tax "00.00", no description.
+    // The empty entry: "Credit", today, amount and tax "00.00", no description, no GST line.
     void clear();
-    // The CBNOTES row `id`: "Credit" for "CR" and "Debit" for anything else, its date, amount,
-    // tax and description. Gives whether a finalised GST return counted it; none (and the empty
-    // entry) when the row is gone. Throws db::Error when it cannot be read.
-    std::optional<bool> show(db::Connection& connection, qint64 id);
+
+    // The notes stepped through (CBNOTES row ids, in order); none shown until moveTo.
+    void setNotes(QList<qint64> ids);
+    const QList<qint64>& notes() const { return notes_; }
+    int noteCount() const { return int(notes_.size()); }
+    // The place of the note shown, -1 for none.
+    int current() const { return current_; }
+    // Shows the note at `index` (kept within the list; the empty entry when the list is empty):
+    // "Credit" for "CR", "Debit" for anything else, its date, amount, tax, description and GST
+    // line. A note gone meanwhile shows the empty entry; a failed read is said and shows nothing.
+    void moveTo(int index);
+    // Whether a finalised GST return counted the note shown.
+    bool counted() const { return counted_; }
 
     // The amount typed when it is a number (none for an empty box or one that is no number).
     std::optional<sys::Money> typedAmount() const;
@@ -82,7 +107,14 @@ public:
     TypedNote typed() const;
 
 private:
+    void showCurrent();
+
+    ui::DataForm& form_;
+    NoteGstWords words_;
     std::function<void()> amountTyped_;
+    QList<qint64> notes_;
+    int current_ = -1;
+    bool counted_ = false;
     bool filling_ = false;
 };
 

@@ -162,19 +162,12 @@ TClientCrDrForm::TClientCrDrForm(QWidget* parent)
 {
     setHelpContext(680);
     setCloseWarning(QStringLiteral("Cannot exit, save or cancel first!"));
-    entry_ = std::make_unique<company::NoteEntryPanel>(this);
-    auto* kind = entry_->kind;
-    CreditRadio = entry_->credit;
-    DebitRadio = entry_->debit;
-    DatePicker = entry_->date;
-    AmountEdit = entry_->amount;
-    TaxEdit = entry_->tax;
-    DescEdit = entry_->description;
-    GstLabel = new QLabel(this);
+    entry_ = std::make_unique<company::NoteEntryPanel>(*this, this, company::NoteGstWords{kGstCalculated, kGstNotCalculated});
+    static_cast<company::NoteEntryBoxes&>(*this) = *entry_;
     entry_->onAmountTyped([this] { AmountEditChange(); });
     auto* navigator = new ui::RecordNavigator(this, ui::RecordNavigator::Cursor{
         .count = [this] { return noteCount(); },
-        .current = [this] { return current_; },
+        .current = [this] { return entry_->current(); },
         .moveTo = [this](int index) { moveNote(index); }});
     FirstBtn = navigator->FirstButton;
     PriorBtn = navigator->PriorButton;
@@ -195,7 +188,7 @@ TClientCrDrForm::TClientCrDrForm(QWidget* parent)
     StatusPanel2 = new QLabel(this);
 
     auto* g = new QGridLayout;
-    g->addWidget(kind, 0, 0, 1, 2);
+    g->addWidget(entry_->Kind, 0, 0, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Date :"), this), 1, 0);
     g->addWidget(DatePicker, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("Amount :"), this), 2, 0);
@@ -225,7 +218,7 @@ TClientCrDrForm::TClientCrDrForm(QWidget* parent)
     mode_->setRule(CancelBtn, [](ui::RecordMode::State) { return true; });
     mode_->setBrowseWidgets({FirstBtn, PriorBtn, NextBtn, LastBtn});
     // Edit, Delete and Print act on the note in view.
-    mode_->setRecordInView([this] { return current_ >= 0; });
+    mode_->setRecordInView([this] { return entry_->current() >= 0; });
     mode_->addRecordWidget(PrintBtn);
     mode_->setEntryWidgets({CreditRadio, DebitRadio, DatePicker, AmountEdit, TaxEdit, DescEdit});
     mode_->setFocusTargets(NextBtn, DatePicker);
@@ -245,7 +238,6 @@ void TClientCrDrForm::FormActivate()
     StatusPanel2->setText(sys::today().toString(QStringLiteral("d MMMM yyyy")));
     readNotes();
     mode_->setMode(ui::RecordMode::Browse);
-    GstLabel->clear();
     moveNote(0);
 }
 
@@ -256,7 +248,7 @@ void TClientCrDrForm::FormClose()
 
 void TClientCrDrForm::readNotes()
 {
-    ids_.clear();
+    QList<qint64> ids;
     try {
         db::Query q(connection());
         q.setSql(QStringLiteral("SELECT CRDR_DATE FROM CBNOTES WHERE INVCODECOY = :sKey AND COYCODE = :sCoy "
@@ -265,39 +257,22 @@ void TClientCrDrForm::readNotes()
         q.bind(QStringLiteral("sCoy"), QString::number(iCoyCode));
         q.open();
         for (; !q.eof(); q.next())
-            ids_.append(q.recordId());
+            ids.append(q.recordId());
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
+    entry_->setNotes(ids);
 }
 
 void TClientCrDrForm::moveNote(int index)
 {
-    current_ = ids_.isEmpty() ? -1 : std::clamp(index, 0, noteCount() - 1);
-    showNote();
+    entry_->moveTo(index);
     mode_->refresh();
-}
-
-void TClientCrDrForm::clearEntry()
-{
-    entry_->clear();
-    GstLabel->clear();
 }
 
 void TClientCrDrForm::showNote()
 {
-    if (current_ < 0) {
-        clearEntry();
-        return;
-    }
-    try {
-        const std::optional<bool> counted = entry_->show(connection(), ids_.at(current_));
-        if (!counted)
-            return GstLabel->clear();
-        GstLabel->setText(*counted ? kGstCalculated : kGstNotCalculated);
-    } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
-    }
+    entry_->moveTo(entry_->current());
 }
 
 void TClientCrDrForm::AmountEditChange()
@@ -315,7 +290,7 @@ void TClientCrDrForm::NewBtnClick()
     if (!mode_->browsing())
         return;
     mode_->setMode(ui::RecordMode::Add);
-    clearEntry();
+    entry_->clear();
     DatePicker->setFocus();
 }
 
@@ -323,9 +298,9 @@ void TClientCrDrForm::EditBtnClick()
 {
     if (!mode_->browsing())
         return;
-    if (current_ < 0)
+    if (entry_->current() < 0)
         return void(ui::refuse(QStringLiteral("No credits/debits to edit.")));
-    if (GstLabel->text() == kGstCalculated)
+    if (entry_->counted())
         return void(ui::refuse(QStringLiteral("Cannot edit. G.S.T. has been run.")));
     mode_->setMode(ui::RecordMode::Edit);
 }
@@ -360,7 +335,7 @@ void TClientCrDrForm::SaveBtnClick()
     e.description = DescEdit->text();
     NotePosted posted;
     try {
-        posted = mode_->adding() ? addNote(connection(), e) : saveNote(connection(), ids_.at(current_), e);
+        posted = mode_->adding() ? addNote(connection(), e) : saveNote(connection(), entry_->notes().at(entry_->current()), e);
     } catch (const db::Error& err) {
         ui::showWriteFailure(err, kSaveFailed);
         return;
@@ -371,7 +346,7 @@ void TClientCrDrForm::SaveBtnClick()
         return void(ui::refuse(kSaveFailed));
     mode_->setMode(ui::RecordMode::Browse);
     readNotes();
-    moveNote(int(ids_.indexOf(posted.id)));
+    moveNote(int(entry_->notes().indexOf(posted.id)));
     close();
 }
 
@@ -398,14 +373,14 @@ void TClientCrDrForm::keyPressEvent(QKeyEvent* event)
 
 void TClientCrDrForm::DeleteBtnClick()
 {
-    if (!mode_->browsing() || current_ < 0)
+    if (!mode_->browsing() || entry_->current() < 0)
         return;
-    if (GstLabel->text() == kGstCalculated)
+    if (entry_->counted())
         return void(ui::refuse(QStringLiteral("Cannot delete note...has been included in G.S.T. imputation!")));
     if (ui::confirm(QStringLiteral("Confirm deletion of this note."), ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
     try {
-        if (deleteNote(connection(), iCoyCode, ids_.at(current_)) == NoteDeletion::Counted)
+        if (deleteNote(connection(), iCoyCode, entry_->notes().at(entry_->current())) == NoteDeletion::Counted)
             return void(ui::refuse(QStringLiteral("Cannot delete note...has been included in G.S.T. imputation!")));
     } catch (const db::Error& err) {
         ui::showWriteFailure(err, QStringLiteral("The note could not be deleted.  Please try again."));

@@ -109,19 +109,13 @@ TSuppChargeCrDrForm::TSuppChargeCrDrForm(QWidget* parent)
 
     // The note.
     NotePanel = new QGroupBox(QStringLiteral(" Credits/debits."), this);
-    entry_ = std::make_unique<company::NoteEntryPanel>(NotePanel);
-    auto* kind = entry_->kind;
-    CreditRadio = entry_->credit;
-    DebitRadio = entry_->debit;
-    DatePicker = entry_->date;
-    AmountEdit = entry_->amount;
-    TaxEdit = entry_->tax;
-    DescEdit = entry_->description;
-    GstLabel = new QLabel(NotePanel);
+    entry_ = std::make_unique<company::NoteEntryPanel>(*this, NotePanel,
+                                                       company::NoteGstWords{kGstCalculated, kGstNotCalculated});
+    static_cast<company::NoteEntryBoxes&>(*this) = *entry_;
     entry_->onAmountTyped([this] { AmountEditChange(); });
     NoteNavigator = new ui::RecordNavigator(this, ui::RecordNavigator::Cursor{
         .count = [this] { return noteCount(); },
-        .current = [this] { return note_; },
+        .current = [this] { return entry_->current(); },
         .moveTo = [this](int index) { moveNote(index); }});
     auto button = [this](const QString& text, void (TSuppChargeCrDrForm::*handler)()) {
         auto* b = new QPushButton(text, this);
@@ -132,7 +126,7 @@ TSuppChargeCrDrForm::TSuppChargeCrDrForm(QWidget* parent)
     SaveBtn = button(QStringLiteral("Save F4"), &TSuppChargeCrDrForm::SaveBtnClick);
     CancelBtn = button(QStringLiteral("Cancel F5"), &TSuppChargeCrDrForm::CancelBtnClick);
     auto* ng = new QGridLayout(NotePanel);
-    ng->addWidget(kind, 0, 0, 1, 2);
+    ng->addWidget(entry_->Kind, 0, 0, 1, 2);
     ng->addWidget(GstLabel, 0, 2, 1, 2);
     ng->addWidget(new QLabel(QStringLiteral("Date :"), NotePanel), 1, 0);
     ng->addWidget(DatePicker, 1, 1);
@@ -205,9 +199,9 @@ TSuppChargeCrDrForm::TSuppChargeCrDrForm(QWidget* parent)
     mode_ = std::make_unique<ui::RecordMode>(this);
     mode_->setButtons({.add = AddBtn, .save = SaveBtn, .cancel = CancelBtn, .exit = ExitBtn});
     mode_->setButton(ui::RecordMode::EditButton, EditBtn,
-                     [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && note_ >= 0; });
+                     [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && entry_->current() >= 0; });
     mode_->setButton(ui::RecordMode::DeleteButton, DeleteBtn,
-                     [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && note_ >= 0; });
+                     [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && entry_->current() >= 0; });
     mode_->setRule(AddBtn, [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && chargeId_ != 0; });
     mode_->setBrowseWidgets({ChargeNavigator, LinesGrid, NoteNavigator, InvSearchBtn, SearchDatePicker, DateSearchBtn,
                              InvSearchEdit});
@@ -324,17 +318,18 @@ void TSuppChargeCrDrForm::takeLineAccount()
 
 void TSuppChargeCrDrForm::readNotes()
 {
-    notes_.clear();
-    if (chargeKey_.isEmpty())
-        return;
-    db::Query q(connection());
-    q.setSql(QStringLiteral("SELECT CRDR, %1 FROM CBNOTES WHERE INVCODECOY = :sKey AND SUPPCOY = :sSuppCoy ORDER BY %1")
-                 .arg(db::identity()));
-    q.bind(QStringLiteral("sKey"), chargeKey_);
-    q.bind(QStringLiteral("sSuppCoy"), sSuppCoy.trimmed());
-    q.open();
-    for (; !q.eof(); q.next())
-        notes_.append(q.recordId());
+    QList<qint64> notes;
+    if (!chargeKey_.isEmpty()) {
+        db::Query q(connection());
+        q.setSql(QStringLiteral("SELECT CRDR, %1 FROM CBNOTES WHERE INVCODECOY = :sKey AND SUPPCOY = :sSuppCoy ORDER BY %1")
+                     .arg(db::identity()));
+        q.bind(QStringLiteral("sKey"), chargeKey_);
+        q.bind(QStringLiteral("sSuppCoy"), sSuppCoy.trimmed());
+        q.open();
+        for (; !q.eof(); q.next())
+            notes.append(q.recordId());
+    }
+    entry_->setNotes(notes);
 }
 
 void TSuppChargeCrDrForm::moveCharge(int step)
@@ -351,30 +346,15 @@ void TSuppChargeCrDrForm::moveCharge(int step)
 
 void TSuppChargeCrDrForm::moveNote(int index)
 {
-    note_ = notes_.isEmpty() ? -1 : std::clamp(index, 0, noteCount() - 1);
-    showNote();
+    TaxEdit->setVisible(bGSTEnabled && bSuppReg);
+    entry_->moveTo(index);
     mode_->refresh();
-}
-
-void TSuppChargeCrDrForm::resetNoteBoxes()
-{
-    entry_->clear();
-    GstLabel->clear();
 }
 
 void TSuppChargeCrDrForm::showNote()
 {
     TaxEdit->setVisible(bGSTEnabled && bSuppReg);
-    if (note_ < 0 || !hasConnection())
-        return resetNoteBoxes();
-    try {
-        const std::optional<bool> counted = entry_->show(connection(), notes_.at(note_));
-        if (!counted)
-            return GstLabel->clear();
-        GstLabel->setText(*counted ? kGstCalculated : kGstNotCalculated);
-    } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
-    }
+    entry_->moveTo(entry_->current());
 }
 
 void TSuppChargeCrDrForm::AddBtnClick()
@@ -383,7 +363,7 @@ void TSuppChargeCrDrForm::AddBtnClick()
         return;
     takeLineAccount();
     mode_->setMode(ui::RecordMode::Add);
-    resetNoteBoxes();
+    entry_->clear();
     DatePicker->setFocus();
 }
 
@@ -391,12 +371,12 @@ void TSuppChargeCrDrForm::EditBtnClick()
 {
     if (!mode_->browsing())
         return;
-    if (note_ < 0) {
+    if (entry_->current() < 0) {
         doubleBeep();
         ui::showMessage(QStringLiteral("No credits/debits to edit. Click 'Add' to create one."));
         return;
     }
-    if (GstLabel->text() == kGstCalculated)
+    if (entry_->counted())
         return;
     takeLineAccount();
     mode_->setMode(ui::RecordMode::Edit);
@@ -446,7 +426,7 @@ void TSuppChargeCrDrForm::SaveBtnClick()
     e.description = DescEdit->text();
     NotePosted posted;
     try {
-        posted = mode_->adding() ? addSupplierNote(connection(), e) : saveSupplierNote(connection(), notes_.at(note_), e);
+        posted = mode_->adding() ? addSupplierNote(connection(), e) : saveSupplierNote(connection(), entry_->notes().at(entry_->current()), e);
     } catch (const db::Error& err) {
         ui::showWriteFailure(err, kSaveFailed);
         return;
@@ -456,7 +436,7 @@ void TSuppChargeCrDrForm::SaveBtnClick()
     mode_->setMode(ui::RecordMode::Browse);
     const qint64 charge = chargeId_;
     showCharge(charge);
-    moveNote(int(notes_.indexOf(posted.id)));
+    moveNote(int(entry_->notes().indexOf(posted.id)));
 }
 
 void TSuppChargeCrDrForm::CancelBtnClick()
@@ -469,18 +449,18 @@ void TSuppChargeCrDrForm::CancelBtnClick()
 
 void TSuppChargeCrDrForm::DeleteBtnClick()
 {
-    if (!mode_->browsing() || note_ < 0)
+    if (!mode_->browsing() || entry_->current() < 0)
         return;
-    if (GstLabel->text() == kGstCalculated) {
+    if (entry_->counted()) {
         doubleBeep();
         ui::showMessage(kCannotDelete);
         return;
     }
     if (ui::confirm(QStringLiteral("Confirm you wish to delete this note?"), ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
-    const int was = note_;
+    const int was = entry_->current();
     try {
-        if (deleteSupplierNote(connection(), notes_.at(note_)) == NoteDeletion::Counted) {
+        if (deleteSupplierNote(connection(), entry_->notes().at(entry_->current())) == NoteDeletion::Counted) {
             doubleBeep();
             ui::showMessage(kCannotDelete);
             return;
@@ -530,9 +510,9 @@ void TSuppChargeCrDrForm::DateSearchBtnClick()
 {
     const QDate wanted = SearchDatePicker->date();
     try {
-        for (int i = 0; i < notes_.size(); ++i) {
+        for (int i = 0; i < entry_->noteCount(); ++i) {
             db::Query q(connection());
-            db::openRow(q, QStringLiteral("CBNOTES"), notes_.at(i));
+            db::openRow(q, QStringLiteral("CBNOTES"), entry_->notes().at(i));
             if (!q.eof() && q.asDate(QStringLiteral("CRDR_DATE")) == wanted) {
                 DateSearchLabel->clear();
                 return moveNote(i);

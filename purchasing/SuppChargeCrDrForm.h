@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 
+#include "company/NoteEntryPanel.h"
 #include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
@@ -24,25 +25,20 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QToolButton;
 
-namespace company {
-class NoteEntryPanel;
-}
 namespace db {
 class Query;
 }
 namespace ui {
 class DataGrid;
-class NumberBox;
 class RecordMode;
 class RecordNavigator;
 }
 
 namespace purchasing {
 
-class TSuppChargeCrDrForm : public ui::DataForm {
+class TSuppChargeCrDrForm : public ui::DataForm, public company::NoteEntryBoxes {
 public:
     explicit TSuppChargeCrDrForm(QWidget* parent = nullptr);
     ~TSuppChargeCrDrForm() override;
@@ -83,8 +79,8 @@ public:
 
     // What is shown: the charge's key (empty for none) and the note (-1 for none).
     QString currentChargeKey() const { return chargeKey_; }
-    int currentNote() const { return note_; }
-    int noteCount() const { return int(notes_.size()); }
+    int currentNote() const { return entry_->current(); }
+    int noteCount() const { return entry_->noteCount(); }
 
     // Charge panel.
     QLineEdit* ChargeDateEdit = nullptr;
@@ -95,15 +91,8 @@ public:
     QLineEdit* PaidEdit = nullptr;
     ui::RecordNavigator* ChargeNavigator = nullptr;
     ui::DataGrid* LinesGrid = nullptr;
-    // Note panel.
+    // Note panel, with the note's boxes (company::NoteEntryBoxes).
     QGroupBox* NotePanel = nullptr;
-    QRadioButton* CreditRadio = nullptr;
-    QRadioButton* DebitRadio = nullptr;
-    QDateEdit* DatePicker = nullptr;
-    ui::NumberBox* AmountEdit = nullptr;
-    ui::NumberBox* TaxEdit = nullptr;
-    QLineEdit* DescEdit = nullptr;
-    QLabel* GstLabel = nullptr;
     ui::RecordNavigator* NoteNavigator = nullptr;
     QPushButton* SaveBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
@@ -127,7 +116,6 @@ protected:
 private:
     void showCharge(qint64 id);
     void showNote();
-    void resetNoteBoxes();
     void takeLineAccount();
     void readNotes();
 
@@ -136,8 +124,6 @@ private:
     std::unique_ptr<db::Query> lines_;
     qint64 chargeId_ = 0;
     QString chargeKey_;
-    QList<qint64> notes_;
-    int note_ = -1;
 };
 
 } // namespace purchasing

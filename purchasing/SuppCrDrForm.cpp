@@ -34,14 +34,9 @@ TSuppCrDrForm::TSuppCrDrForm(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("SuppCrDrForm"))
 {
     setHelpContext(570);
-    entry_ = std::make_unique<company::NoteEntryPanel>(this);
-    auto* kind = entry_->kind;
-    CreditRadio = entry_->credit;
-    DebitRadio = entry_->debit;
-    DatePicker = entry_->date;
-    AmountEdit = entry_->amount;
-    TaxEdit = entry_->tax;
-    DescEdit = entry_->description;
+    entry_ = std::make_unique<company::NoteEntryPanel>(*this, this, company::NoteGstWords{});
+    static_cast<company::NoteEntryBoxes&>(*this) = *entry_;
+    GstLabel->hide();  // one new note: nothing a GST return counted yet
     connect(CreditRadio, &QRadioButton::clicked, this, [this] { CreditRadioClick(); });
     connect(DebitRadio, &QRadioButton::clicked, this, [this] { DebitRadioClick(); });
     ChargeEdit = new QLineEdit(this);
@@ -59,7 +54,7 @@ TSuppCrDrForm::TSuppCrDrForm(QWidget* parent)
     setFunctionKeyButton(Qt::Key_F5, CancelBtn);
 
     auto* g = new QGridLayout;
-    g->addWidget(kind, 0, 0, 1, 2);
+    g->addWidget(entry_->Kind, 0, 0, 1, 2);
     auto row = [&](int r, const QString& text, QWidget* box) {
         auto* l = new QLabel(text, this);
         l->setBuddy(box);

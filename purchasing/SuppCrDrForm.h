@@ -17,25 +17,17 @@
 
 #include <QString>
 
+#include "company/NoteEntryPanel.h"
 #include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
-class QDateEdit;
-class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
-namespace company {
-class NoteEntryPanel;
-}
-namespace ui {
-class NumberBox;
-}
 
 namespace purchasing {
 
-class TSuppCrDrForm : public ui::DataForm {
+class TSuppCrDrForm : public ui::DataForm, public company::NoteEntryBoxes {
 public:
     explicit TSuppCrDrForm(QWidget* parent = nullptr);
     ~TSuppCrDrForm() override;
@@ -64,12 +56,6 @@ public:
     void SaveBtnClick();
     void CancelBtnClick();
 
-    QRadioButton* CreditRadio = nullptr;
-    QRadioButton* DebitRadio = nullptr;
-    QDateEdit* DatePicker = nullptr;
-    ui::NumberBox* AmountEdit = nullptr;
-    ui::NumberBox* TaxEdit = nullptr;
-    QLineEdit* DescEdit = nullptr;
     QLineEdit* ChargeEdit = nullptr;  // "Supplier Charge: "
     QPushButton* SaveBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
