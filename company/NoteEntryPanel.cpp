@@ -5,6 +5,7 @@
 
 #include <QButtonGroup>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +34,7 @@ const QString kNoAmountText = QStringLiteral("00.00");
 
 NoteEntryPanel::NoteEntryPanel(ui::DataForm& form, QWidget* parent, NoteGstWords words)
     : form_(form)
+    , parent_(parent)
     , words_(std::move(words))
 {
     Kind = new QGroupBox(QStringLiteral(" Credit/Debit "), parent);
@@ -57,6 +59,29 @@ NoteEntryPanel::NoteEntryPanel(ui::DataForm& form, QWidget* parent, NoteGstWords
         if (!filling_ && amountTyped_)
             amountTyped_();
     });
+}
+
+void NoteEntryPanel::place(QGridLayout& grid, std::initializer_list<NoteBoxPlace> places) const
+{
+    for (const NoteBoxPlace& place : places) {
+        const auto [caption, box] = [&]() -> std::pair<QString, QWidget*> {
+            switch (place.box) {
+            case NoteBox::Date:
+                return {QStringLiteral("Date :"), DatePicker};
+            case NoteBox::Amount:
+                return {QStringLiteral("Amount :"), AmountEdit};
+            case NoteBox::Tax:
+                return {QStringLiteral("Tax :"), TaxEdit};
+            case NoteBox::Description:
+                break;
+            }
+            return {QStringLiteral("Description :"), DescEdit};
+        }();
+        auto* label = new QLabel(caption, parent_);
+        label->setBuddy(box);
+        grid.addWidget(label, place.row, place.column);
+        grid.addWidget(box, place.row, place.column + 1);
+    }
 }
 
 void NoteEntryPanel::onAmountTyped(std::function<void()> changed)

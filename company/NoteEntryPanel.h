@@ -18,6 +18,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 #include <QList>
@@ -26,6 +27,7 @@
 #include "platform/system/Money.h"
 
 class QDateEdit;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -56,6 +58,15 @@ struct NoteGstWords {
     QString notCounted;
 };
 
+// A box with its caption where a screen puts it: the caption at (row, column) of its grid, the
+// box in the next column.
+enum class NoteBox { Date, Amount, Tax, Description };
+struct NoteBoxPlace {
+    NoteBox box;
+    int row;
+    int column;
+};
+
 // What keeps a typed note from being saved, the first found in this order.
 enum class NoteFault {
     None,
@@ -80,6 +91,10 @@ public:
     NoteEntryPanel(ui::DataForm& form, QWidget* parent, NoteGstWords words);
 
     QGroupBox* Kind = nullptr;  // holds the two radios
+
+    // Puts the boxes with their captions ("Date :", "Amount :", "Tax :", "Description :") on
+    // `grid`, each where `places` says.
+    void place(QGridLayout& grid, std::initializer_list<NoteBoxPlace> places) const;
 
     // `changed` runs whenever the amount's text changes, except while the panel fills the boxes
     // itself (clear, a note shown).
@@ -110,6 +125,7 @@ private:
     void showCurrent();
 
     ui::DataForm& form_;
+    QWidget* parent_;
     NoteGstWords words_;
     std::function<void()> amountTyped_;
     QList<qint64> notes_;

@@ -189,14 +189,10 @@ TClientCrDrForm::TClientCrDrForm(QWidget* parent)
 
     auto* g = new QGridLayout;
     g->addWidget(entry_->Kind, 0, 0, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Date :"), this), 1, 0);
-    g->addWidget(DatePicker, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Amount :"), this), 2, 0);
-    g->addWidget(AmountEdit, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("Tax :"), this), 3, 0);
-    g->addWidget(TaxEdit, 3, 1);
-    g->addWidget(new QLabel(QStringLiteral("Description :"), this), 4, 0);
-    g->addWidget(DescEdit, 4, 1);
+    entry_->place(*g, {{company::NoteBox::Date, 1, 0},
+                       {company::NoteBox::Amount, 2, 0},
+                       {company::NoteBox::Tax, 3, 0},
+                       {company::NoteBox::Description, 4, 0}});
     auto* navRow = new QHBoxLayout;
     navRow->addWidget(navigator);
     navRow->addWidget(GstLabel, 1);

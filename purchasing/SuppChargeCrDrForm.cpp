@@ -128,14 +128,10 @@ TSuppChargeCrDrForm::TSuppChargeCrDrForm(QWidget* parent)
     auto* ng = new QGridLayout(NotePanel);
     ng->addWidget(entry_->Kind, 0, 0, 1, 2);
     ng->addWidget(GstLabel, 0, 2, 1, 2);
-    ng->addWidget(new QLabel(QStringLiteral("Date :"), NotePanel), 1, 0);
-    ng->addWidget(DatePicker, 1, 1);
-    ng->addWidget(new QLabel(QStringLiteral("Amount :"), NotePanel), 1, 2);
-    ng->addWidget(AmountEdit, 1, 3);
-    ng->addWidget(new QLabel(QStringLiteral("Description :"), NotePanel), 2, 0);
-    ng->addWidget(DescEdit, 2, 1);
-    ng->addWidget(new QLabel(QStringLiteral("Tax :"), NotePanel), 2, 2);
-    ng->addWidget(TaxEdit, 2, 3);
+    entry_->place(*ng, {{company::NoteBox::Date, 1, 0},
+                        {company::NoteBox::Amount, 1, 2},
+                        {company::NoteBox::Description, 2, 0},
+                        {company::NoteBox::Tax, 2, 2}});
     auto* noteButtons = new QHBoxLayout;
     noteButtons->addWidget(NoteNavigator);
     noteButtons->addStretch();

@@ -55,17 +55,14 @@ TSuppCrDrForm::TSuppCrDrForm(QWidget* parent)
 
     auto* g = new QGridLayout;
     g->addWidget(entry_->Kind, 0, 0, 1, 2);
-    auto row = [&](int r, const QString& text, QWidget* box) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(box);
-        g->addWidget(l, r, 0);
-        g->addWidget(box, r, 1);
-    };
-    row(1, QStringLiteral("Date :"), DatePicker);
-    row(2, QStringLiteral("Amount :"), AmountEdit);
-    row(3, QStringLiteral("Tax :"), TaxEdit);
-    row(4, QStringLiteral("Description :"), DescEdit);
-    row(5, QStringLiteral("Supplier Charge: "), ChargeEdit);
+    entry_->place(*g, {{company::NoteBox::Date, 1, 0},
+                       {company::NoteBox::Amount, 2, 0},
+                       {company::NoteBox::Tax, 3, 0},
+                       {company::NoteBox::Description, 4, 0}});
+    auto* chargeCaption = new QLabel(QStringLiteral("Supplier Charge: "), this);
+    chargeCaption->setBuddy(ChargeEdit);
+    g->addWidget(chargeCaption, 5, 0);
+    g->addWidget(ChargeEdit, 5, 1);
     g->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

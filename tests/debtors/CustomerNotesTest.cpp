@@ -18,8 +18,8 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "support/LocaleScope.h"
+#include "support/NoteEntryStops.h"
 #include "support/ScreenFit.h"
-#include "support/TabStops.h"
 #include "tests/debtors/DebtorsFixture.h"
 
 namespace debtors_tests {
@@ -236,13 +236,7 @@ TEST_F(CustomerNotes, TheEntryFollowsTheScreenAndTheWorkstationsNumbers)
     QTest::keyClick(f.get(), Qt::Key_F2);
     testing_support::showWithinTheScreen(*f, "client-notes.png", "ZRC_SCREENSHOTS");
     EXPECT_EQ(f->AmountEdit->text(), "00.00");
-    testing_support::expectTabOrder({{f->CreditRadio, "Credit"},
-                                     {f->DatePicker, "Date"},
-                                     {f->AmountEdit, "Amount"},
-                                     {f->TaxEdit, "Tax"},
-                                     {f->DescEdit, "Description"},
-                                     {f->SaveBtn, "Save F4"},
-                                     {f->CancelBtn, "Cancel F5"}});
+    testing_support::expectTabOrder(testing_support::noteEntryStops(*f, f->SaveBtn, f->CancelBtn));
     f->DebitRadio->setChecked(true);
     f->AmountEdit->setText("57,505");
     EXPECT_EQ(f->TaxEdit->text(), "7,50");

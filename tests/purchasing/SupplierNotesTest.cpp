@@ -14,8 +14,8 @@
 
 #include "platform/ui/Controls.h"
 #include "support/LocaleScope.h"
+#include "support/NoteEntryStops.h"
 #include "support/ScreenFit.h"
-#include "support/TabStops.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/RecordNavigator.h"
 #include "purchasing/CrDrNotesListForm.h"
@@ -235,13 +235,7 @@ TEST_F(SupplierNotesTest, TheNoteFollowsTheScreenAndTheWorkstationsNumbers)
     QTest::keyClick(f.get(), Qt::Key_F2);
     testing_support::showWithinTheScreen(*f, "supplier-notes-entry.png", "ZRC_SCREENSHOTS");
     EXPECT_EQ(f->AmountEdit->text(), "00.00");
-    testing_support::expectTabOrder({{f->CreditRadio, "Credit"},
-                                     {f->DatePicker, "Date"},
-                                     {f->AmountEdit, "Amount"},
-                                     {f->TaxEdit, "Tax"},
-                                     {f->DescEdit, "Description"},
-                                     {f->SaveBtn, "Save F4"},
-                                     {f->CancelBtn, "Cancel F5"}});
+    testing_support::expectTabOrder(testing_support::noteEntryStops(*f, f->SaveBtn, f->CancelBtn));
     f->AmountEdit->setText("100,005");
     EXPECT_EQ(f->TaxEdit->text(), "9,13");
     dialogs.clear();
