@@ -297,6 +297,19 @@ TEST_F(SupplierNotesTest, TheQuickEntryKeepsPositiveAmountsAndTaxesOnlyRegistere
     EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM CBNOTES WHERE SUPPCOY = '1-NOGST'"), 0);
 }
 
+// The quick entry's Tab goes through the note's boxes to its buttons, and the whole window fits a
+// 1024 x 768 screen.
+TEST_F(SupplierNotesTest, TheQuickEntryFollowsTheScreen)
+{
+    TSuppCrDrForm f;
+    f.iCoyCode = 1;
+    f.sSuppCoy = "1-ACME";
+    f.sInvSupCoy = key;
+    f.runShow();
+    testing_support::showWithinTheScreen(f, "supplier-quick-note.png", "ZRC_SCREENSHOTS");
+    testing_support::expectTabOrder(testing_support::noteEntryStops(f, f.SaveBtn, f.CancelBtn));
+}
+
 TEST_F(SupplierNotesTest, TheNotesListShowsTheCompanysSupplierNotesBySupplier)
 {
     addLine(addCharge("BOLTS", "B5"), "6100", 20.00);

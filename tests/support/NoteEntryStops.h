@@ -12,8 +12,8 @@ namespace testing_support {
 inline QList<TabStop> noteEntryStops(const company::NoteEntryBoxes& boxes, QAbstractButton* save, QAbstractButton* cancel)
 {
     return {{boxes.CreditRadio, "Credit"}, {boxes.DatePicker, "Date"},     {boxes.AmountEdit, "Amount"},
-            {boxes.TaxEdit, "Tax"},        {boxes.DescEdit, "Description"}, {save, "Save F4"},
-            {cancel, "Cancel F5"}};
+            {boxes.TaxEdit, "Tax"},        {boxes.DescEdit, "Description"}, {save, "Save"},
+            {cancel, "Cancel"}};
 }
 
 } // namespace testing_support
