@@ -8,6 +8,7 @@
 
 #include <QDate>
 
+#include "company/LedgerAccounts.h"
 #include "support/DataFixture.h"
 #include "support/Rows.h"
 
@@ -19,8 +20,9 @@ protected:
     {
         DataFixture::SetUp();
         twoCompanies();
-        department(1, "1-1", "HM", "Harbour Marine");
-        department(1, "1-2", "YD", "Yard");
+        // As the departments screen adds them: link codes 1-1 and 1-2.
+        company::addDepartment(*connection, 1, {.deptCode = "HM", .name = "Harbour Marine"});
+        company::addDepartment(*connection, 1, {.deptCode = "YD", .name = "Yard"});
 
         account(1, "1-1", "400", "Sales", "INC", "I", 0, "B400");
         for (int month = 4; month <= 7; ++month)

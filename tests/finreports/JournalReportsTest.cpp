@@ -15,6 +15,7 @@
 
 #include "company/AcctsListForm.h"
 #include "company/DeptAcctListForm.h"
+#include "company/LedgerAccounts.h"
 #include "finreports/AllJournalEntries.h"
 #include "finreports/JournalReports.h"
 #include "finreports/TaxAdjJournalEntries.h"
@@ -49,8 +50,9 @@ protected:
     {
         DataFixture::SetUp();
         twoCompanies();
-        department(1, "1-1", "WS", "Workshop");
-        department(1, "1-2", "YD", "Yard");
+        // As the departments screen adds them: link codes 1-1 and 1-2.
+        company::addDepartment(*connection, 1, {.deptCode = "WS", .name = "Workshop"});
+        company::addDepartment(*connection, 1, {.deptCode = "YD", .name = "Yard"});
         account(1, "4000", "INC", "0", "Sales");
         account(1, "4500", "INC", "1-1", "Workshop labour");
         account(1, "6100", "EXP", "0", "Parts");
