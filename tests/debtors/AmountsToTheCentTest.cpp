@@ -70,8 +70,8 @@ TEST_F(AmountsToTheCent, AnInvoiceWrittenOffInPartsThatMeetItIsWrittenOffNotPaid
 
 TEST_F(AmountsToTheCent, ASupplierChargeIsShownProposedAndPaidToTheCent)
 {
-    insert("CREDITORS", {{"COYCODE", "1"}, {"INVOICENO", "C78"}, {"SUPPCODE", "SMI01"}, {"INVSUPCOY", "C78-SMI01-1"},
-                         {"DESC", "Outboard motor"}, {"AMOUNT", 12345.67}});
+    rows().supplierCharge("SMI01", "C78").description("Outboard motor").entered(QDate(2026, 2, 27))
+        .due(QDate(2026, 3, 31)).line("6100", 12345.67).add();
     debtors::TPaymentsForm f;
     f.iCoyCode = 1;
     f.runShow();

@@ -1,7 +1,7 @@
 // The debtors tests' data: a company charging GST at 15 percent on the payments basis, customer
 // SMI01 with two invoices (1042 of 230.00 for job card SMI01-3, 1043 of 100.00), income accounts
-// 4000 (GST), 4100 (40 percent domestic), 4200 (wholly domestic) and 4300 (no GST), and a
-// supplier whose code equals the customer's, with one charge.
+// 4000 (GST), 4100 (40 percent domestic), 4200 (wholly domestic) and 4300 (no GST), an expense
+// account 6100, and a supplier whose code equals the customer's, with one charge (C77 of 80.00).
 #pragma once
 
 #include <memory>
@@ -43,8 +43,9 @@ protected:
         addAccount("4200", "Own use", 1, 1, 100);
         addAccount("4300", "Interest", 0, 0, 0);
         rows().supplier("SMI01").name("Smith Engines").add();
-        insert("CREDITORS", {{"COYCODE", "1"}, {"INVOICENO", "C77"}, {"SUPPCODE", "SMI01"},
-                             {"INVSUPCOY", "C77-SMI01-1"}, {"DESC", "Pump"}, {"AMOUNT", 80.0}});
+        rows().ledgerAccount("6100").description("Parts").expense().gst().department("1-0").add();
+        rows().supplierCharge("SMI01", "C77").description("Pump").entered(QDate(2026, 2, 27)).due(QDate(2026, 3, 31))
+            .line("6100", 80.00).add();
     }
     // Whatever a test posted, every receivable and bank balance agrees with its rows; a test that
     // leaves them apart on purpose clears `balancesFollowRows` and says why.

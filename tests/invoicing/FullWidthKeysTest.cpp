@@ -90,8 +90,7 @@ TEST_F(FullWidthKeys, QuoteInvoiceJobBillingReceiptAndStatementAreLinkedWhole)
     EXPECT_EQ(sys::Money::fromDouble(number("SELECT TOTALBILL FROM CLIJOBS WHERE CLIJOBLINK = ?", {jobLink})), labour);
 
     // A receipt for the job's invoice, into the sales account.
-    insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", "4000"}, {"LINKCODE", "1-0"}, {"BRANCH", "2"},
-                        {"FULLCODE", "1-0-4000"}, {"DESCR", "Sales"}, {"GSTAPPLIES", 1}});
+    rows().ledgerAccount("4000").description("Sales").gst().add();
     rows().receipt(code, billed.invoiceNo).amount(50.00).add();
     EXPECT_EQ(text("SELECT CLICODE FROM TRANJOU"), code);
     EXPECT_EQ(text("SELECT CLIENTCOY FROM TRANJOU"), clientCoy);

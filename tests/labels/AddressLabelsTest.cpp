@@ -14,6 +14,7 @@
 #include "labels/CourierSupplierLabelForm.h"
 #include "labels/MailChangePrinterForm.h"
 #include "labels/RadioGroup.h"
+#include "support/Rows.h"
 #include "support/TabStops.h"
 #include "tests/labels/LabelsFixture.h"
 
@@ -44,9 +45,9 @@ protected:
         addCustomer("LEE", "Ann", "B", "Lee", {"PO Box 12", "Devonport", "Auckland", "0744"});
         addCustomer("NGATA", "Rewi", "", "Ngata", {"12 Quay Street", "Russell", "", "0202"});
         addCustomer("NOADDR", "Tom", "", "Noaddr", {});
-        addSupplier(1, "ACME", "Acme Marine Supplies", "Ann Lee");
-        addSupplier(1, "BOLTS", "Bolts Limited", "");
-        addSupplier(2, "ACME", "Acme of another company", "Someone Else");
+        addSupplier(1, "ACME", "Acme Marine Supplies", "Ann", "Lee");
+        addSupplier(1, "BOLTS", "Bolts Limited", "", "");
+        addSupplier(2, "ACME", "Acme of another company", "Someone", "Else");
     }
     // A customer of company 1; without postal lines it has no address row.
     void addCustomer(const QString& code, const QString& first, const QString& initials, const QString& last,
@@ -59,12 +60,12 @@ protected:
             insert("CLIWIP", {{"COYCODE", "1"}, {"CLICODE", code}, {"CLIENTCOY", key}, {"POSTADDR1", postal.at(0)},
                               {"POSTADDR2", postal.at(1)}, {"POSTADDR3", postal.at(2)}, {"POSTZONE", postal.at(3)}});
     }
-    void addSupplier(int coy, const QString& code, const QString& name, const QString& contact)
+    void addSupplier(int coy, const QString& code, const QString& name, const QString& first, const QString& last)
     {
-        insert("CBSUPP", {{"COYNO", coy}, {"SUPPCODE", code}, {"SUPPCOY", QString("%1-%2").arg(coy).arg(code)},
-                          {"BUSNAME", name}, {"FULLNAME", contact},
-                          {"PHY_ADDR1", "Unit 4, 18 Wharf Road"}, {"PHY_ADDR2", "Te Atatu"}, {"PHY_ADDR3", "Auckland 0610"},
-                          {"POST_ADDR1", "Private Bag 99"}, {"POST_ADDR2", "Henderson"}, {"POST_ADDR3", "Auckland"}});
+        testing_support::Rows(*connection, coy).supplier(code).name(name).contact(first, last)
+            .postal("Private Bag 99", "Henderson", "Auckland")
+            .set("PHY_ADDR1", "Unit 4, 18 Wharf Road").set("PHY_ADDR2", "Te Atatu").set("PHY_ADDR3", "Auckland 0610")
+            .add();
     }
     template <class Chooser>
     std::unique_ptr<Chooser> open(const QString& key)

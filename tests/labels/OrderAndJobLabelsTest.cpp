@@ -10,6 +10,7 @@
 #include "platform/ui/DataGrid.h"
 #include "purchasing/StockOrderForm.h"
 #include "purchasing/StockOrders.h"
+#include "support/Rows.h"
 #include "tests/labels/LabelsFixture.h"
 
 namespace labels_tests {
@@ -22,11 +23,10 @@ protected:
     {
         LabelsTest::SetUp();
         insert("STKCNTRL", {{"COYCODE", coy}, {"STKKEY", "HM"}, {"LASTSTKORD", 41}});
-        insert("CBSUPP", {{"COYNO", coy}, {"SUPPCODE", "ACME"}, {"SUPPCOY", "1-ACME"}, {"BUSNAME", "Acme"},
-                          {"GSTREG", 1}, {"SUPTRNO", "0"}});
+        const testing_support::Rows rows(*connection, coy);
+        rows.supplier("ACME").name("Acme").add();
         // The order screen's operations want the company's ledger accounts.
-        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", "400"}, {"TYPECODE", "EXP"}, {"DESCR", "Purchases"},
-                            {"ACTACTIVE", 1}});
+        rows.ledgerAccount("400").expense().description("Purchases").add();
         addItem("PUMP", {{"MATDESC", "Bilge pump"}, {"BARCODE", "9300675024228"}, {"BUSCODE", "X-100"},
                          {"MATPRICE", 20.0}, {"SUPPCODE", "ACME"}});
         addItem("ROPE", {{"MATDESC", "Mooring rope"}, {"MATPRICE", 4.0}, {"SUPPCODE", "ACME"}});

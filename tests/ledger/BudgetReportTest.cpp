@@ -32,25 +32,29 @@ protected:
     {
         DataFixture::SetUp();
         testing_support::Rows(*connection).company().name("Harbour Marine").code("HM").add();
-        insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "1"}, {"DEPTCODE", "HM"}, {"BUSNAME", "Harbour Marine"}});
-        insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "2"}, {"DEPTCODE", "YD"}, {"BUSNAME", "Yard"}});
-        // Both departments have an account 400; only department 1's has a budget.
-        budgetFor("1", "400", "INC", "B400");
-        budgetFor("1", "500", "EXP", "B500");
-        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", "400"}, {"TYPECODE", "INC"}, {"DESCR", "Sales"},
-                            {"LINKCODE", "2"}, {"FULLCODE", "2-400"}, {"ACTACTIVE", 1}, {"LASTBNO", 0}});
-        actual("1-400", QDate(2027, 4, 10), 1200.00);
-        actual("2-400", QDate(2027, 4, 11), 700.00);  // the other department's sale
-        actual("1-500", QDate(2027, 4, 12), 1200.00);
+        department(1, "1-1", "HM", "Harbour Marine");
+        department(1, "1-2", "YD", "Yard");
+        // Both departments have an account 400; only department 1-1's has a budget.
+        budgetFor("1-1", "400", "INC", "B400");
+        budgetFor("1-1", "500", "EXP", "B500");
+        testing_support::Rows(*connection).ledgerAccount("400").description("Sales").department("1-2").add();
+        actual("1-1", "400", QDate(2027, 4, 10), 1200.00);
+        actual("1-2", "400", QDate(2027, 4, 11), 700.00);  // the other department's sale
+        actual("1-1", "500", QDate(2027, 4, 12), 1200.00);
     }
+    // A budget of account `code` of the department `link` ("0": the company as a whole), the
+    // account added as the account screen adds one when it is not on file yet.
     void budgetFor(const QString& link, const QString& code, const QString& type, const QString& budgLink,
                    const QString& status = "A")
     {
-        const QString full = link + "-" + code;
-        if (scalar("SELECT COUNT(*) FROM CBACCDET WHERE FULLCODE = ?", {full}).toInt() == 0)
-            insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", code}, {"TYPECODE", type}, {"DESCR", code},
-                                {"LINKCODE", link}, {"FULLCODE", full}, {"ACTACTIVE", 1}, {"LASTBNO", 1},
-                                {"BUDGLINK", status == "A" ? budgLink : QString()}});
+        QString full = link + "-" + code;
+        if (scalar("SELECT COUNT(*) FROM CBACCDET WHERE FULLCODE = ?", {full}).toInt() == 0) {
+            testing_support::LedgerAccountRow account = testing_support::Rows(*connection).ledgerAccount(code);
+            account.description(code).type(type).set("LASTBNO", 1).set("BUDGLINK", status == "A" ? budgLink : QString());
+            if (link != "0")
+                account.department(link);
+            full = account.add();
+        }
         insert("CBBUDCNTR", {{"BUDGCODE", code}, {"BUDGLINK", budgLink}, {"LINKCODE", link}, {"COYCODE", "1"},
                              {"ACCTCODE", code}, {"FULLCODE", full}, {"DESCR", "Budget " + code}, {"STATUS", status},
                              {"BUD_START", QDate(2027, 4, 1)}, {"BUD_FIN", QDate(2027, 4, 30)},
@@ -60,9 +64,9 @@ protected:
                             {"PERIOD_END", QDate(2027, 4, 30)}, {"BAMOUNT", 1000.00}, {"TAMOUNT", 1000.00},
                             {"DAMOUNT", 0.00}});
     }
-    void actual(const QString& full, const QDate& date, double amount)
+    void actual(const QString& link, const QString& code, const QDate& date, double amount)
     {
-        insert("CBACTTR", {{"COYCODE", "1"}, {"FULLCODE", full}, {"ACCTCODE", full.mid(2)}, {"LINKCODE", full.left(1)},
+        insert("CBACTTR", {{"COYCODE", "1"}, {"FULLCODE", link + "-" + code}, {"ACCTCODE", code}, {"LINKCODE", link},
                            {"TRANDATE", date}, {"AMOUNT", amount}, {"BUSAMT", amount}});
     }
 };
@@ -82,7 +86,7 @@ TEST_F(BudgetReportTest, PeriodActualsAreTheBudgetsOwnAccountsAndVariationsFollo
     // Expense over budget: an overspend, period and total; and each budget's remaining 1000 - 1200.
     EXPECT_EQ(texts.count("-200.00"), 4);
 
-    const report::Document yard = budgetReport(*connection, {.coy = 1, .linkCode = "2", .today = QDate(2027, 5, 1)});
+    const report::Document yard = budgetReport(*connection, {.coy = 1, .linkCode = "1-2", .today = QDate(2027, 5, 1)});
     EXPECT_TRUE(yard.texts().contains("Budgets for :  Harbour Marine and for Yard"));
     EXPECT_FALSE(yard.texts().contains("Account Code"));
 }
@@ -113,20 +117,21 @@ TEST_F(BudgetReportTest, AWholeCompanyAccountsActualsReadBothFormsOfItsFullCode)
 TEST_F(BudgetReportTest, AnotherCompanysAccountsLinesAndDepartmentsStayOutOfTheReport)
 {
     // Company 2 has an account with the same full code, a sale on it and a department whose link
-    // code matches one of company 1's.
-    insert("CBACCDET", {{"COYCODE", "2"}, {"ACCTCODE", "400"}, {"TYPECODE", "INC"}, {"DESCR", "Sales"},
-                        {"LINKCODE", "1"}, {"FULLCODE", "1-400"}, {"ACTACTIVE", 1}, {"LASTBNO", 0}});
-    insert("CBACTTR", {{"COYCODE", "2"}, {"FULLCODE", "1-400"}, {"ACCTCODE", "400"}, {"LINKCODE", "1"},
+    // code matches one of company 1's (as data merged from another folder can hold).
+    department(2, "1-1", "SH", "Other company's shop");
+    const QString full = testing_support::Rows(*connection, 2).ledgerAccount("400").description("Sales").department("1-1").add();
+    ASSERT_EQ(full, "1-1-400");
+    insert("CBACTTR", {{"COYCODE", "2"}, {"FULLCODE", full}, {"ACCTCODE", "400"}, {"LINKCODE", "1-1"},
                        {"TRANDATE", QDate(2027, 4, 15)}, {"AMOUNT", 55.00}, {"BUSAMT", 55.00}});
     connection->exec("DELETE FROM CBCOY");
-    insert("CBCOY", {{"COYCODE", 2}, {"LINKCODE", "2"}, {"DEPTCODE", "SH"}, {"BUSNAME", "Other company's shop"}});
-    insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "2"}, {"DEPTCODE", "YD"}, {"BUSNAME", "Yard"}});
+    department(2, "1-2", "SH", "Other company's shop");
+    department(1, "1-2", "YD", "Yard");
     const report::Document doc =
         budgetReport(*connection, {.coy = 1, .type = BudgetReportType::All, .today = QDate(2027, 5, 1)});
     const QStringList texts = doc.texts();
     EXPECT_EQ(texts.count("Budget 400"), 1);  // once, not once per company with the account
     EXPECT_FALSE(texts.contains("1255.00"));  // the other company's sale is not an actual
-    const report::Document yard = budgetReport(*connection, {.coy = 1, .linkCode = "2", .today = QDate(2027, 5, 1)});
+    const report::Document yard = budgetReport(*connection, {.coy = 1, .linkCode = "1-2", .today = QDate(2027, 5, 1)});
     EXPECT_TRUE(yard.texts().contains("Budgets for :  Harbour Marine and for Yard"));
 }
 
@@ -148,9 +153,9 @@ TEST_F(BudgetReportTest, PrintAndPreviewRefuseAnInvalidDepartment)
 
 TEST_F(BudgetReportTest, BudgetsAreChosenByStatusAccountAndDepartmentTwoToAPage)
 {
-    budgetFor("1", "500", "EXP", "B500T", "T");
-    budgetFor("1", "400", "INC", "B400I", "I");
-    budgetFor("2", "400", "INC", "Y400T", "T");
+    budgetFor("1-1", "500", "EXP", "B500T", "T");
+    budgetFor("1-1", "400", "INC", "B400I", "I");
+    budgetFor("1-2", "400", "INC", "Y400T", "T");
     const auto budgets = [&](BudgetReportChoice c) {
         c.coy = 1;
         c.today = QDate(2027, 5, 1);
@@ -169,9 +174,9 @@ TEST_F(BudgetReportTest, BudgetsAreChosenByStatusAccountAndDepartmentTwoToAPage)
     EXPECT_EQ(budgets({.type = T::All}).second, 3);
     EXPECT_EQ(budgets({.type = T::All}).first.size(), 5);
     // One account: all its budgets, whatever their status; only that account's.
-    EXPECT_EQ(budgets({.type = T::Active, .fullCode = "1-400"}), std::make_pair(QStringList{"Budget 400", "Budget 400"}, 1));
-    EXPECT_EQ(budgets({.type = T::Trial, .linkCode = "2"}).first, QStringList{"Budget 400"});
-    EXPECT_TRUE(budgets({.type = T::Active, .linkCode = "2"}).first.isEmpty());
+    EXPECT_EQ(budgets({.type = T::Active, .fullCode = "1-1-400"}), std::make_pair(QStringList{"Budget 400", "Budget 400"}, 1));
+    EXPECT_EQ(budgets({.type = T::Trial, .linkCode = "1-2"}).first, QStringList{"Budget 400"});
+    EXPECT_TRUE(budgets({.type = T::Active, .linkCode = "1-2"}).first.isEmpty());
 
     const report::Document all = budgetReport(*connection, {.coy = 1, .type = T::All, .today = QDate(2027, 5, 1)});
     EXPECT_TRUE(all.texts().contains("1 April 2027"));
@@ -213,7 +218,7 @@ TEST_F(BudgetReportTest, TheDialogChoosesOneBudgetAndPreviewsOnce)
     form.Budget->CodeBox->setText("500");
     EXPECT_EQ(form.Budget->NameLabel->text(), "Budget 500");
     EXPECT_EQ(form.StatusLabel->text(), "Budget is Active.");
-    EXPECT_EQ(form.choice().fullCode, "1-500");
+    EXPECT_EQ(form.choice().fullCode, "1-1-500");
     // Clearing the tick reports by status again.
     form.SingleCheck->setChecked(false);
     EXPECT_TRUE(form.choice().fullCode.isEmpty());
@@ -222,7 +227,7 @@ TEST_F(BudgetReportTest, TheDialogChoosesOneBudgetAndPreviewsOnce)
     form.DeptCheck->setChecked(true);
     form.Dept->CodeBox->setText("YD");
     EXPECT_EQ(form.Dept->NameLabel->text(), "Yard");
-    EXPECT_EQ(form.choice().linkCode, "2");
+    EXPECT_EQ(form.choice().linkCode, "1-2");
     form.Dept->CodeBox->setText("HM");
     form.resize(1024, 768);
     const QString folder = qEnvironmentVariable("LEDGER_SCREENSHOTS");

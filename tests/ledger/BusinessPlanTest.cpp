@@ -31,31 +31,31 @@ protected:
     {
         DataFixture::SetUp();
         testing_support::Rows(*connection).company().name("Harbour Marine").code("HM").add();
-        insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "1"}, {"DEPTCODE", "HM"}, {"BUSNAME", "Harbour Marine"}});
-        insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "2"}, {"DEPTCODE", "YD"}, {"BUSNAME", "Yard"}});
-        account("1", "400", "INC", "Sales");
-        account("1", "410", "INC", "Own boat", 100);
-        account("1", "420", "INC", "Boat hire", 25);
-        account("1", "500", "EXP", "Rent");
-        account("2", "600", "EXP", "Yard rent");
-        budget("1-400", "INC", "S1", "A", 12000.00, 10000.00);
-        budget("1-420", "INC", "H1", "A", 400.00, 300.00);
-        budget("1-500", "EXP", "R1", "A", 7000.00, 7000.00);
-        budget("1-410", "INC", "O1", "A", 1000.00, 0.00);
-        budget("1-400", "INC", "S2", "T", 5000.00, 5000.00);
-        budget("2-600", "EXP", "Y1", "I", 800.00, 800.00);
+        department(1, "1-1", "HM", "Harbour Marine");
+        department(1, "1-2", "YD", "Yard");
+        account("1-1", "400", "INC", "Sales");
+        account("1-1", "410", "INC", "Own boat", 100);
+        account("1-1", "420", "INC", "Boat hire", 25);
+        account("1-1", "500", "EXP", "Rent");
+        account("1-2", "600", "EXP", "Yard rent");
+        budget("1-1-400", "INC", "S1", "A", 12000.00, 10000.00);
+        budget("1-1-420", "INC", "H1", "A", 400.00, 300.00);
+        budget("1-1-500", "EXP", "R1", "A", 7000.00, 7000.00);
+        budget("1-1-410", "INC", "O1", "A", 1000.00, 0.00);
+        budget("1-1-400", "INC", "S2", "T", 5000.00, 5000.00);
+        budget("1-2-600", "EXP", "Y1", "I", 800.00, 800.00);
     }
+    // An account of department `link`, as the account screen adds one, `allocPer` percent private.
     void account(const QString& link, const QString& code, const QString& type, const QString& desc, int allocPer = 0)
     {
-        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", code}, {"TYPECODE", type}, {"DESCR", desc},
-                            {"LINKCODE", link}, {"FULLCODE", link + "-" + code}, {"DOMESTIC", allocPer > 0 ? 1 : 0},
-                            {"ALLOCPER", allocPer}, {"ACTACTIVE", 1}, {"LASTBNO", 1}});
+        testing_support::Rows(*connection).ledgerAccount(code).department(link).type(type).description(desc)
+            .share(allocPer).set("LASTBNO", 1).add();
     }
     // A budget of a financial year in two six-month periods of half the amounts.
     void budget(const QString& full, const QString& type, const QString& budgLink, const QString& status, double total,
                 double business)
     {
-        const QString link = full.left(1), code = full.mid(2);
+        const QString link = full.section('-', 0, -2), code = full.section('-', -1);
         insert("CBBUDCNTR", {{"BUDGCODE", code}, {"BUDGLINK", budgLink}, {"LINKCODE", link}, {"COYCODE", "1"},
                              {"ACCTCODE", code}, {"FULLCODE", full}, {"DESCR", type + " budget " + budgLink},
                              {"STATUS", status}, {"BUD_START", QDate(2017, 4, 1)}, {"BUD_FIN", QDate(2018, 3, 31)},
@@ -113,9 +113,9 @@ TEST_F(BusinessPlanTest, OnlyTheChosenStatusAndTheBusinessAccountsArePlanned)
         // An expense-only plan prints its expense side.
         {"inactive", year({.status = "I"}), {"Budgeted revenue : ", "-800.00", "-800.00"},
          {"Total Budgeted Income :", "0.00", "0.00"}, {"Total Budgeted Expenses", "800.00", "800.00"}, {"600"}},
-        {"yard only", year({.status = "I", .linkCode = "2"}), {"Budgeted revenue : ", "-800.00", "-800.00"},
+        {"yard only", year({.status = "I", .linkCode = "1-2"}), {"Budgeted revenue : ", "-800.00", "-800.00"},
          {"Total Budgeted Income :", "0.00", "0.00"}, {"Total Budgeted Expenses", "800.00", "800.00"}, {"600"}},
-        {"harbour only", year({.status = "I", .linkCode = "1"}), {"Budgeted revenue : ", "0.00", "0.00"},
+        {"harbour only", year({.status = "I", .linkCode = "1-1"}), {"Budgeted revenue : ", "0.00", "0.00"},
          {"Total Budgeted Income :", "0.00", "0.00"}, {"Total Budgeted Expenses", "0.00", "0.00"}, {}},
         // A budget of April to March is not inside May to April, though its periods from October are
         // and count in the side's totals.
@@ -162,7 +162,7 @@ TEST_F(BusinessPlanTest, PeriodsAccountTotalsAndTheSummary)
     EXPECT_EQ(line(summary, "Total this account : "), (QStringList{"Total this account : ", "12000.00", "10000.00"}));
     EXPECT_EQ(line(summary, "Budgeted revenue : "), line(full, "Budgeted revenue : "));
 
-    const report::Document yard = businessPlan(*connection, year({.status = "I", .linkCode = "2"}));
+    const report::Document yard = businessPlan(*connection, year({.status = "I", .linkCode = "1-2"}));
     EXPECT_TRUE(yard.texts().contains("Business Plan for :  Harbour Marine and for : Yard"));
     testing_support::savePdf(full, "LEDGER_SCREENSHOTS", QStringLiteral("business-plan.pdf"));
 }
@@ -197,7 +197,7 @@ TEST_F(BusinessPlanTest, TheDialogRefusesAnUnknownDepartmentAndFollowsTheChoices
 
     form.Dept->SelectCheck->setChecked(true);
     form.Dept->CodeBox->setText("YD");
-    EXPECT_EQ(form.choice().linkCode, "2");
+    EXPECT_EQ(form.choice().linkCode, "1-2");
     form.Dept->CodeBox->setText("ZZ");
     EXPECT_EQ(form.Dept->NameLabel->text(), "Cannot find this department.");
     form.PrintBtnClick();

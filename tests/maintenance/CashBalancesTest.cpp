@@ -7,6 +7,7 @@
 
 #include "maintenance/StoredBalances.h"
 #include "support/DataFixture.h"
+#include "support/Rows.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ protected:
     {
         DataFixture::SetUp();
         // An account opened with 1000.00, then a deposit of 115.00 and a fee of 10.50.
-        insert("CBBNKACT", {{"COYCODE", "1"}, {"BANKCODE", "020100"}, {"ACCTNO", "1234567-00"},
-                            {"BANKLINK", "1-020100-1234567-00"}, {"OPENBAL", 1000.0}, {"CURRBAL", 1104.50}});
+        testing_support::Rows(*connection).bankAccount("020100", "1234567-00").set("OPENBAL", 1000.0)
+            .set("CURRBAL", 1104.50).add();
         bankRow(115.00);
         bankRow(-10.50);
         // Invoice 1042 of SMI01: two receipts, a credit and a debit note, a write-off and a refund.

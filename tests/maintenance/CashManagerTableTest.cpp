@@ -35,12 +35,9 @@ protected:
     void SetUp() override
     {
         InterchangeFixture::SetUp();
-        auto account = [this](const QString& code, const QString& exp) {
-            insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", code}, {"TYPECODE", "EXP"}, {"LINKCODE", "0"},
-                                {"FULLCODE", "0-" + code}, {"EXPCODE", exp}});
-        };
-        account("5000", "");
-        account("5100", "MAT");
+        testing_support::Rows rows(*connection);
+        rows.ledgerAccount("5000").expense().add();
+        rows.ledgerAccount("5100").expense().set("EXPCODE", "MAT").add();
         auto add = [this](const char* acct, const char* ref, const QDate& day, const char* type, double amount,
                           double bus, double gst, const char* reason) {
             line({{"ACCTCODE", acct}, {"REF", ref}, {"TRANNUM", QString(ref).toInt()}, {"TRANDATE", day},

@@ -10,6 +10,7 @@
 #include "maintenance/Interchange.h"
 #include "support/DataFixture.h"
 #include "support/LocaleScope.h"
+#include "support/Rows.h"
 
 namespace interchange_testing {
 
@@ -23,20 +24,16 @@ protected:
         addCompany(*connection);
     }
 
-    // Accounts and the bank account of company 1 in `c`.
+    // Accounts and the bank account of company 1 in `c`, as the account and bank screens add
+    // them, with the export accounts that no screen sets.
     static void addCompany(db::Connection& c)
     {
-        c.exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Motors', BUSCODE = 'HM' WHERE COYCODE = 1");
-        auto account = [&c](const QString& code, const QString& type, int domestic, int allocPer, const QString& exp) {
-            c.insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", code}, {"TYPECODE", type}, {"LINKCODE", "0"},
-                                  {"BRANCH", "0"}, {"FULLCODE", "0-" + code}, {"DOMESTIC", domestic},
-                                  {"ALLOCPER", allocPer}, {"EXPCODE", exp}, {"ACTACTIVE", 1}});
-        };
-        account("4000", "INC", 0, 0, "SAL");
-        account("6300", "EXP", 1, 40, "VEH");
-        account("6400", "EXP", 1, 100, "PRV");
-        c.insert("CBBNKACT", {{"COYCODE", "1"}, {"BANKCODE", "020100"}, {"ACCTNO", kBankAccountNo},
-                              {"BANKLINK", "1-020100-" + kBankAccountNo}, {"CURRBAL", 1000.0}});
+        testing_support::Rows rows(c);
+        rows.company().name("Harbour Motors").code("HM").add();
+        rows.ledgerAccount("4000").set("EXPCODE", "SAL").add();
+        rows.ledgerAccount("6300").expense().share(40).set("EXPCODE", "VEH").add();
+        rows.ledgerAccount("6400").expense().share(100).set("EXPCODE", "PRV").add();
+        rows.bankAccount("020100", kBankAccountNo).set("CURRBAL", 1000.0).add();
     }
 
     void line(const QVariantMap& values)

@@ -35,21 +35,14 @@ protected:
         addAccount("6200", "Bank fees", "EXP", 0);
         ASSERT_EQ(cashbook::addBank(*connection, {.code = "020100", .name = "Harbour Bank", .branch = "Quay St"}),
                   cashbook::BankSave::Saved);
-        ASSERT_EQ(cashbook::addBankAccount(*connection, 1, {.bankCode = "020100", .acctNo = "1234567-00",
-                                                            .description = "Cheque account"})
-                      .result,
-                  cashbook::AccountSave::Saved);
+        rows().bankAccount("020100", "1234567-00").description("Cheque account").add();
     }
 
     // The savings account beside the cheque account, and both accounts' opening balances.
     void openingBalances()
     {
-        ASSERT_EQ(cashbook::addBankAccount(*connection, 1, {.bankCode = "020100", .acctNo = "555-01",
-                                                            .description = "Savings"})
-                      .result,
-                  cashbook::AccountSave::Saved);
+        rows().bankAccount("020100", "555-01").description("Savings").set("CURRBAL", 500).set("OPENBAL", 500).add();
         connection->exec("UPDATE CBBNKACT SET CURRBAL = 1000, OPENBAL = 1000 WHERE BANKLINK = ?", {kAccount});
-        connection->exec("UPDATE CBBNKACT SET CURRBAL = 500, OPENBAL = 500 WHERE BANKLINK = ?", {kSavings});
     }
 
     void entry(cashbook::BankEntryType type, double amount, const QString& purpose, const QDate& day)

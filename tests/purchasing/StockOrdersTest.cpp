@@ -588,8 +588,7 @@ TEST_F(OrderInvoiceTest, TheWholeOrderBecomesOneCharge)
 TEST_F(OrderInvoiceTest, KeysOfACompanyAndAPrivateShareAccount)
 {
     // Company 2 with supplier ABC; invoice 5512 on an account 40 percent private.
-    insert("CBACCDET", {{"COYCODE", "2"}, {"ACCTCODE", "6200"}, {"TYPECODE", "EXP"}, {"DESCR", "Vehicle"}, {"LINKCODE", "0"},
-                        {"FULLCODE", "0-6200"}, {"GSTAPPLIES", 1}, {"DOMESTIC", 1}, {"ALLOCPER", 40}, {"ACTACTIVE", 1}});
+    rows(2).ledgerAccount("6200").description("Vehicle").expense().gst().share(40).add();
     addSupplier(2, "ABC", "ABC Chandlery", true);
     insert("STKCNTRL", {{"COYCODE", 2}, {"STKKEY", "OC"}, {"LASTSTKORD", 0}});
     const QString order = purchasing::takeStockOrderNo(*connection, 2);

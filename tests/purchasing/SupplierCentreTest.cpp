@@ -45,11 +45,11 @@ protected:
         f->runShow();
         return f;
     }
+    // A charge entered today of one line on the parts account (company 2 has one only once a test
+    // adds it).
     void charge(const QString& supplier, const QString& invoice, const QDate& due, double amount, int coy = 1)
     {
-        insert("CREDITORS", {{"COYCODE", coy}, {"SUPPCODE", supplier}, {"SUPPCOY", QString("%1-%2").arg(coy).arg(supplier)},
-                             {"INVOICENO", invoice}, {"INVSUPCOY", invoice + "-" + supplier + "-" + QString::number(coy)},
-                             {"DESC", "Parts"}, {"ENTRYDATE", QDate(2024, 2, 29)}, {"DUEDATE", due}, {"AMOUNT", amount}});
+        rows(coy).supplierCharge(supplier, invoice).description("Parts").due(due).line("6100", amount).add();
     }
     void note(const QString& crdr, const QDate& day, double amount)
     {
@@ -173,6 +173,7 @@ TEST_F(SupplierCentreTest, TheListOpensByNameDescendingAndSearchesAndSortsByTitl
 TEST_F(SupplierCentreTest, ButtonsOpenTheirScreensOnTheSelectedSupplier)
 {
     charge("ACME", "A1", sys::today(), 100);
+    rows(2).ledgerAccount("6100").description("Parts").expense().gst().add();
     charge("ACME", "X9", sys::today(), 10, 2);  // the other company's supplier of the same code
     QStringList seen;
     dialogs.onForm<purchasing::TAddEditSuppForm>([&](purchasing::TAddEditSuppForm& m) {

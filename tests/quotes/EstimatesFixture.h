@@ -17,6 +17,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "quotes/JobEstimates.h"
+#include "support/Rows.h"
 #include "support/TestFolders.h"
 
 // Failure messages show texts as text.
@@ -75,8 +76,9 @@ protected:
         add("JOBCODE", {{"COYCODE", 1}, {"JOBCODE", "HAUL"}, {"JOBDESC", "Haul out"}});
         add("YUXPLANT", {{"COYCODE", 1}, {"PLTCODE", "CRANE"}, {"PLTDESC", "Boat crane"}, {"STATUS", "A"},
                          {"COSTRATE", 30.0}, {"CHARGERATE", 55.0}});
-        add("CBSUPP", {{"COYNO", 1}, {"SUPPCODE", "ACME"}, {"SUPPCOY", "ACME-1"}, {"BUSNAME", "Acme Marine"}});
-        add("CBSUPP", {{"COYNO", 1}, {"SUPPCODE", "BOLTS"}, {"SUPPCOY", "BOLTS-1"}, {"BUSNAME", "Bolts Ltd"}});
+        testing_support::Rows rows(*connection);
+        rows.supplier("ACME").name("Acme Marine").add();
+        rows.supplier("BOLTS").name("Bolts Ltd").add();
         addItem("OIL", "Outboard oil 4L", 115.0, 57.5, 80.0, "ACME");
         addItem("FILTER", "Fuel filter", 23.0, 11.5, 17.0, "BOLTS");
         addItem("SEAL", "Shaft seal", 46.0, 23.0, 30.0, "BOLTS");

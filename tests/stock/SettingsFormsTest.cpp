@@ -17,6 +17,7 @@
 #include "stock/StockItemsForm.h"
 #include "stock/StockLines.h"
 #include "stock/StockSettings.h"
+#include "support/Rows.h"
 
 using namespace stock;
 using stock_tests::StockTest;
@@ -60,7 +61,7 @@ TEST_F(StockSettingsForm, FirstEditAddsWithTheDefaultsAndTheKeyIsRequired)
 TEST_F(StockSettingsForm, ChoosingASupplierKeepsTheNumberBeingAdded)
 {
     ASSERT_EQ(saveStockSettings(*connection, coy, {"MAIN", "d", "", "41", "0", false}), SettingsResult::Saved);
-    addRow("CBSUPP", {{"COYNO", coy}, {"SUPPCODE", "ACME"}, {"SUPPCOY", "ACME-1"}, {"BUSNAME", "Acme Marine"}});
+    testing_support::Rows(*connection, coy).supplier("ACME").name("Acme Marine").add();
     dialogs.onForm<purchasing::TSupplierViewForm>([](purchasing::TSupplierViewForm& list) {
         EXPECT_TRUE(list.BitBtn3->isEnabled());
         list.sSelCode = "ACME";

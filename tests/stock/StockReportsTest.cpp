@@ -25,6 +25,7 @@
 #include "stock/StkTakeAuditForm.h"
 #include "stock/StockRptsForm.h"
 #include "support/ReportFit.h"
+#include "support/Rows.h"
 
 using namespace stock;
 using stock_tests::StockTest;
@@ -211,8 +212,9 @@ TEST_F(StockReports, AuditDialogsRefuseToCloseInTheirOwnWords)
 
 TEST_F(StockReports, SupplierReportsListBySelectionAndLayout)
 {
-    addRow("CBSUPP", {{"COYNO", coy}, {"SUPPCODE", "ACME"}, {"BUSNAME", "Acme Fasteners"}});
-    addRow("CBSUPP", {{"COYNO", coy}, {"SUPPCODE", "NONE"}, {"BUSNAME", "Empty Supplies"}});
+    const testing_support::Rows rows(*connection, coy);
+    rows.supplier("ACME").name("Acme Fasteners").add();
+    rows.supplier("NONE").name("Empty Supplies").add();
     addItem("A1", {{"SUPPCODE", "ACME"}, {"NOITEMS", 0}, {"AUTHOR", "Zed"}, {"MATDESC", "Zero on hand"}});
     addItem("A2", {{"SUPPCODE", "ACME"}, {"NOITEMS", 4}, {"AUTHOR", "Abel"}, {"MATDESC", "Four on hand"}});
     addItem("A3", {{"SUPPCODE", "ACME"}, {"NOITEMS", 9}, {"AUTHOR", "Moss"}, {"MATDESC", "Nine on hand"}});
