@@ -35,6 +35,16 @@ ui::NumberBox* amountBox(QWidget* parent)
     return box;
 }
 
+namespace {
+
+// Rows of the price panel beside the line's boxes: the distributor price stands under the other
+// prices, or under the volume discounts that take their place.
+constexpr int kDistRow = 4;
+constexpr int kBreaksRows = 5;
+constexpr int kBelowBreaksRow = 1 + kBreaksRows;
+
+} // namespace
+
 QLineEdit* readOnlyAmountBox(QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
@@ -109,9 +119,9 @@ InvoiceLineEditor::InvoiceLineEditor(QWidget* parent, const QString& section, bo
     content->addWidget(BuyLabel, 2, 3);
     content->addWidget(TradeTitle, 3, 2);
     content->addWidget(TradeLabel, 3, 3);
-    content->addWidget(DistTitle, 4, 2);
-    content->addWidget(DistLabel, 4, 3);
-    content->addWidget(BreaksGroup, 1, 2, 5, 2);
+    content->addWidget(DistTitle, kDistRow, 2);
+    content->addWidget(DistLabel, kDistRow, 3);
+    content->addWidget(BreaksGroup, 1, 2, kBreaksRows, 2);
     const QList<std::pair<QString, QWidget*>> boxes = {
         {QStringLiteral("Unit price :"), UnitPriceEdit}, {QStringLiteral("Discount (%) :"), DiscountEdit},
         {QStringLiteral("No of units  :"), UnitsEdit},   {QString(), ChargeEdit},
@@ -269,8 +279,14 @@ void InvoiceLineEditor::setPanel()
     for (QWidget* w : std::initializer_list<QWidget*>{RetailTitle, RetailLabel, TradeTitle, TradeLabel, DistTitle, DistLabel})
         w->setVisible(!chainItem);
     if (jobCard_) {
-        // The job-card line shows the distributor price of a chain item too, and the buy
-        // price at every access level.
+        // The job-card line shows the distributor price of a chain item too, below its volume
+        // discounts, and the buy price at every access level.
+        auto* content = static_cast<QGridLayout*>(ContentGroup->layout());
+        const int distRow = chainItem ? kBelowBreaksRow : kDistRow;
+        for (const auto& [price, column] : {std::pair<QWidget*, int>{DistTitle, 2}, {DistLabel, 3}}) {
+            content->removeWidget(price);
+            content->addWidget(price, distRow, column);
+        }
         DistTitle->setVisible(true);
         DistLabel->setVisible(true);
         BuyTitle->setVisible(!chainItem);
@@ -284,8 +300,17 @@ void InvoiceLineEditor::setPanel()
 
 void InvoiceLineEditor::CodeEditChange()
 {
-    if (CodeEdit->text().trimmed().isEmpty() || !invoice.connection)
+    if (!invoice.connection)
         return;
+    if (CodeEdit->text().trimmed().isEmpty()) {
+        // No code: a free line, held by no item's price or discount limit.
+        panel_.noItem();
+        setPanel();
+        NonStockLabel->clear();
+        for (QLabel* price : {RetailLabel, BuyLabel, TradeLabel, DistLabel})
+            price->setText(QStringLiteral("0.00"));
+        return;
+    }
     lookUp();
 }
 

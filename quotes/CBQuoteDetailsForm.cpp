@@ -101,6 +101,8 @@ TCBQuoteDetailsForm::TCBQuoteDetailsForm(QWidget* parent) : ui::Form(parent, QSt
     g->addWidget(prices, 2, 2, 3, 2);
     g->addWidget(BreaksGroup, 5, 2, 3, 2);
     g->setColumnStretch(3, 1);
+    // Tab goes down the boxes as shown: the unit text stands above the number of units.
+    QWidget::setTabOrder(DiscountEdit, UnitTextEdit);
 
     SaveBtn = new QPushButton(QStringLiteral("Save F2"), this);
     CancelBtn = new QPushButton(QStringLiteral("Cancel F5"), this);

@@ -595,6 +595,25 @@ TEST_F(BillingFormTest, PriceBreaksAndTheDiscountLimit)
     EXPECT_EQ(form->TotalEdit->text(), "185.00");
     EXPECT_EQ(scalar("SELECT STOCKNO FROM INVDETAIL WHERE STOCKNO = 'ADJUST'").toString(), "ADJUST");
 
+    // A code rubbed out after its item was found leaves a free line without that item's price
+    // and discount limit, and a free line moves no stock to warn about.
+    dialogs.clear();
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) {
+        keyCode(editor, "A");
+        ASSERT_TRUE(editor.isStockLine());
+        QTest::keyClick(editor.CodeEdit, Qt::Key_Backspace);
+        EXPECT_FALSE(editor.isStockLine());
+        EXPECT_EQ(editor.RetailLabel->text(), "0.00");
+        editor.DescEdit->setText("Freight");
+        editor.UnitPriceEdit->setText("50.00");
+        EXPECT_TRUE(editor.SaveDetBitBtn->isEnabled());
+        EXPECT_EQ(editor.ChargeEdit->text(), "50.00");
+    });
+    EXPECT_FALSE(dialogs.saw("The discount exceeds the item discount limit of $10.00"));
+    EXPECT_FALSE(dialogs.saw("Inventory not updated with new stock level for this item."));
+    EXPECT_EQ(form->TotalEdit->text(), "235.00");
+    EXPECT_EQ(scalar("SELECT STOCKNO FROM INVDETAIL WHERE LINEDESC = 'Freight'").toString(), "");
+
     // Another supplier's item with volume discounts, typed key by key: no bar code is asked for
     // and, once its code is whole, it is no "Non-stock item!".
     addItem("ROPE10", 6.00, 100);

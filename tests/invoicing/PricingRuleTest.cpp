@@ -455,8 +455,8 @@ TEST_F(PricingRule, EveryWriterGivesTheSameChargeAndGst)
 }
 
 // The three line editors with a plain item and with a chain item (its volume discounts shown in
-// place of the prices): Tab visits the line's boxes in the order each editor has always had, and
-// each editor opens whole on a 1024 x 768 screen.
+// place of the prices): Tab visits the line's boxes in the order each editor shows them, and
+// each editor opens whole on a 1024 x 768 screen with nothing drawn over anything else.
 TEST_F(PricingRule, TheLineEditorsKeepTheirTabOrderAndFitASmallScreen)
 {
     sys::FixedClock clock(QDate(2026, 3, 2));
@@ -472,6 +472,7 @@ TEST_F(PricingRule, TheLineEditorsKeepTheirTabOrderAndFitASmallScreen)
                 expected.append(overRide);
             expected += buttons;
             testing_support::showWithinTheScreen(form, picture, "ZRC_SCREENSHOTS");
+            testing_support::expectNothingOverlaps(form, picture);
             QList<QWidget*> order;
             for (QWidget* stop : testing_support::tabStops(expected.first()))
                 if (expected.contains(stop) || stop == overRide)
@@ -497,7 +498,7 @@ TEST_F(PricingRule, TheLineEditorsKeepTheirTabOrderAndFitASmallScreen)
             } else if (auto* e = dynamic_cast<quotes::TCBQuoteDetailsForm*>(&form)) {
                 expectTabOrder(*e,
                                {e->DescEdit, e->CodeEdit, e->CodePickBtn, e->UnitPriceEdit, e->DiscountEdit,
-                                e->UnitsEdit, e->ChargeEdit, e->TaxEdit, e->UnitTextEdit},
+                                e->UnitTextEdit, e->UnitsEdit, e->ChargeEdit, e->TaxEdit},
                                e->OverRideCheck, {e->SaveBtn, e->CancelBtn}, "quote-line-editor" + item);
             }
         };

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QList>
 #include <QMargins>
 #include <QSize>
 #include <QString>
@@ -30,6 +34,42 @@ inline void savePicture(QWidget& form, const char* folderVariable, const QString
         return;
     QDir().mkpath(folder);
     form.grab().save(QDir(folder).filePath(picture));
+}
+
+// What a widget is called in a failure: its caption when it has one.
+inline QString widgetName(const QWidget& w)
+{
+    QString caption = w.objectName();
+    if (const auto* label = qobject_cast<const QLabel*>(&w))
+        caption = label->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(&w))
+        caption = button->text();
+    else if (const auto* group = qobject_cast<const QGroupBox*>(&w))
+        caption = group->title();
+    return QString::fromLatin1(w.metaObject()->className()) + QStringLiteral(" \"") + caption + QLatin1Char('"');
+}
+
+// No two widgets shown side by side in one parent cover each other: a layout that puts two of
+// them in one place shows one over the other. `what` names the screen in a failure.
+inline void expectNothingOverlaps(const QWidget& form, const QString& what = {})
+{
+    QList<const QWidget*> parents{&form};
+    for (const QWidget* w : form.findChildren<QWidget*>())
+        if (w->isVisibleTo(&form))
+            parents.append(w);
+    for (const QWidget* parent : parents) {
+        QList<const QWidget*> shown;
+        for (const QObject* child : parent->children()) {
+            const auto* w = qobject_cast<const QWidget*>(child);
+            if (w && !w->isWindow() && w->isVisibleTo(&form))
+                shown.append(w);
+        }
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << what.toStdString() << ": " << widgetName(*shown[i]).toStdString() << " overlaps "
+                    << widgetName(*shown[j]).toStdString();
+    }
 }
 
 // A 1024 x 768 screen as a desktop leaves it to windows (a panel of 40 pixels along its top or
