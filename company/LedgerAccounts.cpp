@@ -129,13 +129,19 @@ void saveAccount(db::Connection& connection, int coyCode, const AccountEntry& en
     transaction.commit();
 }
 
+QString accountFullCodeOf(db::Connection& connection, int coyCode, const QString& code)
+{
+    return connection
+        .scalar(QStringLiteral("SELECT FULLCODE FROM CBACCDET WHERE COYCODE = ? AND ACCTCODE = ?"),
+                {coyText(coyCode), code})
+        .toString();
+}
+
 bool deleteAccount(db::Connection& connection, int coyCode, const QString& code)
 {
     const QString account = code.trimmed();
     db::Transaction transaction(connection);
-    const QString fullCode = connection.scalar(
-        QStringLiteral("SELECT FULLCODE FROM CBACCDET WHERE COYCODE = ? AND ACCTCODE = ?"),
-        {coyText(coyCode), account}).toString();
+    const QString fullCode = accountFullCodeOf(connection, coyCode, account);
     const bool inUse =
         accountHasJournalLines(connection, coyCode, account)
         || connection.scalar(QStringLiteral("SELECT COUNT(*) FROM TRANJOU WHERE ACCTCODE = ?"), {account}).toInt() > 0

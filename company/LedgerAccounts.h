@@ -47,6 +47,10 @@ struct AccountEntry {
 // carry too (company::fullCode).
 QString accountFullCode(const std::optional<Department>& department, const QString& code);
 
+// The FULLCODE of the company's account whose ACCTCODE is `code` (as given); empty when the
+// company has none.
+QString accountFullCodeOf(db::Connection& connection, int coyCode, const QString& code);
+
 // Whether the company has an account with this code (trimmed, exact).
 bool accountExists(db::Connection& connection, int coyCode, const QString& code);
 // Whether the company's cash journal has a line coded to the account.

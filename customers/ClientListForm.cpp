@@ -289,10 +289,4 @@ QString pickCustomerCode(QWidget* opener, int coyCode)
     return list.bSelected ? list.CodeHolder : QString();
 }
 
-ui::CodeTable customerCodes()
-{
-    return {QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"), QStringLiteral("FULLNAME"), QStringLiteral("COYCODE"),
-            QStringLiteral("Customer code :"), pickCustomerCode};
-}
-
 } // namespace customers

@@ -8,7 +8,6 @@
 
 #include <QString>
 
-#include "platform/ui/CodeChoice.h"
 #include "platform/ui/PickList.h"
 
 class QLabel;
@@ -81,8 +80,5 @@ extern TClientListForm* ClientListForm;
 // What a customer box's pick button does: the list of company `coyCode` with its select button
 // enabled, shown over `opener`. Returns the chosen customer code, empty when none was chosen.
 QString pickCustomerCode(QWidget* opener, int coyCode);
-
-// The company's customers as a dialog chooses one (code box, name line, list and navigator).
-ui::CodeTable customerCodes();
 
 } // namespace customers

@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "customers/CustomerLists.h"
 #include "customers/WarrantyReportForm.h"
 #include "platform/db/Error.h"
@@ -38,7 +38,7 @@ TWarrantyDiagForm::TWarrantyDiagForm(QWidget* parent)
     SelectedCheck = new QCheckBox(QStringLiteral("For selected customer"), this);
     addRow(SelectedCheck);
     CustomerGroup = new QGroupBox(QStringLiteral("  Active customer    "), this);
-    ui::CodeTable customers = customerCodes();
+    ui::CodeTable customers = company::customerCodes();
     customers.caption = QStringLiteral("Code :");
     Customer = addCodeChoice(customers, ui::CodeChoice::BoxKind::AsTyped, {}, CustomerGroup);
     CodeEdit = Customer->CodeBox;

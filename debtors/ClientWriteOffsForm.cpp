@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "company/LinkKeys.h"
 #include "debtors/WriteOffPosting.h"
 #include "platform/db/GstLock.h"
@@ -123,7 +123,7 @@ TClientWriteOffsForm::TClientWriteOffsForm(QWidget* parent)
     setHelpContext(790);
 
     auto* customer = new QGroupBox(QStringLiteral(" Customer    "), this);
-    customer_ = std::make_unique<ui::CodeChoice>(*this, [this] { return iCoyCode; }, customers::customerCodes(),
+    customer_ = std::make_unique<ui::CodeChoice>(*this, [this] { return iCoyCode; }, company::customerCodes(),
                                                  ui::CodeChoice::BoxKind::Capitals);
     customer_->show = [this](const QString& code) { showCustomer(code); };
     CustomerEdit = customer_->CodeBox;

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "debtors/AgedDebtReportForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -29,7 +29,7 @@ TDebtReportDiaForm::TDebtReportDiaForm(QWidget* parent)
     FromDatePicker = Dates->FromPicker;
     ToLabel = Dates->ToLabel;
     ToDatePicker = Dates->ToPicker;
-    ui::CodeTable customers = customers::customerCodes();
+    ui::CodeTable customers = company::customerCodes();
     customers.caption = QStringLiteral("Customer code");
     Customer = addCodeChoice(customers, ui::CodeChoice::BoxKind::AsTyped, QStringLiteral("&Select Customer"));
     CustomerCheck = Customer->SelectCheck;

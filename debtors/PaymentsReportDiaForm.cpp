@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "debtors/DebtReportDiaForm.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Dialogs.h"
@@ -24,7 +24,7 @@ TPaymentsReportDiaForm::TPaymentsReportDiaForm(QWidget* parent)
     addDateRange({.fromText = QStringLiteral("For invoices due between : "),
                   .toText = QStringLiteral("Transactions up to :"), .toTextWithFrom = QStringLiteral(" and :"),
                   .optionalFrom = true});
-    ui::CodeTable customers = customers::customerCodes();
+    ui::CodeTable customers = company::customerCodes();
     customers.caption = QStringLiteral("Customer code");
     nameChoices(*Dates, addCodeChoice(customers, ui::CodeChoice::BoxKind::AsTyped, QStringLiteral("Select customer")));
     Customer->changed = [this] { ClientCodeEditChange(); };

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Dialogs.h"
 
@@ -48,7 +48,7 @@ TPaymentsReportForm::TPaymentsReportForm(QWidget* parent)
                                 .printText = QStringLiteral("Print")})
 {
     addDateRange({.optionalFrom = true});
-    nameChoices(*Dates, addCodeChoice(customers::customerCodes(), ui::CodeChoice::BoxKind::AsTyped,
+    nameChoices(*Dates, addCodeChoice(company::customerCodes(), ui::CodeChoice::BoxKind::AsTyped,
                                       QStringLiteral("Select customer")));
     Customer->changed = [this] { ClientCodeEditChange(); };
     resize(600, 300);

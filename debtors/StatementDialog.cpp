@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "invoicing/InvoicePrinting.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -32,7 +32,7 @@ CustomerStatementDialog::CustomerStatementDialog(QWidget* parent, const Texts& t
     addDateRange({.toText = texts.dateCaption, .toOnly = true});
     DatePicker = Dates->ToPicker;
     DatePicker->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
-    ui::CodeTable customers = customers::customerCodes();
+    ui::CodeTable customers = company::customerCodes();
     customers.caption = texts.codeCaption;
     Customer = addCodeChoice(customers);
     ClientCodeEdit = Customer->CodeBox;

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Dialogs.h"
@@ -25,7 +25,7 @@ TWRoffReportsDiaForm::TWRoffReportsDiaForm(QWidget* parent)
     FromLabel = Dates->FromLabel;
     FromDatePicker = Dates->FromPicker;
     ToDatePicker = Dates->ToPicker;
-    ui::CodeTable customers = customers::customerCodes();
+    ui::CodeTable customers = company::customerCodes();
     customers.caption = QStringLiteral("Customer code");
     Customer = addCodeChoice(customers, ui::CodeChoice::BoxKind::Capitals, QStringLiteral("Select customer"));
     SelectCustomerCheck = Customer->SelectCheck;

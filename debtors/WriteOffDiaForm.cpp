@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "company/CustomerCodes.h"
 #include "company/LinkKeys.h"
-#include "customers/ClientListForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Dialogs.h"
@@ -26,7 +26,7 @@ TWriteOffDiaForm::TWriteOffDiaForm(QWidget* parent)
     addDateRange({.fromText = QStringLiteral("Between :"), .toText = QStringLiteral("and :"), .daysBack = 364});
     BetweenDatePicker = Dates->FromPicker;
     AndDatePicker = Dates->ToPicker;
-    Customer = addCodeChoice(customers::customerCodes(), ui::CodeChoice::BoxKind::Capitals,
+    Customer = addCodeChoice(company::customerCodes(), ui::CodeChoice::BoxKind::Capitals,
                              QStringLiteral("Selected customer"));
     SelectedCustomerCheck = Customer->SelectCheck;
     CustomerEdit = Customer->CodeBox;

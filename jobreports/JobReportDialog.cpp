@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -190,7 +190,7 @@ ui::CodeChoice* JobReportDialog::addCustomerLookUp(bool& validClient, bool& canP
 {
     if (jobOption)
         addRow(jobOption);
-    Customer = addCodeChoice(customers::customerCodes());
+    Customer = addCodeChoice(company::customerCodes());
     validClient_ = &validClient;
     canProceed_ = &canProceed;
     jobOption_ = jobOption;

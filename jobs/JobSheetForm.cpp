@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "company/CustomerCodes.h"
 #include "company/LinkKeys.h"
 #include "jobs/JobSheetReport.h"
 #include "platform/db/Connection.h"
@@ -19,25 +20,8 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
-#include "platform/ui/ScreenRegistry.h"
 
 namespace jobs {
-
-namespace {
-
-// The company's customers, chosen from the customer list.
-ui::CodeTable customerCodes()
-{
-    return {QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"), QStringLiteral("FULLNAME"), QStringLiteral("COYCODE"),
-            QStringLiteral("Customer code :"), [](QWidget* owner, int coyCode) {
-                ui::ScreenContext list(owner, coyCode);
-                list.flag = true;
-                ui::openScreen(QStringLiteral("Customer list"), list);
-                return list.chosenCode;
-            }};
-}
-
-} // namespace
 
 TJobSheetForm::TJobSheetForm(QWidget* parent)
     : report::ReportDialog(parent, {.section = QStringLiteral("JobSheetForm"), .placement = ui::Placement::Position,
@@ -61,7 +45,7 @@ TJobSheetForm::TJobSheetForm(QWidget* parent)
     addRow(type);
 
     CustomerGroup = new QGroupBox(QStringLiteral("  Select/Create customer  "), this);
-    ui::CodeTable customers = customerCodes();
+    ui::CodeTable customers = company::customerCodes();
     customers.caption = QStringLiteral("Code :");
     customer_ = addCodeChoice(customers, ui::CodeChoice::BoxKind::Capitals, {}, CustomerGroup);
     CliCodeEdit = customer_->CodeBox;

@@ -20,6 +20,7 @@
 #include "ledger/BusinessPlanForm.h"
 #include "cashbook/FormLook.h"
 #include "company/CompanySettings.h"
+#include "company/LedgerAccounts.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -536,15 +537,10 @@ void TBudgetsCalcForm::showAccount(int index)
         AcctTypeLabel->setText(account_.typeCode.trimmed() == QLatin1String("EXP") ? QStringLiteral("Expense")
                                                                                    : QStringLiteral("Income"));
         AcctStatusLabel->setText(account_.active ? QStringLiteral("Active") : QStringLiteral("Inactive"));
-        db::Query dept(connection());
-        dept.setSql(QStringLiteral("SELECT DEPTCODE, BUSNAME FROM CBCOY WHERE COYCODE = ? AND LINKCODE = ?"));
-        dept.bind(1, iCoyCode);
-        dept.bind(2, account_.linkCode);
-        dept.open();
+        const std::optional<company::Department> dept =
+            company::departmentByLink(connection(), iCoyCode, account_.linkCode);
         DeptLabel->setText(QStringLiteral("Account belongs to : ")
-                           + (dept.eof() ? QString()
-                                         : dept.asString(QStringLiteral("DEPTCODE")) + QLatin1Char(' ')
-                                               + dept.asString(QStringLiteral("BUSNAME"))));
+                           + (dept ? dept->deptCode + QLatin1Char(' ') + dept->name : QString()));
         statistics_ = statisticsRanges(sys::today());
     }
     bHasDomestic = account_.hasDomestic;
@@ -613,11 +609,7 @@ void TBudgetsCalcForm::AcctListBtnClick()
     const std::optional<QString> code = company::chooseLedgerAccount(this, iCoyCode);
     if (!code)
         return;
-    const QString full = connection()
-                             .scalar(QStringLiteral("SELECT FULLCODE FROM CBACCDET WHERE COYCODE = ? AND ACCTCODE = ?"),
-                                     {QString::number(iCoyCode), *code})
-                             .toString();
-    const int index = accountCodes_.indexOf(full);
+    const int index = accountCodes_.indexOf(company::accountFullCodeOf(connection(), iCoyCode, *code));
     if (index >= 0)
         showAccount(index);
 }

@@ -5,8 +5,9 @@
 // the one shown, so what other forms and workstations write shows at the next step, and a step
 // costs the same over ten codes or a hundred thousand.
 //
-// Use (the table's description comes from the area that owns the table):
-//     Customer = new ui::CodeChoice(*this, [this] { return iCoyCode; }, customers::customerCodes());
+// Use (the table's description lives below every form that offers it: the customers' in
+// company/CustomerCodes, which opens the customer list by name; a staff member's in jobs):
+//     Customer = new ui::CodeChoice(*this, [this] { return iCoyCode; }, company::customerCodes());
 //     Customer->changed = [this] { Customer->showFound(QStringLiteral("Not found!")); };
 //     Customer->addTo(grid, row);
 #pragma once

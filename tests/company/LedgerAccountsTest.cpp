@@ -53,6 +53,7 @@ TEST_F(LedgerAccountsTest, AccountRowCarriesItsDepartmentOrTheCompanyLevelLink)
         EXPECT_EQ(account(code, "BRANCH").toString(), c.branch);
         EXPECT_EQ(account(code, "LINKCODE").toString(), c.link);
         EXPECT_EQ(account(code, "FULLCODE").toString(), c.fullCode);
+        EXPECT_EQ(company::accountFullCodeOf(*connection, 1, code), c.fullCode);
         EXPECT_EQ(account(code, "COYACCT").toInt(), c.coyAcct);
         EXPECT_EQ(account(code, "ACTRANNO").toInt(), 1);
         EXPECT_EQ(account(code, "TYPECODE").toString(), QStringLiteral("INC"));
@@ -82,6 +83,7 @@ TEST_F(LedgerAccountsTest, SameCodeIsADuplicateOnlyWithinOneCompany)
     company::saveAccount(*connection, 1, entry("400"), true);
     EXPECT_TRUE(company::accountExists(*connection, 1, " 400 "));
     EXPECT_FALSE(company::accountExists(*connection, 2, "400"));
+    EXPECT_EQ(company::accountFullCodeOf(*connection, 2, "400"), QString());
     company::saveAccount(*connection, 2, entry("400"), true);
     EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM CBACCDET WHERE ACCTCODE = '400'").toInt(), 2);
 }

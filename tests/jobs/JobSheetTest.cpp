@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 
@@ -98,6 +99,8 @@ TEST_F(JobSheet, BlankSheetAndTheDialogsChoice)
     EXPECT_EQ(form.CliNameLabel->text(), "Could not find that customer.");
     // A customer picked from the customer list stays when the dialog is activated again.
     dialogs.onForm<customers::TClientListForm>([](customers::TClientListForm& list) {
+        EXPECT_EQ(list.iCoyCode, 1);
+        EXPECT_TRUE(list.SelectButton->isEnabled());
         list.bSelected = true;
         list.CodeHolder = "SHUT";
         return int(QDialog::Accepted);

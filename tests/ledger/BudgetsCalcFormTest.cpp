@@ -16,6 +16,7 @@
 #include "ledger/BudgetsCalcForm.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
+#include "support/AccountList.h"
 #include "support/DataFixture.h"
 #include "support/Rows.h"
 
@@ -221,6 +222,24 @@ TEST_F(BudgetsCalcFormTest, AnAccountWithoutHistoryFallsBackToASetAmount)
     dialogs.clear();
     form->EditBtnClick();
     EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", CannotEditText}));
+}
+
+TEST_F(BudgetsCalcFormTest, TheAccountListMovesTheScreenToTheChosenAccount)
+{
+    testing_support::AccountListScript list;
+    list.answerOn(dialogs);
+    EXPECT_EQ(form->AcctCodeLabel->text(), "400");
+    list.next = "500";
+    form->AcctListBtnClick();
+    EXPECT_EQ(form->AcctCodeLabel->text(), "500");
+    EXPECT_EQ(form->AcctStatusLabel->text(), "Inactive");
+    list.next = "";  // Escape: the screen stays on its account
+    form->AcctListBtnClick();
+    EXPECT_EQ(form->AcctCodeLabel->text(), "500");
+    list.next = "400";
+    form->AcctListBtnClick();
+    EXPECT_EQ(form->AcctCodeLabel->text(), "400");
+    EXPECT_EQ(list.shown, 3);
 }
 
 TEST_F(BudgetsCalcFormTest, TheScreenFitsAndTheAccountEditorOpensIt)
