@@ -515,6 +515,7 @@ TEST_F(JournalReportsTest, TheTaxAdjustmentDialogCannotCloseWhileItsPreviewIsOpe
     TAllJournalEntries plain;
     plain.iCoyCode = 1;
     testing_support::showWithinTheScreen(plain, "transaction-reports-dialog.png", "FINREPORTS_SCREENSHOTS");
+    testing_support::expectNothingOverlaps(plain, "transaction-reports-dialog.png");
     plain.close();
 }
 
