@@ -487,6 +487,7 @@ TEST_F(JournalReportsTest, TheTaxAdjustmentDialogCannotCloseWhileItsPreviewIsOpe
     QApplication::processEvents();
     EXPECT_EQ(form.windowTitle(), "Transaction reports (tax adjustments) for : Harbour Marine");
     testing_support::expectFrameFits(form);
+    testing_support::expectNothingOverlaps(form, "tax-adjustments-dialog.png");
     form.CheckBox1->click();
     form.TranCodeChkBox->click();
     form.TranCodeEdit->setText("6500");
