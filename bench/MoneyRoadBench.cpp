@@ -118,6 +118,18 @@ double medianMs(const std::function<void()>& work, const std::function<void()>& 
     return medianOf(all);
 }
 
+// A search's keystroke timed as it runs from its sixth run in the session on: from then the
+// server may keep one plan of the statement for any values (six runs first, untimed).
+double pastFifthMs(const std::function<void()>& work, const std::function<void()>& before = {})
+{
+    for (int i = 0; i < 6; ++i) {
+        if (before)
+            before();
+        work();
+    }
+    return medianMs(work, before);
+}
+
 long peakKb()
 {
     rusage usage{};
@@ -207,6 +219,32 @@ public:
         return n;
     }
     void exec(const std::string& sql) { rows(sql, {}); }
+    // As rows(), but on the server unnamed, so that every run is planned with its values (as the
+    // layer runs a search through a trigram index); on SQLite the same as rows().
+    int rowsPlannedWithValues(const std::string& sql, const std::vector<std::string>& values)
+    {
+        if (!server_)
+            return rows(sql, values);
+        const std::string text =
+            QString::fromStdString(sql).replace(QRegularExpression(QStringLiteral("\\?(\\d+)")), QStringLiteral("$\\1")).toStdString();
+        std::vector<const char*> raw;
+        for (const std::string& v : values)
+            raw.push_back(v.c_str());
+        PGresult* r = PQexecParams(pg_, text.c_str(), int(raw.size()), nullptr, raw.data(), nullptr, nullptr, 0);
+        check(PQresultStatus(r) == PGRES_TUPLES_OK, sql, PQerrorMessage(pg_));
+        const int n = PQntuples(r);
+        for (int row = 0; row < n; ++row)
+            bench::readRow(r, row, 0);
+        PQclear(r);
+        return n;
+    }
+    // The bare twin of a contains-search: through the trigram index (`indexed`) planned with its
+    // values, as the layer runs it; else a statement kept prepared, which walks the company (on
+    // the server from its sixth run on, under the one plan kept for any values).
+    int search(bool indexed, const std::string& sql, const std::vector<std::string>& values)
+    {
+        return indexed ? rowsPlannedWithValues(sql, values) : rows(sql, values);
+    }
     // The server's plan of `sql` prepared and run with `values` under a generic plan (the plan a
     // statement kept by its session may settle on), one line per step; empty on SQLite.
     std::string genericPlan(const std::string& sql, const std::vector<std::string>& values)
@@ -512,19 +550,21 @@ void measureScreens(const QString& folder, int rows)
         Shown<debtors::TPaymentsForm> form(set);
         debtors::TPaymentsForm& f = form.form;
         put("receipts.last", lastTime(f.DBGrid1, "REF", QString::fromStdString(last)));
-        const QString searched = invoiceNumber(std::max(100, rows / 100) / 2);
+        // Each run searches another invoice, whose first receipt lies elsewhere in the list.
+        const int invoices = std::max(100, rows / 100);
+        int searches = 0;
         put("receipts.search", medianMs([&] {
-                f.SearchEdit->setText(searched);
+                f.SearchEdit->setText(invoiceNumber((invoices / 2 + 37 * searches++) % invoices));
                 f.SearchEditChange();
             }, [&] { f.SearchEdit->clear(); }));
         f.SearchEdit->setText(QString::fromLatin1(kNothing));
-        put("receipts.nomatch", medianMs([&] { f.SearchEditChange(); }));
+        put("receipts.nomatch", pastFifthMs([&] { f.SearchEditChange(); }));
         if (f.SearchResultLabel->text().isEmpty())
             std::fprintf(stderr, "the invoice search found %s\n", kNothing);
         f.SearchEdit->clear();
         for (const bool indexed : {true, false})
-            put(indexed ? "receipts.nomatch.bare" : "receipts.nomatch.walk", medianMs([&] {
-                    bare.rows("SELECT INVOICENO, ROW_ID FROM TRANJOU WHERE COYCODE = ?1 "
+            put(indexed ? "receipts.nomatch.bare" : "receipts.nomatch.walk", pastFifthMs([&] {
+                    bare.search(indexed, "SELECT INVOICENO, ROW_ID FROM TRANJOU WHERE COYCODE = ?1 "
                                   + containsSql(server, "TRANJOU", "INVOICENO", indexed)
                                   + "ORDER BY PAY_DATE, REF, ROW_ID LIMIT 1",
                               indexed && !server ? nothing : std::vector<std::string>(nothing.begin(), nothing.end() - 1));
@@ -625,11 +665,11 @@ void measureScreens(const QString& folder, int rows)
                                      }));
         if (hub.form.currentItem().value_or(stock::StockItem{}).desc != kFarStockDesc)
             std::fprintf(stderr, "the description search did not find the item\n");
-        put("stock.nomatch", medianMs([&] { hub.form.DescSearchEdit->setText(QString::fromLatin1(kNothing)); },
+        put("stock.nomatch", pastFifthMs([&] { hub.form.DescSearchEdit->setText(QString::fromLatin1(kNothing)); },
                                       [&] { hub.form.DescSearchEdit->setText("zinc "); }));
         for (const bool indexed : {true, false})
-            put(indexed ? "stock.nomatch.bare" : "stock.nomatch.walk", medianMs([&] {
-                    bare.rows("SELECT MATCODE, ROW_ID FROM MATERIALS WHERE COYCODE = ?1 "
+            put(indexed ? "stock.nomatch.bare" : "stock.nomatch.walk", pastFifthMs([&] {
+                    bare.search(indexed, "SELECT MATCODE, ROW_ID FROM MATERIALS WHERE COYCODE = ?1 "
                                   + containsSql(server, "MATERIALS", "MATDESC", indexed) + "ORDER BY ROW_ID LIMIT 1",
                               indexed && !server ? nothing : std::vector<std::string>(nothing.begin(), nothing.end() - 1));
                 }));
@@ -650,12 +690,12 @@ void measureScreens(const QString& folder, int rows)
         const auto set = [](purchasing::TSupplierViewForm& f) { f.iCoyNo = 1; };
         Shown<purchasing::TSupplierViewForm> list(set);
         list.form.CodeSearchEdit->setText(QString::fromLatin1(kNothing));
-        put("suppliers.nomatch", medianMs([&] { list.form.CodeSearchEditChange(); }));
+        put("suppliers.nomatch", pastFifthMs([&] { list.form.CodeSearchEditChange(); }));
         if (!list.form.DBGrid1->isEmpty())
             std::fprintf(stderr, "the supplier code search found %s\n", kNothing);
         for (const bool indexed : {true, false})
-            put(indexed ? "suppliers.nomatch.bare" : "suppliers.nomatch.walk", medianMs([&] {
-                    bare.rows("SELECT * FROM CBSUPP WHERE COYNO = ?1 " + containsSql(server, "CBSUPP", "SUPPCODE", indexed)
+            put(indexed ? "suppliers.nomatch.bare" : "suppliers.nomatch.walk", pastFifthMs([&] {
+                    bare.search(indexed, "SELECT * FROM CBSUPP WHERE COYNO = ?1 " + containsSql(server, "CBSUPP", "SUPPCODE", indexed)
                                   + "ORDER BY SUPPCODE DESC LIMIT 100",
                               indexed && !server ? nothing : std::vector<std::string>(nothing.begin(), nothing.end() - 1));
                 }));
@@ -731,7 +771,7 @@ void measureOpenings(const QString& folder, int rows)
         Shown<debtors::TCBClientPaytoDepositForm> form(set);
         auto& f = form.form;
         f.SearchEdit->setText(QString::fromLatin1(kNothing));
-        put("deposit.nomatch", medianMs([&] { f.SearchEditChange(); }));
+        put("deposit.nomatch", pastFifthMs([&] { f.SearchEditChange(); }));
         if (f.SearchResultLabel->text().isEmpty())
             std::fprintf(stderr, "the deposit search found %s\n", kNothing);
     }
@@ -747,7 +787,7 @@ void measureOpenings(const QString& folder, int rows)
             indexed && !server ? nothing : std::vector<std::string>(nothing.begin(), nothing.end() - 1);
         const std::string search = "SELECT INVOICENO, ROW_ID FROM TRANJOU WHERE COYCODE = ?1 AND BANKLINK = ?2 " + condition;
         put(indexed ? "deposit.nomatch.bare" : "deposit.nomatch.walk",
-            medianMs([&] { bare.rows(search + "ORDER BY PAY_DATE, ROW_ID LIMIT 1", values); }));
+            pastFifthMs([&] { bare.search(indexed, search + "ORDER BY PAY_DATE, ROW_ID LIMIT 1", values); }));
         // The same asked without the list's order: what the order itself costs.
         if (indexed)
             put("deposit.nomatch.unordered", medianMs([&] { bare.rows(search + "LIMIT 1", values); }));
@@ -1048,7 +1088,8 @@ void printTable(const char* engine, const Results& small, const Results& large)
                 "100 000; stock hub's totals %.3f ms at 1 000, %.3f ms at 100 000\n",
                 value(small, "receipts.total.bare"), value(large, "receipts.total.bare"), value(small, "stock.totals.bare"),
                 value(large, "stock.totals.bare"));
-    std::printf("the searches that find nothing, walking the company bare (no trigram index): invoice %.3f ms at 1 000, "
+    std::printf("the searches that find nothing, walking the company bare (SQLite: without the trigram index; the server: "
+                "a kept statement past its fifth run, under its plan for any values): invoice %.3f ms at 1 000, "
                 "%.3f ms at 100 000; stock description %.3f / %.3f ms; supplier code %.3f / %.3f ms\n",
                 value(small, "receipts.nomatch.walk"), value(large, "receipts.nomatch.walk"),
                 value(small, "stock.nomatch.walk"), value(large, "stock.nomatch.walk"), value(small, "suppliers.nomatch.walk"),
@@ -1061,6 +1102,17 @@ void printTable(const char* engine, const Results& small, const Results& large)
         return std::array{value(small, k), value(large, k), value(small, k + QStringLiteral(".cpu")),
                           value(large, k + QStringLiteral(".cpu"))};
     };
+    // The searches that find nothing, from their sixth run in the session on.
+    for (const auto& [name, key] : {std::pair{"receipts' invoice search", "receipts.nomatch"},
+                                    std::pair{"stock hub's description", "stock.nomatch"},
+                                    std::pair{"supplier code", "suppliers.nomatch"},
+                                    std::pair{"deposit dialog's invoice search", "deposit.nomatch"}}) {
+        const auto form = both(key);
+        const auto twin = both((std::string(key) + ".bare").c_str());
+        std::printf("%s, no match, past its fifth run: %.3f / %.3f ms (processor %.3f / %.3f); bare twin %.3f / %.3f ms "
+                    "(processor %.3f / %.3f)\n",
+                    name, form[0], form[1], form[2], form[3], twin[0], twin[1], twin[2], twin[3]);
+    }
     const auto prepare = both("start.prepare");
     const auto look = both("start.prepare.bare");
     std::printf("a start readying a folder readied before: %.3f ms at 1 000, %.3f ms at 100 000 (processor %.3f / %.3f); "

@@ -17,6 +17,14 @@
 //   build + CSV export              86.6 s / 16.6 s, 1 295 MB   47.0 s / 12.3 s, 235 MB
 //   build + print (one run each)    780 s / 163 s, 1 095 MB     1 045 s / 226 s, 233 MB
 //
+// The spreadsheet export (build + XLSX), before: the workbook held whole until it was closed (and
+// cut off at a sheet's 1 048 576 rows); after: each row flushed to a temporary file as the next
+// one starts, the lines past a full sheet going on in a second sheet:
+//
+//   build + spreadsheet export      32.8 s / 18.3 s, 630 MB     48.8 s / 21.1 s, 235 MB
+//
+// (16.8 MB file before, cut off; 20.3 MB after, every line, texts stored in their cells.)
+//
 // The print runs at a million rows were single runs at different loads; at 42 000 rows, run in
 // turn three times each, build + print takes 25.9 s / 7.8 s and 80 MB before, 26.8 s / 6.5 s
 // and 43 MB after.
@@ -181,15 +189,27 @@ void BM_BuildAndPrint(benchmark::State& state)
     state.counters["peak_MB"] = double(peakKb()) / 1024.0;
 }
 
-void BM_BuildAndExportCsv(benchmark::State& state)
+// An export path of the preview's save button: the document built, then written in `format`.
+void buildAndExport(benchmark::State& state, report::ExportFormat format, const QString& name)
 {
-    const QString csv = dir->filePath(QStringLiteral("ledger.csv"));
+    const QString file = dir->filePath(name);
     for (auto _ : state) {
         Totals t;
         const report::Document doc = buildLedger(t);
-        report::exportTo(doc, report::ExportFormat::Csv, csv);
+        report::exportTo(doc, format, file);
     }
+    state.counters["file_MB"] = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
     state.counters["peak_MB"] = double(peakKb()) / 1024.0;
+}
+
+void BM_BuildAndExportCsv(benchmark::State& state)
+{
+    buildAndExport(state, report::ExportFormat::Csv, QStringLiteral("ledger.csv"));
+}
+
+void BM_BuildAndExportXlsx(benchmark::State& state)
+{
+    buildAndExport(state, report::ExportFormat::Xlsx, QStringLiteral("ledger.xlsx"));
 }
 
 // A preview opened on the built ledger and closed again: the peak, and what the process still
@@ -218,6 +238,7 @@ BENCHMARK(BM_BuildGroupedLedger)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BuildAndWritePdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BuildAndPrint)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BuildAndExportCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BuildAndExportXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Preview)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -1,7 +1,6 @@
 // The credit and debit notes of one invoice, and the printed credit note.
 #include "debtors/ClientCrDrForm.h"
 
-#include <QButtonGroup>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,14 +12,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "company/NoteEntryPanel.h"
 #include "debtors/CustomerNotes.h"
 #include "debtors/ReportRows.h"
 #include "layouts/DocumentHeader.h"
-#include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/db/RowById.h"
 #include "platform/report/Format.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
@@ -37,6 +35,8 @@ namespace debtors {
 namespace {
 
 const QString kSaveFailed = QStringLiteral("Save was not successful....try again!");
+const QString kGstCalculated = QStringLiteral("G.S.T. calculated.");
+const QString kGstNotCalculated = QStringLiteral("G.S.T. not calculated.");
 
 } // namespace
 
@@ -162,30 +162,12 @@ TClientCrDrForm::TClientCrDrForm(QWidget* parent)
 {
     setHelpContext(680);
     setCloseWarning(QStringLiteral("Cannot exit, save or cancel first!"));
-    auto* kind = new QGroupBox(QStringLiteral(" Credit/Debit "), this);
-    CreditRadio = new QRadioButton(QStringLiteral("Credit"), kind);
-    DebitRadio = new QRadioButton(QStringLiteral("Debit"), kind);
-    CreditRadio->setChecked(true);
-    auto* kinds = new QButtonGroup(kind);
-    kinds->addButton(CreditRadio);
-    kinds->addButton(DebitRadio);
-    auto* kindLayout = new QHBoxLayout(kind);
-    kindLayout->addWidget(CreditRadio);
-    kindLayout->addWidget(DebitRadio);
-    DatePicker = new QDateEdit(this);
-    DatePicker->setDisplayFormat(QStringLiteral("dddd, d MMMM yyyy"));
-    DatePicker->setCalendarPopup(true);
-    AmountEdit = new ui::NumberBox(this);
-    AmountEdit->setText(QStringLiteral("0.00"));
-    TaxEdit = new ui::NumberBox(this);
-    TaxEdit->setText(QStringLiteral("0.00"));
-    DescEdit = new QLineEdit(this);
-    DescEdit->setMaxLength(240);
-    GstLabel = new QLabel(this);
-    connect(AmountEdit, &QLineEdit::textChanged, this, [this] { AmountEditChange(); });
+    entry_ = std::make_unique<company::NoteEntryPanel>(*this, this, company::NoteGstWords{kGstCalculated, kGstNotCalculated});
+    static_cast<company::NoteEntryBoxes&>(*this) = *entry_;
+    entry_->onAmountTyped([this] { AmountEditChange(); });
     auto* navigator = new ui::RecordNavigator(this, ui::RecordNavigator::Cursor{
         .count = [this] { return noteCount(); },
-        .current = [this] { return current_; },
+        .current = [this] { return entry_->current(); },
         .moveTo = [this](int index) { moveNote(index); }});
     FirstBtn = navigator->FirstButton;
     PriorBtn = navigator->PriorButton;
@@ -206,15 +188,11 @@ TClientCrDrForm::TClientCrDrForm(QWidget* parent)
     StatusPanel2 = new QLabel(this);
 
     auto* g = new QGridLayout;
-    g->addWidget(kind, 0, 0, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Date :"), this), 1, 0);
-    g->addWidget(DatePicker, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Amount :"), this), 2, 0);
-    g->addWidget(AmountEdit, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("Tax :"), this), 3, 0);
-    g->addWidget(TaxEdit, 3, 1);
-    g->addWidget(new QLabel(QStringLiteral("Description :"), this), 4, 0);
-    g->addWidget(DescEdit, 4, 1);
+    g->addWidget(entry_->Kind, 0, 0, 1, 2);
+    entry_->place(*g, {{company::NoteBox::Date, 1, 0},
+                       {company::NoteBox::Amount, 2, 0},
+                       {company::NoteBox::Tax, 3, 0},
+                       {company::NoteBox::Description, 4, 0}});
     auto* navRow = new QHBoxLayout;
     navRow->addWidget(navigator);
     navRow->addWidget(GstLabel, 1);
@@ -236,7 +214,7 @@ TClientCrDrForm::TClientCrDrForm(QWidget* parent)
     mode_->setRule(CancelBtn, [](ui::RecordMode::State) { return true; });
     mode_->setBrowseWidgets({FirstBtn, PriorBtn, NextBtn, LastBtn});
     // Edit, Delete and Print act on the note in view.
-    mode_->setRecordInView([this] { return current_ >= 0; });
+    mode_->setRecordInView([this] { return entry_->current() >= 0; });
     mode_->addRecordWidget(PrintBtn);
     mode_->setEntryWidgets({CreditRadio, DebitRadio, DatePicker, AmountEdit, TaxEdit, DescEdit});
     mode_->setFocusTargets(NextBtn, DatePicker);
@@ -256,7 +234,6 @@ void TClientCrDrForm::FormActivate()
     StatusPanel2->setText(sys::today().toString(QStringLiteral("d MMMM yyyy")));
     readNotes();
     mode_->setMode(ui::RecordMode::Browse);
-    GstLabel->clear();
     moveNote(0);
 }
 
@@ -267,7 +244,7 @@ void TClientCrDrForm::FormClose()
 
 void TClientCrDrForm::readNotes()
 {
-    ids_.clear();
+    QList<qint64> ids;
     try {
         db::Query q(connection());
         q.setSql(QStringLiteral("SELECT CRDR_DATE FROM CBNOTES WHERE INVCODECOY = :sKey AND COYCODE = :sCoy "
@@ -276,63 +253,30 @@ void TClientCrDrForm::readNotes()
         q.bind(QStringLiteral("sCoy"), QString::number(iCoyCode));
         q.open();
         for (; !q.eof(); q.next())
-            ids_.append(q.recordId());
+            ids.append(q.recordId());
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
+    entry_->setNotes(ids);
 }
 
 void TClientCrDrForm::moveNote(int index)
 {
-    current_ = ids_.isEmpty() ? -1 : std::clamp(index, 0, noteCount() - 1);
-    showNote();
+    entry_->moveTo(index);
     mode_->refresh();
-}
-
-void TClientCrDrForm::clearEntry()
-{
-    filling_ = true;
-    CreditRadio->setChecked(true);
-    DatePicker->setDate(sys::today());
-    AmountEdit->setText(QStringLiteral("00.00"));
-    TaxEdit->setText(QStringLiteral("00.00"));
-    DescEdit->clear();
-    GstLabel->clear();
-    filling_ = false;
 }
 
 void TClientCrDrForm::showNote()
 {
-    if (current_ < 0) {
-        clearEntry();
-        return;
-    }
-    try {
-        db::Query q(connection());
-        db::openRow(q, QStringLiteral("CBNOTES"), ids_.at(current_));
-        if (q.eof())
-            return clearEntry();
-        filling_ = true;
-        (q.asString(QStringLiteral("CRDR")).trimmed() == QLatin1String("CR") ? CreditRadio : DebitRadio)->setChecked(true);
-        DatePicker->setDate(q.asDate(QStringLiteral("CRDR_DATE")));
-        AmountEdit->setMoney(q.asMoney(QStringLiteral("CRDRAMOUNT")));
-        TaxEdit->setMoney(q.asMoney(QStringLiteral("GSTAMT")));
-        DescEdit->setText(q.asString(QStringLiteral("DESC")));
-        GstLabel->setText(db::gstLocked(q.asInt(QStringLiteral("GSTCALC"))) ? QStringLiteral("G.S.T. calculated.")
-                                                                  : QStringLiteral("G.S.T. not calculated."));
-        filling_ = false;
-    } catch (const db::Error& e) {
-        filling_ = false;
-        ui::refuse(e.message(), ui::MessageKind::Error);
-    }
+    entry_->moveTo(entry_->current());
 }
 
 void TClientCrDrForm::AmountEditChange()
 {
-    if (filling_ || !mode_->changing() || !bGSTEnabled)
+    if (!mode_->changing() || !bGSTEnabled)
         return;
-    const std::optional<sys::Money> amount = AmountEdit->money();
-    if (AmountEdit->text().trimmed().isEmpty() || !amount || !amount->isPositive())
+    const std::optional<sys::Money> amount = entry_->typedAmount();
+    if (!amount || !amount->isPositive())
         return;
     TaxEdit->setMoney(amount->gstContent(dGSTPercent));
 }
@@ -342,7 +286,7 @@ void TClientCrDrForm::NewBtnClick()
     if (!mode_->browsing())
         return;
     mode_->setMode(ui::RecordMode::Add);
-    clearEntry();
+    entry_->clear();
     DatePicker->setFocus();
 }
 
@@ -350,9 +294,9 @@ void TClientCrDrForm::EditBtnClick()
 {
     if (!mode_->browsing())
         return;
-    if (current_ < 0)
+    if (entry_->current() < 0)
         return void(ui::refuse(QStringLiteral("No credits/debits to edit.")));
-    if (GstLabel->text() == QLatin1String("G.S.T. calculated."))
+    if (entry_->counted())
         return void(ui::refuse(QStringLiteral("Cannot edit. G.S.T. has been run.")));
     mode_->setMode(ui::RecordMode::Edit);
 }
@@ -361,12 +305,18 @@ void TClientCrDrForm::SaveBtnClick()
 {
     if (mode_->browsing())
         return;
-    const std::optional<sys::Money> amount = AmountEdit->money();
-    if (AmountEdit->text().trimmed().isEmpty()) {
+    const company::TypedNote typed = entry_->typed();
+    switch (typed.fault) {
+    case company::NoteFault::None:
+        break;
+    case company::NoteFault::NoAmount:
         ui::showMessage(QStringLiteral("You must enter an amount!"));
         return void(ui::refuse(kSaveFailed));
-    }
-    if (!amount || !amount->isPositive()) {
+    case company::NoteFault::TaxNotNumber:
+        // A tax that is no number is never stored as nought.
+        ui::refuse(ui::NotANumberPartText);
+        return void(ui::refuse(kSaveFailed));
+    default:
         ui::refuse(QStringLiteral("The amount must be greater than zero!"));
         return void(ui::refuse(kSaveFailed));
     }
@@ -374,14 +324,14 @@ void TClientCrDrForm::SaveBtnClick()
     e.coyCode = iCoyCode;
     e.cliCode = sCliCode;
     e.invoiceNo = sInvoiceNo;
-    e.credit = CreditRadio->isChecked();
-    e.amount = *amount;
-    e.tax = TaxEdit->money().value_or(sys::Money());
+    e.credit = typed.credit;
+    e.amount = typed.amount;
+    e.tax = typed.tax;
     e.date = DatePicker->date();
     e.description = DescEdit->text();
     NotePosted posted;
     try {
-        posted = mode_->adding() ? addNote(connection(), e) : saveNote(connection(), ids_.at(current_), e);
+        posted = mode_->adding() ? addNote(connection(), e) : saveNote(connection(), entry_->notes().at(entry_->current()), e);
     } catch (const db::Error& err) {
         ui::showWriteFailure(err, kSaveFailed);
         return;
@@ -392,7 +342,7 @@ void TClientCrDrForm::SaveBtnClick()
         return void(ui::refuse(kSaveFailed));
     mode_->setMode(ui::RecordMode::Browse);
     readNotes();
-    moveNote(int(ids_.indexOf(posted.id)));
+    moveNote(int(entry_->notes().indexOf(posted.id)));
     close();
 }
 
@@ -419,14 +369,14 @@ void TClientCrDrForm::keyPressEvent(QKeyEvent* event)
 
 void TClientCrDrForm::DeleteBtnClick()
 {
-    if (!mode_->browsing() || current_ < 0)
+    if (!mode_->browsing() || entry_->current() < 0)
         return;
-    if (GstLabel->text() == QLatin1String("G.S.T. calculated."))
+    if (entry_->counted())
         return void(ui::refuse(QStringLiteral("Cannot delete note...has been included in G.S.T. imputation!")));
     if (ui::confirm(QStringLiteral("Confirm deletion of this note."), ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
     try {
-        if (deleteNote(connection(), iCoyCode, ids_.at(current_)) == NoteDeletion::Counted)
+        if (deleteNote(connection(), iCoyCode, entry_->notes().at(entry_->current())) == NoteDeletion::Counted)
             return void(ui::refuse(QStringLiteral("Cannot delete note...has been included in G.S.T. imputation!")));
     } catch (const db::Error& err) {
         ui::showWriteFailure(err, QStringLiteral("The note could not be deleted.  Please try again."));

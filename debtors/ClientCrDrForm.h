@@ -7,22 +7,19 @@
 #include <QList>
 #include <QString>
 
+#include "company/NoteEntryPanel.h"
 #include "platform/report/Document.h"
 #include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
-class QDateEdit;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QToolButton;
 
 namespace db {
 class Connection;
 }
 namespace ui {
-class NumberBox;
 class RecordMode;
 }
 
@@ -38,7 +35,7 @@ public:
     report::Document build(db::Connection& connection) const;
 };
 
-class TClientCrDrForm : public ui::DataForm {
+class TClientCrDrForm : public ui::DataForm, public company::NoteEntryBoxes {
 public:
     explicit TClientCrDrForm(QWidget* parent = nullptr);
     ~TClientCrDrForm() override;
@@ -50,17 +47,10 @@ public:
     bool bGSTEnabled = false;
     sys::Percent dGSTPercent;
 
-    QRadioButton* CreditRadio = nullptr;
-    QRadioButton* DebitRadio = nullptr;
-    QDateEdit* DatePicker = nullptr;
-    ui::NumberBox* AmountEdit = nullptr;
-    ui::NumberBox* TaxEdit = nullptr;
-    QLineEdit* DescEdit = nullptr;
     QToolButton* FirstBtn = nullptr;
     QToolButton* PriorBtn = nullptr;
     QToolButton* NextBtn = nullptr;
     QToolButton* LastBtn = nullptr;
-    QLabel* GstLabel = nullptr;
     QPushButton* NewBtn = nullptr;
     QPushButton* EditBtn = nullptr;
     QPushButton* SaveBtn = nullptr;
@@ -80,7 +70,7 @@ public:
     void PrintBtnClick();
     void AmountEditChange();
     void moveNote(int index);
-    int noteCount() const { return int(ids_.size()); }
+    int noteCount() const { return entry_->noteCount(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -88,13 +78,10 @@ protected:
 private:
     void readNotes();
     void showNote();
-    void clearEntry();
 
+    std::unique_ptr<company::NoteEntryPanel> entry_;
     std::unique_ptr<ui::RecordMode> mode_;
-    QList<qint64> ids_;
-    int current_ = -1;
     bool bTablesOpen = false;
-    bool filling_ = false;
 };
 
 } // namespace debtors

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "company/CompanySettings.h"
-#include "platform/db/GstLock.h"
+#include "company/NoteEntryPanel.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -30,7 +30,6 @@
 #include "purchasing/InvoiceListForm.h"
 #include "purchasing/Payables.h"
 #include "purchasing/RowSteps.h"
-#include "purchasing/SuppCrDrForm.h"
 
 namespace purchasing {
 
@@ -110,19 +109,13 @@ TSuppChargeCrDrForm::TSuppChargeCrDrForm(QWidget* parent)
 
     // The note.
     NotePanel = new QGroupBox(QStringLiteral(" Credits/debits."), this);
-    const NoteBoxes boxes = noteBoxes(NotePanel);
-    auto* kind = boxes.kind;
-    CreditRadio = boxes.credit;
-    DebitRadio = boxes.debit;
-    DatePicker = boxes.date;
-    AmountEdit = boxes.amount;
-    TaxEdit = boxes.tax;
-    DescEdit = boxes.description;
-    GstLabel = new QLabel(NotePanel);
-    connect(AmountEdit, &QLineEdit::textChanged, this, [this] { AmountEditChange(); });
+    entry_ = std::make_unique<company::NoteEntryPanel>(*this, NotePanel,
+                                                       company::NoteGstWords{kGstCalculated, kGstNotCalculated});
+    static_cast<company::NoteEntryBoxes&>(*this) = *entry_;
+    entry_->onAmountTyped([this] { AmountEditChange(); });
     NoteNavigator = new ui::RecordNavigator(this, ui::RecordNavigator::Cursor{
         .count = [this] { return noteCount(); },
-        .current = [this] { return note_; },
+        .current = [this] { return entry_->current(); },
         .moveTo = [this](int index) { moveNote(index); }});
     auto button = [this](const QString& text, void (TSuppChargeCrDrForm::*handler)()) {
         auto* b = new QPushButton(text, this);
@@ -133,16 +126,12 @@ TSuppChargeCrDrForm::TSuppChargeCrDrForm(QWidget* parent)
     SaveBtn = button(QStringLiteral("Save F4"), &TSuppChargeCrDrForm::SaveBtnClick);
     CancelBtn = button(QStringLiteral("Cancel F5"), &TSuppChargeCrDrForm::CancelBtnClick);
     auto* ng = new QGridLayout(NotePanel);
-    ng->addWidget(kind, 0, 0, 1, 2);
+    ng->addWidget(entry_->Kind, 0, 0, 1, 2);
     ng->addWidget(GstLabel, 0, 2, 1, 2);
-    ng->addWidget(new QLabel(QStringLiteral("Date :"), NotePanel), 1, 0);
-    ng->addWidget(DatePicker, 1, 1);
-    ng->addWidget(new QLabel(QStringLiteral("Amount :"), NotePanel), 1, 2);
-    ng->addWidget(AmountEdit, 1, 3);
-    ng->addWidget(new QLabel(QStringLiteral("Description :"), NotePanel), 2, 0);
-    ng->addWidget(DescEdit, 2, 1);
-    ng->addWidget(new QLabel(QStringLiteral("Tax :"), NotePanel), 2, 2);
-    ng->addWidget(TaxEdit, 2, 3);
+    entry_->place(*ng, {{company::NoteBox::Date, 1, 0},
+                        {company::NoteBox::Amount, 1, 2},
+                        {company::NoteBox::Description, 2, 0},
+                        {company::NoteBox::Tax, 2, 2}});
     auto* noteButtons = new QHBoxLayout;
     noteButtons->addWidget(NoteNavigator);
     noteButtons->addStretch();
@@ -206,9 +195,9 @@ TSuppChargeCrDrForm::TSuppChargeCrDrForm(QWidget* parent)
     mode_ = std::make_unique<ui::RecordMode>(this);
     mode_->setButtons({.add = AddBtn, .save = SaveBtn, .cancel = CancelBtn, .exit = ExitBtn});
     mode_->setButton(ui::RecordMode::EditButton, EditBtn,
-                     [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && note_ >= 0; });
+                     [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && entry_->current() >= 0; });
     mode_->setButton(ui::RecordMode::DeleteButton, DeleteBtn,
-                     [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && note_ >= 0; });
+                     [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && entry_->current() >= 0; });
     mode_->setRule(AddBtn, [this](ui::RecordMode::State s) { return s == ui::RecordMode::Browse && chargeId_ != 0; });
     mode_->setBrowseWidgets({ChargeNavigator, LinesGrid, NoteNavigator, InvSearchBtn, SearchDatePicker, DateSearchBtn,
                              InvSearchEdit});
@@ -325,17 +314,18 @@ void TSuppChargeCrDrForm::takeLineAccount()
 
 void TSuppChargeCrDrForm::readNotes()
 {
-    notes_.clear();
-    if (chargeKey_.isEmpty())
-        return;
-    db::Query q(connection());
-    q.setSql(QStringLiteral("SELECT CRDR, %1 FROM CBNOTES WHERE INVCODECOY = :sKey AND SUPPCOY = :sSuppCoy ORDER BY %1")
-                 .arg(db::identity()));
-    q.bind(QStringLiteral("sKey"), chargeKey_);
-    q.bind(QStringLiteral("sSuppCoy"), sSuppCoy.trimmed());
-    q.open();
-    for (; !q.eof(); q.next())
-        notes_.append(q.recordId());
+    QList<qint64> notes;
+    if (!chargeKey_.isEmpty()) {
+        db::Query q(connection());
+        q.setSql(QStringLiteral("SELECT CRDR, %1 FROM CBNOTES WHERE INVCODECOY = :sKey AND SUPPCOY = :sSuppCoy ORDER BY %1")
+                     .arg(db::identity()));
+        q.bind(QStringLiteral("sKey"), chargeKey_);
+        q.bind(QStringLiteral("sSuppCoy"), sSuppCoy.trimmed());
+        q.open();
+        for (; !q.eof(); q.next())
+            notes.append(q.recordId());
+    }
+    entry_->setNotes(notes);
 }
 
 void TSuppChargeCrDrForm::moveCharge(int step)
@@ -352,45 +342,15 @@ void TSuppChargeCrDrForm::moveCharge(int step)
 
 void TSuppChargeCrDrForm::moveNote(int index)
 {
-    note_ = notes_.isEmpty() ? -1 : std::clamp(index, 0, noteCount() - 1);
-    showNote();
+    TaxEdit->setVisible(bGSTEnabled && bSuppReg);
+    entry_->moveTo(index);
     mode_->refresh();
-}
-
-void TSuppChargeCrDrForm::resetNoteBoxes()
-{
-    filling_ = true;
-    CreditRadio->setChecked(true);
-    DatePicker->setDate(sys::today());
-    AmountEdit->setText(QStringLiteral("00.00"));
-    TaxEdit->setText(QStringLiteral("00.00"));
-    DescEdit->clear();
-    GstLabel->clear();
-    filling_ = false;
 }
 
 void TSuppChargeCrDrForm::showNote()
 {
     TaxEdit->setVisible(bGSTEnabled && bSuppReg);
-    if (note_ < 0 || !hasConnection())
-        return resetNoteBoxes();
-    try {
-        db::Query q(connection());
-        db::openRow(q, QStringLiteral("CBNOTES"), notes_.at(note_));
-        if (q.eof())
-            return resetNoteBoxes();
-        filling_ = true;
-        (q.asString(QStringLiteral("CRDR")).trimmed() == QLatin1String("CR") ? CreditRadio : DebitRadio)->setChecked(true);
-        AmountEdit->setMoney(q.asMoney(QStringLiteral("CRDRAMOUNT")));
-        DatePicker->setDate(q.asDate(QStringLiteral("CRDR_DATE")));
-        TaxEdit->setMoney(q.asMoney(QStringLiteral("GSTAMT")));
-        DescEdit->setText(q.asString(QStringLiteral("DESC")));
-        GstLabel->setText(db::gstLocked(q.asInt(QStringLiteral("GSTCALC"))) ? kGstCalculated : kGstNotCalculated);
-        filling_ = false;
-    } catch (const db::Error& e) {
-        filling_ = false;
-        ui::refuse(e.message(), ui::MessageKind::Error);
-    }
+    entry_->moveTo(entry_->current());
 }
 
 void TSuppChargeCrDrForm::AddBtnClick()
@@ -399,7 +359,7 @@ void TSuppChargeCrDrForm::AddBtnClick()
         return;
     takeLineAccount();
     mode_->setMode(ui::RecordMode::Add);
-    resetNoteBoxes();
+    entry_->clear();
     DatePicker->setFocus();
 }
 
@@ -407,12 +367,12 @@ void TSuppChargeCrDrForm::EditBtnClick()
 {
     if (!mode_->browsing())
         return;
-    if (note_ < 0) {
+    if (entry_->current() < 0) {
         doubleBeep();
         ui::showMessage(QStringLiteral("No credits/debits to edit. Click 'Add' to create one."));
         return;
     }
-    if (GstLabel->text() == kGstCalculated)
+    if (entry_->counted())
         return;
     takeLineAccount();
     mode_->setMode(ui::RecordMode::Edit);
@@ -421,10 +381,10 @@ void TSuppChargeCrDrForm::EditBtnClick()
 
 void TSuppChargeCrDrForm::AmountEditChange()
 {
-    if (filling_ || !mode_->changing())
+    if (!mode_->changing())
         return;
-    const auto amount = AmountEdit->money();
-    if (AmountEdit->text().trimmed().isEmpty() || !amount || amount->isZero())
+    const auto amount = entry_->typedAmount();
+    if (!amount || amount->isZero())
         return;
     const sys::Money business = bHasDomestic ? amount->percent(dBusPercent) : *amount;
     dBusAmt = business;
@@ -438,28 +398,31 @@ void TSuppChargeCrDrForm::SaveBtnClick()
 {
     if (mode_->browsing())
         return;
-    const auto amount = AmountEdit->money();
-    if (AmountEdit->text().trimmed().isEmpty() || (amount && amount->isZero()))
+    const company::TypedNote typed = entry_->typed();
+    switch (typed.fault) {
+    case company::NoteFault::None:
+        break;
+    case company::NoteFault::NoAmount:
+    case company::NoteFault::ZeroAmount:
         return void(ui::refuse(kNoAmount));
-    if (!amount)
-        return void(ui::refuse(ui::NotANumberPartText));
     // Amounts are kept positive; the kind alone says credit or debit.
-    if (amount->isNegative())
+    case company::NoteFault::NegativeAmount:
         return void(ui::refuse(kNotPositive));
-    const auto tax = TaxEdit->money();
-    if (!tax)
+    case company::NoteFault::AmountNotNumber:
+    case company::NoteFault::TaxNotNumber:
         return void(ui::refuse(ui::NotANumberPartText));
+    }
     SupplierNoteEntry e;
     e.chargeKey = chargeKey_;
-    e.credit = !DebitRadio->isChecked();
-    e.amount = *amount;
-    e.business = bHasDomestic ? amount->percent(dBusPercent) : *amount;
-    e.tax = *tax;
+    e.credit = typed.credit;
+    e.amount = typed.amount;
+    e.business = bHasDomestic ? typed.amount.percent(dBusPercent) : typed.amount;
+    e.tax = typed.tax;
     e.date = DatePicker->date();
     e.description = DescEdit->text();
     NotePosted posted;
     try {
-        posted = mode_->adding() ? addSupplierNote(connection(), e) : saveSupplierNote(connection(), notes_.at(note_), e);
+        posted = mode_->adding() ? addSupplierNote(connection(), e) : saveSupplierNote(connection(), entry_->notes().at(entry_->current()), e);
     } catch (const db::Error& err) {
         ui::showWriteFailure(err, kSaveFailed);
         return;
@@ -469,7 +432,7 @@ void TSuppChargeCrDrForm::SaveBtnClick()
     mode_->setMode(ui::RecordMode::Browse);
     const qint64 charge = chargeId_;
     showCharge(charge);
-    moveNote(int(notes_.indexOf(posted.id)));
+    moveNote(int(entry_->notes().indexOf(posted.id)));
 }
 
 void TSuppChargeCrDrForm::CancelBtnClick()
@@ -482,18 +445,18 @@ void TSuppChargeCrDrForm::CancelBtnClick()
 
 void TSuppChargeCrDrForm::DeleteBtnClick()
 {
-    if (!mode_->browsing() || note_ < 0)
+    if (!mode_->browsing() || entry_->current() < 0)
         return;
-    if (GstLabel->text() == kGstCalculated) {
+    if (entry_->counted()) {
         doubleBeep();
         ui::showMessage(kCannotDelete);
         return;
     }
     if (ui::confirm(QStringLiteral("Confirm you wish to delete this note?"), ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
-    const int was = note_;
+    const int was = entry_->current();
     try {
-        if (deleteSupplierNote(connection(), notes_.at(note_)) == NoteDeletion::Counted) {
+        if (deleteSupplierNote(connection(), entry_->notes().at(entry_->current())) == NoteDeletion::Counted) {
             doubleBeep();
             ui::showMessage(kCannotDelete);
             return;
@@ -543,9 +506,9 @@ void TSuppChargeCrDrForm::DateSearchBtnClick()
 {
     const QDate wanted = SearchDatePicker->date();
     try {
-        for (int i = 0; i < notes_.size(); ++i) {
+        for (int i = 0; i < entry_->noteCount(); ++i) {
             db::Query q(connection());
-            db::openRow(q, QStringLiteral("CBNOTES"), notes_.at(i));
+            db::openRow(q, QStringLiteral("CBNOTES"), entry_->notes().at(i));
             if (!q.eof() && q.asDate(QStringLiteral("CRDR_DATE")) == wanted) {
                 DateSearchLabel->clear();
                 return moveNote(i);

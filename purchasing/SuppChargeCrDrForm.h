@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 
+#include "company/NoteEntryPanel.h"
 #include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
@@ -24,7 +25,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QToolButton;
 
 namespace db {
@@ -32,14 +32,13 @@ class Query;
 }
 namespace ui {
 class DataGrid;
-class NumberBox;
 class RecordMode;
 class RecordNavigator;
 }
 
 namespace purchasing {
 
-class TSuppChargeCrDrForm : public ui::DataForm {
+class TSuppChargeCrDrForm : public ui::DataForm, public company::NoteEntryBoxes {
 public:
     explicit TSuppChargeCrDrForm(QWidget* parent = nullptr);
     ~TSuppChargeCrDrForm() override;
@@ -80,8 +79,8 @@ public:
 
     // What is shown: the charge's key (empty for none) and the note (-1 for none).
     QString currentChargeKey() const { return chargeKey_; }
-    int currentNote() const { return note_; }
-    int noteCount() const { return int(notes_.size()); }
+    int currentNote() const { return entry_->current(); }
+    int noteCount() const { return entry_->noteCount(); }
 
     // Charge panel.
     QLineEdit* ChargeDateEdit = nullptr;
@@ -92,15 +91,8 @@ public:
     QLineEdit* PaidEdit = nullptr;
     ui::RecordNavigator* ChargeNavigator = nullptr;
     ui::DataGrid* LinesGrid = nullptr;
-    // Note panel.
+    // Note panel, with the note's boxes (company::NoteEntryBoxes).
     QGroupBox* NotePanel = nullptr;
-    QRadioButton* CreditRadio = nullptr;
-    QRadioButton* DebitRadio = nullptr;
-    QDateEdit* DatePicker = nullptr;
-    ui::NumberBox* AmountEdit = nullptr;
-    ui::NumberBox* TaxEdit = nullptr;
-    QLineEdit* DescEdit = nullptr;
-    QLabel* GstLabel = nullptr;
     ui::RecordNavigator* NoteNavigator = nullptr;
     QPushButton* SaveBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
@@ -124,17 +116,14 @@ protected:
 private:
     void showCharge(qint64 id);
     void showNote();
-    void resetNoteBoxes();
     void takeLineAccount();
     void readNotes();
 
+    std::unique_ptr<company::NoteEntryPanel> entry_;
     std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<db::Query> lines_;
     qint64 chargeId_ = 0;
     QString chargeKey_;
-    QList<qint64> notes_;
-    int note_ = -1;
-    bool filling_ = false;
 };
 
 } // namespace purchasing

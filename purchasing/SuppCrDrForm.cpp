@@ -1,7 +1,6 @@
 // The quick entry of one supplier credit or debit note.
 #include "purchasing/SuppCrDrForm.h"
 
-#include <QButtonGroup>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,12 +13,11 @@
 #include <QVBoxLayout>
 
 #include "company/CompanySettings.h"
+#include "company/NoteEntryPanel.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/LongDateBox.h"
 #include "platform/ui/WriteFailure.h"
 #include "purchasing/Payables.h"
 
@@ -32,48 +30,20 @@ const QString kSaveFailed = QStringLiteral("Unable to save entry!");
 
 } // namespace
 
-NoteBoxes noteBoxes(QWidget* parent)
-{
-    NoteBoxes b;
-    b.kind = new QGroupBox(QStringLiteral(" Credit/Debit "), parent);
-    b.credit = new QRadioButton(QStringLiteral("Credit"), b.kind);
-    b.debit = new QRadioButton(QStringLiteral("Debit"), b.kind);
-    b.credit->setChecked(true);
-    auto* kinds = new QButtonGroup(b.kind);
-    kinds->addButton(b.credit);
-    kinds->addButton(b.debit);
-    auto* layout = new QHBoxLayout(b.kind);
-    layout->addWidget(b.credit);
-    layout->addWidget(b.debit);
-    b.date = ui::longDateEdit(parent);
-    b.amount = new ui::NumberBox(parent);
-    b.tax = new ui::NumberBox(parent);
-    b.amount->setAlignment(Qt::AlignRight);
-    b.tax->setAlignment(Qt::AlignRight);
-    b.description = new QLineEdit(parent);
-    ui::fitToColumn(b.description, QStringLiteral("CBNOTES"), QStringLiteral("DESC"));
-    return b;
-}
-
 TSuppCrDrForm::TSuppCrDrForm(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("SuppCrDrForm"))
 {
     setHelpContext(570);
-    const NoteBoxes boxes = noteBoxes(this);
-    auto* kind = boxes.kind;
-    CreditRadio = boxes.credit;
-    DebitRadio = boxes.debit;
-    DatePicker = boxes.date;
-    AmountEdit = boxes.amount;
-    TaxEdit = boxes.tax;
-    DescEdit = boxes.description;
+    entry_ = std::make_unique<company::NoteEntryPanel>(*this, this, company::NoteGstWords{});
+    static_cast<company::NoteEntryBoxes&>(*this) = *entry_;
+    GstLabel->hide();  // one new note: nothing a GST return counted yet
     connect(CreditRadio, &QRadioButton::clicked, this, [this] { CreditRadioClick(); });
     connect(DebitRadio, &QRadioButton::clicked, this, [this] { DebitRadioClick(); });
     ChargeEdit = new QLineEdit(this);
     ChargeEdit->setReadOnly(true);
     ChargeEdit->setAlignment(Qt::AlignRight);
     ChargeEdit->setFocusPolicy(Qt::NoFocus);
-    connect(AmountEdit, &QLineEdit::textChanged, this, [this] { AmountEditChange(); });
+    entry_->onAmountTyped([this] { AmountEditChange(); });
 
     SaveBtn = new QPushButton(QStringLiteral("Save F2"), this);
     CancelBtn = new QPushButton(QStringLiteral("Cancel F5"), this);
@@ -84,18 +54,15 @@ TSuppCrDrForm::TSuppCrDrForm(QWidget* parent)
     setFunctionKeyButton(Qt::Key_F5, CancelBtn);
 
     auto* g = new QGridLayout;
-    g->addWidget(kind, 0, 0, 1, 2);
-    auto row = [&](int r, const QString& text, QWidget* box) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(box);
-        g->addWidget(l, r, 0);
-        g->addWidget(box, r, 1);
-    };
-    row(1, QStringLiteral("Date :"), DatePicker);
-    row(2, QStringLiteral("Amount :"), AmountEdit);
-    row(3, QStringLiteral("Tax :"), TaxEdit);
-    row(4, QStringLiteral("Description :"), DescEdit);
-    row(5, QStringLiteral("Supplier Charge: "), ChargeEdit);
+    g->addWidget(entry_->Kind, 0, 0, 1, 2);
+    entry_->place(*g, {{company::NoteBox::Date, 1, 0},
+                       {company::NoteBox::Amount, 2, 0},
+                       {company::NoteBox::Tax, 3, 0},
+                       {company::NoteBox::Description, 4, 0}});
+    auto* chargeCaption = new QLabel(QStringLiteral("Supplier Charge: "), this);
+    chargeCaption->setBuddy(ChargeEdit);
+    g->addWidget(chargeCaption, 5, 0);
+    g->addWidget(ChargeEdit, 5, 1);
     g->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -113,6 +80,8 @@ TSuppCrDrForm::TSuppCrDrForm(QWidget* parent)
     resize(480, 300);
 }
 
+TSuppCrDrForm::~TSuppCrDrForm() = default;
+
 void TSuppCrDrForm::FormActivate()
 {
     if (bTablesOpen)
@@ -127,12 +96,8 @@ void TSuppCrDrForm::FormActivate()
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);
     }
-    CreditRadio->setChecked(true);
+    entry_->clear();
     sTranType = QStringLiteral("CR");
-    DatePicker->setDate(sys::today());
-    AmountEdit->setText(QStringLiteral("00.00"));
-    TaxEdit->setText(QStringLiteral("00.00"));
-    DescEdit->clear();
     dCreditAmt = sys::Money();
     ChargeEdit->setText(dSuppCharge.text());
     AmountEdit->setFocus();
@@ -156,8 +121,8 @@ void TSuppCrDrForm::DebitRadioClick()
 
 void TSuppCrDrForm::AmountEditChange()
 {
-    const auto amount = AmountEdit->money();
-    if (AmountEdit->text().trimmed().isEmpty() || !amount || amount->isZero())
+    const auto amount = entry_->typedAmount();
+    if (!amount || amount->isZero())
         return;
     dBusAmt = *amount;
     // An unregistered supplier's note carries no tax, as in the notes maintenance screen.
@@ -166,22 +131,25 @@ void TSuppCrDrForm::AmountEditChange()
 
 void TSuppCrDrForm::SaveBtnClick()
 {
-    if (AmountEdit->text().trimmed().isEmpty())
+    const company::TypedNote typed = entry_->typed();
+    switch (typed.fault) {
+    case company::NoteFault::None:
+        break;
+    case company::NoteFault::NoAmount:
         return void(ui::refuse(kNoAmount));
-    const auto amount = AmountEdit->money();
-    if (!amount)
+    case company::NoteFault::AmountNotNumber:
+    case company::NoteFault::TaxNotNumber:
         return void(ui::refuse(ui::NotANumberPartText));
-    if (!amount->isPositive())
+    case company::NoteFault::ZeroAmount:
+    case company::NoteFault::NegativeAmount:
         return;
-    const auto tax = TaxEdit->money();
-    if (!tax)
-        return void(ui::refuse(ui::NotANumberPartText));
+    }
     SupplierNoteEntry e;
     e.chargeKey = sInvSupCoy;
-    e.credit = !DebitRadio->isChecked();
-    e.amount = *amount;
-    e.business = *amount;
-    e.tax = *tax;
+    e.credit = typed.credit;
+    e.amount = typed.amount;
+    e.business = typed.amount;
+    e.tax = typed.tax;
     e.date = DatePicker->date();
     e.description = DescEdit->text();
     e.linkCode = sLinkCode;
@@ -195,7 +163,7 @@ void TSuppCrDrForm::SaveBtnClick()
     if (posted.result != NoteSave::Saved)
         return void(ui::refuse(kSaveFailed));
     sTranType = e.credit ? QStringLiteral("CR") : QStringLiteral("DR");
-    dCreditAmt = *amount;
+    dCreditAmt = typed.amount;
     accept();
 }
 

@@ -13,26 +13,24 @@
 //         showCharge();                   // sTranType says "CR" or "DR"
 #pragma once
 
+#include <memory>
+
 #include <QString>
 
+#include "company/NoteEntryPanel.h"
 #include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
 
-class QDateEdit;
-class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
-namespace ui {
-class NumberBox;
-}
 
 namespace purchasing {
 
-class TSuppCrDrForm : public ui::DataForm {
+class TSuppCrDrForm : public ui::DataForm, public company::NoteEntryBoxes {
 public:
     explicit TSuppCrDrForm(QWidget* parent = nullptr);
+    ~TSuppCrDrForm() override;
 
     int iCoyCode = 0;
     QString sSuppCoy;
@@ -58,12 +56,6 @@ public:
     void SaveBtnClick();
     void CancelBtnClick();
 
-    QRadioButton* CreditRadio = nullptr;
-    QRadioButton* DebitRadio = nullptr;
-    QDateEdit* DatePicker = nullptr;
-    ui::NumberBox* AmountEdit = nullptr;
-    ui::NumberBox* TaxEdit = nullptr;
-    QLineEdit* DescEdit = nullptr;
     QLineEdit* ChargeEdit = nullptr;  // "Supplier Charge: "
     QPushButton* SaveBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
@@ -72,20 +64,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    std::unique_ptr<company::NoteEntryPanel> entry_;
     bool bTablesOpen = false;
 };
-
-// The boxes of a note on the two note screens: the group " Credit/Debit " ("Credit" chosen,
-// "Debit"), the date, the amount and tax (right-aligned) and the description.
-struct NoteBoxes {
-    QGroupBox* kind = nullptr;
-    QRadioButton* credit = nullptr;
-    QRadioButton* debit = nullptr;
-    QDateEdit* date = nullptr;
-    ui::NumberBox* amount = nullptr;
-    ui::NumberBox* tax = nullptr;
-    QLineEdit* description = nullptr;
-};
-NoteBoxes noteBoxes(QWidget* parent);
 
 } // namespace purchasing

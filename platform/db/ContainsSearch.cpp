@@ -40,6 +40,8 @@ void addContainsSearch(Query& query, Connection& connection, const QString& tabl
     if (phrases.isEmpty())
         return;
     detail::Engine& engine = connection.engine();
+    if (const QString mark = engine.plannedWithValues(); !mark.isEmpty())
+        query.add(mark);
     const QString phrasesParameter = parameter + QStringLiteral("Trigrams");
     const QString narrowing = engine.trigramCondition(table, field, qualifier, phrasesParameter);
     if (narrowing.isEmpty() || !engine.hasTrigramIndex(table, field))

@@ -130,6 +130,10 @@ public:
     {
         return {};
     }
+    // A mark a statement's text carries so that every run of it is planned with the values it
+    // runs with, never with a plan kept for any values: the planner takes a LIKE condition to a
+    // trigram index only when it sees the pattern. Empty for engines that plan each run anew.
+    virtual QString plannedWithValues() const { return {}; }
 
     // An INSERT statement (prepared text) run with `values`; returns the new row's identity.
     virtual qint64 insert(const QString& sql, const QVariantList& values) = 0;

@@ -51,6 +51,9 @@ namespace db::detail {
 
 namespace {
 
+// The mark of a statement planned with its values on every run (Engine::plannedWithValues()).
+const QString kPlannedWithValues = QStringLiteral("/* planned with its values */");
+
 QString trigramIndex(const QString& table, const QString& field)
 {
     return QStringLiteral("TRI_") + table.toUpper() + QLatin1Char('_') + field.toUpper();
@@ -897,6 +900,7 @@ public:
     PgStatement(std::shared_ptr<Session> session, const QString& sql, bool batches = true) : session_(std::move(session))
     {
         parameters_ = serverParameters(sql, text_);
+        withValues_ = text_.contains(kPlannedWithValues);
         static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression limit(QStringLiteral("\\bLIMIT\\b"), QRegularExpression::CaseInsensitiveOption);
         batches_ = batches && select.match(text_).hasMatch() && !limit.match(text_).hasMatch();
@@ -1165,13 +1169,20 @@ private:
                 prepare();
                 conn = session_->conn;
             }
-            if (firstScreen)
+            if (firstScreen && !withValues_)
                 prepareFirstScreen(what);
             const QByteArray& name = firstScreen ? firstScreenName_ : name_;
             const std::vector<const char*> values = parameterValues();
             PQclear(result_);
-            result_ = request(conn, [this, &name, &values](PGconn* c) {
-                          return PQsendQueryPrepared(c, name.constData(), parameters_, values.data(), nullptr, nullptr, 0);
+            result_ = request(conn, [this, &name, &values, firstScreen](PGconn* c) {
+                          if (!withValues_)
+                              return PQsendQueryPrepared(c, name.constData(), parameters_, values.data(), nullptr, nullptr, 0);
+                          // Unnamed, with the parameter types the prepared one was given: the
+                          // server plans this run with its values and keeps no plan.
+                          const QByteArray sql = (firstScreen ? firstScreenText() : text_).toUtf8();
+                          return PQsendQueryParams(c, sql.constData(), parameters_,
+                                                   types_.size() == parameters_ ? types_.constData() : nullptr,
+                                                   values.data(), nullptr, nullptr, 0);
                       }).release();
             const ExecStatusType status = PQresultStatus(result_);
             if (result_ && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
@@ -1238,13 +1249,15 @@ private:
         moreAfterFirstScreen_ = rows_ == kFirstBatch;
     }
 
+    QString firstScreenText() const { return text_ + QStringLiteral("\nLIMIT ") + QString::number(kFirstBatch); }
+
     void prepareFirstScreen(const QString& what)
     {
         if (!firstScreenName_.isEmpty())
             return;
         PGconn* conn = session_->ready();
         const QByteArray name = QByteArray("zrc_") + QByteArray::number(++session_->nextName);
-        const QByteArray sql = (text_ + QStringLiteral("\nLIMIT ") + QString::number(kFirstBatch)).toUtf8();
+        const QByteArray sql = firstScreenText().toUtf8();
         Result prepared = request(conn, [this, &name, &sql](PGconn* c) {
             return PQsendPrepare(c, name.constData(), sql.constData(), int(forced_.size()),
                                  forced_.isEmpty() ? nullptr : forced_.constData());
@@ -1390,6 +1403,7 @@ private:
     quint64 firstScreenGeneration_ = 0;  // the session it was prepared on
     bool moreAfterFirstScreen_ = false;
     bool batches_ = false;
+    bool withValues_ = false;  // every run planned with its values (kPlannedWithValues)
     QByteArray cursor_;
     bool open_ = false;         // the cursor holds rows not yet read
     quint64 readNumber_ = 0;    // the read transaction it was opened in
@@ -1529,6 +1543,7 @@ public:
     }
 
     Kind kind() const override { return Kind::Postgres; }
+    QString plannedWithValues() const override { return kPlannedWithValues; }
 
     std::unique_ptr<Statement> prepare(const QString& sql) override
     {

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@
 #include "platform/report/Format.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
+#include "platform/system/Folders.h"
 
 namespace report {
 
@@ -142,13 +144,18 @@ QString spreadsheetDateFormat(const QString& pattern)
     return out;
 }
 
-QByteArray sheetName(const QString& title)
+// The name of a workbook's `number`th sheet: the report's title without the characters a sheet
+// name may not hold, at most 31 characters, the second and later sheets numbered.
+QByteArray sheetName(const QString& title, int number)
 {
     QString name = title;
     for (QChar bad : QStringLiteral("[]:*?/\\"))
         name.remove(bad);
-    name = name.trimmed().left(31);
-    return (name.isEmpty() ? QStringLiteral("Report") : name).toUtf8();
+    name = name.trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Report");
+    const QString suffix = number > 1 ? QStringLiteral(" (%1)").arg(number) : QString();
+    return (name.left(31 - suffix.size()).trimmed() + suffix).toUtf8();
 }
 
 QString mm(double value)
@@ -422,16 +429,44 @@ void exportText(const Document& doc, const QString& path)
 
 void exportXlsx(const Document& doc, const QString& path)
 {
-    QFile::remove(path);
+    // Each row goes to the sheet's temporary file as soon as the next one starts (the rows are
+    // written strictly in order), so a long report is never held whole a second time; texts are
+    // then stored in their cells rather than in a shared table. The temporary files live in the
+    // per-user cache folder and are gone once the workbook is closed.
     const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* workbook = workbook_new(file.constData());
+    const auto failed = [&path] { return Error(QStringLiteral("The file \"%1\" could not be written.").arg(path)); };
+    // The library would fall back on the system's temporary folder.
+    const QFileInfo cache(sys::documentsCacheFolder());
+    if (!cache.isDir() || !cache.isWritable())
+        throw Error(QStringLiteral("The folder \"%1\" for temporary files cannot be written.").arg(cache.filePath()));
+    QByteArray tmpdir = QFile::encodeName(cache.filePath());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = tmpdir.data();
+    QFile::remove(path);
+    lxw_workbook* workbook = workbook_new_opt(file.constData(), &options);
     if (!workbook)
-        throw Error(QStringLiteral("The file \"%1\" could not be written.").arg(path));
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName(doc.title).constData());
+        throw failed();
+    // A sheet holds LXW_ROW_MAX rows; the lines of a longer report go on in a next sheet.
+    lxw_worksheet* sheet = nullptr;
+    int sheets = 0;
+    const auto nextSheet = [&] {
+        sheet = workbook_add_worksheet(workbook, sheetName(doc.title, ++sheets).constData());
+        if (!sheet) {
+            workbook_close(workbook);
+            QFile::remove(path);
+            throw failed();
+        }
+    };
+    nextSheet();
     QHash<QString, lxw_format*> formats;
-    int row = 0;
+    lxw_row_t row = 0;
     for (const Page& page : doc.pages) {
         for (const Line& line : linesOf(page)) {
+            if (row == LXW_ROW_MAX) {
+                nextSheet();
+                row = 0;
+            }
             int column = 0;
             for (const Item& item : line) {
                 bool isNumber = false;
@@ -444,16 +479,16 @@ void exportXlsx(const Document& doc, const QString& path)
                         format_set_num_format(format, spreadsheetDateFormat(item.datePattern).toUtf8().constData());
                     }
                     lxw_datetime when{date.year(), date.month(), date.day(), 0, 0, 0.0};
-                    worksheet_write_datetime(sheet, lxw_row_t(row), lxw_col_t(column), &when, format);
+                    worksheet_write_datetime(sheet, row, lxw_col_t(column), &when, format);
                 } else if (!item.numberFormat.isEmpty() && isNumber && std::isfinite(number)) {
                     lxw_format*& format = formats[item.numberFormat];
                     if (!format) {
                         format = workbook_add_format(workbook);
                         format_set_num_format(format, spreadsheetFormat(item.numberFormat).toUtf8().constData());
                     }
-                    worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), number, format);
+                    worksheet_write_number(sheet, row, lxw_col_t(column), number, format);
                 } else if (!item.text.isEmpty()) {
-                    worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), item.text.toUtf8().constData(), nullptr);
+                    worksheet_write_string(sheet, row, lxw_col_t(column), item.text.toUtf8().constData(), nullptr);
                 }
                 ++column;
             }
@@ -461,7 +496,7 @@ void exportXlsx(const Document& doc, const QString& path)
         }
     }
     if (workbook_close(workbook) != LXW_NO_ERROR)
-        throw Error(QStringLiteral("The file \"%1\" could not be written.").arg(path));
+        throw failed();
 }
 
 void exportTo(const Document& doc, ExportFormat format, const QString& path)

@@ -17,6 +17,9 @@
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
+#include "support/LocaleScope.h"
+#include "support/NoteEntryStops.h"
+#include "support/ScreenFit.h"
 #include "tests/debtors/DebtorsFixture.h"
 
 namespace debtors_tests {
@@ -188,6 +191,66 @@ TEST_F(CustomerNotes, TheScreenAddsANoteWithItsTaxAndPrintsTheCreditNote)
     EXPECT_EQ(dialogs.texts(), (QStringList{"Cannot edit. G.S.T. has been run.",
                                             "Cannot delete note...has been included in G.S.T. imputation!"}));
     EXPECT_EQ(count("CBNOTES"), 1);
+}
+
+// Each refused entry says why, then that the save failed, and keeps the entry open with nothing
+// written; a tax that is no number is refused rather than stored as nought.
+TEST_F(CustomerNotes, ARefusedEntrySaysWhyAndWritesNothing)
+{
+    const QString failed = "Save was not successful....try again!";
+    struct Case {
+        const char* amount;
+        const char* tax;  // typed after the amount
+        QStringList said;
+    } const cases[] = {
+        {"", "0.00", {"You must enter an amount!", failed}},
+        {"0", "0.00", {"The amount must be greater than zero!", failed}},
+        {"-5.00", "0.00", {"The amount must be greater than zero!", failed}},
+        {"-", "0.00", {"The amount must be greater than zero!", failed}},
+        {"115.00", "-", {ui::NotANumberPartText, failed}},
+        {"115.00", ".", {ui::NotANumberPartText, failed}},
+    };
+    auto f = open();
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.amount) + " / " + c.tax);
+        dialogs.clear();
+        f->AmountEdit->setText(c.amount);
+        f->TaxEdit->setText(c.tax);
+        QTest::keyClick(f.get(), Qt::Key_F4);
+        EXPECT_EQ(dialogs.texts(), c.said);
+        EXPECT_TRUE(f->isEditing());
+        EXPECT_EQ(f->TaxEdit->text(), c.tax);
+    }
+    EXPECT_EQ(count("CBNOTES"), 0);
+    EXPECT_DOUBLE_EQ(credit(), 0);
+}
+
+// The entry as a typist meets it: the boxes in the order of the screen, then the buttons, the
+// whole window on a 1024 x 768 screen; a debit note typed with a decimal comma, half a cent
+// rounded, is stored to the cent and shown back with the comma.
+TEST_F(CustomerNotes, TheEntryFollowsTheScreenAndTheWorkstationsNumbers)
+{
+    testing_support::LocaleScope comma(QLocale(QLocale::German));
+    auto f = open();
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    testing_support::showWithinTheScreen(*f, "client-notes.png", "ZRC_SCREENSHOTS");
+    EXPECT_EQ(f->AmountEdit->text(), "00.00");
+    testing_support::expectTabOrder(testing_support::noteEntryStops(*f, f->SaveBtn, f->CancelBtn));
+    f->DebitRadio->setChecked(true);
+    f->AmountEdit->setText("57,505");
+    EXPECT_EQ(f->TaxEdit->text(), "7,50");
+    f->DescEdit->setText("Freight");
+    QTest::keyClick(f.get(), Qt::Key_F4);
+    EXPECT_DOUBLE_EQ(debit(), 57.51);
+    EXPECT_DOUBLE_EQ(number("SELECT CRDRAMOUNT FROM CBNOTES"), 57.51);
+    EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM CBNOTES"), 7.50);
+    EXPECT_EQ(scalar("SELECT CRDR FROM CBNOTES").toString(), "DR");
+    auto again = open();
+    EXPECT_EQ(again->AmountEdit->text(), "57,51");
+    EXPECT_EQ(again->TaxEdit->text(), "7,50");
+    EXPECT_TRUE(again->DebitRadio->isChecked());
+    EXPECT_EQ(again->GstLabel->text(), "G.S.T. not calculated.");
 }
 
 } // namespace

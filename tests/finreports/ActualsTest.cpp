@@ -141,7 +141,7 @@ TEST_F(Actuals, AgainstBudgetRowsTakeTheBusinessShareAndBudgetsOfExactlyTheMonth
     // One department: its accounts only, under its name.
     ReportRun run(*connection, actualsVsBudgetTables());
     ActualsVsBudgetChoice yard = kMayAndJune;
-    yard.linkCode = "2";
+    yard.linkCode = "1-2";
     yard.months = 1;
     const QString key = writeActualsVsBudget(*connection, run, yard);
     EXPECT_EQ(runRows(*connection, "XTAB1MTH", key).keys(), QStringList{"Yard sales"});

@@ -24,6 +24,7 @@ protected:
     {
         PayablesTest::SetUp();
         connection->exec("UPDATE CBSUPP SET FULLNAME = 'Ann Lee' WHERE SUPPCOY = '1-ACME'");
+        rows(2).ledgerAccount("6100").description("Parts").expense().gst().add();
         charge(1, "ACME", "A1", {2024, 2, 1}, 100.40);
         charge(1, "ACME", "A2", {2024, 1, 10}, 200, 10, 5);  // a credit of 10 and a debit of 5
         charge(1, "ACME", "A3", {2023, 12, 5}, 50);
@@ -45,13 +46,16 @@ protected:
                            {"PAY_DATE", QDate(2024, 2, 5)}, {"AMOUNT", 20.0}});
         journal("1", "NOGST", {2024, 2, 5}, 20, "NOGST-6100-N1-1");
     }
+    // A charge of one line of `amount` on the parts account, added as the charges screen adds it,
+    // due on `due`; `credits` and `debits` are what its notes moved.
     void charge(int coy, const QString& supp, const QString& invoice, const QDate& due, double amount,
                 double credits = 0, double debits = 0)
     {
-        insert("CREDITORS", {{"COYCODE", QString::number(coy)}, {"SUPPCODE", supp},
-                             {"SUPPCOY", QString("%1-%2").arg(coy).arg(supp)}, {"INVOICENO", invoice},
-                             {"INVSUPCOY", QString("%1-%2-%3").arg(invoice, supp).arg(coy)}, {"DUEDATE", due},
-                             {"AMOUNT", amount}, {"TOTCREDIT", credits}, {"TOTDEBIT", debits}});
+        testing_support::SupplierChargeRow row = rows(coy).supplierCharge(supp, invoice);
+        row.entered(due.addDays(-20)).due(due).line("6100", amount);
+        if (credits != 0 || debits != 0)
+            row.set("TOTCREDIT", credits).set("TOTDEBIT", debits);
+        row.add();
     }
     void journal(const QString& coy, const QString& supp, const QDate& day, double amount, const QString& search)
     {

@@ -50,29 +50,26 @@ protected:
         connection->exec("UPDATE CBCNTRL SET GSTTYPE = 'I', GSTPERIOD = 2, GSTNUMBER = '123-456-789' WHERE COYCODE = 1");
         // The accounts as the first day makes them: income and expense accounts in profit and
         // loss, the owner's capital and the capital purchases on the balance sheet.
-        account("200", "Sales", "INC", true, true);
-        account("300", "Owner's capital", "INC", false, false);
-        account("410", "Bank fees", "EXP", false, true);
-        account("420", "Depreciation", "EXP", false, true);
-        account("500", "Parts", "EXP", true, true);
-        account("700", "Capital purchases", "EXP", true, false);
+        account(rows, "200", "Sales", "INC", true, true);
+        account(rows, "300", "Owner's capital", "INC", false, false);
+        account(rows, "410", "Bank fees", "EXP", false, true);
+        account(rows, "420", "Depreciation", "EXP", false, true);
+        account(rows, "500", "Parts", "EXP", true, true);
+        account(rows, "700", "Capital purchases", "EXP", true, false);
         rows.customer("LEE").fullName("Ann Lee").add();
-        insert("CBSUPP", {{"COYNO", 1}, {"SUPPCODE", "ACME"}, {"SUPPCOY", "1-ACME"}, {"BUSNAME", "Acme Chandlery"},
-                          {"GSTREG", 1}, {"SUPTRNO", "0"}});
-        ASSERT_EQ(cashbook::addBank(*connection, {.code = "020100", .name = "Harbour Bank", .branch = "Quay St"}),
-                  cashbook::BankSave::Saved);
-        ASSERT_EQ(cashbook::addBankAccount(*connection, 1, {.bankCode = "020100", .acctNo = "1234567-00",
-                                                            .description = "Cheque account"})
-                      .result,
-                  cashbook::AccountSave::Saved);
-        connection->exec("UPDATE CBBNKACT SET OPENBAL = 0, CURRBAL = 0, STARTDATE = ?", {kRoadYearFrom});
+        rows.supplier("ACME").name("Acme Chandlery").add();
+        rows.bankAccount("020100", "1234567-00").description("Cheque account")
+            .set("OPENBAL", 0).set("CURRBAL", 0).set("STARTDATE", kRoadYearFrom).add();
     }
 
-    void account(const QString& code, const QString& descr, const QString& type, bool gst, bool profitAndLoss)
+    static void account(testing_support::Rows& rows, const QString& code, const QString& descr, const QString& type,
+                        bool gst, bool profitAndLoss)
     {
-        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", code}, {"TYPECODE", type}, {"DESCR", descr},
-                            {"LINKCODE", "0"}, {"BRANCH", "0"}, {"FULLCODE", "0-" + code}, {"GSTAPPLIES", gst ? 1 : 0},
-                            {"INCLPL", profitAndLoss ? 1 : 0}, {"DOMESTIC", 0}, {"ALLOCPER", 0}, {"ACTACTIVE", 1}});
+        testing_support::LedgerAccountRow row = rows.ledgerAccount(code);
+        row.description(descr).type(type).gst(gst);
+        if (profitAndLoss)
+            row.affectsTax();
+        row.add();
     }
 
     // An invoice of LEE with one line per net amount, GST added on top of each line.
@@ -185,17 +182,14 @@ TEST_F(FirstPeriodRoad, TheReturnAndTheStatementsGiveTheHandSumsToTheCent)
     // A bank fee of 15.00 (no GST).
     bankEntry(cashbook::BankEntryType::Fees, 1000003, QDate(2027, 12, 15), "410", "15.00", "0.00");
     // A supplier charge of 200.00 + 30.00 for parts, paid by transfer.
-    purchasing::ChargeHeader charge{.coyCode = 1, .suppCode = "ACME", .invoiceNo = "C100", .description = "Parts",
-                                    .entryDate = QDate(2027, 11, 25), .dueDate = QDate(2027, 12, 20), .deptLink = {}};
-    const purchasing::ChargeSaved saved = purchasing::addCharge(*connection, charge);
-    ASSERT_EQ(saved.result, purchasing::ChargeSave::Saved);
     purchasing::ChargeLineEntry chargeLine;
     chargeLine.account = "500";
     chargeLine.narrative = "Anodes";
     chargeLine.units = sys::Quantity::whole(1);
     chargeLine.lineCharge = chargeLine.business = cents("230.00");
     chargeLine.tax = cents("30.00");
-    ASSERT_EQ(purchasing::addChargeLine(*connection, saved.key, chargeLine).result, purchasing::LineSave::Saved);
+    testing_support::Rows(*connection).supplierCharge("ACME", "C100").description("Parts")
+        .entered(QDate(2027, 11, 25)).due(QDate(2027, 12, 20)).line(chargeLine).add();
     const auto numbers = cashbook::reservePaymentNumbers(*connection, kRoadBank);
     ASSERT_TRUE(numbers);
     cashbook::PaymentEntry payment{.coyCode = 1, .bankCode = "020100", .acctNo = "1234567-00",

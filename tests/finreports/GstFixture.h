@@ -3,14 +3,16 @@
 // cash-journal lines of business, part-private, wholly private and non-GST accounts, zero-rated
 // lines, lines outside the period and a line an earlier return locked; invoices billed ("B")
 // and entered on the invoice form ("U"), one zero-rated; customer and supplier notes; a supplier
-// refund beside a customer receipt; whole and part-private supplier charges and one without GST;
-// write-offs with and without an invoice; and company 2's rows, which never count.
+// refund beside a customer receipt; whole and part-private supplier charges and one of a supplier
+// not registered for GST; write-offs with and without an invoice; and company 2's rows, which
+// never count.
 #pragma once
 
 #include <QDate>
 
 #include "platform/db/Connection.h"
 #include "support/DataFixture.h"
+#include "support/Rows.h"
 
 namespace finreports_tests {
 
@@ -64,9 +66,11 @@ protected:
                            {"PAY_DATE", kInPeriod}, {"AMOUNT", 69.0}, {"GSTAMT", 9.0}, {"GSTCALC", 0}});
         insert("TRANJOU", {{"COYCODE", "1"}, {"CLICODE", "LEE"}, {"INVOICENO", "I1"}, {"NARRATIVE", "Receipt"},
                            {"PAY_DATE", kInPeriod}, {"AMOUNT", 115.0}, {"GSTAMT", 15.0}, {"GSTCALC", 0}});
-        charge("C1", 460, 460, 60, 1);
-        charge("C2", 115, 69, 9, 1);
-        charge("C3", 50, 50, 0, 0);
+        rows().supplier("ACME").name("Acme Chandlery").add();
+        rows().supplier("KAURI").name("Kauri Timber").registered(false).add();
+        charge("ACME", "C1", "6100", 460);                   // 60.00 GST
+        charge("ACME", "C2", "6200", 115);                   // 40 % private: 69.00 with 9.00 GST
+        charge("KAURI", "C3", "6400", 50);                   // a supplier not registered for GST
         writeOff("I1", 23, 3);
         writeOff("", 10, 1);
         insert("CBCHHDR", {{"COYCODE", "1"}, {"CHEQUENO", "100"}, {"CHQDATE", kInPeriod}, {"AMOUNT", 0.0}, {"GSTCALC", 0}});
@@ -81,9 +85,7 @@ protected:
     }
     void account(const QString& code, const QString& type, int gst, int allocPer)
     {
-        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", code}, {"TYPECODE", type}, {"LINKCODE", "0"},
-                            {"FULLCODE", "0-" + code}, {"GSTAPPLIES", gst}, {"DOMESTIC", allocPer > 0 ? 1 : 0},
-                            {"ALLOCPER", allocPer}, {"ACTACTIVE", 1}});
+        rows().ledgerAccount(code).type(type).gst(gst == 1).share(allocPer).add();
     }
     void line(const QString& code, const QDate& day, double busAmt, double gst, int hasGst = 1, int zeroRated = 0,
               int gstCalc = 0)
@@ -106,12 +108,13 @@ protected:
                            {"CRDRAMOUNT", amount}, {"GSTAMT", gst}, {"GSTCALC", 0}, {"INVCODLINE", code + "-" + crdr},
                            {"DESC", "Note " + crdr}});
     }
-    void charge(const QString& number, double amount, double busAmt, double gst, int hasGst)
+    // A charge of one line of `amount` (GST included) on `account`, entered in the period.
+    void charge(const QString& suppCode, const QString& number, const QString& account, double amount)
     {
-        insert("CREDITORS", {{"COYCODE", "1"}, {"INVOICENO", number}, {"INVSUPCOY", number + "-ACME-1"},
-                             {"ENTRYDATE", kInPeriod}, {"AMOUNT", amount}, {"BUSAMT", busAmt}, {"GSTAMOUNT", gst},
-                             {"HASGST", hasGst}, {"GSTCALC", 0}, {"DESC", "Charge " + number}});
+        rows().supplierCharge(suppCode, number).description("Charge " + number).entered(kInPeriod)
+            .line(account, amount).add();
     }
+    testing_support::Rows rows() { return testing_support::Rows(*connection); }
     void writeOff(const QString& invoiceNo, double amount, double gst)
     {
         insert("WRITEOFF", {{"COYCODE", "1"}, {"INVOICENO", invoiceNo}, {"ENT_DATE", kInPeriod}, {"AMOUNT", amount},

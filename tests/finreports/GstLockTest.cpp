@@ -81,7 +81,6 @@ TEST_F(GstLockTest, ALineInTheCompanyCodeFormOfItsFullCodeIsLockedAsItIsCounted)
 TEST_F(GstLockTest, NothingIsEnteredIntoAFinalisedPeriod)
 {
     insert("CLIENTS", {{"COYCODE", "1"}, {"CLICODE", "LEE"}, {"CLIENTCOY", "LEE-1"}, {"FULLNAME", "Ann Lee"}});
-    insert("CBSUPP", {{"COYNO", 1}, {"SUPPCODE", "ACME"}, {"SUPPCOY", "1-ACME"}, {"BUSNAME", "Acme Chandlery"}});
     insert("DEBTORS", {{"COYCODE", "1"}, {"CLICODE", "LEE"}, {"CLIENTCOY", "LEE-1"}, {"INVCLILNK", "I5-LEE-1"},
                        {"AMOUNT", 500.0}, {"DUEDATE", QDate(2027, 9, 30)}});
     finalise();

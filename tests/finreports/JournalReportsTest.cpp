@@ -15,6 +15,7 @@
 
 #include "company/AcctsListForm.h"
 #include "company/DeptAcctListForm.h"
+#include "company/LedgerAccounts.h"
 #include "finreports/AllJournalEntries.h"
 #include "finreports/JournalReports.h"
 #include "finreports/TaxAdjJournalEntries.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/DateRange.h"
 #include "support/DataFixture.h"
 #include "support/ReportFit.h"
+#include "support/Rows.h"
 #include "support/ScreenFit.h"
 
 // Failures show texts as texts.
@@ -48,8 +50,9 @@ protected:
     {
         DataFixture::SetUp();
         twoCompanies();
-        department(1, "1-1", "WS", "Workshop");
-        department(1, "1-2", "YD", "Yard");
+        // As the departments screen adds them: link codes 1-1 and 1-2.
+        company::addDepartment(*connection, 1, {.deptCode = "WS", .name = "Workshop"});
+        company::addDepartment(*connection, 1, {.deptCode = "YD", .name = "Yard"});
         account(1, "4000", "INC", "0", "Sales");
         account(1, "4500", "INC", "1-1", "Workshop labour");
         account(1, "6100", "EXP", "0", "Parts");
@@ -74,12 +77,16 @@ protected:
         line(2, "6100", "0", QDate(2028, 1, 15), 888, 888, 88, 0);
         line(2, "6500", "0", QDate(2028, 1, 15), 777, 777, 77, 0);
     }
+    // An account as the account screen adds it: of the company as a whole (link "0") or of the
+    // department with link code `link`.
     void account(int coy, const QString& code, const QString& type, const QString& link, const QString& descr,
                  int allocPer = 0)
     {
-        insert("CBACCDET", {{"COYCODE", QString::number(coy)}, {"ACCTCODE", code}, {"TYPECODE", type},
-                            {"LINKCODE", link}, {"FULLCODE", link + "-" + code}, {"DESCR", descr},
-                            {"DOMESTIC", allocPer > 0 ? 1 : 0}, {"ALLOCPER", allocPer}, {"ACTACTIVE", 1}});
+        testing_support::LedgerAccountRow row = testing_support::Rows(*connection, coy).ledgerAccount(code);
+        row.type(type).description(descr).share(allocPer);
+        if (link != QStringLiteral("0"))
+            row.department(link);
+        row.add();
     }
     void line(int coy, const QString& code, const QString& link, const QDate& day, double amount, double busAmt,
               double gst, int banked, const QString& bankLink = "1-2-3")

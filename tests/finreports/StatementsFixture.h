@@ -12,7 +12,9 @@
 
 #include <QDate>
 
+#include "company/LedgerAccounts.h"
 #include "support/DataFixture.h"
+#include "support/Rows.h"
 
 namespace finreports_tests {
 
@@ -27,8 +29,9 @@ protected:
         twoCompanies({{"GSTENABLED", 1}, {"GSTPERCENT", 15}});
         insert("CBDEPCNTR", {{"COYCODE", 1}, {"CAPCODE1", "7000"}, {"CAPCODE2", "4900"}, {"CAPCODE3", "2500"},
                              {"CAPCODE4", "1500"}});
-        department(1, "1-1", "WS", "Workshop");
-        department(1, "1-2", "EX", "Export");
+        // As the departments screen adds them: link codes 1-1 and 1-2, with GST.
+        company::addDepartment(*connection, 1, {.deptCode = "WS", .name = "Workshop"});
+        company::addDepartment(*connection, 1, {.deptCode = "EX", .name = "Export"});
 
         account("2500", "INC", 0, 0, "Loans");
         account("3000", "INC", 0, 0, "Capital introduced");
@@ -38,7 +41,7 @@ protected:
         account("4900", "INC", 1, 0, "Asset sales");
         account("1200", "EXP", 0, 0, "Deposits paid");
         account("1500", "EXP", 0, 0, "Prepaid tax");
-        account("6100", "EXP", 1, 0, "Workshop expenses");
+        account("6100", "EXP", 1, 0, "Workshop expenses", "1-1", true);  // the supplier charges' account
         account("6200", "EXP", 1, 40, "Vehicle, part private", "1-2");
         account("6300", "EXP", 1, 100, "Private expenses");
         account("6400", "EXP", 1, 0, "Subscriptions");
@@ -73,10 +76,8 @@ protected:
         insert("CBACTTR", {{"COYCODE", "2"}, {"ACCTCODE", "4000"}, {"TRANDATE", QDate(2027, 5, 15)}, {"AMOUNT", 999.0},
                            {"BUSAMT", 999.0}, {"GSTAMT", 99.0}, {"BNKLINKNO", "0-0-0"}, {"TRANTYPE", "I"}});
 
-        insert("CBBNKACT", {{"COYCODE", "1"}, {"ACCTNO", "01-0001"}, {"DESC", "Cheque account"},
-                            {"STARTDATE", QDate(2026, 1, 1)}, {"OPENBAL", 1000.0}});
-        insert("CBBNKACT", {{"COYCODE", "1"}, {"ACCTNO", "01-0002"}, {"DESC", "Savings account"},
-                            {"STARTDATE", QDate(2027, 6, 1)}, {"OPENBAL", 200.0}});
+        bankAccount("01-0001", "Cheque account", QDate(2026, 1, 1), 1000);
+        bankAccount("01-0002", "Savings account", QDate(2027, 6, 1), 200);
         bank("01-0001", QDate(2027, 2, 1), 500);
         bank("01-0001", QDate(2027, 5, 15), 1150);
         bank("01-0001", QDate(2027, 10, 10), -230);
@@ -109,21 +110,25 @@ protected:
                             {"GSTAMT", 7.5}});
         insert("WRITEOFF", {{"COYCODE", "1"}, {"INVOICENO", ""}, {"ENT_DATE", QDate(2027, 10, 1)}, {"AMOUNT", 10.0},
                             {"GSTAMT", 1.0}});
-        charge("C1", QDate(2027, 5, 1), 1150, 150, 69);
-        charge("C2", kYearEnd, 230, 30, 0);
-        charge("C3", QDate(2028, 4, 10), 460, 60, 0);
+        rows().supplier("ACME").name("Acme Chandlery").add();
+        charge("C1", QDate(2027, 5, 1), 1150, 69);  // 150.00 GST
+        charge("C2", kYearEnd, 230, 0);              // 30.00 GST
+        charge("C3", QDate(2028, 4, 10), 460, 0);    // 60.00 GST
         insert("CBCHQDET", {{"COYCODE", 1}, {"CHEQUENO", "300"}, {"SUPPCODE", "ACME"}, {"INVOICENO", "C1"},
                             {"CHQDATE", QDate(2027, 6, 1)}, {"BUS_AMT", 690.0}, {"GSTAMT", 90.0}});
         insert("CBCHQDET", {{"COYCODE", 1}, {"CHEQUENO", "301"}, {"SUPPCODE", "ACME"}, {"INVOICENO", ""},
                             {"CHQDATE", QDate(2027, 6, 1)}, {"BUS_AMT", 100.0}, {"GSTAMT", 0.0}});
     }
 
+    // An account as the account screen adds it, of the department with link code `link`.
     void account(const QString& code, const QString& type, int inclPl, int allocPer, const QString& descr,
-                 const QString& link = "1-1")
+                 const QString& link = "1-1", bool gst = false)
     {
-        insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", code}, {"TYPECODE", type}, {"LINKCODE", link},
-                            {"FULLCODE", link + "-" + code}, {"DESCR", descr}, {"INCLPL", inclPl},
-                            {"DOMESTIC", allocPer > 0 ? 1 : 0}, {"ALLOCPER", allocPer}, {"ACTACTIVE", 1}});
+        testing_support::LedgerAccountRow row = rows().ledgerAccount(code);
+        row.type(type).description(descr).department(link).share(allocPer).gst(gst);
+        if (inclPl == 1)
+            row.affectsTax();
+        row.add();
     }
     void line(const QString& code, const QDate& day, double amount, double busAmt, double gst, bool banked = true)
     {
@@ -135,6 +140,12 @@ protected:
     void bank(const QString& acct, const QDate& day, double amount)
     {
         insert("CBBNKTR", {{"COYCODE", 1}, {"BANKACCT", acct}, {"TRANDATE", day}, {"AMOUNT", amount}});
+    }
+    // A bank account as the bank screen adds it, opened on `opened` with `openingBalance`.
+    void bankAccount(const QString& acctNo, const QString& descr, const QDate& opened, double openingBalance)
+    {
+        rows().bankAccount("010100", acctNo).description(descr).set("STARTDATE", opened)
+            .set("OPENBAL", openingBalance).add();
     }
     void asset(const QString& code, const QString& desc, const QDate& bought, double price, int disposed)
     {
@@ -161,11 +172,17 @@ protected:
     {
         insert("TRANJOU", {{"COYCODE", "1"}, {"CLICODE", "LEE"}, {"PAY_DATE", day}, {"AMOUNT", amount}, {"GSTAMT", gst}});
     }
-    void charge(const QString& number, const QDate& day, double amount, double gst, double debits)
+    // A charge of ACME of one line of `amount` (GST included) on the workshop's expenses; `debits`
+    // is what its debit notes took off.
+    void charge(const QString& number, const QDate& day, double amount, double debits)
     {
-        insert("CREDITORS", {{"COYCODE", "1"}, {"INVOICENO", number}, {"SUPPCODE", "ACME"}, {"ENTRYDATE", day},
-                             {"AMOUNT", amount}, {"GSTAMOUNT", gst}, {"TOTDEBIT", debits}});
+        testing_support::SupplierChargeRow row = rows().supplierCharge("ACME", number);
+        row.entered(day).line("6100", amount);
+        if (debits != 0)
+            row.set("TOTDEBIT", debits);
+        row.add();
     }
+    testing_support::Rows rows() { return testing_support::Rows(*connection); }
 };
 
 } // namespace finreports_tests

@@ -13,6 +13,9 @@
 #include <QToolButton>
 
 #include "platform/ui/Controls.h"
+#include "support/LocaleScope.h"
+#include "support/NoteEntryStops.h"
+#include "support/ScreenFit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/RecordNavigator.h"
 #include "purchasing/CrDrNotesListForm.h"
@@ -221,6 +224,36 @@ TEST_F(SupplierNotesTest, ACountedNoteIsFixedAndChargesAndNotesAreFound)
     EXPECT_LE(f->minimumSizeHint().height(), 740);
 }
 
+// The note as a typist meets it: Tab through the note's boxes to its buttons, the whole window
+// on a 1024 x 768 screen; amounts typed with a decimal comma, half a cent rounded, give the
+// business share and tax to the cent; a tax that is no number is refused.
+TEST_F(SupplierNotesTest, TheNoteFollowsTheScreenAndTheWorkstationsNumbers)
+{
+    testing_support::LocaleScope comma(QLocale(QLocale::German));
+    auto f = openMaintenance();
+    f->LinesGrid->setCurrentRow(1);  // the 30 percent private account
+    QTest::keyClick(f.get(), Qt::Key_F2);
+    testing_support::showWithinTheScreen(*f, "supplier-notes-entry.png", "ZRC_SCREENSHOTS");
+    EXPECT_EQ(f->AmountEdit->text(), "00.00");
+    testing_support::expectTabOrder(testing_support::noteEntryStops(*f, f->SaveBtn, f->CancelBtn));
+    f->AmountEdit->setText("100,005");
+    EXPECT_EQ(f->TaxEdit->text(), "9,13");
+    dialogs.clear();
+    f->TaxEdit->setText("-");
+    QTest::keyClick(f.get(), Qt::Key_F4);
+    EXPECT_EQ(dialogs.log(), QStringList({"<beep>", ui::NotANumberPartText}));
+    EXPECT_TRUE(f->bAdding());
+    f->TaxEdit->setText("9,13");
+    QTest::keyClick(f.get(), Qt::Key_F4);
+    ASSERT_TRUE(f->bBrowsing());
+    EXPECT_DOUBLE_EQ(number("SELECT CRDRAMOUNT FROM CBNOTES"), 100.01);
+    EXPECT_DOUBLE_EQ(number("SELECT BUSAMT FROM CBNOTES"), 70.01);
+    EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM CBNOTES"), 9.13);
+    EXPECT_DOUBLE_EQ(chargeField(key, "TOTCREDIT"), 100.01);
+    EXPECT_EQ(f->AmountEdit->text(), "100,01");
+    EXPECT_EQ(f->TaxEdit->text(), "9,13");
+}
+
 TEST_F(SupplierNotesTest, TheQuickEntryKeepsPositiveAmountsAndTaxesOnlyRegisteredSuppliers)
 {
     const QString hobby = addCharge("NOGST", "H1");
@@ -262,6 +295,19 @@ TEST_F(SupplierNotesTest, TheQuickEntryKeepsPositiveAmountsAndTaxesOnlyRegistere
     EXPECT_DOUBLE_EQ(chargeField("A77-ACME-1", "TOTCREDIT"), 115.00);
     EXPECT_DOUBLE_EQ(chargeField("H1-NOGST-1", "TOTCREDIT"), 115.00);
     EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM CBNOTES WHERE SUPPCOY = '1-NOGST'"), 0);
+}
+
+// The quick entry's Tab goes through the note's boxes to its buttons, and the whole window fits a
+// 1024 x 768 screen.
+TEST_F(SupplierNotesTest, TheQuickEntryFollowsTheScreen)
+{
+    TSuppCrDrForm f;
+    f.iCoyCode = 1;
+    f.sSuppCoy = "1-ACME";
+    f.sInvSupCoy = key;
+    f.runShow();
+    testing_support::showWithinTheScreen(f, "supplier-quick-note.png", "ZRC_SCREENSHOTS");
+    testing_support::expectTabOrder(testing_support::noteEntryStops(f, f.SaveBtn, f.CancelBtn));
 }
 
 TEST_F(SupplierNotesTest, TheNotesListShowsTheCompanysSupplierNotesBySupplier)

@@ -281,7 +281,7 @@ public:
     LedgerAccountRow& affectsTax() { return assign(entry_.affectsTax, true); }
     // An account of the department whose link code is `linkCode` (a department on file).
     LedgerAccountRow& department(const QString& linkCode) { return assign(deptLink_, linkCode); }
-    // A business share of `percent` (DOMESTIC 1, ALLOCPER): the rest is private.
+    // A private share of `percent` (DOMESTIC 1, ALLOCPER): the business takes the rest.
     LedgerAccountRow& share(int percent) { return assign(share_, percent); }
     // Returns the account's full code.
     QString add();

@@ -181,4 +181,37 @@ TEST_F(TrigramSearch, AnOlderFolderGainsTheIndexWhenOpened)
     EXPECT_EQ(rows.join('|'), "Zinc anode, shaft|Zinc plate") << "the rows from before and after";
 }
 
+// The server keeps a plan made for any values once a prepared statement has run five times,
+// and a LIKE pattern the planner cannot see never takes it to a trigram index: the search would
+// walk the company on every keystroke from the sixth on. Each run scans the index here.
+TEST_F(TrigramSearch, EveryRunOnTheServerIsAnsweredByTheIndex)
+{
+    if (connection->engine().kind() != db::detail::Engine::Kind::Postgres)
+        GTEST_SKIP() << "plans kept for any values: the server's";
+    // Enough rows, their index settled, that a plan made for the typed text takes the index.
+    connection->exec("INSERT INTO PARTS (COYCODE, DESCR, BIN) "
+                     "SELECT 1, 'Part number ' || g, 'B' || (g % 100) FROM generate_series(1, 20000) g");
+    connection->exec("VACUUM ANALYZE PARTS");
+    const auto indexScans = [&] {
+        connection->scalar("SELECT pg_stat_force_next_flush()");  // this session's counters, once it is idle
+        return connection->scalar("SELECT idx_scan FROM pg_stat_user_indexes WHERE indexrelname = 'tri_parts_descr'")
+            .toLongLong();
+    };
+    // The first match, and a list (read a screenful at a time).
+    for (const char* end : {" LIMIT 1", ""}) {
+        const qint64 before = indexScans();
+        const int runs = 12;
+        for (int run = 0; run < runs; ++run) {
+            db::Query q(*connection);
+            q.add("SELECT DESCR FROM PARTS WHERE COYCODE = :iCoyCode");
+            db::addContainsSearch(q, *connection, "PARTS", "DESCR", "sText", QStringLiteral("QXZ%1").arg(run % 3));
+            q.add("ORDER BY " + db::identity() + end);
+            q.bind("iCoyCode", 1);
+            q.open();
+            EXPECT_TRUE(q.eof());
+        }
+        EXPECT_EQ(indexScans() - before, runs) << end;
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // The report engine over real data: bands, group levels with sums from band events,
 // sub-detail sections, page furniture, page breaks, stretching and empty data.
+#include <algorithm>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -167,7 +168,9 @@ TEST(ReportEngine, ThreeGroupLevelsWithSubDetailSectionsAndSums)
 
     const QString xlsx = data.path("grouped.xlsx");
     report::exportXlsx(doc, xlsx);
-    EXPECT_TRUE(report_test::zipEntry(xlsx, "xl/sharedStrings.xml").contains("Replaced fan"));
+    const auto cells = report_test::sheetCells(xlsx);
+    EXPECT_TRUE(std::any_of(cells.begin(), cells.end(),
+                            [](const report_test::SheetCell& cell) { return cell.kind == "s" && cell.value == "Replaced fan"; }));
     EXPECT_TRUE(report_test::zipEntry(xlsx, "xl/worksheets/sheet1.xml").contains("<v>112.75</v>"));
 }
 

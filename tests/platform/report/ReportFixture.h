@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include <QMap>
 #include <QProcess>
 #include <QString>
 
@@ -65,13 +66,62 @@ inline QString runTool(const QString& program, const QStringList& arguments)
 
 using testing_support::pdfText;
 
-// One file of a zip archive (a spreadsheet), read with python3, which the build machines have.
-inline QString zipEntry(const QString& zip, const QString& entry)
+// One file of a zip archive (a spreadsheet), read with python3, which the build machines have;
+// only its first `bytes` when given.
+inline QString zipEntry(const QString& zip, const QString& entry, qint64 bytes = -1)
 {
     return runTool(QStringLiteral("python3"),
                    {QStringLiteral("-c"),
-                    QStringLiteral("import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]).decode('utf-8'))"),
-                    zip, entry});
+                    QStringLiteral("import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).open(sys.argv[2]).read(int(sys.argv[3])).decode('utf-8', 'ignore'))"),
+                    zip, entry, QString::number(bytes)});
+}
+
+// The cells of one sheet of a spreadsheet as a spreadsheet program reads them, whichever way the
+// file stores its texts (in the cells or in the shared table): each cell's reference ("B3") to
+// its kind ("s" text, "n" number), its number format ("General", "d mmm yyyy") and its value.
+struct SheetCell {
+    QString kind;
+    QString format;
+    QString value;
+};
+
+inline QMap<QString, SheetCell> sheetCells(const QString& zip, int sheet = 1)
+{
+    static const char* script = R"(
+import sys, zipfile, xml.etree.ElementTree as ET
+ns = {'m': 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'}
+z = zipfile.ZipFile(sys.argv[1])
+names = z.namelist()
+def text(node):
+    return ''.join(t.text or '' for t in node.iter('{%s}t' % ns['m']))
+shared = []
+if 'xl/sharedStrings.xml' in names:
+    shared = [text(si) for si in ET.fromstring(z.read('xl/sharedStrings.xml')).findall('m:si', ns)]
+styles = ET.fromstring(z.read('xl/styles.xml'))
+codes = {int(f.get('numFmtId')): f.get('formatCode') for f in styles.iter('{%s}numFmt' % ns['m'])}
+xfs = styles.find('m:cellXfs', ns).findall('m:xf', ns)
+out = []
+for c in ET.fromstring(z.read('xl/worksheets/sheet%s.xml' % sys.argv[2])).iter('{%s}c' % ns['m']):
+    t = c.get('t', 'n')
+    fid = int(xfs[int(c.get('s', '0'))].get('numFmtId', '0'))
+    fmt = codes.get(fid, 'General' if fid == 0 else 'builtin %d' % fid)
+    if t == 'inlineStr':
+        kind, value = 's', text(c.find('m:is', ns))
+    elif t == 's':
+        kind, value = 's', shared[int(c.find('m:v', ns).text)]
+    else:
+        kind, value = t, c.find('m:v', ns).text
+    out.append('\x1f'.join([c.get('r'), kind, fmt, value]))
+sys.stdout.buffer.write('\x1e'.join(out).encode('utf-8'))
+)";
+    QMap<QString, SheetCell> cells;
+    const QString listed = runTool(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script), zip, QString::number(sheet)});
+    for (const QString& record : listed.split(QChar(0x1e), Qt::SkipEmptyParts)) {
+        const QStringList fields = record.split(QChar(0x1f));
+        if (fields.size() == 4)
+            cells.insert(fields.at(0), {fields.at(1), fields.at(2), fields.at(3)});
+    }
+    return cells;
 }
 
 } // namespace report_test

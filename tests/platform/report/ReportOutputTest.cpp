@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
@@ -130,36 +131,112 @@ TEST(ReportOutput, SpreadsheetReadsBackWithNumbersAsNumbers)
     const QString xlsx = data.path("ledger.xlsx");
     report::exportXlsx(doc, xlsx);
 
-    const QString strings = report_test::zipEntry(xlsx, "xl/sharedStrings.xml");
-    for (const char* expected : {"Job ledger", "Labour", "Nuts, bolts", "Customer total"})
-        EXPECT_TRUE(strings.contains(QString::fromUtf8(expected))) << expected;
-    EXPECT_TRUE(strings.contains("Say \"hi\"") || strings.contains("Say &quot;hi&quot;")) << strings.toStdString();
-    EXPECT_FALSE(strings.contains("10.00"));  // amounts are numbers, not texts
-    EXPECT_FALSE(strings.contains("Mar 2024"));  // and dates are dates
-
     const QString workbook = report_test::zipEntry(xlsx, "xl/workbook.xml");
     EXPECT_TRUE(workbook.contains("name=\"Ledger all\""));  // ':' is not allowed in a sheet name
 
-    const QString sheet = report_test::zipEntry(xlsx, "xl/worksheets/sheet1.xml");
     // Row 3 is the first detail line: text, the date as a date (its day number, 5 March 2024, under
-    // the report's date format), then the amount as a number.
-    const QRegularExpression row3("<row r=\"3\"[^>]*>(.*?)</row>");
-    const auto match = row3.match(sheet);
-    ASSERT_TRUE(match.hasMatch()) << sheet.toStdString();
-    const auto dateCell = QRegularExpression("<c r=\"B3\" s=\"(\\d+)\"><v>45356</v></c>").match(match.captured(1));
-    ASSERT_TRUE(dateCell.hasMatch()) << match.captured(1).toStdString();
-    EXPECT_TRUE(match.captured(1).contains(QRegularExpression("<c r=\"C3\"[^>]*><v>10</v></c>"))) << match.captured(1).toStdString();
-    EXPECT_TRUE(sheet.contains(QRegularExpression("<c r=\"B8\"[^>]*><v>1234.5</v></c>"))) << sheet.toStdString();
-    const QString styles = report_test::zipEntry(xlsx, "xl/styles.xml");
-    EXPECT_TRUE(styles.contains("formatCode=\"#,##0.00\"")) << styles.toStdString();
-    // The date cell's style is a date format: the number format it names is the report's pattern.
-    const auto cellXfs = QRegularExpression("<cellXfs[^>]*>(.*?)</cellXfs>").match(styles).captured(1);
-    const QStringList xfs = cellXfs.split("<xf ", Qt::SkipEmptyParts);
-    const int style = dateCell.captured(1).toInt();
-    ASSERT_LT(style, xfs.size()) << styles.toStdString();
-    const QString formatId = QRegularExpression("numFmtId=\"(\\d+)\"").match(xfs.at(style)).captured(1);
-    EXPECT_TRUE(styles.contains("<numFmt numFmtId=\"" + formatId + "\" formatCode=\"d mmm yyyy\"/>"))
-        << styles.toStdString();
+    // the report's date format), then the amount as a number under its mask.
+    const auto cells = report_test::sheetCells(xlsx);
+    ASSERT_FALSE(cells.isEmpty());
+    struct Expected {
+        const char* cell;
+        const char* kind;
+        const char* format;
+        const char* value;
+    };
+    for (const Expected& e : {Expected{"A1", "s", "General", "Job ledger"}, Expected{"A2", "s", "General", "A"},
+                              Expected{"A3", "s", "General", "Labour"}, Expected{"B3", "n", "d mmm yyyy", "45356"},
+                              Expected{"C3", "n", "0.00", "10"}, Expected{"A4", "s", "General", "Nuts, bolts"},
+                              Expected{"A5", "s", "General", "Customer total"}, Expected{"B5", "n", "#,##0.00", "15.5"},
+                              Expected{"A7", "s", "General", "Say \"hi\""}, Expected{"C7", "n", "0.00", "1234.5"},
+                              Expected{"B8", "n", "#,##0.00", "1234.5"}}) {
+        ASSERT_TRUE(cells.contains(e.cell)) << e.cell;
+        const report_test::SheetCell cell = cells.value(e.cell);
+        EXPECT_EQ(cell.kind, e.kind) << e.cell;
+        EXPECT_EQ(cell.format, e.format) << e.cell;
+        EXPECT_EQ(cell.value, QString::fromUtf8(e.value)) << e.cell;
+    }
+}
+
+// Texts in any script, numbers, leap days and month ends, and a line with an empty text read back
+// cell for cell; the numbers under their masks, the dates as day numbers under the date format.
+TEST(ReportOutput, SpreadsheetCellsKeepTheirTextsNumbersAndDates)
+{
+    ReportData data;
+    const QString fullWidth = QString::fromUtf8("\uff21\uff22\uff23\uff11\uff12\uff13 \u90e8\u54c1");
+    const QString accented = QString::fromUtf8("Caf\u00e9 cr\u00e8me & <br\u00fbl\u00e9e>");
+    data.ledger(1, "A", "J1", 1, fullWidth, 2345.67, "2024-02-29");
+    data.ledger(1, "A", "J1", 2, accented, -0.005, "2023-12-31");
+    data.ledger(1, "A", "J1", 3, "", 0, "2024-01-31");
+    report::Report r;
+    r.setTitle(QString::fromUtf8("\u90e8\u54c1 ledger"));
+    r.detail().setHeight(5).field("DESCR", 10, 0, 60, 5);
+    r.detail().field("ENTDATE", 80, 0, 30, 5).date("dd/mm/yyyy");
+    r.detail().field("AMOUNT", 150, 0, 30, 5).mask("#,0.00").right();
+    r.setSource(data.query("SELECT * FROM RPTLEDGER ORDER BY LINENO"));
+    const report::Document doc = r.build();
+    const QString xlsx = data.path("texts.xlsx");
+    report::exportXlsx(doc, xlsx);
+
+    EXPECT_TRUE(report_test::zipEntry(xlsx, "xl/workbook.xml").contains(QString::fromUtf8("name=\"\u90e8\u54c1 ledger\"")));
+    const auto cells = report_test::sheetCells(xlsx);
+    struct Expected {
+        const char* cell;
+        const char* kind;
+        const char* format;
+        QString value;
+    };
+    const QList<Expected> expected = {
+        {"A1", "s", "General", fullWidth},  {"B1", "n", "dd/mm/yyyy", "45351"}, {"C1", "n", "#,##0.00", "2345.67"},
+        {"A2", "s", "General", accented},   {"B2", "n", "dd/mm/yyyy", "45291"}, {"C2", "n", "#,##0.00", "-0.005"},
+        {"B3", "n", "dd/mm/yyyy", "45322"}, {"C3", "n", "#,##0.00", "0"},
+    };
+    for (const Expected& e : expected) {
+        ASSERT_TRUE(cells.contains(e.cell)) << e.cell;
+        const report_test::SheetCell cell = cells.value(e.cell);
+        EXPECT_EQ(cell.kind, e.kind) << e.cell;
+        EXPECT_EQ(cell.format, e.format) << e.cell;
+        EXPECT_EQ(cell.value, e.value) << e.cell;
+    }
+    // The empty description leaves its cell empty; the date and amount stay in their columns.
+    EXPECT_FALSE(cells.contains("A3"));
+    EXPECT_EQ(cells.size(), expected.size());
+}
+
+// A sheet holds 1 048 576 rows: the lines of a longer report go on in a second sheet, none lost.
+TEST(ReportOutput, SpreadsheetRunsOnInANextSheetWhenOneIsFull)
+{
+    constexpr int kSheetRows = 1048576;
+    constexpr int kLines = kSheetRows + 3;
+    report::Document doc;
+    doc.title = "A title longer than a sheet name may be";
+    doc.pageSize = QSizeF(210, 297);
+    report::Item item;
+    item.rect = QRectF(10, 0, 40, 5);
+    int line = 0;
+    while (line < kLines) {
+        report::Page page;
+        page.items.reserve(50000, 50000 * 8);
+        for (int i = 0; i < 50000 && line < kLines; ++i, ++line) {
+            item.line = line;
+            item.text = QString::number(line + 1);
+            page.items.append(item);
+        }
+        doc.pages.append(page);
+    }
+    ReportData data;
+    const QString xlsx = data.path("long.xlsx");
+    report::exportXlsx(doc, xlsx);
+
+    const QString workbook = report_test::zipEntry(xlsx, "xl/workbook.xml");
+    EXPECT_TRUE(workbook.contains("name=\"A title longer than a sheet nam\"")) << workbook.toStdString();
+    EXPECT_TRUE(workbook.contains("name=\"A title longer than a sheet (2)\"")) << workbook.toStdString();
+    // The first sheet is full to its last row.
+    EXPECT_TRUE(report_test::zipEntry(xlsx, "xl/worksheets/sheet1.xml", 1000).contains(QStringLiteral("<dimension ref=\"A1:A%1\"/>").arg(kSheetRows)));
+    const auto next = report_test::sheetCells(xlsx, 2);
+    ASSERT_EQ(next.size(), 3);
+    EXPECT_EQ(next.value("A1").value, QString::number(kSheetRows + 1));
+    EXPECT_EQ(next.value("A3").value, QString::number(kLines));
 }
 
 TEST(ReportOutput, HtmlAndRichTextKeepPlacesAndEscapeTheirTexts)
@@ -215,6 +292,16 @@ TEST(ReportOutput, WritingToAnUnwritablePlaceIsAPlainError)
     EXPECT_THROW(report::exportCsv(doc, missing + ".csv"), report::Error);
     EXPECT_THROW(report::exportText(doc, missing + ".txt"), report::Error);
     EXPECT_THROW(report::exportXlsx(doc, missing + ".xlsx"), report::Error);
+    EXPECT_TRUE(QDir(data.path("cache")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+        << "the spreadsheet's temporary files are gone";
+    // The spreadsheet's temporary files go to the per-user cache folder, nowhere else: where that
+    // folder cannot be made, the export says so and leaves no file.
+    ASSERT_TRUE(QDir(data.path("cache")).removeRecursively());
+    QFile blocker(data.path("cache"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_THROW(report::exportXlsx(doc, data.path("ledger.xlsx")), report::Error);
+    EXPECT_FALSE(QFile::exists(data.path("ledger.xlsx")));
     EXPECT_THROW(report::exportHtml(doc, missing + ".html"), report::Error);
     EXPECT_THROW(report::exportRtf(doc, missing + ".rtf"), report::Error);
     // A report without pages has nothing to put in a PDF.
