@@ -157,6 +157,7 @@ TEST_F(ScreensFit, TheCashEntriesFitAsTheJournalHubShowsThem)
     entries.show();
     QApplication::processEvents();
     testing_support::expectFrameFits(entries);
+    testing_support::expectNothingOverlaps(entries, "cash-entries.png");
     check(entries, "cash-entries.png");
     entries.CancelBtnClick();
 }

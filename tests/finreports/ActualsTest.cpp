@@ -78,6 +78,7 @@ void expectFits(ActualsDialog& form, const char* picture)
     QApplication::processEvents();
     form.CheckBox1->setChecked(true);
     testing_support::showWithinTheScreen(form, QLatin1String(picture), "FINREPORTS_SCREENSHOTS");
+    testing_support::expectNothingOverlaps(form, QLatin1String(picture));
 }
 
 using Actuals = ActualsFixture;

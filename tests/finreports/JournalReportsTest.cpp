@@ -494,6 +494,7 @@ TEST_F(JournalReportsTest, TheTaxAdjustmentDialogCannotCloseWhileItsPreviewIsOpe
     QApplication::processEvents();
     EXPECT_EQ(form.windowTitle(), "Transaction reports (tax adjustments) for : Harbour Marine");
     testing_support::expectFrameFits(form);
+    testing_support::expectNothingOverlaps(form, "tax-adjustments-dialog.png");
     form.CheckBox1->click();
     form.TranCodeChkBox->click();
     form.TranCodeEdit->setText("6500");
@@ -522,6 +523,7 @@ TEST_F(JournalReportsTest, TheTaxAdjustmentDialogCannotCloseWhileItsPreviewIsOpe
     TAllJournalEntries plain;
     plain.iCoyCode = 1;
     testing_support::showWithinTheScreen(plain, "transaction-reports-dialog.png", "FINREPORTS_SCREENSHOTS");
+    testing_support::expectNothingOverlaps(plain, "transaction-reports-dialog.png");
     plain.close();
 }
 

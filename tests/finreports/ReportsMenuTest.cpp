@@ -156,6 +156,7 @@ TEST_F(ReportsMenuTest, OneCompanyHidesChangeCompanyAndEveryButtonOpensItsDialog
 
     // As the program shows it, the menu fits a 1024 x 768 screen.
     testing_support::showWithinTheScreen(menu, "financial-reports-menu.png", "ZRC_SCREENSHOTS");
+    testing_support::expectNothingOverlaps(menu, "financial-reports-menu.png");
     for (int number = 1; number <= 18; ++number) {
         const QSize size = menu.AdvSmoothButton(number)->size();
         EXPECT_GE(size.width(), 173) << number;

@@ -66,6 +66,7 @@ TEST_F(StatementDialogsTest, DefaultsAtEveryFocusOnePreviewAndNoLeavingWhileItIs
         EXPECT_EQ(form->Dates->to(), QDate(2028, 2, 29));
         // The first frame is as the program shows it: within 1024 x 768.
         testing_support::expectFrameFits(*form);
+        testing_support::expectNothingOverlaps(*form, c.name);
         testing_support::savePicture(*form, "ZRC_SCREENSHOTS", QString(c.name).replace(' ', '-') + "-dialog.png");
 
         form->Dates->ToPicker->setDate(kYearEnd);

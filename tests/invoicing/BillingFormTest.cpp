@@ -965,6 +965,11 @@ TEST_F(BillingFormTest, TheInvoiceFormOpensWholeOnASmallScreen)
     EXPECT_LE(form->minimumSizeHint().height() + testing_support::kTypicalFrame.top()
                   + testing_support::kTypicalFrame.bottom(),
               testing_support::kSmallScreenRoom.height());
+    // Shown as its opener shows it, none of its widgets covers another.
+    form->show();
+    QApplication::processEvents();
+    testing_support::savePicture(*form, "ZRC_SCREENSHOTS", QStringLiteral("invoice-form.png"));
+    testing_support::expectNothingOverlaps(*form, QStringLiteral("invoice form"));
 }
 
 // The line editor keeps its boxes together under the description: no empty band opens between

@@ -457,6 +457,7 @@ TEST_F(AssetRegisterForm, TheScreensFit1024By768)
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
         testing_support::expectFrameFits(w, name);
+        testing_support::expectNothingOverlaps(w, name);
         EXPECT_LE(w.minimumSizeHint().width(), 1024) << name.toStdString();
         testing_support::savePicture(w, "ZRC_SCREENSHOTS", name + ".png");
     };

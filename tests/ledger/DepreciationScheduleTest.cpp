@@ -379,6 +379,7 @@ TEST_F(DepreciationScheduleTest, TheDialogFits1024By768WithTheLongestDescription
     form.SelectedYearRadio->setChecked(true);
     QApplication::processEvents();
     testing_support::expectFrameFits(form);
+    testing_support::expectNothingOverlaps(form, "depreciation-schedule-dialog.png");
     EXPECT_LE(form.minimumSizeHint().width(), 1024);
     testing_support::savePicture(form, "LEDGER_SCREENSHOTS", "depreciation-schedule-dialog.png");
     form.runClose();

@@ -71,6 +71,7 @@ protected:
     static void expectFits(QWidget& form, const QString& picture)
     {
         testing_support::showWithinTheScreen(form, picture + ".png", "ZRC_SCREENSHOTS");
+        testing_support::expectNothingOverlaps(form, picture + ".png");
         EXPECT_LE(form.minimumSizeHint().width(), 1024) << picture.toStdString();
         EXPECT_LE(form.minimumSizeHint().height(), 768) << picture.toStdString();
     }

@@ -33,11 +33,13 @@ using maintenance::TErrorLogForm;
 using maintenance::TExportZRCForm;
 using maintenance::TImportZRCForm;
 
-// Shows the form as its opener does and checks that its window fits the smallest screen. With
+// Shows the form as its opener does and checks that its window fits the smallest screen and
+// that none of its widgets covers another. With
 // INTERCHANGE_SCREENSHOTS set to a folder, its picture is written there for a look.
 void showWithinTheScreen(QWidget& form, const QString& picture)
 {
     testing_support::showWithinTheScreen(form, picture, "INTERCHANGE_SCREENSHOTS");
+    testing_support::expectNothingOverlaps(form, picture);
 }
 
 class InterchangeFormsTest : public InterchangeFixture {

@@ -78,6 +78,7 @@ TEST_F(ToolsMenuTest, EachButtonOpensItsToolAndOnlyTheExportGetsTheCompany)
     EXPECT_EQ(menu.BackBtn->text(), "Back");
 
     testing_support::showWithinTheScreen(menu, "tools.png", "UPKEEP_SCREENSHOTS");
+    testing_support::expectNothingOverlaps(menu, "tools.png");
     menu.BackBtn->click();
     EXPECT_FALSE(menu.isVisible());
 }

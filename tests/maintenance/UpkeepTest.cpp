@@ -26,11 +26,13 @@ using maintenance::TClearPrevYearForm;
 using maintenance::TRebuildIndexForm;
 using maintenance::TZRCDBRebuildForm;
 
-// Shows the form as its opener does and checks that its window fits the smallest screen. With
+// Shows the form as its opener does and checks that its window fits the smallest screen and
+// that none of its widgets covers another. With
 // UPKEEP_SCREENSHOTS set to a folder, its picture is written there for a look.
 void showWithinTheScreen(QWidget& form, const QString& picture)
 {
     testing_support::showWithinTheScreen(form, picture, "UPKEEP_SCREENSHOTS");
+    testing_support::expectNothingOverlaps(form, picture);
 }
 
 using maintenance_testing::OtherWorkstation;

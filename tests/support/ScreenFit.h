@@ -50,9 +50,11 @@ inline QString widgetName(const QWidget& w)
 }
 
 // No two widgets shown side by side in one parent cover each other: a layout that puts two of
-// them in one place shows one over the other. `what` names the screen in a failure.
+// them in one place shows one over the other. `what` names the screen in a failure. Only a shown
+// form has its layouts applied: before that every child still sits at its first place.
 inline void expectNothingOverlaps(const QWidget& form, const QString& what = {})
 {
+    ASSERT_TRUE(form.isVisible()) << what.toStdString() << ": show the form before looking for overlaps";
     QList<const QWidget*> parents{&form};
     for (const QWidget* w : form.findChildren<QWidget*>())
         if (w->isVisibleTo(&form))
