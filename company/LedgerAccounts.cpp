@@ -8,8 +8,10 @@
 #include "company/CompanySettings.h"
 #include "company/JournalLines.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Counters.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/db/Table.h"
 
 namespace company {
@@ -90,44 +92,41 @@ bool accountHasJournalLines(db::Connection& connection, int coyCode, const QStri
 void saveAccount(db::Connection& connection, int coyCode, const AccountEntry& entry, bool adding)
 {
     const QString code = entry.code.trimmed();
-    db::Table t(connection, QStringLiteral("CBACCDET"));
-    t.open();
+    const bool companyLevel = !entry.department;
+    QVariantMap values{
+        {QStringLiteral("BRANCH"), companyLevel ? QStringLiteral("0") : QString::number(entry.department->branch)},
+        {QStringLiteral("LINKCODE"), companyLevel ? QStringLiteral("0") : entry.department->linkCode},
+        {QStringLiteral("COYACCT"), companyLevel ? 1 : 0},
+        {QStringLiteral("FULLCODE"), accountFullCode(entry.department, code)},
+        {QStringLiteral("TYPECODE"), entry.income ? QStringLiteral("INC") : QStringLiteral("EXP")},
+        {QStringLiteral("DESCR"), entry.description},
+        {QStringLiteral("INCLPL"), entry.affectsTax ? 1 : 0},
+        {QStringLiteral("ACTACTIVE"), entry.active ? 1 : 0},
+        {QStringLiteral("GSTAPPLIES"), entry.gst ? 1 : 0},
+        {QStringLiteral("ALLOCPER"), 0},
+        {QStringLiteral("DOMESTIC"), 0},
+    };
+    for (const char* field : {"DOMLINK", "DOMACCT", "DOMDEPT", "DOMFULLCOD", "EXPCODE", "BALCODE"})
+        values.insert(QLatin1String(field), QString());
+    // The row found and written in one write transaction; a pack holding the table is respected.
+    const db::TableUse use(connection, {QStringLiteral("CBACCDET")});
+    db::Transaction transaction(connection);
     if (adding) {
-        t.append();
-        t.setValue(QStringLiteral("COYCODE"), coyText(coyCode));
-        t.setValue(QStringLiteral("ACCTCODE"), code);
-        t.setValue(QStringLiteral("ACTRANNO"), 1);
-        t.setValue(QStringLiteral("HASBUDGET"), 0);
+        values.insert(QStringLiteral("COYCODE"), coyText(coyCode));
+        values.insert(QStringLiteral("ACCTCODE"), code);
+        values.insert(QStringLiteral("ACTRANNO"), 1);
+        values.insert(QStringLiteral("HASBUDGET"), 0);
+        connection.insert(QStringLiteral("CBACCDET"), values);
     } else {
-        if (!t.locate({QStringLiteral("COYCODE"), QStringLiteral("ACCTCODE")}, {coyText(coyCode), code}))
-            throw db::Error(QStringLiteral("No account %1.").arg(code));
-        t.edit();
+        const QVariant id = connection.scalar(
+            QStringLiteral("SELECT %1 FROM CBACCDET WHERE COYCODE = ? AND ACCTCODE = ? ORDER BY %1 LIMIT 1")
+                .arg(db::identity()),
+            {coyText(coyCode), code});
+        if (!id.isValid() || id.isNull())
+            throw db::Error(QStringLiteral("No account %1.").arg(code), db::ErrorKind::Missing);
+        db::updateRow(connection, QStringLiteral("CBACCDET"), id.toLongLong(), values);
     }
-    try {
-        if (entry.department) {
-            t.setValue(QStringLiteral("BRANCH"), QString::number(entry.department->branch));
-            t.setValue(QStringLiteral("LINKCODE"), entry.department->linkCode);
-            t.setValue(QStringLiteral("COYACCT"), 0);
-        } else {
-            t.setValue(QStringLiteral("BRANCH"), QStringLiteral("0"));
-            t.setValue(QStringLiteral("COYACCT"), 1);
-            t.setValue(QStringLiteral("LINKCODE"), QStringLiteral("0"));
-        }
-        t.setValue(QStringLiteral("FULLCODE"), accountFullCode(entry.department, code));
-        t.setValue(QStringLiteral("TYPECODE"), entry.income ? QStringLiteral("INC") : QStringLiteral("EXP"));
-        t.setValue(QStringLiteral("DESCR"), entry.description);
-        t.setValue(QStringLiteral("INCLPL"), entry.affectsTax ? 1 : 0);
-        t.setValue(QStringLiteral("ACTACTIVE"), entry.active ? 1 : 0);
-        t.setValue(QStringLiteral("GSTAPPLIES"), entry.gst ? 1 : 0);
-        t.setValue(QStringLiteral("ALLOCPER"), 0);
-        t.setValue(QStringLiteral("DOMESTIC"), 0);
-        for (const char* field : {"DOMLINK", "DOMACCT", "DOMDEPT", "DOMFULLCOD", "EXPCODE", "BALCODE"})
-            t.setValue(QLatin1String(field), QString());
-        t.post();
-    } catch (...) {
-        t.cancel();
-        throw;
-    }
+    transaction.commit();
 }
 
 bool deleteAccount(db::Connection& connection, int coyCode, const QString& code)

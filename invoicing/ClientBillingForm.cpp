@@ -652,7 +652,7 @@ void TClientBillingForm::BillJob()
         billing.iCoyCode = iCoyCode;
         billing.sClientCoy = clientCoy_;
         billing.sJobNo = jobNo;
-        billing.dToBill = ToBill.toDouble();
+        billing.dToBill = ToBill;
         billing.bFrmQEnt = false;
         ui::showModal(billing);
     }

@@ -40,7 +40,7 @@ void registerScreens()
         form.sClientCoy = billing.card.clientCoy;
         form.sJobNo = billing.card.jobNo;
         form.bFrmQEnt = true;
-        form.dToBill = billing.toBill.toDouble();
+        form.dToBill = billing.toBill;
     });
     // The invoice of the booking `context.details` (a jobs::BookingInvoice): `done` once the
     // invoice number was reserved and the screen shown.

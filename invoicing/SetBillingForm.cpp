@@ -240,7 +240,7 @@ void TSetBillingForm::ResetBillingRun()
     bInvCreated = false;
     typedAdjustment_ = false;
     sInvoiceNo.clear();
-    showAmount(Total, sys::Money::fromDouble(dToBill));
+    showAmount(Total, dToBill);
     BillToDatePicker->setDate(sys::today());
     DueDatePicker->setDate(invoiceDueDate(BillToDatePicker->date()));
     ToChargeEdit->setText(QStringLiteral("00.00"));

@@ -45,7 +45,7 @@ public:
     int iCoyCode = 0;
     QString sClientCoy;
     QString sJobNo;
-    double dToBill = 0;
+    sys::Money dToBill;
     bool bFrmQEnt = false;
 
     // Read by the opener after the dialog closed.

@@ -19,6 +19,7 @@
 #include "jobs/JobListForm.h"
 #include "jobs/JobNumbers.h"
 #include "jobs/QuickEntryPosting.h"
+#include "jobs/QuickEntryWidgets.h"
 #include "jobs/WipLedgers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -196,7 +197,7 @@ void TClientClockForm::FormActivate()
         for (staff.first(); !staff.eof(); staff.next())
             staff_ << staff.value(QStringLiteral("EMPCODE")).toString().trimmed();
     } catch (const db::Error& e) {
-        ui::showError(QString::fromUtf8(e.what()));
+        ui::showWriteFailure(e, ClockNotSetUpText);
         return;
     }
     ClientTimer->stop();
@@ -269,7 +270,7 @@ void TClientClockForm::EmployeeCodeEditChange()
             bValidEntry = false;
         }
     } catch (const db::Error& e) {
-        ui::showError(QString::fromUtf8(e.what()));
+        ui::showWriteFailure(e, StaffNotReadText);
     }
 }
 
@@ -301,7 +302,7 @@ void TClientClockForm::ClientCodeEditChange()
             bValidClient = true;
         }
     } catch (const db::Error& e) {
-        ui::showError(QString::fromUtf8(e.what()));
+        ui::showWriteFailure(e, quick_entry::JobCardNotReadText);
     }
 }
 
@@ -339,7 +340,7 @@ void TClientClockForm::JobCodeEditChange()
             bValidJob = false;
         }
     } catch (const db::Error& e) {
-        ui::showError(QString::fromUtf8(e.what()));
+        ui::showWriteFailure(e, ActivityNotReadText);
     }
 }
 
@@ -454,7 +455,7 @@ void TClientClockForm::stopClock()
                 ui::refuse(QStringLiteral("Employee does not have a normal time rates entered!"), ui::MessageKind::Warning);
             }
         } catch (const db::Error& e) {
-            ui::showError(QString::fromUtf8(e.what()));
+            ui::showWriteFailure(e, quick_entry::RatesNotReadText);
         }
     } else {
         ui::beep();

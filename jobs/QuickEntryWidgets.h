@@ -38,6 +38,12 @@ QString unitsText(int noMinutes);
 // an earlier activity put there: what the user typed is never overwritten nor added to.
 void fillDescription(QLineEdit* box, const QString& activityName);
 
+// What the labour screens say when a look-up cannot be read (the data busy elsewhere is said as
+// such: ui::showWriteFailure).
+inline const QString JobCardNotReadText = QStringLiteral("The job card could not be read.  Please try again.");
+inline const QString RatesNotReadText =
+    QStringLiteral("The staff member's rates could not be read.  Please try again.");
+
 // JOBDESC of activity `code` of the company; `found` tells whether it exists.
 QString activityDescription(db::Connection* connection, int coyCode, const QString& code, bool* found);
 

@@ -279,8 +279,8 @@ void TTSDirectForm::FormActivate()
             employees_ << staff.value(QStringLiteral("EMPCODE")).toString().trimmed();
         ledger_ = std::make_unique<db::Query>(connection());
         bTablesOpen = true;
-    } catch (const db::Error&) {
-        ui::refuse(QStringLiteral("Unable to open all tables!"), ui::MessageKind::Error);
+    } catch (const db::Error& e) {
+        ui::showWriteFailure(e, TablesNotOpenedText);
         close();
         return;
     }
@@ -343,7 +343,7 @@ void TTSDirectForm::EmpCodeEditChange()
             TodayUnitsLabel->setText(QStringLiteral("0"));
         }
     } catch (const db::Error& e) {
-        ui::showError(QString::fromUtf8(e.what()));
+        ui::showWriteFailure(e, TimesheetNotReadText);
     }
     setButtons();
 }
@@ -457,7 +457,7 @@ void TTSDirectForm::CodeEditChange()
             }
         }
     } catch (const db::Error& e) {
-        ui::showError(QString::fromUtf8(e.what()));
+        ui::showWriteFailure(e, bClientEntry ? quick_entry::JobCardNotReadText : OverheadNotReadText);
     }
     if (!bBrowsing)
         setButtons();
@@ -521,7 +521,11 @@ void TTSDirectForm::UnitsEditChange()
     const std::optional<sys::Quantity> units = UnitsEdit->quantity();
     if (UnitsEdit->text().trimmed().isEmpty() || !units || units->isZero())
         return;
-    priceEntry(true);
+    try {
+        priceEntry(true);
+    } catch (const db::Error& e) {
+        ui::showWriteFailure(e, quick_entry::RatesNotReadText);
+    }
 }
 
 void TTSDirectForm::startEntry(bool job)

@@ -35,6 +35,10 @@ namespace jobs {
 // What the timesheet says when an entry cannot be written or deleted.
 inline const QString EntryNotSavedText = QStringLiteral("The entry was not saved.  Please try again.");
 inline const QString EntryNotDeletedText = QStringLiteral("The entry was not deleted.  Please try again.");
+// What it says when its tables, a staff member's entries or an overhead cannot be read.
+inline const QString TablesNotOpenedText = QStringLiteral("Unable to open all tables!");
+inline const QString TimesheetNotReadText = QStringLiteral("The timesheet could not be read.  Please try again.");
+inline const QString OverheadNotReadText = QStringLiteral("The overhead could not be read.  Please try again.");
 
 class TTSDirectForm : public ui::DataForm {
 public:

@@ -3,6 +3,8 @@
 #include <QVariant>
 
 #include "company/LedgerAccounts.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "shell/ShellFixture.h"
 
 namespace {
@@ -82,6 +84,24 @@ TEST_F(LedgerAccountsTest, SameCodeIsADuplicateOnlyWithinOneCompany)
     EXPECT_FALSE(company::accountExists(*connection, 2, "400"));
     company::saveAccount(*connection, 2, entry("400"), true);
     EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM CBACCDET WHERE ACCTCODE = '400'").toInt(), 2);
+}
+
+// A change to an account another workstation deleted meanwhile fails and adds no row in its
+// place; a change writes the company's own row only.
+TEST_F(LedgerAccountsTest, AChangeWritesTheCompanysOneRowAndNoGhost)
+{
+    company::saveAccount(*connection, 1, entry("410"), true);
+    company::saveAccount(*connection, 2, entry("410"), true);
+    company::AccountEntry changed = entry("410");
+    changed.description = "Labour";
+    company::saveAccount(*connection, 2, changed, false);
+    EXPECT_EQ(account("410", "DESCR", 1).toString(), "Sales");
+    EXPECT_EQ(account("410", "DESCR", 2).toString(), "Labour");
+
+    auto other = db::Connection::openFolder(folder);
+    other->exec("DELETE FROM CBACCDET WHERE ACCTCODE = '410' AND COYCODE = '1'");
+    EXPECT_THROW(company::saveAccount(*connection, 1, changed, false), db::Error);
+    EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM CBACCDET WHERE ACCTCODE = '410'").toInt(), 1);
 }
 
 TEST_F(LedgerAccountsTest, DeleteIsRefusedWhileJournalReceiptsOrBankLinesUseTheAccount)

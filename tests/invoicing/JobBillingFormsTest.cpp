@@ -16,6 +16,7 @@
 #include "invoicing/JobBilling.h"
 #include "invoicing/LedgerDetailReports.h"
 #include "invoicing/SetBillingForm.h"
+#include "jobs/ScreenDetails.h"
 #include "jobs/YUXQuickEntryForm.h"
 #include "layouts/InvoiceLayouts.h"
 #include "platform/db/Query.h"
@@ -23,6 +24,7 @@
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "tests/jobs/JobCardFixture.h"
 
 namespace invoicing_tests {
@@ -79,6 +81,30 @@ protected:
     sys::FixedClock clock{QDate(2026, 12, 15)};
 };
 
+// The amount to bill reaches the billing dialog to the cent: a credit, a cent, and amounts past
+// what a double holds to the cent.
+TEST_F(JobBillingForms, TheAmountToBillReachesTheDialogToTheCent)
+{
+    for (const qint64 cents : {qint64(-5), qint64(1), qint64(9'007'199'254'740'993), qint64(999'999'999'999'999'999)}) {
+        SCOPED_TRACE(cents);
+        const sys::Money amount = sys::Money::fromCents(cents);
+        sys::Money given;
+        QString shown;
+        dialogs.onForm<TSetBillingForm>([&](TSetBillingForm& f) {
+            f.runShow();
+            given = f.dToBill;
+            shown = f.Total->text();
+            f.CancelBitBtnClick();
+            return f.result();
+        });
+        ui::ScreenContext context(nullptr, 1);
+        context.details = jobs::CardBilling{{"SMITH-1", "SMITH-3"}, amount};
+        ui::openScreen("Bill job card", context);
+        EXPECT_EQ(given, amount);
+        EXPECT_EQ(shown, amount.text());
+    }
+}
+
 TEST_F(JobBillingForms, QuickEntryChargesAndBillsTheJobUpToTheBillToDate)
 {
     auto form = std::make_unique<jobs::TYUXQuickEntryForm>();
@@ -108,7 +134,7 @@ TEST_F(JobBillingForms, QuickEntryChargesAndBillsTheJobUpToTheBillToDate)
     form->CardEditChange();
 
     QString caption;
-    double toBill = 0;
+    sys::Money toBill;
     onBilling([&](TSetBillingForm& f) {
         caption = f.windowTitle();
         toBill = f.dToBill;
@@ -122,7 +148,7 @@ TEST_F(JobBillingForms, QuickEntryChargesAndBillsTheJobUpToTheBillToDate)
     dialogs.answer(ui::Answer::No);  // "Print invoice now?"
     form->BillBtn->click();
     EXPECT_EQ(caption, "Billing job card : SMITH-3 Outboard service");
-    EXPECT_NEAR(toBill, 80.00 + stock + 110.00 + 20.00, 0.001);
+    EXPECT_EQ(toBill, sys::Money::fromDouble(80.00 + stock + 110.00 + 20.00));
     EXPECT_TRUE(dialogs.saw("Client Invoice generated - invoice no. 1")) << dialogs.texts().join('|').toStdString();
 
     EXPECT_EQ(lineTexts(), (QStringList{"Labour charges.", "Material/stock items.", "Plant items - including rentals."}));

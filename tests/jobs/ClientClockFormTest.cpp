@@ -1,5 +1,7 @@
 // The job clock driven as a user would, on a clock of the test's own: start, pause, stop and the
 // labour ledger row it posts, across midnight and over a day, and the refusals.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -7,6 +9,7 @@
 #include <QPushButton>
 
 #include "jobs/ClientClockForm.h"
+#include "jobs/QuickEntryWidgets.h"
 #include "platform/db/Connection.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/WriteFailure.h"
@@ -252,6 +255,43 @@ TEST_F(JobClock, AFailedPostIsReportedAndTheClockStaysOpen)
         EXPECT_NE(form->result(), QDialog::Accepted);
         EXPECT_TRUE(form->runClose());
     }
+}
+
+// A look-up that cannot be read (its table gone) is said in the clock's words, never the
+// database's text: the rates at the stop (nothing is posted), an activity, a job card, a staff
+// member, and the staff as the clock opens.
+TEST_F(JobClock, AFailedReadIsSaidInTheSystemsWords)
+{
+    auto form = open();
+    time = QDateTime(sys::today(), QTime(9, 0));
+    form->StartStopSpeedButtonClick();
+    time = time.addSecs(30 * 60);
+    struct Case {
+        const char* table;
+        std::function<void()> action;
+        QString said;
+    };
+    const Case cases[] = {
+        {"EMPRATES", [&] { form->StartStopSpeedButtonClick(); }, jobs::quick_entry::RatesNotReadText},
+        {"JOBCODE", [&] { form->JobCodeEdit->setText("ELEC"); }, jobs::ActivityNotReadText},
+        {"CLIJOBS", [&] { form->ClientCodeEdit->setText("SMITH-4"); }, jobs::quick_entry::JobCardNotReadText},
+        {"TIMCODE", [&] { form->EmployeeCodeEdit->setText("BRUCE"); }, jobs::StaffNotReadText},
+        {"TIMCODE", [] {
+             jobs::TClientClockForm opening;
+             opening.iCoyCode = 1;
+             opening.runShow();
+         }, jobs::ClockNotSetUpText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        dialogs.clear();
+        if (connection->hasTable(c.table))
+            connection->dropTable(c.table);
+        c.action();
+        EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", c.said}));
+    }
+    EXPECT_FALSE(form->bSaved);
+    EXPECT_EQ(count("TSLEDGER"), 0);
 }
 
 } // namespace

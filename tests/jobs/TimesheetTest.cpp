@@ -1,6 +1,8 @@
 // The timesheet screen driven as a user would (job and overhead entries against the staff
 // member's rates, edits and deletions refused for billed rows), and the staff timesheet and
 // audit reports read back from their PDFs.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "jobs/QuickEntryWidgets.h"
 #include "jobs/TSDirectForm.h"
 #include "jobs/TSLedgerAuditForm.h"
 #include "jobs/TSLedgerRptForm.h"
@@ -265,6 +268,56 @@ TEST_F(Timesheets, AFailedSaveOrDeleteIsSaidInTheSystemsWords)
     enter(*form, "SMITH-3", "REP", "2");
     form->SaveBtnClick();
     EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", jobs::EntryNotSavedText}));
+}
+
+// A look-up that cannot be read (its table gone) is said in the timesheet's words, never the
+// database's text: the rates of an entry, an overhead, a job card, a staff member's entries, and
+// the tables as the timesheet opens.
+TEST_F(Timesheets, AFailedReadIsSaidInTheSystemsWords)
+{
+    auto form = open();
+    struct Case {
+        const char* table;
+        std::function<void()> action;
+        QString said;
+    };
+    const Case cases[] = {
+        {"EMPRATES", [&] {
+             form->JobBtnClick();
+             enter(*form, "SMITH-3", "REP", "");
+             connection->dropTable("EMPRATES");
+             form->UnitsEdit->setText("2");
+         }, jobs::quick_entry::RatesNotReadText},
+        {"OHCODE", [&] {
+             form->CancelBtnClick();
+             form->OverheadBtnClick();
+             connection->dropTable("OHCODE");
+             form->CodeEdit->setText("ADMIN");
+         }, jobs::OverheadNotReadText},
+        {"CLIJOBS", [&] {
+             form->CancelBtnClick();
+             form->JobBtnClick();
+             connection->dropTable("CLIJOBS");
+             form->CodeEdit->setText("SMITH-3");
+         }, jobs::quick_entry::JobCardNotReadText},
+        {"TSLEDGER", [&] {
+             form->CancelBtnClick();
+             connection->dropTable("TSLEDGER");
+             form->EmpCodeEdit->setText("BOB");
+         }, jobs::TimesheetNotReadText},
+        {"TIMCODE", [&] {
+             connection->dropTable("TIMCODE");
+             jobs::TTSDirectForm opening;
+             opening.iCoyCode = 1;
+             opening.runShow();
+         }, jobs::TablesNotOpenedText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        dialogs.clear();
+        c.action();
+        EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", c.said}));
+    }
 }
 
 // The keys click their buttons ("For job F2", "Overhead F7", "Cancel F5"), only while enabled.
