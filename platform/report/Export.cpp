@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <QBuffer>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -432,8 +434,9 @@ void exportXlsx(const Document& doc, const QString& path)
     // Each row goes to the sheet's temporary file as soon as the next one starts (the rows are
     // written strictly in order), so a long report is never held whole a second time; texts are
     // then stored in their cells rather than in a shared table. The temporary files live in the
-    // per-user cache folder and are gone once the workbook is closed.
-    const QByteArray file = QFile::encodeName(path);
+    // per-user cache folder and are gone once the workbook is closed. The workbook itself is
+    // written under a temporary name beside the target and replaces it only once it is whole, so
+    // a failed export leaves the file that was there.
     const auto failed = [&path] { return Error(QStringLiteral("The file \"%1\" could not be written.").arg(path)); };
     // The library would fall back on the system's temporary folder.
     const QFileInfo cache(sys::documentsCacheFolder());
@@ -443,7 +446,16 @@ void exportXlsx(const Document& doc, const QString& path)
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = tmpdir.data();
-    QFile::remove(path);
+    const QFileInfo target(path);
+    QTemporaryFile partial(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!partial.open())
+        throw failed();
+    partial.close();
+    // The finished file keeps the old one's permissions, or the usual ones of a new file.
+    partial.setPermissions(target.exists() ? target.permissions()
+                                           : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                 | QFileDevice::ReadOther);
+    const QByteArray file = QFile::encodeName(partial.fileName());
     lxw_workbook* workbook = workbook_new_opt(file.constData(), &options);
     if (!workbook)
         throw failed();
@@ -454,7 +466,6 @@ void exportXlsx(const Document& doc, const QString& path)
         sheet = workbook_add_worksheet(workbook, sheetName(doc.title, ++sheets).constData());
         if (!sheet) {
             workbook_close(workbook);
-            QFile::remove(path);
             throw failed();
         }
     };
@@ -497,6 +508,12 @@ void exportXlsx(const Document& doc, const QString& path)
     }
     if (workbook_close(workbook) != LXW_NO_ERROR)
         throw failed();
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(file.toStdString()),
+                            std::filesystem::path(QFile::encodeName(target.absoluteFilePath()).toStdString()), error);
+    if (error)
+        throw failed();
+    partial.setAutoRemove(false);
 }
 
 void exportTo(const Document& doc, ExportFormat format, const QString& path)

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -306,6 +309,65 @@ TEST(ReportOutput, WritingToAnUnwritablePlaceIsAPlainError)
     EXPECT_THROW(report::exportRtf(doc, missing + ".rtf"), report::Error);
     // A report without pages has nothing to put in a PDF.
     EXPECT_THROW(report::exportPdf(report::Document(), data.path("empty.pdf")), report::Error);
+}
+
+// Runs `work` while the process can open no further file: the first open inside fails for real.
+void withNoFreeFileHandle(const std::function<void()>& work)
+{
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    const int lowestFree = dup(0);
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
+    rlimit none = before;
+    none.rlim_cur = rlim_t(lowestFree);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    work();
+    setrlimit(RLIMIT_NOFILE, &before);
+}
+
+// The other files of the folder besides `keep`: what a failed or finished export left behind.
+QStringList leftovers(const QString& folder, const QString& keep)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.removeAll(keep);
+    return names;
+}
+
+TEST(ReportOutput, AFailedSpreadsheetExportKeepsTheOldFile)
+{
+    ReportData data;
+    double total = 0;
+    const report::Document doc = ledgerDocument(data, total);
+    const QString folder = data.path("exports");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString xlsx = folder + "/ledger.xlsx";
+    const QByteArray old = "the workbook the user had";
+    {
+        QFile file(xlsx);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    const auto bytes = [&xlsx] {
+        QFile file(xlsx);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    // No file can be opened while the export runs: it fails, the old file stays as it was.
+    withNoFreeFileHandle([&] { EXPECT_THROW(report::exportXlsx(doc, xlsx), report::Error); });
+    EXPECT_EQ(bytes(), old);
+    EXPECT_EQ(leftovers(folder, "ledger.xlsx"), QStringList());
+
+    // A target that is a folder cannot be replaced: the partial workbook is removed again.
+    ASSERT_TRUE(QDir().mkpath(folder + "/taken.xlsx"));
+    EXPECT_THROW(report::exportXlsx(doc, folder + "/taken.xlsx"), report::Error);
+    EXPECT_TRUE(QFileInfo(folder + "/taken.xlsx").isDir());
+    EXPECT_EQ(leftovers(folder, "ledger.xlsx"), QStringList());
+
+    // A finished export replaces the old file whole and leaves nothing beside it.
+    report::exportXlsx(doc, xlsx);
+    EXPECT_TRUE(bytes().startsWith("PK")) << "a zip";
+    EXPECT_EQ(leftovers(folder, "ledger.xlsx"), QStringList());
 }
 
 TEST(ReportOutput, PrinterPathDrawsEveryPageOnThePaperOfTheReport)
