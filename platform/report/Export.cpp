@@ -465,7 +465,8 @@ void exportXlsx(const Document& doc, const QString& path)
     const auto nextSheet = [&] {
         sheet = workbook_add_worksheet(workbook, sheetName(doc.title, ++sheets).constData());
         if (!sheet) {
-            workbook_close(workbook);
+            // Freed unwritten: closing a workbook whose sheet could not be made writes a broken file.
+            lxw_workbook_free(workbook);
             throw failed();
         }
     };
