@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "company/AccountBoxes.h"
+#include "company/AcctDetForm.h"
 #include "company/CompanySettings.h"
 #include "company/DeptAcctListForm.h"
 #include "company/DeptViewForm.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
+#include "platform/ui/WriteFailure.h"
 
 namespace company {
 
@@ -230,8 +232,9 @@ void TCBCashAccountForm::SaveBtnClick()
             save();
         else if (!Boxes->shown.save(connection(), save))
             return;  // changed at another workstation: the user was told, the form keeps what was typed
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
         // The row edit was cancelled; the form stays in its mode for another try.
+        ui::showWriteFailure(e, AccountSaveFailedText);
         return;
     }
     if (adding)

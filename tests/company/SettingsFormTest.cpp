@@ -394,4 +394,35 @@ TEST_F(SettingsFormTest, LedgerAccountFormAddsWithTheSameCompanyLevelFullCode)
     EXPECT_TRUE(form.runClose());
 }
 
+TEST_F(SettingsFormTest, LedgerAccountFormSaysAFailedSaveAndStaysInItsMode)
+{
+    rows().ledgerAccount("100").income().gst().add();
+    TCBCashAccountForm form;
+    form.iCoyCode = 1;
+    form.runShow();
+    struct Case {
+        const char* op;
+        bool adding;
+    };
+    for (const Case& c : {Case{"INSERT", true}, Case{"UPDATE", false}}) {
+        SCOPED_TRACE(c.op);
+        dialogs.clear();
+        testing_support::failWrites(*connection, "CBACCDET", c.op);
+        if (c.adding) {
+            form.NewBtnClick();
+            form.Boxes->CodeEdit->setText("160");
+        } else {
+            form.EditBtnClick();
+        }
+        form.Boxes->DescrEdit->setText("Freight");
+        form.SaveBtnClick();
+        EXPECT_TRUE(dialogs.saw(AccountSaveFailedText));
+        EXPECT_EQ(form.mode(), c.adding ? TCBCashAccountForm::Mode::Adding : TCBCashAccountForm::Mode::Editing);
+        EXPECT_FALSE(form.bNewAcct);
+        EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM CBACCDET WHERE DESCR = 'Freight'").toInt(), 0);
+        testing_support::allowWrites(*connection, "CBACCDET", c.op);
+        form.CancelBtnClick();
+    }
+}
+
 } // namespace
