@@ -11,7 +11,7 @@
 // Counters with a rule of their own (job numbers carry from 9 to A) pass it as `advance`:
 //
 //     const QString suffix = db::advanceCounter(connection, {"CLIENTS", "LASTJOBNO",
-//         "CLIENTCOY = ?", {key}}, [](const QVariant& last) { return customers::NextJobNumber(last.toString()); }).toString();
+//         "CLIENTCOY = ?", {key}}, [](const QVariant& last) { return jobs::NextJobNumber(last.toString()); }).toString();
 #pragma once
 
 #include <functional>
