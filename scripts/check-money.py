@@ -12,7 +12,7 @@ Fails (exit 1) on
   - a money column given a double: set("COL", x.toDouble()) or setValue(...), COL as above: the
     amount is bound as sys::Money (QVariant::fromValue), which the data layer stores exactly;
   - a double field, variable or parameter with a money name: one whose name holds amount, amt,
-    total, price, cost, gst, tax, balance, paid, owed, percent or budget (any case), unless the
+    total, price, cost, charge, bill, gst, tax, balance, paid, owed, percent or budget (any case), unless the
     name ends in a measure of the page (X, Y, W, Top, Width, Height, Left, Right, ...): amounts
     are sys::Money and percentages sys::Percent. DOUBLES_RIGHT names the doubles that are right
     (a quantity, a scale) and why; DOUBLES_BEFORE the ones from before this check, which only
@@ -43,7 +43,7 @@ VALUE_TO_DOUBLE = re.compile(r'(?:\bvalue|\w+Value)\(' + NAME + r'\)\s*\.toDoubl
 BOX_TO_DOUBLE = re.compile(r'(?:->|\.)text\(\)\s*(?:\.trimmed\(\)\s*)?\.toDouble\(')
 SET_TO_DOUBLE = re.compile(r'\bset(?:Value)?\(' + NAME + r',[^;]*\.toDouble\(\)\s*\)\s*;')
 DOUBLE_NAMED = re.compile(r'\bdouble\s+(\w+)\s*(?=[=;{,)\[])')
-MONEY_WORD = re.compile(r'amount|amt|total|price|cost|gst|tax|balance|paid|owed|percent|budget', re.I)
+MONEY_WORD = re.compile(r'amount|amt|total|price|cost|charge|bill|gst|tax|balance|paid|owed|percent|budget', re.I)
 PAGE_MEASURE = re.compile(r'(?:X|Y|W|H)$|Top|Bottom|Left|Right|Width|Height|Step|Gap|Margin|Size|Column|Points')
 
 # Doubles with a money name that are right, as "path:name": why.
@@ -63,6 +63,13 @@ DOUBLES_RIGHT = {
     "jobs/YUXQuickEntryForm.h:CostRate": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
     "jobs/YUXQuickEntryForm.h:dPltCost": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
     "jobs/ValidationForm.cpp:cost": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
+    "jobs/CodeTables.h:chargeRate": "a rate per unit, kept as a plain number (CHARGERATE is no money column)",
+    "jobs/CodeTables.h:overtimeCharge": "a rate per unit, kept as a plain number",
+    "jobs/CodeTables.h:doubleTimeCharge": "a rate per unit, kept as a plain number",
+    "jobs/ValidationForm.cpp:charge": "a rate per unit, kept as a plain number (CHARGERATE is no money column)",
+    "jobs/WipLedgers.cpp:charge": "a rate per unit, kept as a plain number (CHARGERATE is no money column)",
+    "jobs/WipLedgers.h:chargeRate": "a rate per unit, kept as a plain number (CHARGERATE is no money column)",
+    "jobs/YUXQuickEntryForm.h:ChargeRate": "a rate per unit, kept as a plain number (CHARGERATE is no money column)",
 }
 
 # Doubles with a money name from before this check, as "path:name". Each leaves the list when it
@@ -156,6 +163,7 @@ def self_test():
         'double dGSTPercent = 0;': "the double dGSTPercent has a money name",
         'const double lineTotal = a + b;': "the double lineTotal has a money name",
         'Money split(double owedShare);': "the double owedShare has a money name",
+        'double dToBill = 0;': "the double dToBill has a money name",
     }
     clean = [
         'x = q.asMoney("CHARAMT");',
