@@ -89,12 +89,16 @@ QString totalsSql(DateRule rule)
 }
 
 // The account's statements are read straight, each text taken apart and prepared once for the
-// whole run and read again with each customer's key and the statement date.
-void openAccount(db::StraightRead& read, int coyCode, const QString& cliCode, const QDate& date)
+// whole run and read again with each customer's key: the company and the date are bound once.
+void bindRun(db::StraightRead& read, int coyCode, const QDate& date)
 {
     read.bind(QStringLiteral("sCoy"), QString::number(coyCode));
-    read.bind(QStringLiteral("sClientCoy"), company::linkKey(cliCode, coyCode));
     read.bind(QStringLiteral("dDate"), date);
+}
+
+void openAccount(db::StraightRead& read, int coyCode, const QString& cliCode)
+{
+    read.bind(QStringLiteral("sClientCoy"), company::linkKey(cliCode, coyCode));
     read.open();
 }
 
@@ -128,6 +132,7 @@ struct Options {
 // The running state of one layout: the customer whose statement is printing and its sums.
 struct State {
     QString cliCode;
+    QStringList address;  // the customer's address lines, as the band prints them
     StatementTotals totals;
     sys::Money overdueDue;
     sys::Money overdueTax;
@@ -257,9 +262,10 @@ void StatementLayout::customerBand(report::Report& r)
         top = 26;
     }
     double y = top;
+    band.onPrint([this](const db::Row& row) { s_->address = layouts::customerAddress(row); });
     band.field(QStringLiteral("FULLNAME"), 0, y, 95, kLine).font(documentFont());
     for (int line = 0; line < 3; ++line)
-        band.text([line](const db::Row& row) { return layouts::customerAddress(row).value(line); }, 0,
+        band.text([this, line](const db::Row&) { return s_->address.value(line); }, 0,
                   y + (line + 1) * kLine, 95, kLine)
             .font(documentFont());
     y += 5 * kLine;
@@ -288,9 +294,11 @@ void StatementLayout::customerBand(report::Report& r)
 db::StraightRead& StatementLayout::read(const QString& sql, const QString& cliCode)
 {
     std::unique_ptr<db::StraightRead>& kept = reads_[sql];
-    if (!kept)
+    if (!kept) {
         kept = std::make_unique<db::StraightRead>(c_, sql);
-    openAccount(*kept, o_.coyCode, cliCode, o_.date);
+        bindRun(*kept, o_.coyCode, o_.date);
+    }
+    openAccount(*kept, o_.coyCode, cliCode);
     return *kept;
 }
 
@@ -524,7 +532,8 @@ StatementTotals statementTotals(db::Connection& connection, int coyCode, const Q
                                 const QDate& date)
 {
     db::StraightRead read(connection, totalsSql(rule));
-    openAccount(read, coyCode, cliCode, date);
+    bindRun(read, coyCode, date);
+    openAccount(read, coyCode, cliCode);
     return readTotals(read);
 }
 
