@@ -92,6 +92,18 @@ protected:
         return s;
     }
 
+    // The statements of the ageing run `key` to 29 February, with payments and slips.
+    static debtors::TDebtorsStatementForm ageingRun(const QString& key)
+    {
+        debtors::TDebtorsStatementForm run;
+        run.iCoyCode = "1";
+        run.sKeyCode = key;
+        run.dtToDate = QDate(2024, 2, 29);
+        run.bInclPayment = true;
+        run.bInclSlip = true;
+        return run;
+    }
+
     // The text that follows `caption` in the document's texts.
     static QString after(const QStringList& texts, const QString& caption)
     {
@@ -289,12 +301,7 @@ TEST_F(StatementsTest, AgeingRunStatementsOnePerCustomer)
                                           std::tuple{"1-77", "ZED01", "ZED01 Not In The Run"}})
         insert("QORDEBT", {{"COYCODE", 1}, {"KEYCODE", key}, {"CLICODE", code}, {"CLIENTDESC", desc}});
 
-    debtors::TDebtorsStatementForm run;
-    run.iCoyCode = "1";
-    run.sKeyCode = "1-2300415";
-    run.dtToDate = QDate(2024, 2, 29);
-    run.bInclPayment = true;
-    run.bInclSlip = true;
+    debtors::TDebtorsStatementForm run = ageingRun("1-2300415");
     report::Document doc = run.build(*connection);
     ASSERT_EQ(doc.pageCount(), 2);
     using report::BandKind;
@@ -347,13 +354,7 @@ TEST_F(StatementsTest, TheRunPrintsEachSectionsRowsInOrder)
                            {"GSTAMT", tax}, {"PAY_DATE", QDate(2024, 2, 29)}});
     for (const auto& [code, desc] : {std::pair{"LEE01", "LEE01 Mary Lee"}, std::pair{"KIM01", "KIM01 Kim Tane"}})
         insert("QORDEBT", {{"COYCODE", 1}, {"KEYCODE", "1-88"}, {"CLICODE", code}, {"CLIENTDESC", desc}});
-    debtors::TDebtorsStatementForm run;
-    run.iCoyCode = "1";
-    run.sKeyCode = "1-88";
-    run.dtToDate = QDate(2024, 2, 29);
-    run.bInclPayment = true;
-    run.bInclSlip = true;
-    const report::Document doc = run.build(*connection);
+    const report::Document doc = ageingRun("1-88").build(*connection);
     ASSERT_EQ(doc.pageCount(), 2);
     const QStringList expected[] = {
         {"6001", "Trailer check", "46.00", "6.00", "05 February 2024",
