@@ -656,10 +656,11 @@ void TYUXQuickEntryForm::activityChange()
         updateValid();
         return;
     }
-    const QString desc = activityDescription(&connection(), iCoyCode, code, &activityValid_);
-    ActivityLabel->setText(activityValid_ ? desc : QStringLiteral("Not found!"));
+    const ActivityLookup activity = lookUpActivity(&connection(), iCoyCode, code);
+    activityValid_ = activity.found;
+    ActivityLabel->setText(activity.label);
     if (activityValid_ && bAdding && !showing_)
-        fillDescription(StaffDescEdit, desc);
+        fillDescription(StaffDescEdit, activity.name);
     updateValid();
 }
 
