@@ -880,7 +880,7 @@ void TYUXQuickEntryForm::WIPBtnClick()
     if (!cardFound_)
         return;
     ui::ScreenContext report(this, iCoyCode);
-    report.details = JobCardKey{company::linkKey(card_.cliCode, iCoyCode), card_.jobNo};
+    report.details = ClientJobCard{company::linkKey(card_.cliCode, iCoyCode), card_.jobNo};
     ui::openScreen(QStringLiteral("Job WIP report"), report);
 }
 
