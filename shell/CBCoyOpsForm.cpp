@@ -21,6 +21,7 @@
 #include "shell/CBWizardForm.h"
 #include "shell/PanelLayout.h"
 #include "shell/PanelScreens.h"
+#include "shell/PanelTables.h"
 #include "shell/QORCoyOpsForm.h"
 #include "shell/StartupUpgrades.h"
 
@@ -181,12 +182,7 @@ void TCBCoyOpsForm::startUp()
             ui::refuse(failure, ui::MessageKind::Error);
         connection().prepareFolder();
         // The table components are made after the upgrades so that they see the added columns.
-        if (!ControlTable) {
-            ControlTable = std::make_unique<db::Table>(connection(), QStringLiteral("CBCntrl.DBF"));
-            ControlTable->setIndexName(QStringLiteral("COYCODE"));
-        }
-        if (!ControlTable->active())
-            ControlTable->open();
+        openControlTable(connection(), ControlTable);
         ControlTable->first();
         busName = ControlTable->eof() ? QString() : ControlTable->asString(QStringLiteral("BUSNAME"));
     } catch (const std::exception& e) {
