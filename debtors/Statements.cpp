@@ -4,6 +4,7 @@
 #include "debtors/Statements.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include "layouts/DocumentHeader.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/StraightRead.h"
 #include "platform/report/Format.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
@@ -64,6 +66,55 @@ const QString kCustomerReceipt = QStringLiteral("COALESCE(PAYEE, '') <> 'S'");
 const QString kOverdueRows = QStringLiteral("WHERE D.COYCODE = :sCoy AND D.CLIENTCOY = :sClientCoy AND D.DUEDATE < :dDate AND ")
                              + invoicing::outstandingNotZeroSql(QStringLiteral("D"));
 
+// The sums of StatementTotals in its order, each one aggregate over the account's rows.
+QString totalsSql(DateRule rule)
+{
+    const QString account = QStringLiteral("WHERE COYCODE = :sCoy AND CLIENTCOY = :sClientCoy AND ");
+    QStringList sums;
+    sums << QStringLiteral("(SELECT COALESCE(SUM(AMOUNT), 0) FROM DEBTORS ") + account + invoiceDateTest(QString(), rule) + QStringLiteral(")");
+    sums << QStringLiteral("(SELECT COALESCE(SUM(GSTAMOUNT), 0) FROM DEBTORS ") + account + invoiceDateTest(QString(), rule) + QStringLiteral(")");
+    const QString receipts = account + kCustomerReceipt + QStringLiteral(" AND ") + dateTest(QStringLiteral("PAY_DATE"), rule);
+    sums << QStringLiteral("(SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU ") + receipts + QStringLiteral(")");
+    sums << QStringLiteral("(SELECT COALESCE(SUM(GSTAMT), 0) FROM TRANJOU ") + receipts + QStringLiteral(")");
+    const QString writeOffs = account + dateTest(QStringLiteral("ENT_DATE"), rule);
+    sums << QStringLiteral("(SELECT COALESCE(SUM(AMOUNT), 0) FROM WRITEOFF ") + writeOffs + QStringLiteral(")");
+    sums << QStringLiteral("(SELECT COALESCE(SUM(GSTAMT), 0) FROM WRITEOFF ") + writeOffs + QStringLiteral(")");
+    const QString notes = account + dateTest(QStringLiteral("CRDR_DATE"), rule);
+    for (const char* kind : {"CR", "DR"}) {
+        const QString side = notes + QStringLiteral(" AND CRDR = '") + QLatin1String(kind) + QStringLiteral("')");
+        sums << QStringLiteral("(SELECT COALESCE(SUM(CRDRAMOUNT), 0) FROM CBNOTES ") + side;
+        sums << QStringLiteral("(SELECT COALESCE(SUM(GSTAMT), 0) FROM CBNOTES ") + side;
+    }
+    return QStringLiteral("SELECT ") + sums.join(QStringLiteral(", "));
+}
+
+// The account's statements are read straight, each text taken apart and prepared once for the
+// whole run and read again with each customer's key: the company and the date are bound once.
+void bindRun(db::StraightRead& read, int coyCode, const QDate& date)
+{
+    read.bind(QStringLiteral("sCoy"), QString::number(coyCode));
+    read.bind(QStringLiteral("dDate"), date);
+}
+
+void openAccount(db::StraightRead& read, int coyCode, const QString& cliCode)
+{
+    read.bind(QStringLiteral("sClientCoy"), company::linkKey(cliCode, coyCode));
+    read.open();
+}
+
+StatementTotals readTotals(db::StraightRead& read)
+{
+    StatementTotals t;
+    if (!read.next())
+        return t;
+    sys::Money* out[] = {&t.billed, &t.billedTax, &t.paid, &t.paidTax, &t.writtenOff, &t.writeOffTax,
+                         &t.credits, &t.creditTax, &t.debits, &t.debitTax};
+    for (int i = 0; i < 10; ++i)
+        *out[i] = sys::Money::fromDouble(read.value(i).toDouble());
+    read.next();  // past the one row: the read ends
+    return t;
+}
+
 // Which statement of the family a layout draws.
 enum class Kind { Customer, AgeingRun, Overdue };
 
@@ -81,6 +132,7 @@ struct Options {
 // The running state of one layout: the customer whose statement is printing and its sums.
 struct State {
     QString cliCode;
+    QStringList address;  // the customer's address lines, as the band prints them
     StatementTotals totals;
     sys::Money overdueDue;
     sys::Money overdueTax;
@@ -104,7 +156,9 @@ private:
     void overdueSection(report::Report& r);
     void totals(report::Group& customer);
     void slip(report::Report& r);
-    std::unique_ptr<db::Query> rows(const QString& sql, const QString& cliCode, bool dated);
+    // The rows of `sql` for one customer, all read before they print.
+    report::RowSet rows(const QString& sql, const QString& cliCode);
+    db::StraightRead& read(const QString& sql, const QString& cliCode);
     // The tax inside an outstanding amount at the company's rate (none without GST).
     sys::Money overdueTax(sys::Money outstanding) const { return company_.gstInside(outstanding); }
     QString companyLine(const char* field) const
@@ -117,6 +171,8 @@ private:
     layouts::DocumentHeader header_;
     company::CompanySettings company_;
     std::shared_ptr<State> s_ = std::make_shared<State>();
+    std::map<QString, std::unique_ptr<db::StraightRead>> reads_;  // by their SQL, for the whole run
+    const QString totalsSql_ = totalsSql(o_.rule);
     bool gst_ = false;
     QString taxLabel_;
 };
@@ -140,15 +196,14 @@ report::Document StatementLayout::build(std::unique_ptr<db::Query> customers)
     customer.pageBreakAfter(1);
     customer.header().onPrint([this](const db::Row& row) {
         s_->cliCode = row.value(QStringLiteral("CLICODE")).toString().trimmed();
-        s_->totals = statementTotals(c_, o_.coyCode, s_->cliCode, o_.rule, o_.date);
+        s_->totals = readTotals(read(totalsSql_, s_->cliCode));
         s_->overdueDue = s_->overdueTax = sys::Money();
         if (o_.kind == Kind::Overdue) {
             // The slip at the foot of the first page needs the whole amount before the rows print.
-            auto sum = rows(QStringLiteral("SELECT COALESCE(SUM(") + invoicing::outstandingSql(QStringLiteral("D"))
-                                + QStringLiteral("), 0) FROM DEBTORS D ") + kOverdueRows,
-                            s_->cliCode, true);
-            sum->open();
-            s_->overdueDue = sys::Money::fromDouble(sum->value(0).toDouble());
+            const report::RowSet sum = rows(QStringLiteral("SELECT COALESCE(SUM(") + invoicing::outstandingSql(QStringLiteral("D"))
+                                                + QStringLiteral("), 0) FROM DEBTORS D ") + kOverdueRows,
+                                            s_->cliCode);
+            s_->overdueDue = sys::Money::fromDouble(sum.row(0).value(0).toDouble());
             s_->overdueTax = overdueTax(s_->overdueDue);
         }
         s_->slipDue = true;
@@ -207,9 +262,10 @@ void StatementLayout::customerBand(report::Report& r)
         top = 26;
     }
     double y = top;
+    band.onPrint([this](const db::Row& row) { s_->address = layouts::customerAddress(row); });
     band.field(QStringLiteral("FULLNAME"), 0, y, 95, kLine).font(documentFont());
     for (int line = 0; line < 3; ++line)
-        band.text([line](const db::Row& row) { return layouts::customerAddress(row).value(line); }, 0,
+        band.text([this, line](const db::Row&) { return s_->address.value(line); }, 0,
                   y + (line + 1) * kLine, 95, kLine)
             .font(documentFont());
     y += 5 * kLine;
@@ -235,15 +291,30 @@ void StatementLayout::customerBand(report::Report& r)
     band.setHeight(y + 2);
 }
 
-std::unique_ptr<db::Query> StatementLayout::rows(const QString& sql, const QString& cliCode, bool dated)
+db::StraightRead& StatementLayout::read(const QString& sql, const QString& cliCode)
 {
-    auto q = std::make_unique<db::Query>(c_);
-    q->setSql(sql);
-    q->bind(QStringLiteral("sCoy"), QString::number(o_.coyCode));
-    q->bind(QStringLiteral("sClientCoy"), company::linkKey(cliCode, o_.coyCode));
-    if (dated)
-        q->bind(QStringLiteral("dDate"), o_.date);
-    return q;
+    std::unique_ptr<db::StraightRead>& kept = reads_[sql];
+    if (!kept) {
+        kept = std::make_unique<db::StraightRead>(c_, sql);
+        bindRun(*kept, o_.coyCode, o_.date);
+    }
+    openAccount(*kept, o_.coyCode, cliCode);
+    return *kept;
+}
+
+report::RowSet StatementLayout::rows(const QString& sql, const QString& cliCode)
+{
+    db::StraightRead& q = read(sql, cliCode);
+    const int columns = int(q.fieldNames().size());
+    report::RowSet set(q.fieldNames());
+    QVariantList values;
+    while (q.next()) {
+        values.clear();
+        for (int i = 0; i < columns; ++i)
+            values.append(q.value(i));
+        set.add(values);
+    }
+    return set;
 }
 
 // One section of the settlement family: its heading row, its rows and its total.
@@ -262,6 +333,7 @@ struct SectionDef {
 void StatementLayout::sections(report::Report& r)
 {
     const QString op = o_.rule == DateRule::After ? QStringLiteral(">") : QStringLiteral("<=");
+    // Rows of one table that are equal in the section's order print in the order entered.
     const QString invoices = QStringLiteral(
         "SELECT D.INVOICENO AS NUM, (SELECT MAX(I.DESC) FROM CBINVOICE I WHERE I.INVCLICOY = D.INVCLILNK) AS DESCR, "
         "D.AMOUNT AS AMT, D.GSTAMOUNT AS TAX, D.DUEDATE AS DAY FROM DEBTORS D "
@@ -269,17 +341,17 @@ void StatementLayout::sections(report::Report& r)
                                  .arg(invoiceDateTest(QStringLiteral("D."), o_.rule));
     const QString receipts = QStringLiteral(
         "SELECT INVOICENO AS NUM, NARRATIVE AS DESCR, AMOUNT AS AMT, GSTAMT AS TAX, PAY_DATE AS DAY FROM TRANJOU "
-        "WHERE COYCODE = :sCoy AND CLIENTCOY = :sClientCoy AND %1 AND PAY_DATE %2 :dDate ORDER BY PAY_DATE, REF")
+        "WHERE COYCODE = :sCoy AND CLIENTCOY = :sClientCoy AND %1 AND PAY_DATE %2 :dDate ORDER BY PAY_DATE, REF, ROW_ID")
                                  .arg(kCustomerReceipt, op);
     const QString writeOffs = QStringLiteral(
         "SELECT INVOICENO AS NUM, NARRATIVE AS DESCR, AMOUNT AS AMT, GSTAMT AS TAX, ENT_DATE AS DAY FROM WRITEOFF "
-        "WHERE COYCODE = :sCoy AND CLIENTCOY = :sClientCoy AND ENT_DATE %1 :dDate ORDER BY ENT_DATE, INVOICENO").arg(op);
+        "WHERE COYCODE = :sCoy AND CLIENTCOY = :sClientCoy AND ENT_DATE %1 :dDate ORDER BY ENT_DATE, INVOICENO, ROW_ID").arg(op);
     // A debit note adds to what is owed: it prints negated, as the credits' opposite.
     const QString notes = QStringLiteral(
         "SELECT CRDR AS NUM, DESC AS DESCR, "
         "CASE WHEN CRDR = 'DR' THEN -CRDRAMOUNT ELSE CRDRAMOUNT END AS AMT, "
         "CASE WHEN CRDR = 'DR' THEN -GSTAMT ELSE GSTAMT END AS TAX, CRDR_DATE AS DAY FROM CBNOTES "
-        "WHERE COYCODE = :sCoy AND CLIENTCOY = :sClientCoy AND CRDR_DATE %1 :dDate ORDER BY CRDR_DATE, CRDR").arg(op);
+        "WHERE COYCODE = :sCoy AND CLIENTCOY = :sClientCoy AND CRDR_DATE %1 :dDate ORDER BY CRDR_DATE, CRDR, ROW_ID").arg(op);
 
     const SectionDef defs[] = {
         {invoices, o_.kind == Kind::AgeingRun ? QStringLiteral("Invoices") : QStringLiteral("Invoice"),
@@ -298,7 +370,7 @@ void StatementLayout::sections(report::Report& r)
     for (int i = 0; i < count; ++i) {
         const SectionDef& d = defs[i];
         auto& section = r.subDetail([this, sql = d.sql](const db::Row&) -> report::Source {
-            return report::Source(rows(sql, s_->cliCode, true));
+            return report::Source(rows(sql, s_->cliCode));
         });
         auto& head = section.header().setHeight(8);
         head.label(d.heading, 0, 2, kDescX + kDescW, kLine).font(documentFont(10, true));
@@ -330,7 +402,7 @@ void StatementLayout::overdueSection(report::Report& r)
         + kOverdueRows
         + QStringLiteral(" ORDER BY D.DUEDATE, D.INVOICENO");
     auto& section = r.subDetail([this, sql](const db::Row&) -> report::Source {
-        return report::Source(rows(sql, s_->cliCode, true));
+        return report::Source(rows(sql, s_->cliCode));
     });
     const auto taxOf = [this](sys::Money outstanding) { return overdueTax(outstanding); };
     auto& head = section.header().setHeight(8);
@@ -459,32 +531,10 @@ sys::Money StatementTotals::tax(bool withSettlements) const
 StatementTotals statementTotals(db::Connection& connection, int coyCode, const QString& cliCode, DateRule rule,
                                 const QDate& date)
 {
-    const QString account = QStringLiteral("WHERE COYCODE = :sCoy AND CLIENTCOY = :sClientCoy AND ");
-    db::Query q(connection);
-    q.add(QStringLiteral("SELECT"));
-    q.add(QStringLiteral("(SELECT COALESCE(SUM(AMOUNT), 0) FROM DEBTORS ") + account + invoiceDateTest(QString(), rule) + QStringLiteral("),"));
-    q.add(QStringLiteral("(SELECT COALESCE(SUM(GSTAMOUNT), 0) FROM DEBTORS ") + account + invoiceDateTest(QString(), rule) + QStringLiteral("),"));
-    const QString receipts = account + kCustomerReceipt + QStringLiteral(" AND ") + dateTest(QStringLiteral("PAY_DATE"), rule);
-    q.add(QStringLiteral("(SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU ") + receipts + QStringLiteral("),"));
-    q.add(QStringLiteral("(SELECT COALESCE(SUM(GSTAMT), 0) FROM TRANJOU ") + receipts + QStringLiteral("),"));
-    const QString writeOffs = account + dateTest(QStringLiteral("ENT_DATE"), rule);
-    q.add(QStringLiteral("(SELECT COALESCE(SUM(AMOUNT), 0) FROM WRITEOFF ") + writeOffs + QStringLiteral("),"));
-    q.add(QStringLiteral("(SELECT COALESCE(SUM(GSTAMT), 0) FROM WRITEOFF ") + writeOffs + QStringLiteral("),"));
-    const QString notes = account + dateTest(QStringLiteral("CRDR_DATE"), rule);
-    q.add(QStringLiteral("(SELECT COALESCE(SUM(CRDRAMOUNT), 0) FROM CBNOTES ") + notes + QStringLiteral(" AND CRDR = 'CR'),"));
-    q.add(QStringLiteral("(SELECT COALESCE(SUM(GSTAMT), 0) FROM CBNOTES ") + notes + QStringLiteral(" AND CRDR = 'CR'),"));
-    q.add(QStringLiteral("(SELECT COALESCE(SUM(CRDRAMOUNT), 0) FROM CBNOTES ") + notes + QStringLiteral(" AND CRDR = 'DR'),"));
-    q.add(QStringLiteral("(SELECT COALESCE(SUM(GSTAMT), 0) FROM CBNOTES ") + notes + QStringLiteral(" AND CRDR = 'DR')"));
-    q.bind(QStringLiteral("sCoy"), QString::number(coyCode));
-    q.bind(QStringLiteral("sClientCoy"), company::linkKey(cliCode, coyCode));
-    q.bind(QStringLiteral("dDate"), date);
-    q.open();
-    StatementTotals t;
-    sys::Money* out[] = {&t.billed, &t.billedTax, &t.paid, &t.paidTax, &t.writtenOff, &t.writeOffTax,
-                         &t.credits, &t.creditTax, &t.debits, &t.debitTax};
-    for (int i = 0; i < 10; ++i)
-        *out[i] = sys::Money::fromDouble(q.value(i).toDouble());
-    return t;
+    db::StraightRead read(connection, totalsSql(rule));
+    bindRun(read, coyCode, date);
+    openAccount(read, coyCode, cliCode);
+    return readTotals(read);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Number masks and date patterns of report texts.
 #include "platform/report/Format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <array>
 #include <charconv>
@@ -17,6 +18,26 @@ namespace {
 const char* const kMonths[] = {"January", "February", "March", "April", "May", "June", "July",
                                "August", "September", "October", "November", "December"};
 const char* const kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+
+// `value` in decimals with leading zeros to at least `width` digits, appended to `out`: a report
+// prints a date or two on each of a hundred thousand rows.
+void appendPadded(QString& out, int value, int width)
+{
+    if (value < 0) {
+        out += QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+        return;
+    }
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int i = count; i < width; ++i)
+        out += QLatin1Char('0');
+    while (count > 0)
+        out += QLatin1Char(digits[--count]);
+}
 
 // Splits a mask into its sections, ignoring ';' inside quotes.
 QStringList sections(const QString& mask)
@@ -55,8 +76,8 @@ void roundedDigits(double value, int decimals, QString& whole, QString& fraction
     char text[400];  // a double's whole digits (at most 309), the point and 20 decimals
     const std::to_chars_result made = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
     const int length = int(made.ptr - text);
-    std::string digits;
-    digits.reserve(size_t(length) + size_t(decimals) + 2);
+    thread_local std::string digits;  // kept from call to call: no allocation per number
+    digits.clear();
     int point = -1;
     for (int i = 0; i < length; ++i) {
         if (text[i] == '.')
@@ -202,10 +223,16 @@ QString applySection(double value, const Section& s, const std::pair<QString, QS
         for (int i = int(whole.size()) - 3; i > 0; i -= 3)
             whole.insert(i, QLatin1Char(','));
     }
-    QString number = s.prefix + whole;
-    if (!fraction.isEmpty())
-        number += QLatin1Char('.') + fraction;
-    return number + s.suffix;
+    QString number;
+    number.reserve(s.prefix.size() + whole.size() + fraction.size() + s.suffix.size() + 1);
+    number += s.prefix;
+    number += whole;
+    if (!fraction.isEmpty()) {
+        number += QLatin1Char('.');
+        number += fraction;
+    }
+    number += s.suffix;
+    return number;
 }
 
 // A mask read into its sections (positive, negative, zero; those it has) and the decimals the
@@ -264,7 +291,10 @@ QString formatNumber(double value, const QString& mask)
     QString whole;
     QString fraction;
     roundedDigits(value, m.decimals, whole, fraction);
-    const bool shownZero = QString(whole + fraction).count(QLatin1Char('0')) == whole.size() + fraction.size();
+    const auto zeros = [](const QString& digits) {
+        return std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == QLatin1Char('0'); });
+    };
+    const bool shownZero = zeros(whole) && zeros(fraction);
     if (shownZero && m.sections.size() >= 3 && m.given.at(2))
         return applySection(0, m.sections.at(2));
     // The positive section shows the digits just rounded (it has the mask's decimals).
@@ -285,6 +315,7 @@ QString formatDate(const QDate& date, const QString& pattern)
         return QString();
     QString out;
     const int n = pattern.size();
+    out.reserve(n + 12);
     for (int i = 0; i < n;) {
         const QChar c = pattern.at(i);
         const QChar lower = c.toLower();
@@ -306,7 +337,7 @@ QString formatDate(const QDate& date, const QString& pattern)
             else if (run == 3)
                 out += QLatin1String(kDays[date.dayOfWeek() - 1]).left(3);
             else if (run == 2)
-                out += QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));
+                appendPadded(out, date.day(), 2);
             else
                 out += QString::number(date.day());
             i += std::min(run, 5);
@@ -317,15 +348,15 @@ QString formatDate(const QDate& date, const QString& pattern)
             else if (use == 3)
                 out += QLatin1String(kMonths[date.month() - 1]).left(3);
             else if (use == 2)
-                out += QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
+                appendPadded(out, date.month(), 2);
             else
                 out += QString::number(date.month());
             i += use;
         } else if (lower == QLatin1Char('y')) {
             if (run >= 3)
-                out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+                appendPadded(out, date.year(), 4);
             else
-                out += QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0'));
+                appendPadded(out, date.year() % 100, 2);
             i += run;
         } else {
             out += c;

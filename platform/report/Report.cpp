@@ -837,6 +837,31 @@ private:
         return !band.printTest() || band.printTest()(row);
     }
 
+    // The height a band takes whatever its values: its own, or its boxes' feet, when no text of
+    // it grows with its words and no bar code of it may be left out; none when it must be laid out.
+    static std::optional<double> fixedHeight(const Band& band)
+    {
+        double height = band.height();
+        for (const auto& def : band.items()) {
+            if (def->text) {
+                const TextItem::Def& text = *def->text;
+                if (text.rotation != 0)
+                    continue;
+                if (text.wrap && text.grow)
+                    return std::nullopt;
+                height = std::max(height, text.box.bottom());
+            } else {
+                const ShapeItem::Def& shape = *def->shape;
+                if (shape.kind == ItemKind::Barcode)
+                    return std::nullopt;
+                if (shape.kind == ItemKind::Line || (shape.kind == ItemKind::Image && shape.image.isNull()))
+                    continue;
+                height = std::max(height, shape.box.bottom());
+            }
+        }
+        return height;
+    }
+
     // Lays a band out for `row` with its top at 0; runs onPrint first when `events` is set.
     Placed layout(const Band& band, BandKind kind, const db::Row& row, bool events)
     {
@@ -940,7 +965,7 @@ private:
         }
         if (def.rotation == 0)
             placed.height = std::max(placed.height, item.rect.bottom());
-        placed.items.append(item);
+        placed.items.append(std::move(item));
     }
 
     void layoutShape(const ShapeItem::Def& def, BandKind kind, const db::Row& row, Placed& placed)
@@ -1157,8 +1182,10 @@ private:
         doc_.pages.last().items.reserve(pageItems_, pageText_);
         y_ = r_.margins_.top;
         double footer = 0;
-        if (shouldPrint(r_.pageFooter_, row))
-            footer = layout(r_.pageFooter_, BandKind::PageFooter, row, false).height;
+        if (shouldPrint(r_.pageFooter_, row)) {
+            const std::optional<double> fixed = fixedHeight(r_.pageFooter_);
+            footer = fixed ? *fixed : layout(r_.pageFooter_, BandKind::PageFooter, row, false).height;
+        }
         limit_ = r_.pageSize_.height() - r_.margins_.bottom - footer;
         printFixed(r_.pageHeader_, BandKind::PageHeader, row);
         if (!titlePrinted_) {

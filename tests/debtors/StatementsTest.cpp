@@ -92,6 +92,18 @@ protected:
         return s;
     }
 
+    // The statements of the ageing run `key` to 29 February, with payments and slips.
+    static debtors::TDebtorsStatementForm ageingRun(const QString& key)
+    {
+        debtors::TDebtorsStatementForm run;
+        run.iCoyCode = "1";
+        run.sKeyCode = key;
+        run.dtToDate = QDate(2024, 2, 29);
+        run.bInclPayment = true;
+        run.bInclSlip = true;
+        return run;
+    }
+
     // The text that follows `caption` in the document's texts.
     static QString after(const QStringList& texts, const QString& caption)
     {
@@ -289,12 +301,7 @@ TEST_F(StatementsTest, AgeingRunStatementsOnePerCustomer)
                                           std::tuple{"1-77", "ZED01", "ZED01 Not In The Run"}})
         insert("QORDEBT", {{"COYCODE", 1}, {"KEYCODE", key}, {"CLICODE", code}, {"CLIENTDESC", desc}});
 
-    debtors::TDebtorsStatementForm run;
-    run.iCoyCode = "1";
-    run.sKeyCode = "1-2300415";
-    run.dtToDate = QDate(2024, 2, 29);
-    run.bInclPayment = true;
-    run.bInclSlip = true;
+    debtors::TDebtorsStatementForm run = ageingRun("1-2300415");
     report::Document doc = run.build(*connection);
     ASSERT_EQ(doc.pageCount(), 2);
     using report::BandKind;
@@ -333,6 +340,42 @@ TEST_F(StatementsTest, AgeingRunStatementsOnePerCustomer)
     // An empty key gives no statements.
     run.sKeyCode.clear();
     EXPECT_EQ(run.build(*connection).pageCount(), 0);
+}
+
+// The rows of a run's sections as they print, in order: receipts of one day under one reference
+// in the order they were entered, the leap day, and every section's total.
+TEST_F(StatementsTest, TheRunPrintsEachSectionsRowsInOrder)
+{
+    rows().customer("KIM01").fullName("Kim Tane").postal("1 Ridge Rd").add();
+    debt("KIM01", 6001, 46.00, 6.00, QDate(2024, 2, 5), "Trailer check");
+    for (const auto& [narrative, amount, tax] : {std::tuple{"Cheque part 2", 20.13, 2.63}, std::tuple{"Cash part 1", 10.0, 1.3}})
+        insert("TRANJOU", {{"COYCODE", "1"}, {"CLICODE", "KIM01"}, {"CLIENTCOY", "KIM01-1"}, {"PAYEE", "C"},
+                           {"INVOICENO", "6001"}, {"REF", "R7"}, {"NARRATIVE", narrative}, {"AMOUNT", amount},
+                           {"GSTAMT", tax}, {"PAY_DATE", QDate(2024, 2, 29)}});
+    for (const auto& [code, desc] : {std::pair{"LEE01", "LEE01 Mary Lee"}, std::pair{"KIM01", "KIM01 Kim Tane"}})
+        insert("QORDEBT", {{"COYCODE", 1}, {"KEYCODE", "1-88"}, {"CLICODE", code}, {"CLIENTDESC", desc}});
+    const report::Document doc = ageingRun("1-88").build(*connection);
+    ASSERT_EQ(doc.pageCount(), 2);
+    const QStringList expected[] = {
+        {"6001", "Trailer check", "46.00", "6.00", "05 February 2024",
+         "6001", "Cheque part 2", "20.13", "2.63", "29 February 2024",
+         "6001", "Cash part 1", "10.00", "1.30", "29 February 2024",
+         "Total billed :", "46.00", "Total Paid :", "30.13"},
+        {"2001", "January moorings", "115.00", "15.00", "31 January 2024",
+         "2002", "Hull clean", "230.00", "30.00", "29 February 2024",
+         "2001", "Payment R1", "50.00", "6.52", "29 February 2024",
+         "2001", "Rounding", "05.00", "0.65", "10 February 2024",
+         "CR", "Lift refund", "10.00", "1.30", "15 February 2024",
+         "DR", "Storage", "-50.00", "-5.00", "28 February 2024",
+         "Total billed :", "345.00", "Total Paid :", "50.00", "Total Written off :", "5.00",
+         "Total Credits/Debits", "-40.00"},
+    };
+    for (int page = 0; page < 2; ++page) {
+        QStringList texts = doc.texts(report::BandKind::SubDetail, page);
+        texts += doc.texts(report::BandKind::SubDetailFooter, page);
+        EXPECT_EQ(texts, expected[page]) << page << ": " << qPrintable(texts.join("|"));
+    }
+    EXPECT_EQ(after(doc.texts(report::BandKind::GroupFooter, 0), "Total due :"), "15.87");
 }
 
 // The aged debtors list ages the company to its date and starts the run's statements and the

@@ -58,6 +58,9 @@ TEST(ReportFormat, DatePatterns)
         {QDate(2024, 12, 25), "dd/mm/yy", "25/12/24"},
         {QDate(2024, 12, 25), "dddd d mmmm", "Wednesday 25 December"},
         {QDate(2024, 12, 25), "'Due' d mmm", "Due 25 Dec"},
+        {QDate(2005, 1, 9), "dd/mm/yy", "09/01/05"},
+        {QDate(2000, 2, 29), "d/m/yy", "29/2/00"},
+        {QDate(812, 6, 7), "dd mm yyyy", "07 06 0812"},
         {QDate(), "d mmm yyyy", ""},
     };
     for (const DateCase& c : cases)

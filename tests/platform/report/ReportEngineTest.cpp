@@ -406,6 +406,34 @@ TEST(ReportEngine, PageFooterGrowsWithItsTextAndTheBodyStopsAboveIt)
         EXPECT_LE(bodyBottom, footerTop + 1e-9);
     }
     EXPECT_EQ(printed, 60);
+
+    // A footer whose texts and boxes reach below its own height, with a rule further down (rules
+    // take no room): the body stops above the lowest box, which ends at the bottom margin.
+    report::Report fixed;
+    fixed.setCustomPage(100, 100, {5, 5, 5, 5});
+    fixed.detail().setHeight(5).field("NAME", 0, 0, 50, 5);
+    auto& foot = fixed.pageFooter().setHeight(5);
+    foot.text([](const db::Row&) { return QStringLiteral("Slip"); }, 0, 8, 40, 6);
+    foot.box(50, 2, 20, 10);
+    foot.line(0, 20, 60, 20);
+    fixed.setSource(rows);
+    const report::Document boxed = fixed.build();
+    ASSERT_GT(boxed.pageCount(), 1);
+    printed = 0;
+    for (const auto& page : boxed.pages) {
+        double bodyBottom = 0;
+        for (const auto& item : page.items) {
+            if (item.band != BandKind::PageFooter) {
+                bodyBottom = std::max(bodyBottom, item.rect.bottom());
+                ++printed;
+            } else if (item.kind == report::ItemKind::Text) {
+                EXPECT_DOUBLE_EQ(item.rect.bottom(), 95.0);
+            }
+        }
+        EXPECT_LE(bodyBottom, 95 - 14 + 1e-9);
+        EXPECT_GT(bodyBottom, 95 - 14 - 5 - 1e-9);
+    }
+    EXPECT_EQ(printed, 60);
 }
 
 // A band taller than the page body (seventy note lines, the long text of one line) continues on
