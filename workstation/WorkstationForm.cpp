@@ -99,7 +99,10 @@ TWorkstationForm::TWorkstationForm(QWidget* parent)
         return;
     }
     if (shell::companyIsSetUp(busName)) {
-        if (OpenTables() && !LoadPanel())
+        // An older folder gets its default income account column at the first activation, which
+        // loads the panel then.
+        const bool upgraded = connection().hasField(QStringLiteral("CBCNTRL"), QStringLiteral("INCDEFAULT"));
+        if (OpenTables() && upgraded && !LoadPanel())
             failStart();
     } else {
         ui::beep();
