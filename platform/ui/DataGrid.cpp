@@ -525,6 +525,7 @@ void DataGrid::reload()
 {
     QList<GridColumn> columns = d->model.columns;
     int startRow = 0;
+    int firstRead = GridModel::kBatch;  // the rows read from the row shown first on
     // Read before the reset, so that a failure leaves the grid as it was.
     // A list's first batch, which also tells its fields; or the rows either side of the row to
     // show, read from it by a seek each.
@@ -555,7 +556,7 @@ void DataGrid::reload()
                 d->model.queryColumn.insert(d->model.queryFields[c].toUpper(), c);
             d->model.queryExhausted = false;
         } else if (d->table && d->table->active()) {
-            // A window around the table's current row: some rows before it, then from it on.
+            // A window around the table's current row: a screenful before it, then from it on.
             db::Table* t = d->table;
             d->model.table = t;
             d->model.beside = [t](const QVariantList* from, int count, bool after) {
@@ -566,8 +567,9 @@ void DataGrid::reload()
                 d->model.tableColumn.insert(d->model.tableFields[c].toUpper(), c);
             const qint64 at = t->eof() && t->bof() ? 0 : t->recordId();
             if (at != 0) {
-                QList<QVariantList> before = t->rowsBeside(at, GridModel::kBatch, false);
-                d->model.moreBefore = before.size() == GridModel::kBatch;
+                firstRead = rowsAround(this);
+                QList<QVariantList> before = t->rowsBeside(at, firstRead, false);
+                d->model.moreBefore = before.size() == firstRead;
                 for (const QVariantList& row : std::as_const(before))
                     d->model.window.prepend(row);
                 startRow = int(before.size());
@@ -602,7 +604,7 @@ void DataGrid::reload()
         d->model.columns = columns;
     });
     if (!d->model.list)
-        d->model.fetchRows(GridModel::kBatch);
+        d->model.fetchRows(firstRead);
     if (d->model.rowCount() > 0) {
         setCurrentIndex(d->model.index(startRow, 0));
         moveSourceTo(startRow);
