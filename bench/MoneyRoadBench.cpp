@@ -52,6 +52,7 @@
 #include "bench/ShownHub.h"
 #include "customers/ClientListForm.h"
 #include "cashbook/CashBook.h"
+#include "company/LinkKeys.h"
 #include "debtors/AgedDebtorsListForm.h"
 #include "debtors/CBClientPaytoDepositForm.h"
 #include "debtors/CoyUnpaidInvoiceListForm.h"
@@ -60,6 +61,7 @@
 #include "debtors/PaymentsForm.h"
 #include "debtors/Statements.h"
 #include "invoicing/BillingForm.h"
+#include "invoicing/InvoiceRecords.h"
 #include "invoicing/InvoiceSrchForm.h"
 #include "invoicing/RecurringInvoices.h"
 #include "platform/db/Connection.h"
@@ -237,6 +239,37 @@ public:
             bench::readRow(r, row, 0);
         PQclear(r);
         return n;
+    }
+    // The first row of `sql` (parameters ?1, ?2 ...) as a search through a trigram index runs
+    // (on the server unnamed, planned with its values), each column as text; empty when none.
+    std::vector<std::string> firstRow(const std::string& sql, const std::vector<std::string>& values)
+    {
+        std::vector<std::string> row;
+        if (server_) {
+            const std::string text =
+                QString::fromStdString(sql).replace(QRegularExpression(QStringLiteral("\\?(\\d+)")), QStringLiteral("$\\1")).toStdString();
+            std::vector<const char*> raw;
+            for (const std::string& v : values)
+                raw.push_back(v.c_str());
+            PGresult* r = PQexecParams(pg_, text.c_str(), int(raw.size()), nullptr, raw.data(), nullptr, nullptr, 0);
+            check(PQresultStatus(r) == PGRES_TUPLES_OK, sql, PQerrorMessage(pg_));
+            if (PQntuples(r) > 0)
+                for (int c = 0; c < PQnfields(r); ++c)
+                    row.emplace_back(PQgetvalue(r, 0, c));
+            PQclear(r);
+            return row;
+        }
+        sqlite3_stmt*& s = statements_[sql];
+        if (!s)
+            check(sqlite3_prepare_v3(lite_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) == SQLITE_OK, sql,
+                  sqlite3_errmsg(lite_));
+        for (std::size_t i = 0; i < values.size(); ++i)
+            sqlite3_bind_text(s, int(i + 1), values[i].c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(s) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(s); ++c)
+                row.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
+        sqlite3_reset(s);
+        return row;
     }
     // The bare twin of a contains-search: through the trigram index (`indexed`) planned with its
     // values, as the layer runs it; else a statement kept prepared, which walks the company (on
@@ -569,6 +602,33 @@ void measureScreens(const QString& folder, int rows)
                                   + "ORDER BY PAY_DATE, REF, ROW_ID LIMIT 1",
                               indexed && !server ? nothing : std::vector<std::string>(nothing.begin(), nothing.end() - 1));
                 }));
+        // The search's bare twin: the same invoices, the first receipt of each through the trigram
+        // index in the list's order, then the list's screenful from it on and the one before it, by
+        // a seek on its keys.
+        const std::string from = select + "AND T.PAY_DATE >= ?2 AND (T.PAY_DATE > ?2 OR T.REF > ?3 OR (T.REF = ?3 AND T.ROW_ID >= ?4)) "
+                                          "ORDER BY T.PAY_DATE, T.REF, T.ROW_ID LIMIT 100";
+        const std::string before = select + "AND T.PAY_DATE <= ?2 AND (T.PAY_DATE < ?2 OR T.REF < ?3 OR (T.REF = ?3 AND T.ROW_ID < ?4)) "
+                                            "ORDER BY T.PAY_DATE DESC, T.REF DESC, T.ROW_ID DESC LIMIT 100";
+        const auto windowAround = [&](const std::vector<std::string>& found) {
+            const std::vector<std::string> at{"1", found.at(0), found.at(1), found.at(2)};
+            bare.rows(from, at);
+            bare.rows(before, at);
+        };
+        searches = 0;
+        put("receipts.search.bare", medianMs([&] {
+                const std::string number = invoiceNumber((invoices / 2 + 37 * searches++) % invoices).toStdString();
+                std::vector<std::string> values{"1", "%" + number + "%"};
+                if (!server)
+                    values.push_back("\"" + number + "\"");
+                const std::vector<std::string> found =
+                    bare.firstRow("SELECT PAY_DATE, REF, ROW_ID FROM TRANJOU WHERE COYCODE = ?1 "
+                                  + containsSql(server, "TRANJOU", "INVOICENO", true) + "ORDER BY PAY_DATE, REF, ROW_ID LIMIT 1",
+                                  values);
+                if (found.empty())
+                    std::fprintf(stderr, "the bare invoice search found no receipt of %s\n", number.c_str());
+                else
+                    windowAround(found);
+            }));
         put("receipts.save", medianMs([&] {
                 f.AddBtnClick();
                 f.PayerEdit->setText(kPayer);
@@ -582,6 +642,47 @@ void measureScreens(const QString& folder, int rows)
             }));
         if (!f.browsing())
             std::fprintf(stderr, "the receipt was not saved\n");
+        // The save's bare twin: what the posting reads and writes for one customer receipt, in one
+        // transaction (the payer, invoice and account looked up, the GST lock, what is owed, the
+        // company's settings, the payer's receipt counter read and advanced past numbers on file,
+        // the receipt, the customer's and invoice's paid totals, the journal line), then the list's
+        // screenfuls around the new receipt.
+        const std::string payerLink = company::linkKey(kPayer, 1).toStdString();
+        const std::string paidLink = invoicing::invoiceLinkKey(kPaidInvoice, kPayer, 1).toStdString();
+        const std::string date = kToday.toString(Qt::ISODate).toStdString();
+        int bareReceipts = 0;
+        put("receipts.save.bare", medianMs([&] {
+                const std::string n = std::to_string(800000 + ++bareReceipts);
+                const std::string ref = kPayer.toStdString() + "-4000-" + kPaidInvoice.toStdString() + "-B" + n;
+                bare.exec("BEGIN");
+                bare.rows("SELECT CLICODE FROM CLIENTS WHERE CLIENTCOY = ?1", {payerLink});
+                bare.rows("SELECT \"desc\", ZERORATED, CLIJOBNO, CLIJOBCOY FROM CBINVOICE WHERE INVCLICOY = ?1 AND COYCODE = ?2",
+                          {paidLink, "1"});
+                bare.rows("SELECT ACCTCODE, DESCR, TYPECODE, LINKCODE, BRANCH, GSTAPPLIES, DOMESTIC, ALLOCPER, DOMLINK, DOMACCT, "
+                          "DOMDEPT, DOMFULLCOD FROM CBACCDET WHERE COYCODE = ?1 AND ACCTCODE = ?2", {"1", "4000"});
+                bare.rows("SELECT GSTBEGDATE, GSTENDDATE FROM CBGST WHERE COYNO = ?1 AND GSTBEGDATE <= ?2 AND GSTENDDATE >= ?2 "
+                          "ORDER BY GSTBEGDATE", {"1", date});
+                bare.rows("SELECT AMOUNT, TOTDEBIT, AMTPAID, REFUND, TOTCREDIT, WROFF, GSTAMOUNT FROM DEBTORS WHERE INVCLILNK = ?1",
+                          {paidLink});
+                bare.rows("SELECT BUSNAME, GSTNUMBER, GSTENABLED, GSTPERCENT, GSTTYPE, GSTPERIOD, GSTEXCL FROM CBCNTRL "
+                          "WHERE COYCODE = ?1", {"1"});
+                bare.rows("SELECT PAYREF FROM CLIENTS WHERE CLIENTCOY = ?1", {payerLink});
+                bare.rows("SELECT REF FROM TRANJOU WHERE COYCODE = ?1 AND REF = ?2", {"1", ref});
+                bare.rows("SELECT SRCHCODE FROM CBACTTR WHERE COYCODE = ?1 AND SRCHCODE = ?2", {"1", ref});
+                bare.rows("UPDATE CLIENTS SET PAYREF = ?1 WHERE CLIENTCOY = ?2", {n, payerLink});
+                bare.rows("INSERT INTO TRANJOU (COYCODE, CLICODE, CLIENTCOY, PAYEE, REF, INVOICENO, ACCTCODE, NARRATIVE, PAY_DATE, "
+                          "AMOUNT, GSTAMT, ZERORATED, TRANNO, BANKLINK, BNKTRNLNK, DEPOSITED, GSTCALC) "
+                          "VALUES (?1, ?2, ?3, 'C', ?4, ?5, '4000', '', ?6, 1.00, 0.13, 0, ?7, 0, 0, 0, 0)",
+                          {"1", kPayer.toStdString(), payerLink, ref, kPaidInvoice.toStdString(), date, n});
+                bare.rows("UPDATE CLILEDG SET YTDPAID = COALESCE(YTDPAID, 0) + 1.00 WHERE CLIENTCOY = ?1", {payerLink});
+                bare.rows("UPDATE DEBTORS SET AMTPAID = COALESCE(AMTPAID, 0) + 1.00 WHERE INVCLILNK = ?1", {paidLink});
+                bare.rows("INSERT INTO CBACTTR (COYCODE, ACCTCODE, SRCHCODE, REF, TRANNUM, TRANDATE, \"desc\", AMOUNT, BUSAMT, "
+                          "GSTAMT, HASGST, CLIENTCODE) VALUES (?1, '4000', ?2, ?3, ?4, ?5, ?6, 1.00, 0.87, 0.13, 1, ?7)",
+                          {"1", ref, n, n, date, "Invoice No. " + kPaidInvoice.toStdString(), kPayer.toStdString()});
+                bare.exec("COMMIT");
+                windowAround(bare.firstRow("SELECT PAY_DATE, REF, ROW_ID FROM TRANJOU WHERE COYCODE = ?1 AND REF = ?2",
+                                           {"1", ref}));
+            }));
     }
 
     // The invoice form: "Add" and save of a new invoice for one customer.
@@ -599,6 +700,39 @@ void measureScreens(const QString& folder, int rows)
             }));
         if (!f.bBrowsing)
             std::fprintf(stderr, "the invoice was not saved\n");
+        // The bare twin: "Add" takes the company's next number in a transaction of its own (the
+        // counter read, the numbers on file passed over, the counter advanced); the save writes the
+        // header and the receivable in one (the GST lock, the number checked, the header, the
+        // receivable looked for and written); then the invoice is read again for the screen.
+        const std::string billed = company::linkKey(kBilled, 1).toStdString();
+        const std::string date = kToday.toString(Qt::ISODate).toStdString();
+        int bareInvoices = 0;
+        put("invoice.add.bare", medianMs([&] {
+                const std::string number = std::to_string(700000 + ++bareInvoices);
+                const std::string link = invoicing::invoiceLinkKey(QString::fromStdString(number), kBilled, 1).toStdString();
+                bare.exec("BEGIN");
+                bare.rows("SELECT LASTINV FROM CBCNTRL WHERE COYCODE = ?1", {"1"});
+                bare.rows("SELECT 1 FROM CBINVOICE WHERE COYCODE = ?1 AND INVOICENO = ?2 LIMIT 1", {"1", number});
+                bare.rows("UPDATE CBCNTRL SET LASTINV = ?1 WHERE COYCODE = ?2", {number, "1"});
+                bare.exec("COMMIT");
+                bare.exec("BEGIN");
+                bare.rows("SELECT GSTBEGDATE, GSTENDDATE FROM CBGST WHERE COYNO = ?1 AND GSTBEGDATE <= ?2 AND GSTENDDATE >= ?2 "
+                          "ORDER BY GSTBEGDATE", {"1", date});
+                bare.rows("SELECT 1 FROM CBINVOICE WHERE COYCODE = ?1 AND INVOICENO = ?2 LIMIT 1", {"1", number});
+                bare.rows("INSERT INTO CBINVOICE (INVOICENO, CLICODE, INVCLICOY, CLIENTCOY, STATUS, HASDETAILS, COYCODE, LINKCODE, "
+                          "INVAMOUNT, INVGST, CLIJOBNO, CLIJOBCOY, ACCTNO, INVDATE, ZERORATED, \"desc\", DUEDATE, GSTCALC) "
+                          "VALUES (?1, ?2, ?3, ?4, 'E', 0, '1', 'I', 0, 0, '', '', '', ?5, 0, 'Annual service', ?5, 0)",
+                          {number, kBilled.toStdString(), link, billed, date});
+                bare.rows("SELECT * FROM CBINVOICE WHERE INVCLICOY = ?1", {link});
+                bare.rows("SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = ?1 AND INVOICENO = ?2", {billed, number});
+                bare.rows("INSERT INTO DEBTORS (INVOICENO, CLICODE, INVCLILNK, CLIENTCOY, COYCODE, ENTRYDATE, DUEDATE, AMOUNT, "
+                          "GSTAMOUNT, MINUSGST, TOTCREDIT, TOTDEBIT, WROFF, AMTPAID, REFUND, HASNOTES) "
+                          "VALUES (?1, ?2, ?3, ?4, '1', ?5, ?5, 0, 0, 0, 0, 0, 0, 0, 0, 0)",
+                          {number, kBilled.toStdString(), link, billed, date});
+                bare.exec("COMMIT");
+                bare.rows("SELECT * FROM CBINVOICE WHERE INVCLICOY = ?1", {link});
+                bare.rows("SELECT * FROM DEBTORS WHERE INVCLILNK = ?1", {link});
+            }));
     }
 
     // The aged debtors list: opened (the ageing run of every customer), then Ctrl+End. Bare: the
@@ -1058,32 +1192,39 @@ void printTable(const char* engine, const Results& small, const Results& large)
         {"supplier list: code keystroke, no match", "suppliers.nomatch"},
         {"customer pick list: opening", "customers.open"},
     };
-    std::printf("\n%s (ms on the clock; medians of %d; the ratios of processor time in brackets)\n", engine, runs);
-    std::printf("| %-40s | %9s | %9s | %17s | %9s | %17s |\n", "screen", "1 000", "100 000", "ratio", "bare",
-                "÷ bare");
-    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(42, '-').c_str(), std::string(11, '-').c_str(),
+    std::printf("\n%s (ms on the clock; medians of %d; the ratios of processor time in brackets; each size beside "
+                "its bare twin on the same folder)\n", engine, runs);
+    std::printf("| %-40s | %9s | %9s | %17s | %9s | %9s | %17s | %17s |\n", "screen", "1 000", "bare", "÷ bare",
+                "100 000", "bare", "÷ bare", "100 000 ÷ 1 000");
+    std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|\n", std::string(42, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(11, '-').c_str(), std::string(19, '-').c_str(), std::string(11, '-').c_str(),
-                std::string(19, '-').c_str());
+                std::string(11, '-').c_str(), std::string(19, '-').c_str(), std::string(19, '-').c_str());
     const auto value = [](const Results& r, const QString& key) {
         const auto it = r.find(key);
         return it == r.end() ? -1.0 : it->second;
     };
     const auto ratio = [](double a, double b) { return a > 0 ? b / a : 0.0; };
+    // One size's figure, its bare twin's and the two ratios (clock, processor).
+    const auto sized = [&](const Results& r, const QString& key) {
+        const double ours = value(r, key);
+        const double bare = value(r, key + QStringLiteral(".bare"));
+        std::printf(" %9.3f |", ours);
+        if (bare > 0)
+            std::printf(" %9.3f | %6.2fx (%6.2fx) |", bare, ratio(bare, ours),
+                        ratio(value(r, key + QStringLiteral(".bare.cpu")), value(r, key + QStringLiteral(".cpu"))));
+        else
+            std::printf(" %9s | %17s |", "", "");
+    };
     for (const Row& row : rows) {
         const QString key = QLatin1String(row.key);
-        const double a = value(small, key);
-        const double b = value(large, key);
-        const double bare = value(large, key + QStringLiteral(".bare"));
-        std::printf("| %-40s | %9.3f | %9.3f | %6.2fx (%6.2fx) |", row.title, a, b, ratio(a, b),
+        std::printf("| %-40s |", row.title);
+        sized(small, key);
+        sized(large, key);
+        std::printf(" %6.2fx (%6.2fx) |\n", ratio(value(small, key), value(large, key)),
                     ratio(value(small, key + QStringLiteral(".cpu")), value(large, key + QStringLiteral(".cpu"))));
-        if (bare > 0)
-            std::printf(" %9.3f | %6.2fx (%6.2fx) |\n", bare, ratio(bare, b),
-                        ratio(value(large, key + QStringLiteral(".bare.cpu")), value(large, key + QStringLiteral(".cpu"))));
-        else
-            std::printf(" %9s | %17s |\n", "", "");
     }
-    std::printf("| %-40s | %6.0f MB | %6.0f MB | %6.2fx            |           |                   |\n", "peak memory",
-                value(small, "peak"), value(large, "peak"), ratio(value(small, "peak"), value(large, "peak")));
+    std::printf("| %-40s | %6.0f MB | %9s | %17s | %6.0f MB | %9s | %17s | %6.2fx            |\n", "peak memory",
+                value(small, "peak"), "", "", value(large, "peak"), "", "", ratio(value(small, "peak"), value(large, "peak")));
     std::printf("sums over the whole company that the openings show, bare: receipts' total %.3f ms at 1 000, %.3f ms at "
                 "100 000; stock hub's totals %.3f ms at 1 000, %.3f ms at 100 000\n",
                 value(small, "receipts.total.bare"), value(large, "receipts.total.bare"), value(small, "stock.totals.bare"),

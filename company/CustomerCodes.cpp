@@ -5,15 +5,18 @@
 
 namespace company {
 
+QString pickCustomerCode(QWidget* opener, int coyCode)
+{
+    ui::ScreenContext list(opener, coyCode);
+    list.flag = true;
+    ui::openScreen(QStringLiteral("Customer list"), list);
+    return list.chosenCode;
+}
+
 ui::CodeTable customerCodes()
 {
     return {QStringLiteral("CLIENTS"), QStringLiteral("CLICODE"), QStringLiteral("FULLNAME"), QStringLiteral("COYCODE"),
-            QStringLiteral("Customer code :"), [](QWidget* owner, int coyCode) {
-                ui::ScreenContext list(owner, coyCode);
-                list.flag = true;
-                ui::openScreen(QStringLiteral("Customer list"), list);
-                return list.chosenCode;
-            }};
+            QStringLiteral("Customer code :"), &pickCustomerCode};
 }
 
 } // namespace company

@@ -5,14 +5,27 @@
 //
 // Use:
 //     Customer = addCodeChoice(company::customerCodes(), ui::CodeChoice::BoxKind::Capitals);
+// or, for a code box of a form's own:
+//     const QString code = company::pickCustomerCode(this, iCoyCode);
+//     if (!code.isEmpty())
+//         CustCodeEdit->setText(code);
 #pragma once
+
+#include <QString>
 
 #include "platform/ui/CodeChoice.h"
 
+class QWidget;
+
 namespace company {
 
-// The customers of a company (CLIENTS by CLICODE, named by FULLNAME); the pick button opens the
-// customer list with its "Select" enabled and gives back the code chosen, empty when none.
+// What a customer box's pick button does: the customer list of company `coyCode` with its
+// "Select" enabled, shown over `opener`. Returns the chosen customer code, empty when none was
+// chosen (the list cancelled or closed).
+QString pickCustomerCode(QWidget* opener, int coyCode);
+
+// The customers of a company (CLIENTS by CLICODE, named by FULLNAME); the pick button is
+// pickCustomerCode.
 ui::CodeTable customerCodes();
 
 } // namespace company

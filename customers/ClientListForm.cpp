@@ -280,13 +280,4 @@ void TClientListForm::BitBtn1Click()
     runBaseQuery(byLastName);
 }
 
-QString pickCustomerCode(QWidget* opener, int coyCode)
-{
-    TClientListForm list(opener);
-    list.iCoyCode = coyCode;
-    list.SelectButton->setEnabled(true);
-    ui::showModal(list);
-    return list.bSelected ? list.CodeHolder : QString();
-}
-
 } // namespace customers

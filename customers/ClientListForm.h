@@ -77,8 +77,4 @@ private:
 // The list while its opener shows it.
 extern TClientListForm* ClientListForm;
 
-// What a customer box's pick button does: the list of company `coyCode` with its select button
-// enabled, shown over `opener`. Returns the chosen customer code, empty when none was chosen.
-QString pickCustomerCode(QWidget* opener, int coyCode);
-
 } // namespace customers

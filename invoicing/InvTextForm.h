@@ -4,14 +4,13 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/TextEditorForm.h"
 
 class QPlainTextEdit;
-class QPushButton;
 
 namespace invoicing {
 
-class TInvTextForm : public ui::Form {
+class TInvTextForm : public ui::TextEditorForm {
 public:
     explicit TInvTextForm(QWidget* parent = nullptr);
 
@@ -21,17 +20,13 @@ public:
     QString sInvoice;
 
     QPlainTextEdit* Memo1 = nullptr;
-    QPushButton* SaveBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
 
-    void FormActivate() override;
-    void SaveBtnClick();
-    void CancelBtnClick();
+protected:
+    void loadText() override;
+    void saveText() override;
 
 private:
     QString file() const;
-    QString sDir;
-    bool loaded_ = false;
 };
 
 } // namespace invoicing

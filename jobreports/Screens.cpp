@@ -15,9 +15,9 @@ void registerScreens()
     ui::registerCompanyForm<TReportsForm>(QStringLiteral("Job reports"));
     ui::registerCompanyForm<TJobsStartFinishDiaForm>(QStringLiteral("Jobs timetable"));
     ui::registerCompanyForm<TEmplSchedForm>(QStringLiteral("Staff jobs"));
-    // The work in progress of the job card `context.details` (a jobs::JobCardKey).
+    // The work in progress of the job card `context.details` (a jobs::ClientJobCard).
     ui::registerForm<TClientWIPRptForm>(QStringLiteral("Job WIP report"), [](TClientWIPRptForm& form, ui::ScreenContext& context) {
-        const auto& card = ui::detailsOf<jobs::JobCardKey>(context);
+        const auto& card = ui::detailsOf<jobs::ClientJobCard>(context);
         form.iCoyCode = context.coyCode;
         form.sJobNo = card.jobNo;
         form.sClientCoy = card.clientCoy;

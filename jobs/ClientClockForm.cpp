@@ -340,7 +340,7 @@ void TClientClockForm::JobCodeEditChange()
             bValidJob = false;
         }
     } catch (const db::Error& e) {
-        ui::showWriteFailure(e, ActivityNotReadText);
+        ui::showWriteFailure(e, quick_entry::ActivityNotReadText);
     }
 }
 

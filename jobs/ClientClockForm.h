@@ -34,10 +34,9 @@ namespace jobs {
 inline const QString TimeNotPostedText =
     QStringLiteral("The time could not be posted to the job.  Please try again.");
 // What it says when the staff and the company's settings cannot be read as it opens, and when a
-// staff member or an activity cannot be looked up.
+// staff member cannot be looked up (an activity: quick_entry::ActivityNotReadText).
 inline const QString ClockNotSetUpText = QStringLiteral("The clock could not be set up.  Please try again.");
 inline const QString StaffNotReadText = QStringLiteral("The staff member could not be read.  Please try again.");
-inline const QString ActivityNotReadText = QStringLiteral("The activity could not be read.  Please try again.");
 
 // Whole minutes worked between `start` and `stop` (full days count; seconds dropped) less the
 // whole minutes of the finished pauses.

@@ -10,6 +10,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/WriteFailure.h"
 
 namespace jobs::quick_entry {
 
@@ -60,11 +61,12 @@ void fillDescription(QLineEdit* box, const QString& activityName)
     box->setProperty(filledProperty, activityName);
 }
 
-QString activityDescription(db::Connection* connection, int coyCode, const QString& code, bool* found)
+ActivityLookup lookUpActivity(db::Connection* connection, int coyCode, const QString& code)
 {
-    *found = false;
+    ActivityLookup activity;
+    activity.label = QStringLiteral("Not found!");
     if (!connection)
-        return {};
+        return activity;
     try {
         db::Query q(*connection);
         q.setSql(QStringLiteral("SELECT JOBDESC FROM JOBCODE WHERE COYCODE = :coy AND JOBCODE = :code"));
@@ -72,12 +74,15 @@ QString activityDescription(db::Connection* connection, int coyCode, const QStri
         q.bind(QStringLiteral("code"), code.trimmed());
         q.open();
         if (q.eof())
-            return {};
-        *found = true;
-        return q.asString(QStringLiteral("JOBDESC"));
-    } catch (const db::Error&) {
-        return {};
+            return activity;
+        activity.found = true;
+        activity.name = q.asString(QStringLiteral("JOBDESC"));
+        activity.label = activity.name;
+    } catch (const db::Error& e) {
+        activity.label.clear();
+        ui::showWriteFailure(e, ActivityNotReadText);
     }
+    return activity;
 }
 
 } // namespace jobs::quick_entry

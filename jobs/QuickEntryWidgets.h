@@ -43,8 +43,18 @@ void fillDescription(QLineEdit* box, const QString& activityName);
 inline const QString JobCardNotReadText = QStringLiteral("The job card could not be read.  Please try again.");
 inline const QString RatesNotReadText =
     QStringLiteral("The staff member's rates could not be read.  Please try again.");
+inline const QString ActivityNotReadText = QStringLiteral("The activity could not be read.  Please try again.");
 
-// JOBDESC of activity `code` of the company; `found` tells whether it exists.
-QString activityDescription(db::Connection* connection, int coyCode, const QString& code, bool* found);
+// Activity `code` of the company (JOBCODE) as the labour screens look it up.
+struct ActivityLookup {
+    bool found = false;  // the company has the activity
+    QString name;        // its JOBDESC
+    QString label;       // beside the code: the name, "Not found!", or nothing when it could not be read
+};
+
+// Looks activity `code` up. A read that fails is said in the system's words (ActivityNotReadText,
+// or the data busy elsewhere and the server away as such: ui::showWriteFailure) and finds nothing,
+// leaving the label empty: never "Not found!" for an activity that may well exist.
+ActivityLookup lookUpActivity(db::Connection* connection, int coyCode, const QString& code);
 
 } // namespace jobs::quick_entry

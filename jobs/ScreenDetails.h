@@ -14,14 +14,14 @@
 namespace jobs {
 
 // A job card and its customer.
-struct JobCardKey {
+struct ClientJobCard {
     QString clientCoy;  // the customer's CLIENTCOY
     QString jobNo;      // the job card's JOBNO
 };
 
 // Billing a job card from quick entry: what of it is still to bill.
 struct CardBilling {
-    JobCardKey card;
+    ClientJobCard card;
     sys::Money toBill;
 };
 

@@ -471,12 +471,11 @@ void TTSDirectForm::ActivityEditChange()
         ActivityLabel->clear();
         return;
     }
-    bool found = false;
-    const QString desc = quick_entry::activityDescription(&connection(), iCoyCode, code, &found);
-    bValidJob = found;
-    ActivityLabel->setText(found ? desc : QStringLiteral("Not found!"));
-    if (found && bAppending)
-        DescMemo->setPlainText(desc);
+    const quick_entry::ActivityLookup activity = quick_entry::lookUpActivity(&connection(), iCoyCode, code);
+    bValidJob = activity.found;
+    ActivityLabel->setText(activity.label);
+    if (activity.found && bAppending)
+        DescMemo->setPlainText(activity.name);
 }
 
 QString TTSDirectForm::timeType() const

@@ -656,10 +656,11 @@ void TYUXQuickEntryForm::activityChange()
         updateValid();
         return;
     }
-    const QString desc = activityDescription(&connection(), iCoyCode, code, &activityValid_);
-    ActivityLabel->setText(activityValid_ ? desc : QStringLiteral("Not found!"));
+    const ActivityLookup activity = lookUpActivity(&connection(), iCoyCode, code);
+    activityValid_ = activity.found;
+    ActivityLabel->setText(activity.label);
     if (activityValid_ && bAdding && !showing_)
-        fillDescription(StaffDescEdit, desc);
+        fillDescription(StaffDescEdit, activity.name);
     updateValid();
 }
 
@@ -879,7 +880,7 @@ void TYUXQuickEntryForm::WIPBtnClick()
     if (!cardFound_)
         return;
     ui::ScreenContext report(this, iCoyCode);
-    report.details = JobCardKey{company::linkKey(card_.cliCode, iCoyCode), card_.jobNo};
+    report.details = ClientJobCard{company::linkKey(card_.cliCode, iCoyCode), card_.jobNo};
     ui::openScreen(QStringLiteral("Job WIP report"), report);
 }
 

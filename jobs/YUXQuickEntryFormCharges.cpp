@@ -460,10 +460,11 @@ void TYUXQuickEntryForm::pltActivityChange()
         updateValid();
         return;
     }
-    const QString desc = activityDescription(&connection(), iCoyCode, code, &pltActivityValid_);
-    PltActivityLabel->setText(pltActivityValid_ ? desc : QStringLiteral("Not found!"));
+    const ActivityLookup activity = lookUpActivity(&connection(), iCoyCode, code);
+    pltActivityValid_ = activity.found;
+    PltActivityLabel->setText(activity.label);
     if (pltActivityValid_)
-        fillDescription(PltDescEdit, desc);
+        fillDescription(PltDescEdit, activity.name);
     updateValid();
 }
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "company/CompanySettings.h"
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "customers/NewClientForm.h"
 #include "jobs/JobNumbers.h"
 #include "jobs/QORJobsForm.h"
@@ -444,7 +444,7 @@ void TClientQuoteForm::jobStep()
 
 void TClientQuoteForm::CustPickBtnClick()
 {
-    const QString code = customers::pickCustomerCode(this, iCoyCode);
+    const QString code = company::pickCustomerCode(this, iCoyCode);
     if (!code.isEmpty())
         CustCodeEdit->setText(code);
 }

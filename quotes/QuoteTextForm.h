@@ -4,14 +4,13 @@
 
 #include <QString>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/TextEditorForm.h"
 
 class QLineEdit;
-class QPushButton;
 
 namespace quotes {
 
-class TQuoteTextForm : public ui::Form {
+class TQuoteTextForm : public ui::TextEditorForm {
 public:
     explicit TQuoteTextForm(QWidget* parent = nullptr);
 
@@ -21,17 +20,13 @@ public:
     QString sQuote;    // the quote number
 
     QLineEdit* TextEdit = nullptr;
-    QPushButton* SaveBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
 
-    void FormActivate() override;
-    void SaveBtnClick();
-    void CancelBtnClick();
+protected:
+    void loadText() override;
+    void saveText() override;
 
 private:
     QString file() const;
-    QString sDir;
-    bool loaded_ = false;
 };
 
 } // namespace quotes

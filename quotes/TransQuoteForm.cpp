@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -99,9 +99,11 @@ void TTransQuoteForm::FormActivate()
             jobs_ = std::make_unique<db::Query>(connection());
         bTablesOpen = true;
         setRunning(false);
+        // Back from the customer list the box keeps what was typed; only the customer found
+        // last is read again, its code as the list may have left it.
         if (customerId_ == 0)
             moveCustomer(-2);
-        else
+        else if (!foundCode_.isEmpty() && CustCodeEdit->text().trimmed() == foundCode_)
             CustCodeEdit->setText(connection().scalar(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE %1 = ?").arg(db::identity()),
                                                       {customerId_}).toString().trimmed());
         dCopiedTotal = {};
@@ -159,7 +161,7 @@ void TTransQuoteForm::CustCodeEditChange()
 
 void TTransQuoteForm::CustPickBtnClick()
 {
-    const QString code = customers::pickCustomerCode(this, iCoyCode);
+    const QString code = company::pickCustomerCode(this, iCoyCode);
     if (!code.isEmpty())
         CustCodeEdit->setText(code);
 }

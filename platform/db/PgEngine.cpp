@@ -23,6 +23,7 @@
 //    past its first screen, reads on with the data as it is then, as on SQLite after a write.
 //    Inside a write transaction, and for a statement with a LIMIT, the rows come whole.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <functional>
@@ -33,6 +34,7 @@
 #include <sys/socket.h>
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -72,6 +74,9 @@ const int kLayerVersion = 4;
 // Set when the user ended the wait for the last request: it failed for good and is not tried
 // again on a new session.
 thread_local bool waitEnded = false;
+// Counts the requests this process sends to a server, on any session: a structure version read
+// with none sent since still holds (see PgEngine::structureVersion()).
+std::atomic<quint64> requestsSent{0};
 
 // Object ids of the server's built-in types (stable across versions).
 enum : Oid {
@@ -445,6 +450,7 @@ PGresult* nextResult(PGconn* conn)
 Result request(PGconn* conn, const std::function<int(PGconn*)>& send)
 {
     waitEnded = false;
+    ++requestsSent;
     if (send(conn) != 1)
         return Result();
     PGresult* kept = nullptr;
@@ -1684,11 +1690,22 @@ public:
         if (knownVersion_ >= 0 && knownWrite_ == session_->writeNumber && writeHeld())
             return knownVersion_;
         knownVersion_ = -1;
+        // A query asks two or three times before it is sent (is the table there, its columns):
+        // the version read for the first holds for the others while nothing was sent to the
+        // server since and hardly any time passed, as if they had been asked at once.
+        if (readVersion_ >= 0 && readSent_ == requestsSent && readGeneration_ == session_->generation
+            && readAt_.isValid() && !readAt_.hasExpired(kVersionHoldsMs))
+            return readVersion_;
+        readVersion_ = -1;
         Result result = session_->read(QStringLiteral("SELECT structure FROM zrc_layer"));
         if (!result.ok() || PQntuples(result.r) != 1)
             return 0;
         const qint64 version = QByteArray(PQgetvalue(result.r, 0, 0)).toLongLong();
         keepVersion(version);
+        readVersion_ = version;
+        readSent_ = requestsSent;
+        readGeneration_ = session_->generation;
+        readAt_.start();
         return version;
     }
 
@@ -1781,6 +1798,7 @@ public:
         session_->declared.clear();
         session_->endRead();
         knownVersion_ = -1;
+        readVersion_ = -1;
         if (layer_ && !session_->ended() && session_->status() != PQTRANS_INERROR) {
             Result result = session_->exec(QStringLiteral("UPDATE zrc_layer SET structure = structure + 1 RETURNING structure"));
             if (result.ok() && PQntuples(result.r) == 1)
@@ -1792,6 +1810,7 @@ public:
     void rollbackTo(const QString& name) override
     {
         knownVersion_ = -1;
+        readVersion_ = -1;
         session_->pendingRelease.clear();  // undone with the savepoint rolled back to, which holds it
         Engine::rollbackTo(name);
     }
@@ -2126,6 +2145,13 @@ private:
     // The structure version read or made in the write transaction numbered knownWrite_; -1: none.
     qint64 knownVersion_ = -1;
     quint64 knownWrite_ = 0;
+    // The version read last outside a write transaction, the count of requests sent after that
+    // read, the session it was read on and when.
+    static constexpr qint64 kVersionHoldsMs = 20;
+    qint64 readVersion_ = -1;
+    quint64 readSent_ = 0;
+    quint64 readGeneration_ = 0;
+    QElapsedTimer readAt_;
 };
 
 QString connectionValue(const QString& value)

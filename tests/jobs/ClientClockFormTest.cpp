@@ -273,7 +273,7 @@ TEST_F(JobClock, AFailedReadIsSaidInTheSystemsWords)
     };
     const Case cases[] = {
         {"EMPRATES", [&] { form->StartStopSpeedButtonClick(); }, jobs::quick_entry::RatesNotReadText},
-        {"JOBCODE", [&] { form->JobCodeEdit->setText("ELEC"); }, jobs::ActivityNotReadText},
+        {"JOBCODE", [&] { form->JobCodeEdit->setText("ELEC"); }, jobs::quick_entry::ActivityNotReadText},
         {"CLIJOBS", [&] { form->ClientCodeEdit->setText("SMITH-4"); }, jobs::quick_entry::JobCardNotReadText},
         {"TIMCODE", [&] { form->EmployeeCodeEdit->setText("BRUCE"); }, jobs::StaffNotReadText},
         {"TIMCODE", [] {

@@ -1,6 +1,8 @@
 // Quick entry driven as a user would: choosing a card, charging labour, stock and plant,
 // editing and deleting entries, and what a closed card, a closed customer or a billed entry
 // allows.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QTest>
 
 #include "jobs/ListJobsForm.h"
+#include "jobs/QuickEntryWidgets.h"
 #include "jobs/YUXQuickEntryForm.h"
 #include "support/TabStops.h"
 #include "platform/ui/Controls.h"
@@ -165,6 +168,50 @@ TEST_F(QuickEntryForm, TypingReplacesTheActivitysNameInTheDescription)
         form->CancelBtnClick();
     }
     form->hide();
+}
+
+// An activity that cannot be read (its table gone) is said in the screen's words on the staff and
+// the plant tab, never as an activity not found: the code stays as typed, the label names nothing
+// (nor the activity looked up before), no description is filled, and the entry cannot be saved.
+TEST_F(QuickEntryForm, AnActivityThatCannotBeReadIsNotSaidAsNotFound)
+{
+    open();
+    form->AddBtnClick();
+    form->EmpCodeEdit->setText("BOB");
+    form->ActivityEdit->setText("REP");
+    ASSERT_EQ(form->ActivityLabel->text(), "Repairs");
+    form->CancelBtnClick();
+    connection->dropTable("JOBCODE");
+
+    struct Case {
+        Form::Tab tab;
+        std::function<void()> chooseWhat;
+        QLineEdit* code;
+        QLabel* label;
+        QLineEdit* description;
+    };
+    const Case cases[] = {
+        {Form::StaffTab, [&] { form->EmpCodeEdit->setText("BOB"); }, form->ActivityEdit, form->ActivityLabel,
+         form->StaffDescEdit},
+        {Form::PlantTab, [&] { form->PltCodeEdit->setText("CRANE"); }, form->PltActivityEdit, form->PltActivityLabel,
+         form->PltDescEdit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.tab));
+        form->setTab(c.tab);
+        form->AddBtnClick();
+        c.chooseWhat();
+        dialogs.clear();
+        c.code->setText("rep");
+        EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", jobs::quick_entry::ActivityNotReadText}));
+        EXPECT_EQ(c.code->text(), "rep");
+        EXPECT_EQ(c.label->text(), "");
+        EXPECT_EQ(c.description->text(), "");
+        EXPECT_FALSE(form->SaveBtn->isEnabled());
+        EXPECT_EQ(form->SaveHintLabel->text(), "To save, enter an activity.");
+        form->CancelBtnClick();
+    }
+    EXPECT_EQ(count("TSLEDGER") + count("PLTLEDGER"), 0);
 }
 
 TEST_F(QuickEntryForm, RefusedLabourEntriesSayWhy)

@@ -271,8 +271,8 @@ TEST_F(Timesheets, AFailedSaveOrDeleteIsSaidInTheSystemsWords)
 }
 
 // A look-up that cannot be read (its table gone) is said in the timesheet's words, never the
-// database's text: the rates of an entry, an overhead, a job card, a staff member's entries, and
-// the tables as the timesheet opens.
+// database's text: the rates of an entry, an overhead, an activity, a job card, a staff member's
+// entries, and the tables as the timesheet opens.
 TEST_F(Timesheets, AFailedReadIsSaidInTheSystemsWords)
 {
     auto form = open();
@@ -294,6 +294,17 @@ TEST_F(Timesheets, AFailedReadIsSaidInTheSystemsWords)
              connection->dropTable("OHCODE");
              form->CodeEdit->setText("ADMIN");
          }, jobs::OverheadNotReadText},
+        {"JOBCODE", [&] {
+             form->CancelBtnClick();
+             form->JobBtnClick();
+             form->CodeEdit->setText("SMITH-3");
+             connection->dropTable("JOBCODE");
+             form->ActivityEdit->setText("rep");
+             // Never "Not found!" for an activity that may exist; the code stays as typed.
+             EXPECT_EQ(form->ActivityLabel->text(), "");
+             EXPECT_EQ(form->ActivityEdit->text(), "rep");
+             EXPECT_FALSE(form->bValidJob);
+         }, jobs::quick_entry::ActivityNotReadText},
         {"CLIJOBS", [&] {
              form->CancelBtnClick();
              form->JobBtnClick();

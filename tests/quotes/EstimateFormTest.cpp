@@ -8,7 +8,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 
+#include "customers/ClientListForm.h"
 #include "jobs/JobControlForm.h"
 #include "jobs/QuickEntryPosting.h"
 #include "platform/db/RowById.h"
@@ -362,6 +364,59 @@ TEST_F(EstimateForm, CopyAndTransferToAnotherCustomersJobCard)
     EXPECT_EQ(count("ZRQUOTES", "QUOTENO = ?", {source}), 0);
     EXPECT_EQ(count("TSQUOTE", "QUOTENO = ?", {source}), 0);
     EXPECT_DOUBLE_EQ(quotes::estimateTotals(*connection, 1, "JONES-1-1-0/2").total().toDouble(), 700);
+}
+
+// The estimate form's customer box and the copy dialog's destination box are filled from the
+// customer list, opened by its registered name: a customer found there and selected lands in the
+// box; the list cancelled leaves what was typed, even a code not yet found.
+TEST_F(EstimateForm, TheCustomerListFillsTheCustomerBoxesAndCancelKeepsWhatWasTyped)
+{
+    bool choose = false;
+    dialogs.onForm<customers::TClientListForm>([&](customers::TClientListForm& list) {
+        EXPECT_EQ(list.iCoyCode, 1);
+        EXPECT_TRUE(list.SelectButton->isEnabled());
+        list.runShow();
+        list.NameSrchEdit->setText("jones");
+        if (choose)
+            list.SelectButtonClick();
+        else
+            list.CloseBitBtnClick();
+        return list.result();
+    });
+    const struct Case {
+        const char* name;
+        bool choose;
+        QString typed;
+        QString box;       // the customer box afterwards
+        QString customer;  // the name beside it (empty: the form's "not found")
+    } cases[] = {
+        {"selected", true, "SMI", "JONES", "Mary Jones"},
+        {"cancelled over a code not found", false, "JON", "JON", ""},
+    };
+    const auto pickInto = [&](const Case& c, ui::CodeBox& box, QLabel& label, QToolButton& pick,
+                              const QString& notFound) {
+        box.setText(c.typed);
+        choose = c.choose;
+        dialogs.clear();
+        pick.click();
+        EXPECT_EQ(dialogs.formsShown().count("TClientListForm"), 1);
+        EXPECT_EQ(box.text(), c.box);
+        EXPECT_EQ(label.text(), c.customer.isEmpty() ? notFound : c.customer);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TClientQuoteForm estimates;
+        estimates.iCoyCode = 1;
+        estimates.runShow();
+        pickInto(c, *estimates.CustCodeEdit, *estimates.CustNameLabel, *estimates.CustPickBtn,
+                 quotes::kCustomerNotFound);
+
+        quotes::TTransQuoteForm destination;
+        destination.iCoyCode = 1;
+        destination.runShow();
+        pickInto(c, *destination.CustCodeEdit, *destination.CustNameLabel, *destination.CustPickBtn,
+                 QStringLiteral("Not found"));
+    }
 }
 
 TEST_F(EstimateForm, TheLabourEditorPricesAtTheRateInForceForTheTimeType)

@@ -53,14 +53,6 @@ void DataFixture::twoCompanies(const QVariantMap& fields)
     }
 }
 
-void DataFixture::department(int coyCode, const QString& linkCode, const QString& deptCode, const QString& name)
-{
-    insert(QStringLiteral("CBCOY"), {{QStringLiteral("COYCODE"), coyCode},
-                                    {QStringLiteral("LINKCODE"), linkCode},
-                                    {QStringLiteral("DEPTCODE"), deptCode},
-                                    {QStringLiteral("BUSNAME"), name}});
-}
-
 int DataFixture::count(const QString& table, const QString& condition, const QVariantList& values)
 {
     QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(table);
