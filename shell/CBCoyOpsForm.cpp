@@ -1,7 +1,6 @@
 // The control panel of the main program.
 #include "shell/CBCoyOpsForm.h"
 
-#include <QDate>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,7 +14,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
-#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScreenRegistry.h"
@@ -37,7 +35,8 @@ const QString CaptionPrefix = QStringLiteral("Quillfens Gearwell V8.0 control pa
 } // namespace
 
 TCBCoyOpsForm::TCBCoyOpsForm(QWidget* parent)
-    : ui::DataForm(parent, QStringLiteral("CBCoyOpsForm"), ui::Placement::PositionAndState)
+    : ui::DataForm(parent, QStringLiteral("CBCoyOpsForm"), ui::Placement::PositionAndState),
+      PanelStart(*this, QStringLiteral("Control Table"))
 {
     setHelpContext(20);
     setWindowTitle(QStringLiteral("Quillfens Gearwell V8.0 control panel"));
@@ -52,10 +51,7 @@ TCBCoyOpsForm::TCBCoyOpsForm(QWidget* parent)
     openConnection();
 }
 
-TCBCoyOpsForm::~TCBCoyOpsForm()
-{
-    closeTables();
-}
+TCBCoyOpsForm::~TCBCoyOpsForm() = default;
 
 void TCBCoyOpsForm::buildLayout()
 {
@@ -116,6 +112,7 @@ void TCBCoyOpsForm::buildLayout()
     addStatusLine(this, outer, frame);
     StatusPanel1 = frame.status1;
     StatusPanel2 = frame.status2;
+    showCompanyIn(BusNameEdit, CoyDescEdit, StatusPanel2, EFTPOSPaymentsBtn);
     resize(960, 640);
 }
 
@@ -148,17 +145,6 @@ bool TCBCoyOpsForm::openConnection()
     }
 }
 
-void TCBCoyOpsForm::closeTables()
-{
-    if (ControlTable)
-        ControlTable->close();
-    if (PosSettingsTable)
-        PosSettingsTable->close();
-    ControlTable.reset();
-    PosSettingsTable.reset();
-    closeConnection();
-}
-
 void TCBCoyOpsForm::FormShow()
 {
     // The placement of section "CBCoyOpsForm" is read by the form base (the file is created
@@ -178,20 +164,13 @@ void TCBCoyOpsForm::FormActivate()
         return;
     if (!hasConnection()) {
         // The data folder could not be opened when the panel was made: it has said why.
-        if (!started_)
+        if (!started())
             failStart();
         return;
     }
     activating_ = true;
     startUp();
     activating_ = false;
-}
-
-void TCBCoyOpsForm::failStart()
-{
-    // Never an empty panel whose buttons would open forms on a folder that cannot be used.
-    startupFailed_ = true;
-    close();
 }
 
 void TCBCoyOpsForm::startUp()
@@ -203,19 +182,14 @@ void TCBCoyOpsForm::startUp()
             ui::refuse(failure, ui::MessageKind::Error);
         connection().prepareFolder();
         // The table components are made after the upgrades so that they see the added columns.
-        if (!ControlTable) {
-            ControlTable = std::make_unique<db::Table>(connection(), QStringLiteral("CBCntrl.DBF"));
-            ControlTable->setIndexName(QStringLiteral("COYCODE"));
-        }
-        if (!ControlTable->active())
-            ControlTable->open();
+        openControlTable(connection(), ControlTable);
         ControlTable->first();
         busName = ControlTable->eof() ? QString() : ControlTable->asString(QStringLiteral("BUSNAME"));
     } catch (const std::exception& e) {
         // What the program's general error handler does: show the error, skip the rest. At the
         // first start there is no company to show: the panel ends (another folder is offered).
         ui::showError(QString::fromUtf8(e.what()));
-        if (!started_)
+        if (!started())
             failStart();
         return;
     }
@@ -243,7 +217,7 @@ void TCBCoyOpsForm::startUp()
             return;
         RefreshPanel();
     }
-    started_ = true;
+    setStarted();
     if (stepARan && bEFTPOSActive)
         startEftpos();
 }
@@ -405,25 +379,7 @@ void TCBCoyOpsForm::SystemSettingsBtnClick()
 
 bool TCBCoyOpsForm::OpenTables()
 {
-    QString label = QStringLiteral("Control Table");
-    try {
-        openControlTable(connection(), ControlTable);
-        bTablesOpen = true;
-        label = QStringLiteral("EFTPOS settings");
-        const EftposSetting eftpos = openEftposSettings(connection(), PosSettingsTable, *ControlTable);
-        if (eftpos.on) {
-            bEFTPOSActive = true;
-            if (eftpos.nzProvider)
-                iEFTPOSId = 2;
-        }
-        EFTPOSPaymentsBtn->setVisible(eftpos.on);
-        return true;
-    } catch (const std::exception&) {
-        ui::beep();
-        ui::showError(QStringLiteral("Unable to open all tables! Failed on  ") + label, ui::Buttons::Cancel);
-        failStart();
-        return false;
-    }
+    return openTables();
 }
 
 void TCBCoyOpsForm::RefreshPanel()
@@ -437,21 +393,7 @@ void TCBCoyOpsForm::RefreshPanel()
 
 void TCBCoyOpsForm::refreshFromRecord()
 {
-    iCoyCode = int(ControlTable->asInt(QStringLiteral("COYCODE")));
-    const QString busName = ControlTable->asString(QStringLiteral("BUSNAME"));
-    BusNameEdit->setText(busName);
-    setWindowTitle(CaptionPrefix + busName);
-    CoyDescEdit->setText(ControlTable->asString(QStringLiteral("COYDESC")));
-    bArchive = ControlTable->asInt(QStringLiteral("RECAUTO")) == 1;
-    bDefActSet = !ControlTable->asString(QStringLiteral("INCDEFAULT")).isEmpty();
-    StatusPanel2->setText(sys::today().toString(QStringLiteral("dd MMM yyyy")));
-}
-
-void TCBCoyOpsForm::startEftpos()
-{
-    bEFTPOSOn = startEftposDay(this, iCoyCode, iEFTPOSId == 2);
-    if (!bEFTPOSOn)
-        EFTPOSPaymentsBtn->setVisible(false);
+    setWindowTitle(CaptionPrefix + loadCompany());
 }
 
 void TCBCoyOpsForm::EFTPOSPaymentsBtnClick()

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "platform/ui/DataForm.h"
+#include "shell/PanelStart.h"
 
 class QLabel;
 class QLineEdit;
@@ -28,19 +29,11 @@ inline const QString SetupIncompleteText = QStringLiteral("Gearwell set up is no
 // Whether the company of the first control row is set up: any business name but exactly "Name".
 bool companyIsSetUp(const QString& busName);
 
-class TCBCoyOpsForm : public ui::DataForm {
+// The panel's state (iCoyCode, bTablesOpen, the EFTPOS flags, startupFailed()) is PanelStart's.
+class TCBCoyOpsForm : public ui::DataForm, public PanelStart {
 public:
     explicit TCBCoyOpsForm(QWidget* parent = nullptr);  // FormCreate
     ~TCBCoyOpsForm() override;
-
-    int iCoyCode = 0;
-    int iAccessLevel = 1;
-    bool bTablesOpen = false;
-    bool bArchive = false;
-    bool bDefActSet = false;
-    bool bEFTPOSActive = false;
-    int iEFTPOSId = 0;
-    bool bEFTPOSOn = false;
 
     void FormShow() override;
     void FormActivate() override;
@@ -114,26 +107,15 @@ public:
     QLabel* StatusPanel1 = nullptr;
     QLabel* StatusPanel2 = nullptr;
 
-    // The panel could not start on its data folder (the folder or a table could not be opened):
-    // it has shown why and closed, and the program offers another folder or ends.
-    bool startupFailed() const { return startupFailed_; }
-
 private:
     void buildLayout();
     void refreshFromRecord();
     bool openConnection();
-    void closeTables();
     void startUp();
     bool runWizard();
-    void startEftpos();
 
-    std::unique_ptr<db::Table> ControlTable;
-    std::unique_ptr<db::Table> PosSettingsTable;
     QList<QPushButton*> buttons_;
     bool activating_ = false;
-    bool started_ = false;  // the first start-up sequence ran to its end
-    bool startupFailed_ = false;
-    void failStart();
 };
 
 } // namespace shell

@@ -19,7 +19,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
-#include "platform/system/Clock.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -77,7 +76,9 @@ protected:
 
 } // namespace
 
-TWorkstationForm::TWorkstationForm(QWidget* parent) : ui::DataForm(parent, kSection, ui::Placement::PositionAndState)
+TWorkstationForm::TWorkstationForm(QWidget* parent)
+    : ui::DataForm(parent, kSection, ui::Placement::PositionAndState),
+      shell::PanelStart(*this, QStringLiteral("ControlTable"))
 {
     setHelpContext(20);
     setWindowTitle(QStringLiteral("Quillfens Gearwell V8.0 workstation."));
@@ -92,22 +93,21 @@ TWorkstationForm::TWorkstationForm(QWidget* parent) : ui::DataForm(parent, kSect
         shell::openControlTable(connection(), ControlTable);
         busName = ControlTable->eof() ? QString() : ControlTable->asString(QStringLiteral("BUSNAME"));
     } catch (const std::exception& e) {
+        // The folder or its control record cannot be used: the panel closes once it is shown.
         ui::showError(QString::fromUtf8(e.what()));
+        failStart();
         return;
     }
     if (shell::companyIsSetUp(busName)) {
-        if (OpenTables())
-            LoadPanel();
+        if (OpenTables() && !LoadPanel())
+            failStart();
     } else {
         ui::beep();
         ui::showWarning(NotSetUpText);
     }
 }
 
-TWorkstationForm::~TWorkstationForm()
-{
-    closeTables();
-}
+TWorkstationForm::~TWorkstationForm() = default;
 
 void TWorkstationForm::buildLayout()
 {
@@ -164,6 +164,7 @@ void TWorkstationForm::buildLayout()
     shell::addStatusLine(this, outer, frame);
     StatusPanel1 = frame.status1;
     StatusPanel2 = frame.status2;
+    showCompanyIn(BusNameEdit, CoyDescEdit, StatusPanel2, EFTPOSPaymentsBtn);
     resize(960, 600);
 }
 
@@ -175,54 +176,25 @@ QPushButton* TWorkstationForm::button(const QString& caption) const
     return nullptr;
 }
 
-void TWorkstationForm::closeTables()
-{
-    ControlTable.reset();
-    PosSettingsTable.reset();
-    closeConnection();
-}
-
 bool TWorkstationForm::OpenTables()
 {
-    QString label = QStringLiteral("ControlTable");
-    try {
-        shell::openControlTable(connection(), ControlTable);
-        bTablesOpen = true;
-        label = QStringLiteral("EFTPOS settings");
-        const shell::EftposSetting eftpos = shell::openEftposSettings(connection(), PosSettingsTable, *ControlTable);
-        if (eftpos.on) {
-            bEFTPOSActive = true;
-            if (eftpos.nzProvider)
-                iEFTPOSId = 2;
-        }
-        EFTPOSPaymentsBtn->setVisible(eftpos.on);
-        return true;
-    } catch (const std::exception&) {
-        ui::beep();
-        ui::showError(QStringLiteral("Unable to open all tables! Failed on  ") + label, ui::Buttons::Cancel);
-        close();
-        return false;
-    }
+    return openTables();
 }
 
-void TWorkstationForm::LoadPanel()
+bool TWorkstationForm::LoadPanel()
 {
     try {
         shell::openControlTable(connection(), ControlTable);
         ControlTable->first();
         if (ControlTable->eof())
-            return;
-        iCoyCode = int(ControlTable->asInt(QStringLiteral("COYCODE")));
-        BusNameEdit->setText(ControlTable->asString(QStringLiteral("BUSNAME")));
+            return true;  // no company row: nothing to show
+        loadCompany();
         setWindowTitle(QStringLiteral("Quillfens Gearwell V8.0 workstation."));
-        CoyDescEdit->setText(ControlTable->asString(QStringLiteral("COYDESC")));
-        bArchive = ControlTable->asInt(QStringLiteral("RECAUTO")) == 1;
-        bDefActSet = !ControlTable->asString(QStringLiteral("INCDEFAULT")).isEmpty();
+        return true;
     } catch (const std::exception& e) {
         ui::showError(QString::fromUtf8(e.what()));
-        return;
+        return false;
     }
-    StatusPanel2->setText(sys::today().toString(QStringLiteral("dd MMM yyyy")));
 }
 
 void TWorkstationForm::FormShow()
@@ -254,7 +226,7 @@ void TWorkstationForm::FormActivate()
     if (sharedPlace_ && !shownAt_)
         shownAt_ = pos();
     // The backup screen offered on closing hands the focus back to a panel whose tables are shut.
-    if (closing_)
+    if (closing_ || failedStartCloses())
         return;
     try {
         // The one column this program adds: the default income account of older data folders.
@@ -270,24 +242,24 @@ void TWorkstationForm::FormActivate()
         }
     } catch (const std::exception& e) {
         ui::showError(QString::fromUtf8(e.what()));
+        if (!started())
+            failStart();
         return;
     }
-    const bool opening = !bTablesOpen;
-    if (opening && !OpenTables())
+    if (!bTablesOpen && !OpenTables())
         return;
-    LoadPanel();
+    if (!LoadPanel()) {
+        // Never a panel whose buttons work on no company.
+        if (!started())
+            failStart();
+        return;
+    }
+    setStarted();
     if (!eftposDecided_) {
         eftposDecided_ = true;
         if (bEFTPOSActive)
             startEftpos();
     }
-}
-
-void TWorkstationForm::startEftpos()
-{
-    bEFTPOSOn = shell::startEftposDay(this, iCoyCode, iEFTPOSId == 2);
-    if (!bEFTPOSOn)
-        EFTPOSPaymentsBtn->setVisible(false);
 }
 
 void TWorkstationForm::FormClose()

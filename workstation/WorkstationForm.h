@@ -11,33 +11,23 @@
 #include <QString>
 
 #include "platform/ui/DataForm.h"
+#include "shell/PanelStart.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace db {
-class Table;
-}
 
 namespace workstation {
 
 inline const QString NotSetUpText =
     QStringLiteral("Gearwell set up is not complete. This must be done from Back Office.");
 
-class TWorkstationForm : public ui::DataForm {
+// The panel's state (iCoyCode, bTablesOpen, the EFTPOS flags, startupFailed()) is the one both
+// programs' panels keep (shell::PanelStart).
+class TWorkstationForm : public ui::DataForm, public shell::PanelStart {
 public:
     explicit TWorkstationForm(QWidget* parent = nullptr);  // FormCreate
     ~TWorkstationForm() override;
-
-    int iCoyCode = 0;
-    int iAccessLevel = 1;
-    bool bTablesOpen = false;
-    bool bArchive = false;
-    bool bDefActSet = false;
-    bool bEFTPOSActive = false;
-    int iEFTPOSId = 0;
-    bool bEFTPOSOn = false;
 
     // The panel opens a title bar's height down and to the right of the placement it shares
     // with the main program's panel, so that the one does not lie exactly over the other.
@@ -45,7 +35,7 @@ public:
     void FormActivate() override;
     void FormClose() override;
     bool OpenTables();  // false when a table could not be opened (the panel closes)
-    void LoadPanel();
+    bool LoadPanel();   // false when the control record could not be read (the panel has said why)
 
     void BookingsBtnClick();
     void MaintainJobsBtnClick();
@@ -89,10 +79,6 @@ public:
 
 private:
     void buildLayout();
-    void closeTables();
-    void startEftpos();
-    std::unique_ptr<db::Table> ControlTable;
-    std::unique_ptr<db::Table> PosSettingsTable;
     QList<QPushButton*> buttons_;
     bool eftposDecided_ = false;  // the start form ran (or was not due) for this run
     bool closing_ = false;

@@ -25,5 +25,6 @@ int main(int argc, char** argv)
     ui::setApplicationTitle(title);
     panel.exec();
     db::closeKeptConnections();
-    return 0;
+    // A panel that could not start has said why; whoever started the program learns it failed.
+    return panel.startupFailed() ? 1 : 0;
 }

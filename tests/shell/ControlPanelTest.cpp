@@ -400,7 +400,6 @@ TEST_F(ControlPanelTest, SettingsTableHeldElsewhereEndsThePanelWithTheStepsLabel
 // closes and reports the failed start, for the program to offer another folder or end.
 TEST_F(ControlPanelTest, AStartUpErrorClosesThePanelAndReportsTheFailedStart)
 {
-    enum class Spoil { HeldTable, NoControlTable, NotADatabase };
     const struct {
         const char* name;
         Spoil spoil;
@@ -416,30 +415,7 @@ TEST_F(ControlPanelTest, AStartUpErrorClosesThePanelAndReportsTheFailedStart)
         connection = db::Connection::openFolder(folder);
         setCompany({{"BUSNAME", "Harbour Marine"}});
         dialogs.clear();
-        std::unique_ptr<db::Table> held;
-        switch (c.spoil) {
-        case Spoil::HeldTable:
-            held = std::make_unique<db::Table>(*connection, "MATERIALS");
-            held->openExclusive();
-            break;
-        case Spoil::NoControlTable:
-            connection->dropTable("CBCNTRL");
-            break;
-        case Spoil::NotADatabase: {
-            connection.reset();
-            if (testing_support::onServer()) {
-                // The folder names a database the server does not hold.
-                ini::IniFile settings(QDir(folder).filePath("zrc-server.ini"));
-                settings.writeString("Server", "Database", "zrc_no_such_database");
-                settings.save();
-                break;
-            }
-            QFile file(db::Connection::databaseFile(folder));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(QByteArray(4096, 'x'));
-            break;
-        }
-        }
+        const std::unique_ptr<db::Table> held = spoil(c.spoil, "MATERIALS");
         TCBCoyOpsForm panel;
         panel.show();
         panel.runActivate();

@@ -1,5 +1,7 @@
 // The control panel and the tools menu: the panel lets go of its tables while the menu is
 // shown, so that a tool can take any table for itself, and works again when the menu closes.
+#include <memory>
+
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -54,6 +56,26 @@ TEST_F(ControlPanelToolsTest, TheMenuOpensWithNoTableHeldAndThePanelWorksAfterIt
     EXPECT_EQ(dialogs.formsShown(), QStringList{"TGSTCalcForm"});
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
     ASSERT_TRUE(panel.runClose());
+}
+
+// A tool that keeps the control record to itself past the menu: the panel cannot open its tables
+// again, says which one and closes rather than working on a company it cannot read.
+TEST_F(ControlPanelToolsTest, AControlTableKeptPastTheMenuClosesThePanelNamingIt)
+{
+    setCompany({{"BUSNAME", "Harbour Marine"}});
+    TCBCoyOpsForm panel;
+    panel.show();
+    panel.runActivate();
+    ASSERT_EQ(panel.iCoyCode, 1);
+    std::unique_ptr<db::TableUse> kept;
+    dialogs.onForm<maintenance::TCBToolsForm>([&](maintenance::TCBToolsForm&) {
+        kept = std::make_unique<db::TableUse>(*connection, QStringList{"CBCNTRL"}, db::TableUse::Mode::Exclusive);
+        return 0;
+    });
+    dialogs.clear();
+    panel.UtilitiesBtn->click();
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "Unable to open all tables! Failed on  Control Table"}));
+    EXPECT_FALSE(panel.isVisible());
 }
 
 } // namespace control_panel_tools_tests

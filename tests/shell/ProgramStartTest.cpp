@@ -2,7 +2,8 @@
 // it was given, starts on that new data folder, offers the set-up wizard, shows its panel, is
 // closed by its user, and writes ZRCCash.ini; a second copy started meanwhile says that one is
 // already running and ends without creating or opening anything. Two copies of the workstation
-// edition run beside the main program on one data folder.
+// edition run beside the main program on one data folder; one that cannot open its tables ends
+// with a failure.
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -18,6 +19,7 @@
 #include <functional>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
 #include "support/TestFolders.h"
 
@@ -246,6 +248,29 @@ TEST_F(ProgramStartTest, TwoWorkstationsRunBesideTheMainProgramOnOneDataFolder)
     ASSERT_TRUE(repeatUntil([&] { clickNearBottomRight(mainPanel, 100, 75); }, [&] { return finished(main); }))
         << "the main panel did not close";
     EXPECT_EQ(main.exitCode(), 0);
+    if (!database.isEmpty())
+        testing_support::dropServerDatabases({database});
+}
+
+// A workstation that cannot open its tables says why and ends, and its end tells whoever started
+// it that it failed.
+TEST_F(ProgramStartTest, AWorkstationThatCannotOpenItsTablesEndsWithAFailure)
+{
+    const QString data = root.filePath("data");
+    const QString database = testing_support::freshDataFolder(data);
+    const std::unique_ptr<db::Connection> connection = db::Connection::openFolder(data);
+    connection->exec("UPDATE CBCNTRL SET BUSNAME = 'Harbour Marine', RECAUTO = 0");
+    {
+        db::Table held(*connection, "QJGLOBAL");
+        held.openExclusive();
+        QProcess bench;
+        startProgram(bench, data, QStringLiteral(BENCHLOOM_PATH));
+        const QString message = findWindow({"--pid", QString::number(bench.processId())});
+        ASSERT_FALSE(message.isEmpty()) << "the workstation showed nothing";
+        ASSERT_TRUE(repeatUntil([&] { press(message, "Escape"); }, [&] { return finished(bench); }))
+            << "the workstation did not end";
+        EXPECT_NE(bench.exitCode(), 0);
+    }
     if (!database.isEmpty())
         testing_support::dropServerDatabases({database});
 }

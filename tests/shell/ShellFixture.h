@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QVariant>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Table.h"
+#include "platform/ini/IniFile.h"
 #include "support/DataFixture.h"
 #include "support/Rows.h"
+#include "support/TestFolders.h"
 
 namespace shell_tests {
 
@@ -25,6 +31,38 @@ protected:
     QVariant company(const QString& field)
     {
         return connection->scalar(QStringLiteral("SELECT %1 FROM CBCNTRL WHERE COYCODE = 1").arg(field));
+    }
+    // How a start-up test spoils the test's data folder: a table held exclusively elsewhere
+    // (by the table returned, while it lives), the control table gone, or a folder whose
+    // database cannot be opened at all (the connection is let go of).
+    enum class Spoil { HeldTable, NoControlTable, NotADatabase };
+    std::unique_ptr<db::Table> spoil(Spoil how, const QString& heldTable = {})
+    {
+        std::unique_ptr<db::Table> held;
+        switch (how) {
+        case Spoil::HeldTable:
+            held = std::make_unique<db::Table>(*connection, heldTable);
+            held->openExclusive();
+            break;
+        case Spoil::NoControlTable:
+            connection->dropTable("CBCNTRL");
+            break;
+        case Spoil::NotADatabase: {
+            connection.reset();
+            if (testing_support::onServer()) {
+                // The folder names a database the server does not hold.
+                ini::IniFile settings(QDir(folder).filePath("zrc-server.ini"));
+                settings.writeString("Server", "Database", "zrc_no_such_database");
+                settings.save();
+                break;
+            }
+            QFile file(db::Connection::databaseFile(folder));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray(4096, 'x'));
+            break;
+        }
+        }
+        return held;
     }
     // The row builders of company `coy`.
     testing_support::Rows rows(int coy = 1) { return testing_support::Rows(*connection, coy); }

@@ -1,5 +1,5 @@
-// The workstation's control panel headless: a company set up and one not set up, the EFTPOS
-// start of day once per run, the column it adds to an older folder, each button opening its
+// The workstation's control panel headless: a company set up and one not set up, a start that
+// fails, the EFTPOS start of day once per run, the column it adds to an older folder, each button opening its
 // screen with what the panel passes, and the backup offer and placement on closing.
 #include <QCoreApplication>
 #include <QDialog>
@@ -31,22 +31,15 @@
 #include "shell/CBCoyOpsForm.h"
 #include "shell/QORCoyOpsForm.h"
 #include "stock/MaterialsForm.h"
-#include "support/DataFixture.h"
 #include "tests/pos/NzExchangePeer.h"
+#include "tests/shell/ShellFixture.h"
 #include "workstation/WorkstationForm.h"
 
 namespace {
 
 using workstation::TWorkstationForm;
 
-class WorkstationFormTest : public testing_support::DataFixture {
-protected:
-    void setCompany(const QVariantMap& values)
-    {
-        for (auto it = values.begin(); it != values.end(); ++it)
-            connection->exec(QStringLiteral("UPDATE CBCNTRL SET %1 = ? WHERE COYCODE = 1").arg(it.key()), {it.value()});
-    }
-};
+class WorkstationFormTest : public shell_tests::ShellFixture {};
 
 TEST_F(WorkstationFormTest, CompanySetUpOrNotTheMessageOnceAndThePanelLoaded)
 {
@@ -78,6 +71,7 @@ TEST_F(WorkstationFormTest, CompanySetUpOrNotTheMessageOnceAndThePanelLoaded)
         EXPECT_EQ(panel.CoyDescEdit->text(), "Boats and engines");
         EXPECT_EQ(panel.windowTitle(), "Quillfens Gearwell V8.0 workstation.");
         EXPECT_EQ(panel.StatusPanel2->text(), "29 Feb 2028");
+        EXPECT_FALSE(panel.startupFailed());
         ASSERT_TRUE(panel.runClose());
     }
 }
@@ -209,6 +203,46 @@ TEST_F(WorkstationFormTest, NzEftposStartOfDayLogsOnThroughTheExchangeFolder)
     EXPECT_FALSE(panel.EFTPOSPaymentsBtn->isHidden());
     EXPECT_EQ(dialogs.formsShown(), QStringList{"TQJNZSelectForm"});
     ASSERT_TRUE(panel.runClose());
+}
+
+// A start that fails never leaves a panel up whose buttons open screens on a folder it could not
+// use: the panel says why once, closes at its first activation and reports the failed start.
+TEST_F(WorkstationFormTest, AFailedStartSaysWhyAndClosesThePanel)
+{
+    const struct {
+        const char* name;
+        Spoil spoil;
+        bool setUp;
+        QStringList messages;  // empty: the database's own words, once
+    } cases[] = {
+        {"settings held elsewhere", Spoil::HeldTable, true, {"Unable to open all tables! Failed on  EFTPOS settings"}},
+        {"settings held elsewhere, company not set up", Spoil::HeldTable, false,
+         {workstation::NotSetUpText, "Unable to open all tables! Failed on  EFTPOS settings"}},
+        {"no control table", Spoil::NoControlTable, true, {}},
+        {"not a database", Spoil::NotADatabase, true, {}},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder = folders.makeDataFolder({}, QStringLiteral("start%1").arg(++made));
+        connection = db::Connection::openFolder(folder);
+        setCompany({{"BUSNAME", c.setUp ? "Harbour Marine" : "Name"}, {"RECAUTO", 1}});
+        dialogs.clear();
+        const std::unique_ptr<db::Table> held = spoil(c.spoil, "QJGLOBAL");
+        TWorkstationForm panel;
+        panel.show();
+        panel.runActivate();
+        QCoreApplication::processEvents();
+        if (c.messages.isEmpty())
+            EXPECT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join(" | ").toStdString();
+        else
+            EXPECT_EQ(dialogs.texts(), c.messages);
+        EXPECT_TRUE(panel.startupFailed());
+        EXPECT_FALSE(panel.isVisible());
+        EXPECT_EQ(panel.iCoyCode, 0);
+        // Nothing was loaded, so nothing is offered on the way out.
+        EXPECT_FALSE(dialogs.saw("Connect backup media. Click 'Ok' when ready."));
+    }
 }
 
 class OldFolderTest : public WorkstationFormTest {
