@@ -464,15 +464,12 @@ bool TMaterialsForm::moveToItem(const QString& matCode)
 
 bool TMaterialsForm::moveToRow(qint64 recordId, const QString& matCode)
 {
-    bool moved = false;
-    if (MaterialsTable) {
-        moved = MaterialsTable->findRecordId(recordId);
-        if (moved)
-            StockGrid->reload();
-    } else {
-        moved = StockGrid->findRow(QStringLiteral("MATCODE"), matCode) >= 0;
-    }
-    if (moved)
+    const int shown = rowsShown_;
+    // By the grid: an item among the rows it shows is selected without reading them again.
+    const bool moved = MaterialsTable ? StockGrid->findRecordId(recordId) >= 0
+                                      : StockGrid->findRow(QStringLiteral("MATCODE"), matCode) >= 0;
+    // Once for the row moved to: the grid has told of it unless it was selected already.
+    if (moved && rowsShown_ == shown)
         rowChanged();
     return moved;
 }
@@ -509,6 +506,7 @@ void TMaterialsForm::rowChanged()
 {
     if (!tablesOpen_ || changingKind_)
         return;
+    ++rowsShown_;
     QPushButton* styles = button(QStringLiteral("Item styles"));
     const int row = StockGrid->currentRow();
     bHasOrders = false;

@@ -194,6 +194,7 @@ private:
     QString orderBy_;
     bool tablesOpen_ = false;
     bool changingKind_ = false;
+    int rowsShown_ = 0;  // how often rowChanged() has looked at a row
 };
 
 // What every opener does: creates the hub for company `coyCode`, shows it modally and frees it.

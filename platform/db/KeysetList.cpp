@@ -206,11 +206,14 @@ int KeysetList::keyColumn()
     return d->keyColumns.first();
 }
 
-// Beside a row, one seek per key level: first the rows of the same keys beyond the row's
-// identity, then those whose last key lies beyond with the keys before it equal, and so on to
-// the first key. A single row-value comparison "(key, identity) > (?, ?)" means the same, but
-// both engines seek on the first key only and then walk every row of the condition (all of a
-// company's customers) to the end of the list.
+// Beside a row, one seek per key level: first the rows whose last key lies beyond the row's, or
+// equals it with the identity beyond, then those whose key before it lies beyond with the keys
+// before that equal, and so on to the first key. The last level bounds its key on both sides
+// ("key >= :v AND (key > :v OR identity > :id)") so that it seeks as a plain range does and
+// only steps over the rows of the very same keys, which spares a query of their own. A single
+// row-value comparison "(key, identity) > (?, ?)" means the same, but both engines seek on the
+// first key only and then walk every row of the condition (all of a company's customers) to the
+// end of the list.
 QList<QVariantList> KeysetList::rowsBeside(const QVariantList* row, int count, bool after)
 {
     if (!row)
@@ -219,7 +222,7 @@ QList<QVariantList> KeysetList::rowsBeside(const QVariantList* row, int count, b
     const qsizetype n = d->keys.size();
     const auto beyondOf = [](bool up) { return up ? QStringLiteral(" > :") : QStringLiteral(" < :"); };
     QList<QVariantList> rows;
-    for (qsizetype level = n; level >= 0 && rows.size() < count; --level) {
+    for (qsizetype level = n - 1; level >= 0 && rows.size() < count; --level) {
         QStringList terms;
         Values values;
         for (qsizetype k = 0; k < level; ++k) {
@@ -227,14 +230,18 @@ QList<QVariantList> KeysetList::rowsBeside(const QVariantList* row, int count, b
             terms.append(d->keys[k] + QStringLiteral(" = :") + name);
             values.append({name, row->value(d->keyColumns[k])});
         }
-        if (level == n) {
-            terms.append(d->identity + beyondOf(d->identityUp(after)) + kId);
+        const QString name = kKey + QString::number(level);
+        const QString& key = d->keys[level];
+        const QString beyond = key + beyondOf(d->keysUp(after)) + name;
+        if (level == n - 1) {
+            terms.append(key + (d->keysUp(after) ? QStringLiteral(" >= :") : QStringLiteral(" <= :")) + name);
+            terms.append(QLatin1Char('(') + beyond + QStringLiteral(" OR ") + d->identity + beyondOf(d->identityUp(after))
+                         + kId + QLatin1Char(')'));
             values.append({kId, row->value(d->fields.size())});
         } else {
-            const QString name = kKey + QString::number(level);
-            terms.append(d->keys[level] + beyondOf(d->keysUp(after)) + name);
-            values.append({name, row->value(d->keyColumns[level])});
+            terms.append(beyond);
         }
+        values.append({name, row->value(d->keyColumns[level])});
         rows += d->read(terms.join(QLatin1String(" AND ")), values, d->order(after, level), count - int(rows.size()));
     }
     return rows;

@@ -62,6 +62,8 @@ int compareValues(const QVariant& a, const QVariant& b)
 class GridModel : public QAbstractTableModel {
 public:
     static constexpr int kBatch = 100;  // rows read per batch: a few screenfuls
+    // Rows read either side of a row moved to, at least: a screenful of a grid on a form.
+    static constexpr int kScreenful = 25;
     // A window grown past this many rows by moving through it lets go of the rows far behind.
     static constexpr int kMaxWindow = 5 * kBatch;
 
@@ -189,22 +191,43 @@ public:
         return before;
     }
 
-    // Shows the window around `row` (a row of the source): some rows before it, it, and some
-    // after it. Returns its place in the window.
-    int anchorAt(const QVariantList& row)
+    // The rows either side of `row` (a row of the source), up to `count` each way, read by
+    // `beside`, with `row` between them at `at`.
+    struct Around {
+        QList<QVariantList> rows;
+        int at = 0;
+        bool moreBefore = false;
+        bool moreAfter = false;
+    };
+    template <typename Beside>
+    static Around readAround(const Beside& beside, const QVariantList& row, int count)
     {
-        const QList<QVariantList> before = beside(&row, kBatch, false);
-        const QList<QVariantList> after = beside(&row, kBatch, true);
-        beginResetModel();
-        window.clear();
+        const QList<QVariantList> before = beside(&row, count, false);
+        const QList<QVariantList> after = beside(&row, count, true);
+        Around around;
+        around.rows.reserve(before.size() + 1 + after.size());
         for (qsizetype i = before.size() - 1; i >= 0; --i)
-            window.append(before[i]);
-        window.append(row);
-        window.append(after);
-        moreBefore = before.size() == kBatch;
-        moreAfter = after.size() == kBatch;
+            around.rows.append(before[i]);
+        around.rows.append(row);
+        around.rows.append(after);
+        around.at = int(before.size());
+        around.moreBefore = before.size() == count;
+        around.moreAfter = after.size() == count;
+        return around;
+    }
+
+    // Shows the window around `row` (a row of the source): up to `count` rows before it, it, and
+    // up to `count` after it; the rest is read as the grid scrolls. Returns its place in the
+    // window.
+    int anchorAt(const QVariantList& row, int count)
+    {
+        Around around = readAround(beside, row, count);
+        beginResetModel();
+        window = std::move(around.rows);
+        moreBefore = around.moreBefore;
+        moreAfter = around.moreAfter;
         endResetModel();
-        return int(before.size());
+        return around.at;
     }
     // Shows the window at the source's start or end.
     void anchorAtEnd(bool end)
@@ -352,6 +375,13 @@ int pageRows(const QTableView* view)
     return std::max(1, view->viewport()->height() / std::max(1, height));
 }
 
+// The rows read either side of a row the grid moves to: enough to show it with a screenful
+// before it, however tall the grid; the rest comes as the grid scrolls or the keys move on.
+int rowsAround(const QTableView* view)
+{
+    return std::max(GridModel::kScreenful, pageRows(view) + 1);
+}
+
 bool sameValue(const QVariant& shown, const QVariant& wanted)
 {
     if (shown.typeId() == QMetaType::QString || wanted.typeId() == QMetaType::QString) {
@@ -495,9 +525,10 @@ void DataGrid::reload()
 {
     QList<GridColumn> columns = d->model.columns;
     int startRow = 0;
+    int firstRead = GridModel::kBatch;  // the rows read from the row shown first on
     // Read before the reset, so that a failure leaves the grid as it was.
-    // A list's first batch, which also tells its fields; or the batches either side of the row
-    // to show, read from it by a seek each.
+    // A list's first batch, which also tells its fields; or the rows either side of the row to
+    // show, read from it by a seek each.
     QList<QVariantList> listRows;
     bool listMoreBefore = false;
     bool listMoreAfter = false;
@@ -505,15 +536,14 @@ void DataGrid::reload()
         listRows = d->list->rowsBeside(nullptr, GridModel::kBatch, true);
         listMoreAfter = listRows.size() == GridModel::kBatch;
     } else if (d->list) {
-        const QList<QVariantList> before = d->list->rowsBeside(&d->listAt, GridModel::kBatch, false);
-        const QList<QVariantList> after = d->list->rowsBeside(&d->listAt, GridModel::kBatch, true);
-        for (qsizetype i = before.size() - 1; i >= 0; --i)
-            listRows.append(before[i]);
-        listRows.append(d->listAt);
-        listRows.append(after);
-        startRow = int(before.size());
-        listMoreBefore = before.size() == GridModel::kBatch;
-        listMoreAfter = after.size() == GridModel::kBatch;
+        db::KeysetList* list = d->list;
+        GridModel::Around around = GridModel::readAround(
+            [list](const QVariantList* from, int count, bool after) { return list->rowsBeside(from, count, after); },
+            d->listAt, rowsAround(this));
+        listRows = std::move(around.rows);
+        startRow = around.at;
+        listMoreBefore = around.moreBefore;
+        listMoreAfter = around.moreAfter;
     }
     d->listAt.clear();
     const QStringList listFields = d->list ? d->list->fieldNames() : QStringList();
@@ -526,7 +556,7 @@ void DataGrid::reload()
                 d->model.queryColumn.insert(d->model.queryFields[c].toUpper(), c);
             d->model.queryExhausted = false;
         } else if (d->table && d->table->active()) {
-            // A window around the table's current row: some rows before it, then from it on.
+            // A window around the table's current row: a screenful before it, then from it on.
             db::Table* t = d->table;
             d->model.table = t;
             d->model.beside = [t](const QVariantList* from, int count, bool after) {
@@ -537,8 +567,9 @@ void DataGrid::reload()
                 d->model.tableColumn.insert(d->model.tableFields[c].toUpper(), c);
             const qint64 at = t->eof() && t->bof() ? 0 : t->recordId();
             if (at != 0) {
-                QList<QVariantList> before = t->rowsBeside(at, GridModel::kBatch, false);
-                d->model.moreBefore = before.size() == GridModel::kBatch;
+                firstRead = rowsAround(this);
+                QList<QVariantList> before = t->rowsBeside(at, firstRead, false);
+                d->model.moreBefore = before.size() == firstRead;
                 for (const QVariantList& row : std::as_const(before))
                     d->model.window.prepend(row);
                 startRow = int(before.size());
@@ -573,7 +604,7 @@ void DataGrid::reload()
         d->model.columns = columns;
     });
     if (!d->model.list)
-        d->model.fetchRows(GridModel::kBatch);
+        d->model.fetchRows(firstRead);
     if (d->model.rowCount() > 0) {
         setCurrentIndex(d->model.index(startRow, 0));
         moveSourceTo(startRow);
@@ -623,7 +654,7 @@ int DataGrid::findRow(const QString& field, const QVariant& value)
         };
         int row = place();
         if (row < 0) {
-            d->model.anchorAt(found);
+            d->model.anchorAt(found, rowsAround(this));
             row = place();  // by identity: the view may have read rows before it meanwhile
         }
         setCurrentRow(row);
@@ -668,7 +699,7 @@ int DataGrid::findRecordId(qint64 id)
             const QVariantList found = m.list->findRecordId(id);
             if (found.isEmpty())
                 return -1;
-            m.anchorAt(found);
+            m.anchorAt(found, rowsAround(this));
             row = place();
         }
         setCurrentRow(row);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "platform/db/Connection.h"
@@ -221,6 +222,40 @@ TEST_F(KeysetGridTest, TwoKeysWithRunsInBothReadInOrderFromAnyAnchor)
         grid.setSource(&l);
         grid.selectLast();
         EXPECT_EQ(grid.currentValue("COYCODE").toInt(), all.last());
+    }
+}
+
+// A row found far down is shown with only a screenful of rows read before it; on a grid that
+// then grows taller than that, whether it was shown when the row was found or not, the scroll
+// bar still goes on up to the list's first row.
+TEST_F(KeysetGridTest, AGridGrownTallerThanTheRowsReadAboveAFoundRowStillScrollsToTheStart)
+{
+    const QList<int> all = expected(false);
+    const auto l = list(false);
+    const int far = int(all.size()) - 30;
+    for (const bool shownFirst : {true, false}) {
+        SCOPED_TRACE(shownFirst ? "found while shown" : "found before it was shown");
+        QWidget window;
+        auto* grid = new ui::DataGrid(&window);
+        grid->setSource(l.get());
+        window.resize(500, 1400);
+        grid->setGeometry(0, 0, 500, 150);
+        if (shownFirst) {
+            window.show();
+            QApplication::processEvents();
+        }
+        ASSERT_GE(grid->findRow("COYCODE", all[far]), 0);
+        window.show();
+        QApplication::processEvents();
+        grid->setGeometry(0, 0, 500, 1400);
+        QApplication::processEvents();
+        QScrollBar* bar = grid->verticalScrollBar();
+        for (int step = 0; step < 50 && grid->value(0, "COYCODE").toInt() != all.first(); ++step) {
+            bar->triggerAction(QAbstractSlider::SliderToMinimum);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(grid->value(0, "COYCODE").toInt(), all.first());
+        EXPECT_EQ(grid->currentValue("COYCODE").toInt(), all[far]) << "the selection stays on its row";
     }
 }
 
