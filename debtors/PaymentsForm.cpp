@@ -466,6 +466,7 @@ void TPaymentsForm::moveTo(int row)
 
 void TPaymentsForm::showReceipt()
 {
+    ++receiptsShown_;
     bCanEdit = true;
     bCanEditRec = true;
     bCanDelete = true;
@@ -1103,8 +1104,10 @@ void TPaymentsForm::SearchEditChange()
             return;
         }
         SearchResultLabel->clear();
-        // The first receipt of that invoice in the list's order is the one the search found.
-        if (DBGrid1->findRecordId(q.recordId()) >= 0)
+        // The first receipt of that invoice in the list's order is the one the search found; the
+        // list's move to it shows it, unless it was the row shown already.
+        const int shown = receiptsShown_;
+        if (DBGrid1->findRecordId(q.recordId()) >= 0 && receiptsShown_ == shown)
             showReceipt();
     } catch (const db::Error& e) {
         ui::refuse(e.message(), ui::MessageKind::Error);

@@ -160,6 +160,7 @@ private:
     bool bInvoiceValid = false;
     bool bAccountValid = false;
     bool filling_ = false;
+    int receiptsShown_ = 0;  // counts showReceipt(): whether a move of the list showed one
     company::CompanySettings company_;
     std::optional<AccountFacts> account_;
     std::optional<sys::Money> shownDue_;  // the amount due the invoice lookup showed
