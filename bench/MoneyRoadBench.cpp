@@ -203,12 +203,7 @@ public:
             PQclear(r);
             return n;
         }
-        sqlite3_stmt*& s = statements_[sql];
-        if (!s)
-            check(sqlite3_prepare_v3(lite_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) == SQLITE_OK, sql,
-                  sqlite3_errmsg(lite_));
-        for (std::size_t i = 0; i < values.size(); ++i)
-            sqlite3_bind_text(s, int(i + 1), values[i].c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_stmt* s = bound(sql, values);
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             ++n;
@@ -227,13 +222,7 @@ public:
     {
         if (!server_)
             return rows(sql, values);
-        const std::string text =
-            QString::fromStdString(sql).replace(QRegularExpression(QStringLiteral("\\?(\\d+)")), QStringLiteral("$\\1")).toStdString();
-        std::vector<const char*> raw;
-        for (const std::string& v : values)
-            raw.push_back(v.c_str());
-        PGresult* r = PQexecParams(pg_, text.c_str(), int(raw.size()), nullptr, raw.data(), nullptr, nullptr, 0);
-        check(PQresultStatus(r) == PGRES_TUPLES_OK, sql, PQerrorMessage(pg_));
+        PGresult* r = unnamed(sql, values);
         const int n = PQntuples(r);
         for (int row = 0; row < n; ++row)
             bench::readRow(r, row, 0);
@@ -246,25 +235,14 @@ public:
     {
         std::vector<std::string> row;
         if (server_) {
-            const std::string text =
-                QString::fromStdString(sql).replace(QRegularExpression(QStringLiteral("\\?(\\d+)")), QStringLiteral("$\\1")).toStdString();
-            std::vector<const char*> raw;
-            for (const std::string& v : values)
-                raw.push_back(v.c_str());
-            PGresult* r = PQexecParams(pg_, text.c_str(), int(raw.size()), nullptr, raw.data(), nullptr, nullptr, 0);
-            check(PQresultStatus(r) == PGRES_TUPLES_OK, sql, PQerrorMessage(pg_));
+            PGresult* r = unnamed(sql, values);
             if (PQntuples(r) > 0)
                 for (int c = 0; c < PQnfields(r); ++c)
                     row.emplace_back(PQgetvalue(r, 0, c));
             PQclear(r);
             return row;
         }
-        sqlite3_stmt*& s = statements_[sql];
-        if (!s)
-            check(sqlite3_prepare_v3(lite_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) == SQLITE_OK, sql,
-                  sqlite3_errmsg(lite_));
-        for (std::size_t i = 0; i < values.size(); ++i)
-            sqlite3_bind_text(s, int(i + 1), values[i].c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_stmt* s = bound(sql, values);
         if (sqlite3_step(s) == SQLITE_ROW)
             for (int c = 0; c < sqlite3_column_count(s); ++c)
                 row.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
@@ -311,6 +289,29 @@ public:
     }
 
 private:
+    // On SQLite: `sql` prepared once, `values` bound to it.
+    sqlite3_stmt* bound(const std::string& sql, const std::vector<std::string>& values)
+    {
+        sqlite3_stmt*& s = statements_[sql];
+        if (!s)
+            check(sqlite3_prepare_v3(lite_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) == SQLITE_OK, sql,
+                  sqlite3_errmsg(lite_));
+        for (std::size_t i = 0; i < values.size(); ++i)
+            sqlite3_bind_text(s, int(i + 1), values[i].c_str(), -1, SQLITE_TRANSIENT);
+        return s;
+    }
+    // On the server: `sql` run unnamed, planned with `values`; its rows (the caller clears them).
+    PGresult* unnamed(const std::string& sql, const std::vector<std::string>& values)
+    {
+        const std::string text =
+            QString::fromStdString(sql).replace(QRegularExpression(QStringLiteral("\\?(\\d+)")), QStringLiteral("$\\1")).toStdString();
+        std::vector<const char*> raw;
+        for (const std::string& v : values)
+            raw.push_back(v.c_str());
+        PGresult* r = PQexecParams(pg_, text.c_str(), int(raw.size()), nullptr, raw.data(), nullptr, nullptr, 0);
+        check(PQresultStatus(r) == PGRES_TUPLES_OK, sql, PQerrorMessage(pg_));
+        return r;
+    }
     static void check(bool ok, const std::string& sql, const char* why)
     {
         if (!ok) {

@@ -17,6 +17,7 @@
 #include "layouts/DocumentHeader.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/db/StraightRead.h"
 #include "platform/report/Format.h"
 #include "platform/report/Preview.h"
@@ -341,17 +342,17 @@ void StatementLayout::sections(report::Report& r)
                                  .arg(invoiceDateTest(QStringLiteral("D."), o_.rule));
     const QString receipts = QStringLiteral(
         "SELECT INVOICENO AS NUM, NARRATIVE AS DESCR, AMOUNT AS AMT, GSTAMT AS TAX, PAY_DATE AS DAY FROM TRANJOU "
-        "WHERE COYCODE = :sCoy AND CLIENTCOY = :sClientCoy AND %1 AND PAY_DATE %2 :dDate ORDER BY PAY_DATE, REF, ROW_ID")
-                                 .arg(kCustomerReceipt, op);
+        "WHERE COYCODE = :sCoy AND CLIENTCOY = :sClientCoy AND %1 AND PAY_DATE %2 :dDate ORDER BY PAY_DATE, REF, %3")
+                                 .arg(kCustomerReceipt, op, db::identity());
     const QString writeOffs = QStringLiteral(
         "SELECT INVOICENO AS NUM, NARRATIVE AS DESCR, AMOUNT AS AMT, GSTAMT AS TAX, ENT_DATE AS DAY FROM WRITEOFF "
-        "WHERE COYCODE = :sCoy AND CLIENTCOY = :sClientCoy AND ENT_DATE %1 :dDate ORDER BY ENT_DATE, INVOICENO, ROW_ID").arg(op);
+        "WHERE COYCODE = :sCoy AND CLIENTCOY = :sClientCoy AND ENT_DATE %1 :dDate ORDER BY ENT_DATE, INVOICENO, %2").arg(op, db::identity());
     // A debit note adds to what is owed: it prints negated, as the credits' opposite.
     const QString notes = QStringLiteral(
         "SELECT CRDR AS NUM, DESC AS DESCR, "
         "CASE WHEN CRDR = 'DR' THEN -CRDRAMOUNT ELSE CRDRAMOUNT END AS AMT, "
         "CASE WHEN CRDR = 'DR' THEN -GSTAMT ELSE GSTAMT END AS TAX, CRDR_DATE AS DAY FROM CBNOTES "
-        "WHERE COYCODE = :sCoy AND CLIENTCOY = :sClientCoy AND CRDR_DATE %1 :dDate ORDER BY CRDR_DATE, CRDR, ROW_ID").arg(op);
+        "WHERE COYCODE = :sCoy AND CLIENTCOY = :sClientCoy AND CRDR_DATE %1 :dDate ORDER BY CRDR_DATE, CRDR, %2").arg(op, db::identity());
 
     const SectionDef defs[] = {
         {invoices, o_.kind == Kind::AgeingRun ? QStringLiteral("Invoices") : QStringLiteral("Invoice"),
