@@ -1,11 +1,17 @@
 // The extra texts of invoice lines: one ini file per company in the data folder ("InvTxt" and
-// the company code, ".ini"), a section per invoice number, and per line L the count key
-// L + "Lines" with one key per text line.
+// the company code, ".ini"), a section per invoice number, and per line L either the count key
+// L + "Lines" with text line i under L + "0" + i (line 3: "300", "301" ... "309", "3010"), or,
+// when the count is missing or 0, the single key L (the form a quote turned into an invoice
+// writes). Every workstation's program reads the file this way.
 //
-// Text lines are written under L + "." + i (line 3: "3.0", "3.1" ... "3.10"), which no other
-// line's key can equal. Files written before used L + "0" + i ("300", "301" ... "3010"), where
-// text line 100 of line 1 and text line 0 of line 101 share the key "10100"; such texts are
-// still read, and so is the single-line key L that quote to invoice writes.
+// The two forms share key names: line 1's first text line "100" is line 100's single key, and
+// line 1's text line 100 and line 101's first are both "10100". So a line's text reads only the
+// keys that are its own: a single key that another line's numbered text holds is no text of its
+// line. Saving a line's text never takes another line's text: a single-line text under a key the
+// new text needs moves to its line's numbered form first (read the same by every reader), a
+// text that would need another line's numbered key is refused, and only the line's own keys are
+// removed. Files written by earlier versions of this system with text line i under L + "." + i
+// are still read, and rewritten in the file's form when the line is saved.
 #pragma once
 
 #include <QMap>
@@ -22,24 +28,25 @@ namespace layouts {
 QString lineTextFile(const QString& dataFolder, int coyCode);
 
 // The text of invoice line `lineNo`: the numbered form when its count is above 0 (missing
-// items read as empty lines), else the single-line key as the only line (empty when missing).
-// A negative count gives no line.
+// items read as empty lines), else the single-line key as the only line (empty when missing or
+// held by another line's numbered text). A negative count gives no line.
 QStringList readLineText(const QString& file, const QString& invoiceNo, int lineNo);
 // The same from a file already read (a print reads the file once for all its lines).
 QStringList readLineText(const ini::IniFile& file, const QString& invoiceNo, int lineNo);
 
-// Writes the numbered form: the count and one key per line, in place of every key the line had
-// (a shorter or cleared text never prints the lines it no longer has). Throws
-// std::runtime_error when the file cannot be written.
+// Writes the numbered form under the file's lock: the count and one key per line, in place of
+// every key of the line's own (a shorter or cleared text never prints the lines it no longer
+// has). Throws std::runtime_error, in words for the user, when the file cannot be written or
+// the text would take another line's keys (ini::IniBusy when another workstation holds the file).
 void writeLineText(const QString& file, const QString& invoiceNo, int lineNo, const QStringList& lines);
 
-// Writes the single-line form of several lines' texts (line number -> text), as a quote
-// turned into an invoice hands its lines' texts on. Throws std::runtime_error when the file
-// cannot be written.
+// Writes several lines' texts (line number -> text) as a quote turned into an invoice hands its
+// lines' texts on: the single-line form, or the numbered form of one line where the single key
+// is another line's. Throws std::runtime_error when the file cannot be written.
 void writeSingleLineTexts(const QString& file, const QString& invoiceNo, const QMap<int, QString>& texts);
 
-// Removes every key of a line's text (when the line or its invoice is deleted), so that a line
-// added later under its number starts without text.
+// Removes the keys of a line's text (when the line or its invoice is deleted), so that a line
+// added later under its number starts without text; keys another line's text holds stay.
 void removeLineText(const QString& file, const QString& invoiceNo, int lineNo);
 
 } // namespace layouts

@@ -69,12 +69,7 @@ void seekLine(db::Table& lines, const QuoteRef& quote, int lineNo)
 
 void removeLineText(const QString& file, const QString& quoteNo, int lineNo)
 {
-    ini::IniFile texts(file);
-    const QString key = QString::number(lineNo);
-    if (!texts.valueExists(quoteNo, key))
-        return;
-    texts.deleteKey(quoteNo, key);
-    texts.save();
+    ini::IniFile::edit(file, [&](ini::IniFile& texts) { texts.deleteKey(quoteNo, QString::number(lineNo)); });
 }
 
 } // namespace
@@ -244,15 +239,14 @@ bool deleteQuote(db::Connection& connection, const QuoteRef& quote)
     // The files follow the rows: a quote whose rows could not go keeps its texts and comment.
     QList<int> withText;
     try {
-        ini::IniFile texts(quoteTextFile(connection.path(), quote.coyCode));
-        for (int lineNo : lineNumbers) {
-            if (texts.valueExists(quote.quoteNo.trimmed(), QString::number(lineNo))) {
-                texts.deleteKey(quote.quoteNo.trimmed(), QString::number(lineNo));
-                withText.append(lineNo);
+        ini::IniFile::edit(quoteTextFile(connection.path(), quote.coyCode), [&](ini::IniFile& texts) {
+            for (int lineNo : lineNumbers) {
+                if (texts.valueExists(quote.quoteNo.trimmed(), QString::number(lineNo))) {
+                    texts.deleteKey(quote.quoteNo.trimmed(), QString::number(lineNo));
+                    withText.append(lineNo);
+                }
             }
-        }
-        if (!withText.isEmpty())
-            texts.save();
+        });
         withText.clear();
         invoicing::forgetComment(connection.path(), quote.quoteNo);
     } catch (const std::runtime_error&) {
@@ -273,21 +267,18 @@ QString readQuoteLineText(const QString& file, const QString& quoteNo, int lineN
 
 void writeQuoteLineText(const QString& file, const QString& quoteNo, int lineNo, const QString& text)
 {
-    ini::IniFile texts(file);
     const QString section = quoteNo.trimmed();
     const QString key = QString::number(lineNo);
     // One line of text in the Windows code page: what it cannot hold becomes its nearest
     // equivalent or "?".
     QString held = ini::decodeWindowsText(ini::encodeWindowsText(text));
     held.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (held.isEmpty()) {
-        if (!texts.valueExists(section, key))
-            return;
-        texts.deleteKey(section, key);
-    } else {
-        texts.writeString(section, key, held);
-    }
-    texts.save();
+    ini::IniFile::edit(file, [&](ini::IniFile& texts) {
+        if (held.isEmpty())
+            texts.deleteKey(section, key);
+        else
+            texts.writeString(section, key, held);
+    });
 }
 
 } // namespace quotes

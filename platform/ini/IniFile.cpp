@@ -3,11 +3,14 @@
 
 #include <stdexcept>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QThread>
 
 #include "platform/ini/CodePage.h"
 
@@ -47,11 +50,39 @@ bool splitKeyLine(const QString& line, QString& key, QString& value)
     return true;
 }
 
+// How long a save waits for another writer's lock before it says the file is busy.
+constexpr int kLockWaitMs = 3000;
+constexpr int kLockRetryMs = 10;
+
+bool looksQuoted(const QString& value)
+{
+    return value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"');
+}
+
+// Blanks at either end would be lost on reading, and a value that is itself in quotes would lose
+// them: both are written inside a pair of quotes.
+bool needsQuotes(const QString& value)
+{
+    return (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace())) || looksQuoted(value);
+}
+
 // A line break inside a value would turn the rest into keys of its own when read back.
-QString oneLine(QString value)
+QString stored(QString value)
 {
     value.replace(u'\r', u' ');
     value.replace(u'\n', u' ');
+    return needsQuotes(value) ? u'"' + value + u'"' : value;
+}
+
+// The value of a stored one: the quotes that stored() adds are taken off. Other quoted values
+// (a quoted word written by hand) read as they always did.
+QString unquoted(const QString& value)
+{
+    if (looksQuoted(value)) {
+        const QString inner = value.mid(1, value.size() - 2);
+        if (needsQuotes(inner))
+            return inner;
+    }
     return value;
 }
 
@@ -119,7 +150,7 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     if (const Section* s = findSection(section))
         for (const Entry& e : s->entries)
             if (!e.key.isEmpty() && e.key.compare(key, Qt::CaseInsensitive) == 0)
-                return e.value;
+                return unquoted(e.value);
     return def;
 }
 
@@ -155,6 +186,7 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    changed_ = true;
     Section* s = findSection(section);
     if (s == nullptr) {
         sections_.append(Section{section, {}});
@@ -166,13 +198,13 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         if (e.key.isEmpty())
             continue;
         if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-            e.value = oneLine(value);
+            e.value = stored(value);
             return;
         }
         lastKey = i;
     }
     // After the section's last key, so blank lines between sections stay between sections.
-    s->entries.insert(lastKey + 1, Entry{key, oneLine(value)});
+    s->entries.insert(lastKey + 1, Entry{key, stored(value)});
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)
@@ -224,15 +256,17 @@ QStringList IniFile::keys(const QString& section) const
 
 void IniFile::eraseSection(const QString& section)
 {
-    sections_.removeIf([&](const Section& s) { return s.name.compare(section, Qt::CaseInsensitive) == 0; });
+    if (sections_.removeIf([&](const Section& s) { return s.name.compare(section, Qt::CaseInsensitive) == 0; }) > 0)
+        changed_ = true;
 }
 
 void IniFile::deleteKey(const QString& section, const QString& key)
 {
     if (Section* s = findSection(section))
-        s->entries.removeIf([&](const Entry& e) {
-            return !e.key.isEmpty() && e.key.compare(key, Qt::CaseInsensitive) == 0;
-        });
+        if (s->entries.removeIf([&](const Entry& e) {
+                return !e.key.isEmpty() && e.key.compare(key, Qt::CaseInsensitive) == 0;
+            }) > 0)
+            changed_ = true;
 }
 
 void IniFile::save() const
@@ -254,6 +288,34 @@ void IniFile::save() const
     file.write(text.toUtf8());
     if (!file.commit())
         throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path_, file.errorString()).toStdString());
+}
+
+void IniFile::edit(const QString& path, const std::function<void(IniFile&)>& change)
+{
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw std::runtime_error(QStringLiteral("Cannot create the folder %1").arg(info.absolutePath()).toStdString());
+    QLockFile lock(path + QStringLiteral(".lock"));
+    // Tried again every few milliseconds: another save holds the lock only for a moment.
+    const QDeadlineTimer deadline(kLockWaitMs);
+    bool locked = lock.tryLock(0);
+    while (!locked && lock.error() == QLockFile::LockFailedError && !deadline.hasExpired()) {
+        QThread::msleep(kLockRetryMs);
+        locked = lock.tryLock(0);
+    }
+    if (!locked) {
+        if (lock.error() == QLockFile::LockFailedError)
+            throw IniBusy(QStringLiteral("%1 is busy: another workstation is saving it. Try again in a moment.")
+                              .arg(QDir::toNativeSeparators(path))
+                              .toStdString());
+        throw std::runtime_error(QStringLiteral("Cannot write %1: its lock file cannot be made.")
+                                     .arg(QDir::toNativeSeparators(path))
+                                     .toStdString());
+    }
+    IniFile file(path);
+    change(file);
+    if (file.changed_)
+        file.save();
 }
 
 } // namespace ini

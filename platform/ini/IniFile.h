@@ -1,7 +1,15 @@
 // An ini file with Windows semantics: sections and keys found without regard to case, values
 // kept exactly as written, the order of sections and keys kept. Saving writes a temporary file
 // and renames it over the old one, so a crash never leaves half a file.
+//
+// A value is read without the blanks around it, as Windows reads it; a value with blanks at
+// either end is written inside double quotes, which Windows readers take off again, so that an
+// indented text keeps its indent. A file shared by several workstations is changed through
+// IniFile::edit, which holds the file's lock from the read to the save.
 #pragma once
+
+#include <functional>
+#include <stdexcept>
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +19,12 @@ namespace ini {
 // The text of a file written by this system (UTF-8, with or without a byte-order mark) or by an
 // older Windows program (code page 1252): UTF-8 when the bytes are valid UTF-8, else cp1252.
 QString decodeText(QByteArray bytes);
+
+// The file's lock is held by another workstation or program for longer than a save takes.
+class IniBusy : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class IniFile {
 public:
@@ -40,6 +54,13 @@ public:
     // Writes the file (creating its folder when missing). Throws std::runtime_error on failure.
     void save() const;
 
+    // A read-modify-write that no other writer through edit() can come between: takes the lock
+    // file beside `path` (path + ".lock"), reads the file, lets `change` change it and saves it
+    // when anything was written or deleted, then removes the lock. Throws IniBusy when the lock
+    // stays taken for a few seconds, std::runtime_error when the file cannot be written, and
+    // whatever `change` throws (the file is then left as it was).
+    static void edit(const QString& path, const std::function<void(IniFile&)>& change);
+
 private:
     struct Entry { QString key; QString value; };
     struct Section { QString name; QList<Entry> entries; };
@@ -47,6 +68,7 @@ private:
     const Section* findSection(const QString& name) const;
     QString path_;
     bool exists_ = false;
+    bool changed_ = false;  // written or deleted since read
     QList<QString> leading_;  // lines before the first section, kept as they were
     QList<Section> sections_;
 };

@@ -1,5 +1,5 @@
 // The members that print each line's extra text under it: how the text of a line is found in
-// the company's invoice-text file (new and old keys, counts, the single key), how it grows the
+// the company's invoice-text file (numbered keys, counts, the single key), how it grows the
 // line band, and the one-line description cut at its column.
 #include <optional>
 
@@ -79,7 +79,7 @@ TEST_F(LineText, TextOfALineFromTheFile)
     }
 }
 
-TEST_F(LineText, NewKeysLongTextsAndTheOldKeyOverlap)
+TEST_F(LineText, LongTextsAndTheKeysTwoLinesShare)
 {
     // Line 1 written by this system's editor: a wrapped long line and a short one.
     layouts::writeLineText(textFile(), "512", 1,
@@ -94,15 +94,21 @@ TEST_F(LineText, NewKeysLongTextsAndTheOldKeyOverlap)
     ASSERT_TRUE(first);
     EXPECT_GT(ruleHeight(doc, *first), 10.1 + 8) << "the wrapped text line and the second line grow the band";
     EXPECT_TRUE(memoOf(doc, "Two-stroke outboard oil 4 litre").endsWith("\nOil type checked."));
-    EXPECT_EQ(memoOf(doc, "Water pump impeller kit"), " ") << "new keys never collide with line 100";
+    EXPECT_EQ(memoOf(doc, "Water pump impeller kit"), " ") << "line 1's text lines are under \"100\" and \"101\"";
 
-    // A file of the older program: line 1's first text line under "100" is also line 100's single key.
+    // A file of an older program: line 1's first text line under "100", which is also line 100's
+    // single key, prints under line 1 only; line 100's own text in the numbered form under it.
     QFile::remove(textFile());
     writeIni(textFile(), "512", "1Lines", "1");
     writeIni(textFile(), "512", "100", "Old text of line 1.");
     doc = layout.build();
     EXPECT_EQ(memoOf(doc, "Two-stroke outboard oil 4 litre"), "Old text of line 1.");
-    EXPECT_EQ(memoOf(doc, "Water pump impeller kit"), "Old text of line 1.");
+    EXPECT_EQ(memoOf(doc, "Water pump impeller kit"), " ");
+    writeIni(textFile(), "512", "100Lines", "1");
+    writeIni(textFile(), "512", "10000", "Line 100's text.");
+    doc = layout.build();
+    EXPECT_EQ(memoOf(doc, "Two-stroke outboard oil 4 litre"), "Old text of line 1.");
+    EXPECT_EQ(memoOf(doc, "Water pump impeller kit"), "Line 100's text.");
 
     // Another company's file is its own.
     addCustomer("SMITH", "John Smith", 12);

@@ -97,5 +97,43 @@ TEST_F(LineTextEditors, AFailedSaveKeepsTheFormAndTheTypedTextUntilASaveWrites)
     }
 }
 
+// Text indented with blanks, or with blanks after it, opens again as it was typed.
+TEST_F(LineTextEditors, BlanksAtTheEndsOfATextSurviveTheSave)
+{
+    const QuoteRef q = newQuote();
+    const QString typed = "    Antifoul   both hulls  ";
+    {
+        invoicing::TInvTextForm form;
+        form.sCoyCode = "1";
+        form.iLineNo = 2;
+        form.sInvoice = "1043";
+        form.runShow();
+        form.Memo1->setPlainText(typed + "\n  second");
+        form.SaveBtnClick();
+    }
+    {
+        quotes::TQuoteTextForm form;
+        form.sCoyCode = "1";
+        form.iLineNo = 2;
+        form.sQuote = q.quoteNo;
+        form.runShow();
+        form.TextEdit->setText(typed);
+        form.SaveBtnClick();
+    }
+    invoicing::TInvTextForm invoiceForm;
+    invoiceForm.sCoyCode = "1";
+    invoiceForm.iLineNo = 2;
+    invoiceForm.sInvoice = "1043";
+    invoiceForm.runShow();
+    EXPECT_EQ(invoiceForm.Memo1->toPlainText(), typed + "\n  second");
+    quotes::TQuoteTextForm quoteForm;
+    quoteForm.sCoyCode = "1";
+    quoteForm.iLineNo = 2;
+    quoteForm.sQuote = q.quoteNo;
+    quoteForm.runShow();
+    EXPECT_EQ(quoteForm.TextEdit->text(), typed);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
 } // namespace
 } // namespace quotes_tests

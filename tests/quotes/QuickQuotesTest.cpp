@@ -1,6 +1,9 @@
 // Quick quote records: numbers from the invoice counter, the duplicate refusal, the quote total
 // kept by its lines in both tax modes, line numbers after deletions, the deletion of a whole
-// quote with its texts and comment, the line-text file, full-width keys and rollback.
+// quote with its texts and comment, the line-text file (indented texts, two stations saving at
+// once), full-width keys and rollback.
+#include <thread>
+
 #include <QDir>
 #include <QFile>
 
@@ -165,6 +168,27 @@ TEST_F(QuoteRecords, LineTextFile)
     // What the Windows code page cannot hold is stored as its replacement.
     quotes::writeQuoteLineText(file, "QUO-1043", 3, QString::fromUtf8("Caf\u00e9 \u2713 \u20ac5"));
     EXPECT_EQ(quotes::readQuoteLineText(file, "QUO-1043", 3), QString::fromUtf8("Caf\u00e9 ? \u20ac5"));
+    // Leading and trailing blanks are kept.
+    quotes::writeQuoteLineText(file, "QUO-1043", 4, "   Antifoul   both hulls  ");
+    EXPECT_EQ(quotes::readQuoteLineText(file, "QUO-1043", 4), "   Antifoul   both hulls  ");
+}
+
+// Two workstations saving texts of one company's quotes at the same instant: every text lands.
+TEST_F(QuoteRecords, TwoStationsSavingLineTextsAtOnceBothLand)
+{
+    const QString file = quotes::quoteTextFile(folder, 1);
+    const auto station = [&file](const QString& quoteNo) {
+        for (int line = 1; line <= 30; ++line)
+            quotes::writeQuoteLineText(file, quoteNo, line, quoteNo + " line " + QString::number(line));
+    };
+    std::thread one(station, QStringLiteral("QUO-1043"));
+    std::thread two(station, QStringLiteral("QUO-1044"));
+    one.join();
+    two.join();
+    for (const QString quoteNo : {"QUO-1043", "QUO-1044"})
+        for (int line = 1; line <= 30; ++line)
+            EXPECT_EQ(quotes::readQuoteLineText(file, quoteNo, line), quoteNo + " line " + QString::number(line));
+    EXPECT_FALSE(QFile::exists(file + ".lock"));
 }
 
 TEST_F(QuoteRecords, FullWidthKeysAreStoredWhole)

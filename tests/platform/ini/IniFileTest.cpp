@@ -1,9 +1,14 @@
-// Tests of the ini file: Windows lookup rules, files from Windows machines, and safe saving.
+// Tests of the ini file: Windows lookup rules, files from Windows machines, values with blanks at
+// their ends, safe saving, and writers on several workstations at once.
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "platform/ini/IniFile.h"
 
@@ -148,6 +153,103 @@ TEST_F(IniFileTest, SaveThatCannotWriteThrows)
         ini.writeString("S", "K", "V");
         EXPECT_THROW(ini.save(), std::runtime_error) << target.toStdString();
     }
+}
+
+// Blanks at a value's ends survive a save: the value is written in quotes, which a Windows reader
+// takes off too. Quoted values written before read as they did.
+TEST_F(IniFileTest, BlanksAtTheEndsOfAValueSurviveASave)
+{
+    struct Case { QString value; QByteArray line; };
+    const Case cases[] = {
+        {"    indented text", "K=\"    indented text\""},
+        {"Qty   Part  ", "K=\"Qty   Part  \""},
+        {"\tTabbed", "K=\"\tTabbed\""},
+        {"\"quoted\"", "K=\"\"quoted\"\""},
+        {"\"  quoted with blanks\"", "K=\"\"  quoted with blanks\"\""},
+        {"\"", "K=\""},
+        {"a \"word\" inside", "K=a \"word\" inside"},
+        {"plain", "K=plain"},
+        {"", "K="},
+        {" ", "K=\" \""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        QFile::remove(path());
+        ini::IniFile ini(path());
+        ini.writeString("S", "K", c.value);
+        EXPECT_EQ(ini.readString("S", "K"), c.value) << "before the save";
+        ini.save();
+        EXPECT_EQ(readBytes(path()), "[S]\n" + c.line + "\n");
+        EXPECT_EQ(ini::IniFile(path()).readString("S", "K"), c.value);
+    }
+
+    writeBytes(path(), "[S]\r\nA=\"abc\"\r\nB=  abc  \r\nC=\"  abc\"\r\nD=\"\"x\"\"\r\nE=' a'\r\n");
+    const ini::IniFile old(path());
+    EXPECT_EQ(old.readString("S", "A"), "\"abc\"");
+    EXPECT_EQ(old.readString("S", "B"), "abc");
+    EXPECT_EQ(old.readString("S", "C"), "  abc");
+    EXPECT_EQ(old.readString("S", "D"), "\"x\"");
+    EXPECT_EQ(old.readString("S", "E"), "' a'");
+    ini::IniFile resaved(path());
+    resaved.writeString("S", "F", "new");
+    resaved.save();
+    EXPECT_EQ(readBytes(path()), "[S]\nA=\"abc\"\nB=abc\nC=\"  abc\"\nD=\"\"x\"\"\nE=' a'\nF=new\n")
+        << "values not written stay as they were";
+}
+
+// Two writers changing one file at the same time, each through its own object: every change
+// lands, and the lock file goes with the last save.
+TEST_F(IniFileTest, TwoWritersAtOnceBothLand)
+{
+    constexpr int kEach = 40;
+    const auto writer = [this](const QString& name) {
+        for (int i = 0; i < kEach; ++i) {
+            ini::IniFile::edit(path("InvTxt1.ini"), [&](ini::IniFile& ini) {
+                ini.writeString("512", name + QString::number(i), name);
+                ini.writeInteger("512", name + "Count", i + 1);
+            });
+            QThread::usleep(500 * (i % 3));
+        }
+    };
+    std::thread first(writer, QStringLiteral("A"));
+    std::thread second(writer, QStringLiteral("B"));
+    first.join();
+    second.join();
+    const ini::IniFile ini(path("InvTxt1.ini"));
+    for (const QString name : {"A", "B"}) {
+        EXPECT_EQ(ini.readInteger("512", name + "Count"), kEach) << name.toStdString();
+        for (int i = 0; i < kEach; ++i)
+            EXPECT_EQ(ini.readString("512", name + QString::number(i)), name) << name.toStdString() << i;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"InvTxt1.ini"}));
+}
+
+// A lock held on by another writer ends in "busy" with the file as it was; a change that
+// throws writes nothing; neither leaves a lock file behind.
+TEST_F(IniFileTest, EditThatCannotLockOrThrowsWritesNothing)
+{
+    writeBytes(path("InvTxt1.ini"), "[512]\n1Lines=1\n");
+    {
+        QLockFile other(path("InvTxt1.ini") + ".lock");
+        ASSERT_TRUE(other.tryLock(0));
+        try {
+            ini::IniFile::edit(path("InvTxt1.ini"), [](ini::IniFile& ini) { ini.writeString("512", "2", "x"); });
+            ADD_FAILURE() << "no busy";
+        } catch (const ini::IniBusy& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains("InvTxt1.ini is busy")) << e.what();
+        }
+    }
+    EXPECT_THROW(ini::IniFile::edit(path("InvTxt1.ini"),
+                                    [](ini::IniFile& ini) {
+                                        ini.writeString("512", "2", "x");
+                                        throw std::runtime_error("refused");
+                                    }),
+                 std::runtime_error);
+    EXPECT_EQ(readBytes(path("InvTxt1.ini")), "[512]\n1Lines=1\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"InvTxt1.ini"}));
+
+    ini::IniFile::edit(path("InvTxt1.ini"), [](ini::IniFile& ini) { ini.writeString("512", "2", "x"); });
+    EXPECT_EQ(readBytes(path("InvTxt1.ini")), "[512]\n1Lines=1\n2=x\n");
 }
 
 } // namespace
