@@ -98,6 +98,13 @@ EntryPosting editLine(db::Connection& connection, int coyCode, const CashLine& l
     }
     if (reconciledEntry && (e.amount != line.amount || e.tax != line.gst))
         return EntryPosting::Reconciled;
+    // Nothing dated inside a finalised GST return's period changes its account, date or amounts,
+    // counted or not, and nothing moves into such a period.
+    if (account.code != line.account || e.date != line.date || e.amount != line.amount || e.tax != line.gst
+        || e.zeroRated != line.zeroRated) {
+        db::refuseFinalisedDate(connection, coyCode, line.date);
+        db::refuseFinalisedDate(connection, coyCode, e.date);
+    }
     bool registered = true;
     if (!line.suppCode.isEmpty())
         registered = connection.scalar(QStringLiteral("SELECT GSTREG FROM CBSUPP WHERE COYNO = ? AND SUPPCODE = ?"),

@@ -425,6 +425,7 @@ void TCustomerForm::DeleteBtnClick()
     if (code.isEmpty() || !hasConnection())
         return;
     bool busy = false;
+    QString refusal;
     const DeleteOutcome outcome = DeleteCustomer(connection(), code, iCoyCode, [&busy](const QString& fullName) {
         if (!ui::askYesNo(kConfirmDeletion + fullName))
             return false;
@@ -432,7 +433,7 @@ void TCustomerForm::DeleteBtnClick()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         busy = true;
         return true;
-    });
+    }, &refusal);
     if (busy)
         QApplication::restoreOverrideCursor();
     switch (outcome) {
@@ -441,6 +442,9 @@ void TCustomerForm::DeleteBtnClick()
         break;
     case DeleteOutcome::HasUnbilledWorkOrDeposits:
         ui::refuse(kCannotDelete);
+        return;
+    case DeleteOutcome::GstLocked:
+        ui::refuse(refusal);
         return;
     case DeleteOutcome::NotConfirmed:
         return;

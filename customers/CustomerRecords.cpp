@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -207,6 +208,17 @@ bool customerHasUnbilledWorkOrDeposits(db::Connection& connection, const QString
                   {key});
 }
 
+void refuseCountedCustomerRows(db::Connection& connection, const QString& code, int coyCode)
+{
+    const QVariantList key{company::linkKey(code, coyCode)};
+    db::refuseLockedRows(connection, coyCode, QStringLiteral("CBINVOICE"), QStringLiteral("INVDATE"),
+                         QStringLiteral("CLIENTCOY = ?"), key);
+    db::refuseLockedRows(connection, coyCode, QStringLiteral("WRITEOFF"), QStringLiteral("ENT_DATE"),
+                         QStringLiteral("CLIENTCOY = ?"), key);
+    db::refuseLockedRows(connection, coyCode, QStringLiteral("TRANJOU"), QStringLiteral("PAY_DATE"),
+                         QStringLiteral("CLIENTCOY = ? AND COALESCE(PAYEE, '') <> 'S'"), key);
+}
+
 bool deleteCustomerRows(db::Connection& connection, const QString& code, int coyCode)
 {
     const QString key = company::linkKey(code, coyCode);
@@ -228,6 +240,8 @@ bool deleteCustomerRows(db::Connection& connection, const QString& code, int coy
         // "Customer deleted.".
         if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTS WHERE CLIENTCOY = ?"), {key}).toInt() == 0)
             return false;
+        // Asked again inside the transaction: a return finalised since the guard locks as well.
+        refuseCountedCustomerRows(connection, code, coyCode);
         if (connection.hasTable(QStringLiteral("CBACTTR")))
             company::forgetCustomer(connection, coyCode, code);
         if (jobCostingPresent(connection)) {
@@ -247,6 +261,8 @@ bool deleteCustomerRows(db::Connection& connection, const QString& code, int coy
             deleteRowsOf(QLatin1String(table));
         transaction.commit();
         return true;
+    } catch (const db::GstLockedError&) {
+        throw;
     } catch (const db::Error&) {
         return false;
     }
@@ -263,22 +279,30 @@ void packAfterCustomerDelete(db::Connection& connection)
 }
 
 DeleteOutcome DeleteCustomer(db::Connection& connection, const QString& code, int coyCode,
-                             const std::function<bool(const QString& fullName)>& confirm)
+                             const std::function<bool(const QString& fullName)>& confirm, QString* refusal)
 {
+    const auto locked = [refusal](const db::GstLockedError& e) {
+        if (refusal)
+            *refusal = e.message();
+        return DeleteOutcome::GstLocked;
+    };
     try {
         if (customerHasUnbilledWorkOrDeposits(connection, code, coyCode))
             return DeleteOutcome::HasUnbilledWorkOrDeposits;
+        refuseCountedCustomerRows(connection, code, coyCode);
         const QString name = connection
                                  .scalar(QStringLiteral("SELECT FULLNAME FROM CLIENTS WHERE CLIENTCOY = ?"),
                                          {company::linkKey(code, coyCode)})
                                  .toString();
         if (!confirm(name))
             return DeleteOutcome::NotConfirmed;
+        if (!deleteCustomerRows(connection, code, coyCode))
+            return DeleteOutcome::Failed;
+    } catch (const db::GstLockedError& e) {
+        return locked(e);
     } catch (const db::Error&) {
         return DeleteOutcome::Failed;
     }
-    if (!deleteCustomerRows(connection, code, coyCode))
-        return DeleteOutcome::Failed;
     packAfterCustomerDelete(connection);
     return DeleteOutcome::Deleted;
 }

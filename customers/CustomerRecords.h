@@ -90,9 +90,15 @@ bool customerCodeExists(db::Connection& connection, const QString& code, int coy
 // present) or a receipt that has been banked: such a customer cannot be deleted.
 bool customerHasUnbilledWorkOrDeposits(db::Connection& connection, const QString& code, int coyCode);
 
+// Throws db::GstLockedError when the customer has an invoice, write-off or receipt that a
+// finalised GST return counted (db::GstLockedDeleteText) or that is dated inside a finalised
+// return's period (db::finalisedPeriodText): deleting the customer would take it with it.
+void refuseCountedCustomerRows(db::Connection& connection, const QString& code, int coyCode);
+
 // Removes the customer's rows of every table that holds them, and clears its code on the
 // company's cash-journal lines, in one transaction. Returns false (with nothing changed)
-// when any write fails.
+// when any write fails; throws db::GstLockedError (nothing changed) as
+// refuseCountedCustomerRows() does.
 bool deleteCustomerRows(db::Connection& connection, const QString& code, int coyCode);
 
 // Packs the tables the deletion touched. A table that another cursor, form or workstation has
@@ -102,15 +108,18 @@ void packAfterCustomerDelete(db::Connection& connection);
 enum class DeleteOutcome {
     Deleted,
     HasUnbilledWorkOrDeposits,  // refused: kCannotDelete
+    GstLocked,                  // refused by the GST lock, in its words (`refusal`)
     NotConfirmed,               // the user answered no
     Failed,                     // nothing deleted: kDeleteFailed
 };
 
-// The whole deletion: the guard, the confirmation (`confirm` is asked with the customer's full
+// The whole deletion: the guards, the confirmation (`confirm` is asked with the customer's full
 // name and deletes only on true), the deletion and the pack. Shows nothing: the hub shows the
-// confirmation question, the refusal and the closing message of the outcome.
+// confirmation question, the refusal and the closing message of the outcome; a refusal of the
+// GST lock leaves its words in `refusal`.
 DeleteOutcome DeleteCustomer(db::Connection& connection, const QString& code, int coyCode,
-                             const std::function<bool(const QString& fullName)>& confirm);
+                             const std::function<bool(const QString& fullName)>& confirm,
+                             QString* refusal = nullptr);
 
 // Stores where the photo of the customer whose link key is `clientCoy` lies. Throws db::Error.
 void setPhotoLocation(db::Connection& connection, const QString& clientCoy, const QString& location);

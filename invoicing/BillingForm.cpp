@@ -943,7 +943,9 @@ void TBillingForm::LabourBtnClick()
         return;
     try {
         pullUnbilledLabour(connection(), invoiceRef(), Edit2->text().trimmed());
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        // A counted invoice says so; busy data and a server away are said as such.
+        ui::showWriteFailure(e, {});
         return;
     }
     LabourBtn->hide();

@@ -831,6 +831,7 @@ LabourPull pullUnbilledLabour(db::Connection& connection, const InvoiceRef& invo
         return pull;
     const company::CompanySettings company = company::companySettings(connection, invoice.coyCode);
     const Header header = requireHeader(connection, invoice);
+    refuseCounted(connection, invoice, header);
     refuseSettled(connection, invoice);
     const sys::Money sum = unbilledLabour(connection, invoice.coyCode, jobNo);
     // A zero-rated invoice carries no GST on any line.

@@ -211,7 +211,9 @@ struct LabourPull {
 sys::Money unbilledLabour(db::Connection& connection, int coyCode, const QString& jobNo);
 
 // Adds the job's unbilled labour to the invoice as one "Labour" line (DETTYPE "J") and marks
-// those labour rows billed by this invoice, so that deleting the invoice can unbill them.
+// those labour rows billed by this invoice, so that deleting the invoice can unbill them. An
+// invoice a finalised GST return counted, or dated inside its period, is refused
+// (db::GstLockedError) as its lines are.
 LabourPull pullUnbilledLabour(db::Connection& connection, const InvoiceRef& invoice, const QString& jobNo);
 
 } // namespace invoicing

@@ -2,6 +2,8 @@
 // items and actions, and removed by the card's own key.
 #include "jobs/JobCards.h"
 
+#include <utility>
+
 #include <QList>
 #include <QPair>
 #include <QVariantList>
@@ -10,6 +12,7 @@
 #include "jobs/JobNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Query.h"
 #include "platform/db/Row.h"
 #include "platform/db/RowById.h"
@@ -143,6 +146,11 @@ bool deleteJobCard(db::Connection& connection, const JobCardKey& card)
     if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE COYCODE = ? AND JOBNO = ? AND CLIENTCOY = ?"),
                           key).toInt() == 0)
         return false;
+    // What a finalised GST return counted, or what lies in its period, is never deleted with the card.
+    for (const auto& [table, date] : {std::pair{"WRITEOFF", "ENT_DATE"}, std::pair{"CBINVOICE", "INVDATE"},
+                                      std::pair{"CBNOTES", "CRDR_DATE"}, std::pair{"TRANJOU", "PAY_DATE"}})
+        db::refuseLockedRows(connection, card.coyCode, QLatin1String(table), QLatin1String(date),
+                             QStringLiteral("COYCODE = ? AND CLIJOBNO = ? AND CLIENTCOY = ?"), key);
     // Invoice lines carry no customer link: they go with the card's invoices.
     if (connection.hasTable(QStringLiteral("INVDETAIL")) && connection.hasTable(QStringLiteral("CBINVOICE")))
         connection.exec(QStringLiteral("DELETE FROM INVDETAIL WHERE COYCODE = ? AND CLIJOBNO = ? AND INVCLICOY IN "

@@ -78,7 +78,9 @@ bool jobHasUnbilledEntries(db::Connection& connection, const JobCardKey& card);
 // Removes the card with its ledger rows, write-offs, invoices and their lines, credit and debit
 // notes, receivables and receipts, in one transaction. Rows of other customers or companies that
 // carry the same job number stay. Returns false when there is no such card; throws db::Error and
-// removes nothing when a write fails.
+// removes nothing when a write fails, and db::GstLockedError (removing nothing) when one of its
+// invoices, write-offs, notes or receipts was counted by a finalised GST return or is dated inside
+// a finalised return's period.
 bool deleteJobCard(db::Connection& connection, const JobCardKey& card);
 
 // Job cards raised for a customer from outside the job card form: from a due action of the

@@ -30,6 +30,7 @@
 #include "labels/JobChangePrinterForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/db/Table.h"
@@ -779,6 +780,9 @@ void TQORJobsForm::DeleteBtnClick()
             // Another workstation removed it meanwhile.
             ui::refuse(QStringLiteral("Nothing to delete."));
         }
+    } catch (const db::GstLockedError& e) {
+        QGuiApplication::restoreOverrideCursor();
+        ui::refuse(e.message());
     } catch (const db::Error&) {
         QGuiApplication::restoreOverrideCursor();
         ui::refuse(QStringLiteral("The job card could not be deleted; nothing was removed."), ui::MessageKind::Error);

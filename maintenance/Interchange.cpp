@@ -20,6 +20,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbaseFile.h"
 #include "platform/db/Error.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/db/RowWriter.h"
@@ -952,7 +953,8 @@ QString dashed(std::initializer_list<QStringView> parts)
 class PairImport {
 public:
     PairImport(db::Connection& connection, const ImportRequest& request, ImportResult& result)
-        : c_(connection), request_(request), result_(result), coy_(request.coyCode), coyText_(QString::number(coy_))
+        : c_(connection), request_(request), result_(result), coy_(request.coyCode), coyText_(QString::number(coy_)),
+          finalised_(connection, coy_)
     {
         heldBanks_.setSql(QStringLiteral("SELECT COYCODE, BANKACCT FROM CBBNKTR WHERE TRANNUM = ?"));
     }
@@ -1211,6 +1213,12 @@ private:
         const LedgerLine& l = *read;
         if (!codesAgree(l))
             throw LineRefused{currentLog()};
+        // Nothing is entered into a finalised GST return's period: the log says which.
+        try {
+            finalised_.refuse(l.tranDate);
+        } catch (const db::GstLockedError& e) {
+            throw LineRefused{currentLog() + QStringLiteral("  ") + e.message()};
+        }
         const QString link = departmentLink(l.acctCode);
         bool branchOk = false;
         const int dash = link.indexOf(QLatin1Char('-'));
@@ -1523,6 +1531,7 @@ private:
     Changes kept_, group_, pending_;
     Changes* line_ = &pending_;  // where the line under way writes its changes
     DayReader days_;
+    db::FinalisedPeriods finalised_;
     company::JournalLineWriter journalLines_{c_};
     QHash<NumberInAccount, BankLine> bankFileLines_;
     int total_ = 0;

@@ -45,4 +45,49 @@ void refuseFinalisedDate(Connection& connection, int coy, const QDate& date)
         throw GstLockedError(finalisedPeriodText(*period));
 }
 
+FinalisedPeriods::FinalisedPeriods(Connection& connection, int coy)
+{
+    if (!connection.hasTable(QStringLiteral("CBGST")))
+        return;
+    Query q(connection);
+    q.setSql(QStringLiteral("SELECT GSTBEGDATE, GSTENDDATE FROM CBGST WHERE COYNO = ? ORDER BY GSTBEGDATE"));
+    q.bind(1, coy);
+    q.open();
+    for (; !q.eof(); q.next())
+        periods_.push_back({q.asDate(QStringLiteral("GSTBEGDATE")), q.asDate(QStringLiteral("GSTENDDATE"))});
+}
+
+void FinalisedPeriods::refuse(const QDate& date) const
+{
+    if (!date.isValid())
+        return;
+    for (const GstReturnPeriod& period : periods_) {
+        if (period.start <= date && date <= period.end)
+            throw GstLockedError(finalisedPeriodText(period));
+    }
+}
+
+void refuseLockedRows(Connection& connection, int coy, const QString& table, const QString& dateField,
+                      const QString& condition, const QVariantList& values, const QString& refusal)
+{
+    if (!connection.hasTable(table))
+        return;
+    if (gstLockedRows(connection, table, condition, values))
+        throw GstLockedError(refusal);
+    if (!connection.hasTable(QStringLiteral("CBGST")))
+        return;
+    // The earliest finalised period that holds one of the rows: one look, whatever their number.
+    Query q(connection);
+    q.setSql(QStringLiteral("SELECT G.GSTBEGDATE, G.GSTENDDATE FROM CBGST G WHERE G.COYNO = ? AND EXISTS "
+                            "(SELECT 1 FROM %1 T WHERE (%2) AND T.%3 >= G.GSTBEGDATE AND T.%3 <= G.GSTENDDATE) "
+                            "ORDER BY G.GSTBEGDATE LIMIT 1")
+                 .arg(table, condition, dateField));
+    q.bind(1, coy);
+    for (int i = 0; i < values.size(); ++i)
+        q.bind(i + 2, values[i]);
+    q.open();
+    if (!q.eof())
+        throw GstLockedError(finalisedPeriodText({q.asDate(QStringLiteral("GSTBEGDATE")), q.asDate(QStringLiteral("GSTENDDATE"))}));
+}
+
 } // namespace db

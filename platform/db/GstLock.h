@@ -11,6 +11,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <QDate>
 #include <QString>
@@ -59,5 +60,26 @@ QString finalisedPeriodText(const GstReturnPeriod& period);
 // Throws GstLockedError with finalisedPeriodText() when `date` lies in a finalised period of
 // company `coy`. For a change, ask for the old date and the new one.
 void refuseFinalisedDate(Connection& connection, int coy, const QDate& date);
+
+// The finalised periods of one company, read once: for a run that checks the dates of many rows
+// inside one transaction (an import). Throws db::Error.
+class FinalisedPeriods {
+public:
+    FinalisedPeriods(Connection& connection, int coy);
+    // Throws GstLockedError with finalisedPeriodText() when `date` lies in one of the periods.
+    void refuse(const QDate& date) const;
+
+private:
+    std::vector<GstReturnPeriod> periods_;
+};
+
+// For a writer that deletes or moves many rows at once (a customer's, a job card's): throws
+// GstLockedError with `refusal` when a row of `table` that meets `condition` (plain SQL over the
+// table's own columns, with ? for `values`) is locked, or with finalisedPeriodText() when one is
+// dated, by `dateField`, inside a finalised period of company `coy`. A table the data folder
+// lacks holds nothing locked. Throws db::Error.
+void refuseLockedRows(Connection& connection, int coy, const QString& table, const QString& dateField,
+                      const QString& condition, const QVariantList& values,
+                      const QString& refusal = GstLockedDeleteText);
 
 } // namespace db

@@ -12,6 +12,8 @@
 
 #include "cashbook/CBCshEditForm.h"
 #include "cashbook/DepositDetailsForm.h"
+#include "platform/db/GstLock.h"
+#include "platform/db/RowById.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/cashbook/CashBookFixture.h"
@@ -236,6 +238,41 @@ TEST_F(DepositDetails, OnAGstLockedLineOnlyTheNarrativeChanges)
     change.edit = cashbook::LineEdit{.lineId = sale, .account = "410", .date = QDate(2028, 2, 28), .narrative = "x",
                                      .amount = m(115.00), .tax = m(15.00), .gstEnabled = true};
     EXPECT_EQ(post(1000001, change).result, cashbook::EntryPosting::Locked);
+    EXPECT_EQ(line(sale, "ACCTCODE").toString(), "400");
+}
+
+// A line dated inside a finalised GST return's period keeps its account, date and amounts even
+// when the return did not count it, and no line moves into such a period; a narrative still
+// changes.
+TEST_F(DepositDetails, ALineInAFinalisedPeriodKeepsItsAccountDateAndAmounts)
+{
+    const qint64 sale = cashLine("400", 115.00);
+    const qint64 later = cashLine("400", 46.00);
+    bank({}, {sale, later});
+    connection->exec("UPDATE CBACTTR SET TRANDATE = ? WHERE " + db::identity() + " = ?", {QDate(2028, 3, 2), later});
+    insert("CBGST", {{"COYNO", 1}, {"GSTBEGDATE", QDate(2028, 1, 1)}, {"GSTENDDATE", QDate(2028, 2, 29)}});
+    const QString final = "The G.S.T. return for 1 January 2028 to 29 February 2028 is final: nothing dated in that "
+                          "period can be entered, changed or deleted.";
+    const auto edited = [&](qint64 id, const QString& account, const QDate& day, double amount, const QString& narrative) {
+        cashbook::EntryChange change;
+        change.edit = cashbook::LineEdit{.lineId = id, .account = account, .date = day, .narrative = narrative,
+                                         .amount = m(amount), .tax = cashbook::cashTaxProposal(m(amount), true, sys::Percent::whole(15)),
+                                         .gstEnabled = true};
+        try {
+            return post(1000001, change).result == cashbook::EntryPosting::Posted ? QString("posted") : QString("refused");
+        } catch (const db::GstLockedError& e) {
+            return e.message();
+        }
+    };
+    EXPECT_EQ(edited(sale, "400", QDate(2028, 2, 28), 230.00, "Cash 400"), final);
+    EXPECT_EQ(edited(sale, "410", QDate(2028, 2, 28), 115.00, "Cash 400"), final);
+    EXPECT_EQ(edited(sale, "400", QDate(2028, 3, 1), 115.00, "Cash 400"), final);
+    EXPECT_EQ(edited(later, "400", QDate(2028, 2, 29), 46.00, "Cash 400"), final);
+    EXPECT_EQ(edited(sale, "400", QDate(2028, 2, 28), 115.00, "Till float"), "posted");
+    EXPECT_EQ(edited(later, "400", QDate(2028, 3, 3), 50.00, "Cash 400"), "posted");
+    EXPECT_EQ(line(sale, "DESC").toString(), "Till float");
+    EXPECT_DOUBLE_EQ(line(sale, "AMOUNT").toDouble(), 115.00);
+    EXPECT_EQ(line(sale, "TRANDATE").toDate(), QDate(2028, 2, 28));
     EXPECT_EQ(line(sale, "ACCTCODE").toString(), "400");
 }
 

@@ -7,6 +7,7 @@
 #include "company/LinkKeys.h"
 #include "customers/CustomerRecords.h"
 #include "platform/db/Connection.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/WriteFailure.h"
@@ -298,9 +299,10 @@ protected:
         return DeleteCustomer(*connection, code, coy, [this, yes](const QString& fullName) {
             asked << fullName;
             return yes;
-        });
+        }, &refusal);
     }
     QStringList asked;
+    QString refusal;
 };
 
 TEST_F(CustomerDeletion, RemovesEverythingOfTheCustomerAndKeepsTheCashJournal)
@@ -361,6 +363,51 @@ TEST_F(CustomerDeletion, RefusedWhileWorkIsUnbilledOrAReceiptIsBanked)
         EXPECT_EQ(rowsOf(key), before);
         connection->exec(QStringLiteral("DELETE FROM %1 WHERE ROW_ID = (SELECT MAX(ROW_ID) FROM %1)").arg(c.table));
     }
+}
+
+// Nothing a finalised GST return counted goes with the customer, nor anything dated in that
+// return's period: the delete is refused before the question, in the lock's words.
+TEST_F(CustomerDeletion, RefusedWhileAnInvoiceWriteOffOrReceiptIsCountedOrInAFinalisedPeriod)
+{
+    const QString key = company::linkKey("SMITH", coy);
+    insert("CBGST", {{"COYNO", coy}, {"GSTBEGDATE", QDate(2028, 1, 1)}, {"GSTENDDATE", QDate(2028, 2, 29)}});
+    const QString final = "The G.S.T. return for 1 January 2028 to 29 February 2028 is final: nothing dated in that "
+                          "period can be entered, changed or deleted.";
+    const struct {
+        const char* table;
+        const char* field;
+        QVariant value;
+        QString refusal;
+    } cases[] = {
+        {"CBINVOICE", "GSTCALC", 1, db::GstLockedDeleteText},
+        {"WRITEOFF", "GSTCALC", 1, db::GstLockedDeleteText},
+        {"TRANJOU", "GSTCALC", 1, db::GstLockedDeleteText},
+        {"CBINVOICE", "INVDATE", QDate(2028, 2, 29), final},
+        {"WRITEOFF", "ENT_DATE", QDate(2028, 1, 1), final},
+        {"TRANJOU", "PAY_DATE", QDate(2028, 2, 10), final},
+    };
+    const int before = rowsOf(key);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.field);
+        const QString set = QStringLiteral("UPDATE %1 SET %2 = ? WHERE CLIENTCOY = ?").arg(c.table, c.field);
+        connection->exec(set, {c.value, key});
+        refusal.clear();
+        EXPECT_EQ(remove("SMITH"), DeleteOutcome::GstLocked);
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_TRUE(asked.isEmpty());
+        EXPECT_EQ(rowsOf(key), before);
+        // Asked again inside the deletion's transaction, whatever the screen asked before.
+        EXPECT_THROW(customers::deleteCustomerRows(*connection, "SMITH", coy), db::GstLockedError);
+        EXPECT_EQ(rowsOf(key), before);
+        connection->exec(set, {QString(c.field) == "GSTCALC" ? QVariant(0) : QVariant(QDate()), key});
+    }
+    // Another customer's counted rows, a supplier's refund under the same key and a day after the
+    // period hold nothing.
+    connection->exec("UPDATE CBINVOICE SET GSTCALC = 1 WHERE CLIENTCOY = ?", {company::linkKey("KEEP", coy)});
+    insert("TRANJOU", {{"COYCODE", coy}, {"CLIENTCOY", key}, {"PAYEE", "S"}, {"GSTCALC", 1}, {"PAY_DATE", QDate(2028, 2, 1)}});
+    connection->exec("UPDATE WRITEOFF SET ENT_DATE = ? WHERE CLIENTCOY = ?", {QDate(2028, 3, 1), key});
+    EXPECT_EQ(remove("SMITH"), DeleteOutcome::Deleted);
+    EXPECT_EQ(count("CBINVOICE", "CLIENTCOY = ?", {key}), 0);
 }
 
 TEST_F(CustomerDeletion, WithoutJobCostingTheLedgersAreNeitherCheckedNorTouched)

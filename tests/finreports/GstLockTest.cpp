@@ -158,6 +158,11 @@ TEST_F(GstLockTest, ACountedInvoiceKeepsItsLockItsDateAndItsAmounts)
     line.description = "Extra";
     line.amount = sys::Money::whole(10);
     EXPECT_EQ(refusalOf([&] { invoicing::addLine(*connection, i1, line); }), db::GstLockedEditText);
+    // Nor does billing a job's unbilled labour onto it.
+    insert("TSLEDGER", {{"COYCODE", 1}, {"JOBNO", "LEE-1"}, {"UNITS", 2.0}, {"CHARAMT", 80.0}, {"BILLED", 0}});
+    EXPECT_EQ(refusalOf([&] { invoicing::pullUnbilledLabour(*connection, i1, "LEE-1"); }), db::GstLockedEditText);
+    EXPECT_EQ(count("TSLEDGER", "BILLED = 0"), 1);
+    EXPECT_EQ(count("INVDETAIL", "INVCLICOY = 'I1-LEE-1'"), 0);
     EXPECT_EQ(refusalOf([&] { invoicing::deleteInvoice(*connection, i1); }), db::GstLockedDeleteText);
     EXPECT_EQ(count("CBINVOICE", "INVOICENO = 'I1' AND INVDATE = ? AND ZERORATED = 0 AND GSTCALC = 1", {kInPeriod}), 1);
     // The next return counts only the next period's invoice (I5, 500.00), never I1 again.

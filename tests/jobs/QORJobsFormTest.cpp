@@ -18,6 +18,7 @@
 #include "jobs/ListJobsForm.h"
 #include "jobs/QORJobsForm.h"
 #include "labels/JobChangePrinterForm.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
@@ -338,6 +339,53 @@ TEST_F(JobCardForm, DeleteIsRefusedWhileUnbilledRowsRemain)
     dialogs.clear();
     form->DeleteBtnClick();
     EXPECT_EQ(dialogs.texts(), QStringList{"Nothing to delete."});
+}
+
+// What a finalised GST return counted, or what is dated inside its period, never goes with the
+// card: the delete is refused in the lock's words and removes nothing.
+TEST_F(JobCardForm, DeleteIsRefusedWhileTheCardHoldsWhatAFinalisedGstReturnCounted)
+{
+    addRow("CBGST", {{"COYNO", 1}, {"GSTBEGDATE", QDate(2026, 11, 1)}, {"GSTENDDATE", QDate(2026, 12, 31)}});
+    const QString final = "The G.S.T. return for 1 November 2026 to 31 December 2026 is final: nothing dated in that "
+                          "period can be entered, changed or deleted.";
+    const QVariantMap card{{"COYCODE", "1"}, {"CLIJOBNO", "SMITH-3"}, {"CLIENTCOY", "SMITH-1"}};
+    for (const char* table : {"WRITEOFF", "CBNOTES", "TRANJOU", "CBINVOICE"})
+        addRow(table, card);
+    // The same number of the same customer in another company: its counted receipt holds nothing here.
+    addRow("TRANJOU", {{"COYCODE", "2"}, {"CLIJOBNO", "SMITH-3"}, {"CLIENTCOY", "SMITH-2"}, {"GSTCALC", 1}});
+    const struct {
+        const char* table;
+        const char* field;
+        QVariant value;
+        QString refusal;
+    } cases[] = {
+        {"WRITEOFF", "GSTCALC", 1, db::GstLockedDeleteText},
+        {"CBNOTES", "GSTCALC", 1, db::GstLockedDeleteText},
+        {"TRANJOU", "GSTCALC", 1, db::GstLockedDeleteText},
+        {"CBINVOICE", "GSTCALC", 1, db::GstLockedDeleteText},
+        {"CBINVOICE", "INVDATE", QDate(2026, 12, 31), final},
+        {"CBNOTES", "CRDR_DATE", QDate(2026, 11, 1), final},
+        {"TRANJOU", "PAY_DATE", QDate(2026, 12, 10), final},
+    };
+    auto form = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.field);
+        const QString set = QStringLiteral("UPDATE %1 SET %2 = ? WHERE COYCODE = '1'").arg(c.table, c.field);
+        connection->exec(set, {c.value});
+        dialogs.clear();
+        form->DeleteBtnClick();
+        EXPECT_EQ(dialogs.texts(), QStringList{c.refusal});
+        EXPECT_EQ(count("CLIJOBS", "COYCODE = '1' AND JOBNO = 'SMITH-3'"), 1);
+        EXPECT_EQ(count(c.table, "COYCODE = '1'"), 1);
+        connection->exec(set, {QString(c.field) == "GSTCALC" ? QVariant(0) : QVariant(QDate())});
+    }
+    // A day after the period holds nothing either.
+    connection->exec("UPDATE CBINVOICE SET INVDATE = ?", {QDate(2027, 1, 1)});
+    dialogs.clear();
+    form->DeleteBtnClick();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(count("CLIJOBS", "COYCODE = '1' AND JOBNO = 'SMITH-3'"), 0);
+    EXPECT_EQ(count("TRANJOU"), 1);
 }
 
 TEST_F(JobCardForm, PickingAContactWritesTheJobContactRowAndClearingRemovesIt)

@@ -189,6 +189,30 @@ TEST_F(InterchangeImportTest, NumbersTheCompanyHoldsAreNotMergedInto)
     EXPECT_DOUBLE_EQ(balance(), 1003.0);
 }
 
+// Nothing is entered into a finalised GST return's period: a line dated on its first or last day
+// (a leap day) is refused with the return's words in the log, cheque and bank row and all; the
+// day after imports.
+TEST_F(InterchangeImportTest, LinesDatedInAFinalisedGstPeriodAreRefused)
+{
+    insert("CBGST", {{"COYNO", 1}, {"GSTBEGDATE", QDate(2028, 1, 1)}, {"GSTENDDATE", QDate(2028, 2, 29)}});
+    auto lineOf = [](const char* ref, const char* reason, const char* day) {
+        return QByteArray("\"4000\",\"") + ref + "\",\"\",\"\",\"N\",1,\"" + kBankAccountNo.toLatin1() + "\",\"x\",8,8,0,0,"
+             + "30/12/1899," + ref + "," + day + ",1,\"I\",\"\",\"\",\"" + reason + "\",\"\"";
+    };
+    const auto result = import(write("ZRCExp.csv", {lineOf("800", "CHQ", "01/01/2028"), lineOf("700", "DEP", "29/02/2028"),
+                                                    lineOf("701", "DEP", "01/03/2028")}));
+    const QString final = "  The G.S.T. return for 1 January 2028 to 29 February 2028 is final: nothing dated in that "
+                          "period can be entered, changed or deleted.";
+    EXPECT_EQ(result.log, (QStringList{"Could not import transaction no.  800" + final,
+                                       "Could not import transaction no.  700" + final}));
+    EXPECT_EQ(result.imported, 1);
+    EXPECT_EQ(count("CBACTTR"), 1);
+    EXPECT_EQ(count("CBACTTR", "REF = '701'"), 1);
+    EXPECT_EQ(count("CBCHHDR") + count("CBCHQDET"), 0);
+    EXPECT_EQ(count("CBBNKTR"), 1);
+    EXPECT_DOUBLE_EQ(balance(), 1008.0);
+}
+
 TEST_F(InterchangeImportTest, BankFileOnly)
 {
     const auto result = import({}, write("ZRCBnk.csv", {
