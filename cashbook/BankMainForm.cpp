@@ -27,8 +27,8 @@
 #include "cashbook/FormLook.h"
 #include "cashbook/RecTransDetForm.h"
 #include "cashbook/RecurringRun.h"
-#include "customers/ClientListForm.h"
 #include "company/CompanySettings.h"
+#include "company/CustomerCodes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -1486,12 +1486,7 @@ void TBankMainForm::RecBankListBtnClick()
 void TBankMainForm::WhoListBtnClick()
 {
     if (DepositRadio->isChecked()) {
-        customers::TClientListForm list(this);
-        list.iCoyCode = iRecCoyCode;
-        list.SelectButton->setVisible(!bBrowsing);
-        ui::showModal(list);
-        if (list.bSelected && !bBrowsing)
-            WhoEdit->setText(list.CodeHolder.trimmed());
+        company::pickCustomerCode(this, iRecCoyCode, WhoEdit, !bBrowsing);
         return;
     }
     purchasing::TSupplierViewForm list(this);

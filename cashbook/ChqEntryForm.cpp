@@ -22,7 +22,7 @@
 #include "cashbook/FormLook.h"
 #include "cashbook/RefundNoteForm.h"
 #include "company/CompanySettings.h"
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -817,12 +817,7 @@ void TChqEntryForm::AcctListBtnClick()
 void TChqEntryForm::SupplierListBtnClick()
 {
     if (CheckBox2->isChecked()) {
-        customers::TClientListForm list(this);
-        list.iCoyCode = sActCoy.toInt();
-        list.SelectButton->setVisible(!bBrowsing);
-        ui::showModal(list);
-        if (list.bSelected && !bBrowsing)
-            SupplierEdit->setText(list.CodeHolder.trimmed());
+        company::pickCustomerCode(this, sActCoy.toInt(), SupplierEdit, !bBrowsing);
         return;
     }
     purchasing::TSupplierViewForm list(this);

@@ -20,14 +20,15 @@ void registerScreens()
         form.iCoyCode = context.coyCode;
     });
     ui::registerCompanyForm<TCustItemsForm>(QStringLiteral("Customer items"));
-    // The customer list, "Select" enabled when `flag` says so (otherwise as the list sets it):
-    // gives back whether a customer was chosen (`done`) and its code (`chosenCode`).
+    // The customer list, "Select" offered when `flag` says the opener takes a customer (otherwise
+    // the list is only looked at): gives back whether a customer was chosen (`done`) and its code
+    // (`chosenCode`).
     ui::registerForm<TClientListForm>(
         QStringLiteral("Customer list"),
         [](TClientListForm& list, ui::ScreenContext& context) {
             list.iCoyCode = context.coyCode;
-            if (context.flag)
-                list.SelectButton->setEnabled(true);
+            list.SelectButton->setVisible(context.flag);
+            list.SelectButton->setEnabled(context.flag);
         },
         [](TClientListForm& list, ui::ScreenContext& context) {
             context.done = list.bSelected;

@@ -21,7 +21,6 @@
 #include "company/AcctsListForm.h"
 #include "cashbook/CashBook.h"
 #include "cashbook/FormLook.h"
-#include "customers/ClientListForm.h"
 #include "company/LinkKeys.h"
 #include "debtors/ReceiptPosting.h"
 #include "invoicing/ClientInvoiceListForm.h"

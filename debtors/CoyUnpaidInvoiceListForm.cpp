@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "customers/CustomerRecords.h"
 #include "debtors/UnpaidInvoiceRows.h"
 #include "platform/db/Connection.h"
@@ -164,12 +164,7 @@ void TCoyUnpaidInvoiceListForm::NameEditChange()
 
 void TCoyUnpaidInvoiceListForm::ClientListBtnClick()
 {
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.SelectButton->setVisible(true);
-    ui::showModal(list);
-    if (list.bSelected)
-        CodeEdit->setText(list.CodeHolder);
+    company::pickCustomerCode(this, iCoyCode, CodeEdit);
 }
 
 void TCoyUnpaidInvoiceListForm::listByTitle(const QString& orderField)

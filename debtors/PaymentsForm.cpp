@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 #include "company/AcctsListForm.h"
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "company/LinkKeys.h"
 #include "debtors/BankPaymentForm.h"
 #include "debtors/CoyUnpaidInvoiceListForm.h"
@@ -1021,10 +1021,7 @@ void TPaymentsForm::UnpaidListBtnClick()
 
 void TPaymentsForm::CustomerListBtnClick()
 {
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.SelectButton->setVisible(false);
-    ui::showModal(list);
+    company::pickCustomerCode(this, iCoyCode, false);
 }
 
 void TPaymentsForm::PaymentsByClientBtnClick()

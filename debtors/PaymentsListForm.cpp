@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/LikePattern.h"
@@ -124,12 +124,7 @@ void TPaymentsListForm::CodeEditChange()
 
 void TPaymentsListForm::ClientListBtnClick()
 {
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.SelectButton->setVisible(true);
-    ui::showModal(list);
-    if (list.bSelected && !list.CodeHolder.trimmed().isEmpty())
-        CodeEdit->setText(list.CodeHolder.trimmed());
+    company::pickCustomerCode(this, iCoyCode, CodeEdit);
 }
 
 void TPaymentsListForm::listByTitle(const QString& field)

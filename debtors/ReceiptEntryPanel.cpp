@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "invoicing/ClientInvoiceListForm.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Money.h"
@@ -192,13 +192,10 @@ std::optional<QString> receiptSaveRefusal(ReceiptSave result, bool customer)
 std::optional<QString> pickPayer(QWidget* opener, int coyCode, bool customer, bool selecting, const QString& companyName)
 {
     if (customer) {
-        customers::TClientListForm list(opener);
-        list.iCoyCode = coyCode;
-        list.SelectButton->setVisible(selecting);
-        ui::showModal(list);
-        if (list.bSelected && selecting)
-            return list.CodeHolder;
-        return std::nullopt;
+        const QString code = company::pickCustomerCode(opener, coyCode, selecting);
+        if (code.isEmpty())
+            return std::nullopt;
+        return code;
     }
     purchasing::TSupplierViewForm list(opener);
     list.iCoyNo = coyCode;

@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "company/LinkKeys.h"
 #include "debtors/WriteOffPosting.h"
 #include "invoicing/InvoiceSrchForm.h"
@@ -445,12 +445,7 @@ void TWriteOffLedgerForm::CustPickBtnClick()
 {
     if (!mode_->adding())
         return;
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.SelectButton->setVisible(true);
-    ui::showModal(list);
-    if (list.bSelected)
-        CustomerEdit->setText(list.CodeHolder);
+    company::pickCustomerCode(this, iCoyCode, CustomerEdit);
 }
 
 void TWriteOffLedgerForm::InvPickBtnClick()

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "company/CompanySettings.h"
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "customers/CustomerForm.h"
 #include "customers/CustomerRecords.h"
 #include "customers/ExportCustomers.h"
@@ -840,12 +840,7 @@ void TBillClientForm::EmailCustomerBtnClick()
 
 void TBillClientForm::PickBtnClick()
 {
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.SelectButton->setVisible(true);
-    ui::showModal(list);
-    if (list.bSelected)
-        CodeEdit->setText(list.CodeHolder.trimmed());
+    company::pickCustomerCode(this, iCoyCode, CodeEdit);
 }
 
 // ---- Refusals of the receipt, credit-note and write-off screens

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "company/CompanySettings.h"
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "company/LinkKeys.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/InvoiceSrchForm.h"
@@ -345,13 +345,7 @@ void TCBRecInvoiceForm::InvoiceEditChange()
 
 void TCBRecInvoiceForm::ClientBtnClick()
 {
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.SelectButton->setVisible(true);
-    list.SelectButton->setEnabled(true);
-    ui::showModal(list);
-    if (list.bSelected && !list.CodeHolder.trimmed().isEmpty())
-        ClientEdit->setText(list.CodeHolder.trimmed());
+    company::pickCustomerCode(this, iCoyCode, ClientEdit);
 }
 
 void TCBRecInvoiceForm::InvoiceBtnClick()

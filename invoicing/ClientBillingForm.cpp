@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "company/CompanySettings.h"
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/SetBillingForm.h"
@@ -596,12 +596,7 @@ void TClientBillingForm::RefreshJobSummary()
 
 void TClientBillingForm::SpeedButton1Click()
 {
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.SelectButton->setEnabled(true);
-    ui::showModal(list);
-    if (list.bSelected)
-        ClientCodeEdit->setText(list.CodeHolder);
+    company::pickCustomerCode(this, iCoyCode, ClientCodeEdit);
 }
 
 void TClientBillingForm::BitBtn3Click()

@@ -15,8 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/ClientListForm.h"
 #include "company/CompanySettings.h"
+#include "company/CustomerCodes.h"
 #include "company/LinkKeys.h"
 #include "customers/NewClientForm.h"
 #include "invoicing/CustomerOrders.h"
@@ -801,12 +801,7 @@ void TClientOrderForm::CustomerEditChange()
 
 void TClientOrderForm::CustomerPickBtnClick()
 {
-    customers::TClientListForm list(this);
-    list.iCoyCode = coy();
-    list.SelectButton->setVisible(bAdding || bEditing);
-    ui::showModal(list);
-    if (list.bSelected && (bAdding || bEditing))
-        CustomerEdit->setText(list.CodeHolder.trimmed());
+    company::pickCustomerCode(this, coy(), CustomerEdit, bAdding || bEditing);
 }
 
 void TClientOrderForm::NewClientBtnClick()

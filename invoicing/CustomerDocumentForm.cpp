@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "company/CustomerCodes.h"
 #include "company/LinkKeys.h"
-#include "customers/ClientListForm.h"
 #include "customers/NewClientForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -198,12 +198,9 @@ void CustomerDocumentForm::readLines()
 
 void CustomerDocumentForm::SelectClientBtnClick()
 {
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.SelectButton->setVisible(true);
-    ui::showModal(list);
-    if (list.bSelected)
-        selectCustomer(list.CodeHolder.trimmed());
+    const QString code = company::pickCustomerCode(this, iCoyCode);
+    if (!code.isEmpty())
+        selectCustomer(code);
 }
 
 void CustomerDocumentForm::NewClientBtnClick()

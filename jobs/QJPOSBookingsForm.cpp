@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "company/CustomerCodes.h"
 #include "company/LinkKeys.h"
 #include "jobs/BookingCalendar.h"
 #include "jobs/BookingNotesForm.h"
@@ -776,9 +777,9 @@ void TQJPOSBookingsForm::NewClientBtnClick()
             "New clients can only be created if the customer field is blank or you are adding a new booking."));
         return;
     }
-    ui::ScreenContext client(this, iCoyCode);
-    if (ui::openScreen(QStringLiteral("New customer"), client) && client.done)
-        CustomerEdit->setText(client.chosenCode);
+    const QString code = company::addCustomerCode(this, iCoyCode);
+    if (!code.isEmpty())
+        CustomerEdit->setText(code);
 }
 
 void TQJPOSBookingsForm::StandardServicesBtnClick()
@@ -806,9 +807,7 @@ void TQJPOSBookingsForm::ServicePickBtnClick()
 
 void TQJPOSBookingsForm::CustomerPickBtnClick()
 {
-    ui::ScreenContext list(this, iCoyCode);
-    if (ui::openScreen(QStringLiteral("Customer list"), list) && list.done)
-        CustomerEdit->setText(list.chosenCode);
+    company::pickCustomerCode(this, iCoyCode, CustomerEdit);
 }
 
 void TQJPOSBookingsForm::CustomersBtnClick()

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "company/CompanySettings.h"
+#include "company/CustomerCodes.h"
 #include "company/LinkKeys.h"
 #include "jobs/EmpListForm.h"
 #include "jobs/JobCards.h"
@@ -810,19 +811,17 @@ void TQORJobsForm::CliPickBtnClick()
 {
     if (!bBrowsing)
         return;
-    ui::ScreenContext list(this, iCoyCode);
-    if (ui::openScreen(QStringLiteral("Customer list"), list) && list.done && !list.chosenCode.isEmpty())
-        CliCodeEdit->setText(list.chosenCode);
+    company::pickCustomerCode(this, iCoyCode, CliCodeEdit);
 }
 
 void TQORJobsForm::NewCliBtnClick()
 {
     if (!bBrowsing)
         return;
-    ui::ScreenContext client(this, iCoyCode);
-    if (ui::openScreen(QStringLiteral("New customer"), client) && client.done) {
+    const QString code = company::addCustomerCode(this, iCoyCode);
+    if (!code.isEmpty()) {
         readCustomers();
-        CliCodeEdit->setText(client.chosenCode);
+        CliCodeEdit->setText(code);
     }
 }
 

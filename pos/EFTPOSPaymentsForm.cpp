@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "customers/CustomerRecords.h"
 #include "company/CompanySettings.h"
 #include "debtors/CoyUnpaidInvoiceListForm.h"
@@ -242,12 +242,7 @@ void TEFTPOSPaymentsForm::InvNoEditChange()
 
 void TEFTPOSPaymentsForm::ClientListBtnClick()
 {
-    customers::TClientListForm list(this);
-    list.iCoyCode = companyCode(connection());
-    list.SelectButton->setVisible(true);
-    ui::showModal(list);
-    if (list.bSelected)
-        CliCodeEdit->setText(list.CodeHolder);
+    company::pickCustomerCode(this, companyCode(connection()), CliCodeEdit);
 }
 
 void TEFTPOSPaymentsForm::DisplayAllBtnClick()

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "company/CompanySettings.h"
-#include "customers/ClientListForm.h"
+#include "company/CustomerCodes.h"
 #include "invoicing/StockListForm.h"
 #include "labels/SOChangePrinterForm.h"
 #include "platform/db/Connection.h"
@@ -586,13 +586,7 @@ void TStockOrderForm::ClientCodeEditChange()
 
 void TStockOrderForm::ClientPickBtnClick()
 {
-    const bool choosing = bAdding || bEditing;
-    customers::TClientListForm list(this);
-    list.iCoyCode = iCoyCode;
-    list.SelectButton->setVisible(choosing);
-    ui::showModal(list);
-    if (list.bSelected && choosing)
-        ClientCodeEdit->setText(list.CodeHolder.trimmed());
+    company::pickCustomerCode(this, iCoyCode, ClientCodeEdit, bAdding || bEditing);
 }
 
 // ---- The order header

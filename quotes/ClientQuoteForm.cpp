@@ -12,7 +12,6 @@
 
 #include "company/CompanySettings.h"
 #include "company/CustomerCodes.h"
-#include "customers/NewClientForm.h"
 #include "jobs/JobNumbers.h"
 #include "jobs/QORJobsForm.h"
 #include "jobs/QuickEntryPosting.h"
@@ -335,9 +334,11 @@ void TClientQuoteForm::FormActivate()
         }
         setWindowTitle(QStringLiteral("Maintain quotes/estimates for :  ")
                        + company::companySettings(connection(), iCoyCode).name);
-        PageControl->setCurrentIndex(0);
+        // The form opens on "Summary"; back from a dialog it opened, the user stays on the page
+        // they were working on.
         if (!activated_) {
             activated_ = true;
+            PageControl->setCurrentIndex(0);
             // The customer of the first estimate in job-card order, else the company's first customer.
             QVariant code = connection().scalar(
                 QStringLiteral("SELECT CLICODE FROM ZRQUOTES WHERE COYCODE = ? ORDER BY CLIJOBLINK, %1 LIMIT 1").arg(db::identity()),
@@ -444,21 +445,16 @@ void TClientQuoteForm::jobStep()
 
 void TClientQuoteForm::CustPickBtnClick()
 {
-    const QString code = company::pickCustomerCode(this, iCoyCode);
-    if (!code.isEmpty())
-        CustCodeEdit->setText(code);
+    company::pickCustomerCode(this, iCoyCode, CustCodeEdit);
 }
 
 void TClientQuoteForm::NewCustBtnClick()
 {
-    customers::TNewClientForm form(this);
-    form.iCoyCode = iCoyCode;
-    form.bAdding = true;
-    form.sCliCode.clear();
-    ui::showModal(form);
-    if (form.bSaved) {
+    const QString code = company::addCustomerCode(this, iCoyCode);
+    if (!code.isEmpty()) {
+        // Set afresh, so that a code already in the box is looked up again.
         CustCodeEdit->clear();
-        CustCodeEdit->setText(form.sCliCode);
+        CustCodeEdit->setText(code);
     }
 }
 

@@ -161,9 +161,7 @@ void TTransQuoteForm::CustCodeEditChange()
 
 void TTransQuoteForm::CustPickBtnClick()
 {
-    const QString code = company::pickCustomerCode(this, iCoyCode);
-    if (!code.isEmpty())
-        CustCodeEdit->setText(code);
+    company::pickCustomerCode(this, iCoyCode, CustCodeEdit);
 }
 
 void TTransQuoteForm::moveCustomer(int step)

@@ -51,8 +51,7 @@ protected:
     {
         DataFixture::SetUp();
         rows().company().name("Harbour Marine").code("HM").gst(15).set("GSTTYPE", "P").lastInvoice(1044).add();
-        insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "1-1"}, {"DEPTCODE", "WS"}, {"BUSNAME", "Workshop"},
-                         {"GSTENABLED", 1}, {"BRANCH", 1}});
+        department(1, "1-1", "WS", "Workshop");
         addAccount("400", "Sales", "INC");
         addAccount("410", "Workshop sales", "INC", 1, 0, "1-1");
         addAccount("420", "Boat hire", "INC", 1, 25);

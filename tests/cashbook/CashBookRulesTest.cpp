@@ -110,8 +110,10 @@ TEST_F(CashBookRules, TheOverdraftQuestionByProvisionLimitAndKind)
 
 TEST_F(CashBookRules, ADepartmentWithoutGstTakesTheGstOffItsLines)
 {
-    insert("CBCOY", {{"COYCODE", 1}, {"LINKCODE", "1-2"}, {"DEPTCODE", "EX"}, {"BUSNAME", "Export"},
-                     {"GSTENABLED", 0}, {"BRANCH", 2}});
+    department(1, "1-2", "EX", "Export");
+    // A department that records no GST (carried over from older files: the department screen
+    // records GST on every department it adds).
+    connection->exec("UPDATE CBCOY SET GSTENABLED = 0 WHERE COYCODE = 1 AND LINKCODE = '1-2'");
     addAccount("450", "Export sales", "INC", 1, 0, "1-2");
     const auto company = company::companySettings(*connection, 1);
     const LedgerAccount exportSales = ledgerAccount(*connection, 1, "450");

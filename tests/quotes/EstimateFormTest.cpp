@@ -1,6 +1,8 @@
 // The job estimate form and its line editors driven as a user would: an estimate priced from
 // rates and stock prices, its total into the job budget, posted once to the job ledgers,
 // supplier orders, copy and transfer, and the form's refusals.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -11,6 +13,7 @@
 #include <QToolButton>
 
 #include "customers/ClientListForm.h"
+#include "customers/NewClientForm.h"
 #include "jobs/JobControlForm.h"
 #include "jobs/QuickEntryPosting.h"
 #include "platform/db/RowById.h"
@@ -417,6 +420,70 @@ TEST_F(EstimateForm, TheCustomerListFillsTheCustomerBoxesAndCancelKeepsWhatWasTy
         pickInto(c, *destination.CustCodeEdit, *destination.CustNameLabel, *destination.CustPickBtn,
                  QStringLiteral("Not found"));
     }
+}
+
+// "New customer" opens the new-customer screen by name: a customer saved there lands in the
+// customer box and is looked up; the screen cancelled leaves the box as it was.
+TEST_F(EstimateForm, ANewCustomerSavedLandsInTheCustomerBox)
+{
+    bool save = false;
+    dialogs.onForm<customers::TNewClientForm>([&](customers::TNewClientForm& client) {
+        EXPECT_EQ(client.iCoyCode, 1);
+        EXPECT_TRUE(client.bAdding);
+        EXPECT_TRUE(client.sCliCode.isEmpty());
+        client.bSaved = save;
+        client.sCliCode = "JONES";
+        return int(save ? QDialog::Accepted : QDialog::Rejected);
+    });
+    form->runShow();
+    ASSERT_EQ(form->CustCodeEdit->text(), "SMITH");
+    form->NewCustBtnClick();
+    EXPECT_EQ(form->CustCodeEdit->text(), "SMITH");
+    save = true;
+    form->NewCustBtnClick();
+    EXPECT_EQ(form->CustCodeEdit->text(), "JONES");
+    EXPECT_EQ(form->CustNameLabel->text(), "Mary Jones");
+    EXPECT_EQ(dialogs.formsShown().count("TNewClientForm"), 2);
+}
+
+// The form opens on "Summary"; back from a dialog it opened, the user is still on the page they
+// were working on.
+TEST_F(EstimateForm, BackFromItsDialogsTheFormStaysOnThePageInUse)
+{
+    form->runShow();
+    answerHeader("Outboard service estimate");
+    form->NewQuoteBtnClick();
+    ASSERT_FALSE(form->activeQuoteNo().isEmpty());
+    dialogs.onForm<customers::TClientListForm>([](customers::TClientListForm& list) {
+        list.runShow();
+        list.CloseBitBtnClick();
+        return list.result();
+    });
+    dialogs.onForm<customers::TNewClientForm>([](customers::TNewClientForm&) { return int(QDialog::Rejected); });
+    dialogs.onForm<quotes::TTSQuoteForm>([](quotes::TTSQuoteForm& f) {
+        f.runShow();
+        f.ExitBtnClick();
+        return int(QDialog::Rejected);
+    });
+    const struct {
+        const char* dialog;
+        int page;
+        std::function<void()> open;
+    } cases[] = {
+        {"TClientListForm", 1, [&] { form->CustPickBtnClick(); }},
+        {"TNewClientForm", 2, [&] { form->NewCustBtnClick(); }},
+        {"TTSQuoteForm", 1, [&] { form->NewLabourBtnClick(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        dialogs.clear();
+        form->PageControl->setCurrentIndex(c.page);
+        c.open();
+        EXPECT_EQ(dialogs.formsShown().count(c.dialog), 1);
+        EXPECT_EQ(form->PageControl->currentIndex(), c.page);
+    }
+    form->runActivate();
+    EXPECT_EQ(form->PageControl->currentIndex(), 1);
 }
 
 TEST_F(EstimateForm, TheLabourEditorPricesAtTheRateInForceForTheTimeType)
