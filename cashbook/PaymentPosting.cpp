@@ -1,6 +1,8 @@
 // Payments out of a bank account: headers and their numbers, lines and what they post.
 #include "cashbook/PaymentPosting.h"
 
+#include <algorithm>
+
 #include <QVariantMap>
 
 #include "cashbook/CashBook.h"
@@ -402,15 +404,57 @@ QString paymentNarrative(const Payment& p, const QString& name)
 
 // ---- Numbers
 
+namespace {
+
+// The first number from `from` up that neither a payment nor a bank row of the company carries.
+qint64 firstFreePaymentNumber(db::Connection& connection, int coyCode, qint64 from)
+{
+    // The numbers taken from `from` up, a few at a time in order, until one is missing.
+    constexpr int window = 50;
+    for (;;) {
+        db::Query q(connection);
+        q.setSql(QStringLiteral("SELECT TRANNUM FROM CBCHHDR WHERE COYCODE = :coyText AND TRANNUM >= :fromPaid "
+                                "UNION SELECT TRANNUM FROM CBBNKTR WHERE COYCODE = :coy AND TRANNUM >= :fromBanked "
+                                "ORDER BY 1 LIMIT %1")
+                     .arg(window));
+        q.bind(QStringLiteral("coyText"), coyText(coyCode));
+        q.bind(QStringLiteral("fromPaid"), double(from));
+        q.bind(QStringLiteral("coy"), coyCode);
+        q.bind(QStringLiteral("fromBanked"), double(from));
+        q.open();
+        int read = 0;
+        for (q.first(); !q.eof(); q.next(), ++read) {
+            const qint64 taken = qRound64(q.value(0).toDouble());
+            if (taken > from)
+                return from;
+            from = std::max(from, taken + 1);
+        }
+        if (read < window)
+            return from;
+    }
+}
+
+} // namespace
+
 std::optional<PaymentNumbers> reservePaymentNumbers(db::Connection& connection, const QString& bankLink)
 {
     db::Transaction transaction(connection);
-    if (!bankAccountByKey(connection, bankLink))
+    const std::optional<BankAccountRow> account = bankAccountByKey(connection, bankLink);
+    if (!account)
         return std::nullopt;
+    const int coyCode = account->coyCode.toInt();
+    // Each counter of the account moves on past the numbers the company's other accounts have
+    // used, so that the number offered is one a payment may be saved with.
+    const auto reserve = [&](qint64 taken, void (*settle)(db::Connection&, const QString&, qint64)) {
+        const qint64 free = firstFreePaymentNumber(connection, coyCode, taken);
+        if (free != taken)
+            settle(connection, bankLink, free);
+        return free;
+    };
     PaymentNumbers n;
     n.bankLink = bankLink;
-    n.lastCheque = takeChequeNumber(connection, bankLink) - 1;
-    n.lastRef = takeTransactionNumber(connection, bankLink) - 1;
+    n.lastCheque = reserve(takeChequeNumber(connection, bankLink), settleChequeNumber) - 1;
+    n.lastRef = reserve(takeTransactionNumber(connection, bankLink), settleTransactionNumber) - 1;
     transaction.commit();
     return n;
 }

@@ -100,7 +100,9 @@ struct PaymentNumbers {
     qint64 transfer() const { return lastRef + 1; }
     qint64 offered(bool cheque) const { return cheque ? this->cheque() : transfer(); }
 };
-// Advances LASTCHQ and LASTREFNO of the account by one each; nullopt when it is not on file.
+// Advances LASTCHQ and LASTREFNO of the account by one each, or on to the first number from
+// there that no payment and no bank row of the company carries (the numbers a payment is
+// checked against); nullopt when the account is not on file.
 std::optional<PaymentNumbers> reservePaymentNumbers(db::Connection& connection, const QString& bankLink);
 // An abandoned new payment: the cheque number goes back while the counter still holds it; the
 // transaction number stays used.

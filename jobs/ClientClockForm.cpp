@@ -325,23 +325,16 @@ void TClientClockForm::JobCodeEditChange()
     }
     if (!hasConnection())
         return;
-    try {
-        const QVariant desc = connection().scalar(
-            QStringLiteral("SELECT JOBDESC FROM JOBCODE WHERE COYCODE = ? AND JOBCODE = ?"), {iCoyCode, code});
-        if (desc.isValid() && !desc.isNull()) {
-            JobCodeLabel->setText(desc.toString().trimmed());
-            DescMemo->setPlainText(desc.toString().trimmed());
-            StartStopSpeedButton->setEnabled(true);
-            bValidJob = true;
-        } else {
-            JobCodeLabel->setText(QStringLiteral("Not found!"));
-            DescMemo->clear();
-            StartStopSpeedButton->setEnabled(bTimerOn);
-            bValidJob = false;
-        }
-    } catch (const db::Error& e) {
-        ui::showWriteFailure(e, quick_entry::ActivityNotReadText);
-    }
+    const quick_entry::ActivityLookup activity = quick_entry::lookUpActivity(&connection(), iCoyCode, code);
+    JobCodeLabel->setText(activity.label);
+    bValidJob = activity.found;
+    StartStopSpeedButton->setEnabled(activity.found || bTimerOn);
+    // The description follows the activity; one that could not be read leaves no earlier
+    // activity's name to be saved under this code.
+    if (activity.found)
+        DescMemo->setPlainText(activity.name);
+    else
+        DescMemo->clear();
 }
 
 void TClientClockForm::StartStopSpeedButtonClick()

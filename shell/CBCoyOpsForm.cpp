@@ -193,6 +193,9 @@ void TCBCoyOpsForm::startUp()
             failStart();
         return;
     }
+    // A control record without any company row: the panel says so and the start fails.
+    if (saidNoCompany())
+        return;
 
     bool stepARan = false;
     if (companyIsSetUp(busName)) {

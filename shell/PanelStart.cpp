@@ -40,6 +40,9 @@ bool PanelStart::openTables()
         bTablesOpen = true;
         label = QStringLiteral("EFTPOS settings");
         const EftposSetting eftpos = openEftposSettings(panel_.connection(), PosSettingsTable, *ControlTable);
+        if (eftposRead_)
+            return true;  // the tables opened again: the EFTPOS outcome of this run stays
+        eftposRead_ = true;
         if (eftpos.on) {
             bEFTPOSActive = true;
             if (eftpos.nzProvider)
@@ -50,9 +53,25 @@ bool PanelStart::openTables()
     } catch (const std::exception&) {
         ui::beep();
         ui::showError(QStringLiteral("Unable to open all tables! Failed on  ") + label, ui::Buttons::Cancel);
-        failStart();
+        // Once started (the tables opened again after the tools menu or a column upgrade) the
+        // folder did start: the panel closes and its program ends, with no other folder offered.
+        if (started_)
+            panel_.close();
+        else
+            failStart();
         return false;
     }
+}
+
+bool PanelStart::saidNoCompany()
+{
+    if (!ControlTable || !ControlTable->eof())
+        return false;
+    ui::beep();
+    ui::showError(NoCompanyText);
+    if (!started_)
+        failStart();
+    return true;
 }
 
 QString PanelStart::loadCompany()

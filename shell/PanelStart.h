@@ -25,6 +25,10 @@ class DataForm;
 
 namespace shell {
 
+// What a panel says when its data folder's company control record holds no company at all.
+inline const QString NoCompanyText =
+    QStringLiteral("No Company created!  The company control record of this data folder is empty.");
+
 class PanelStart {
 public:
     int iCoyCode = 0;
@@ -55,8 +59,13 @@ protected:
     // then the point-of-sale settings of the control row's company: EFTPOS switched on shows the
     // payments button, sets bEFTPOSActive and notes the provider; otherwise the button hides.
     // A table that cannot be opened: a beep, "Unable to open all tables! Failed on  " and the
-    // table's label (Cancel only), and the start fails.
+    // table's label (Cancel only), and the start fails; a panel already started closes, which
+    // ends its program. The EFTPOS button and flags are decided by the first opening (and the
+    // start of day); opening the tables again keeps them.
     bool openTables();
+    // The control record holds no company row: a beep and NoCompanyText, and a panel not yet
+    // started fails its start. Returns whether it was so.
+    bool saidNoCompany();
     // The company of the current control row into the panel's state and boxes, and today's
     // date; returns the business name. Throws db::Error when the row cannot be read.
     QString loadCompany();
@@ -88,6 +97,7 @@ private:
     QPushButton* eftposPayments_ = nullptr;
     bool started_ = false;
     bool startupFailed_ = false;
+    bool eftposRead_ = false;
 };
 
 } // namespace shell

@@ -98,6 +98,9 @@ TWorkstationForm::TWorkstationForm(QWidget* parent)
         failStart();
         return;
     }
+    // A control record without a company: nothing to work on, so the panel closes once shown.
+    if (saidNoCompany())
+        return;
     if (shell::companyIsSetUp(busName)) {
         // An older folder gets its default income account column at the first activation, which
         // loads the panel then.
@@ -189,8 +192,8 @@ bool TWorkstationForm::LoadPanel()
     try {
         shell::openControlTable(connection(), ControlTable);
         ControlTable->first();
-        if (ControlTable->eof())
-            return true;  // no company row: nothing to show
+        if (saidNoCompany())
+            return false;
         loadCompany();
         setWindowTitle(QStringLiteral("Quillfens Gearwell V8.0 workstation."));
         return true;

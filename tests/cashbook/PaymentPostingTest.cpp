@@ -415,6 +415,9 @@ TEST_F(Payments, NumbersAreReservedSettledAndHandedBack)
     EXPECT_EQ(pay(paymentKind::Cheque, "ACME"), 101);
     EXPECT_EQ(counters(), std::pair(qint64(101), qint64(40)));
 
+    // The account as it was before that cheque (which goes with it: a number in use is never
+    // offered again).
+    connection->exec("DELETE FROM CBCHHDR WHERE TRANNUM = 101");
     connection->exec("UPDATE CBBNKACT SET LASTCHQ = 100, LASTREFNO = 40");
     EXPECT_EQ(pay(paymentKind::Electronic, "ACME"), 41);
     EXPECT_EQ(counters(), std::pair(qint64(100), qint64(41)));
@@ -456,6 +459,49 @@ TEST_F(Payments, NumberChecks)
     EXPECT_EQ(text("SELECT SUPPCOY FROM CBCHHDR WHERE TRANNUM = 41"), "1-MISC");
     EXPECT_EQ(text("SELECT CHQSUPLNK FROM CBCHHDR WHERE TRANNUM = 41"), "41-MISC-1");
     EXPECT_EQ(text("SELECT CHEQUENO FROM CBCHHDR WHERE TRANNUM = 41"), "0");
+}
+
+// A second bank account counts its own cheques and transfers, but a payment's number is one
+// of the company's: the numbers it offers skip those the first account's payments and bank rows
+// carry, so that its first cheque and transfer save as offered; a cancel hands them back.
+TEST_F(Payments, ASecondAccountOffersNumbersTheCompanyHasNotUsed)
+{
+    connection->exec("UPDATE CBBNKACT SET LASTCHQ = 0, LASTREFNO = 1000000");
+    EXPECT_EQ(pay(paymentKind::Cheque, "ACME"), 1);
+    EXPECT_EQ(pay(paymentKind::Cheque, "ACME"), 2);
+    pay(paymentKind::Cheque, "ACME", false, 4);
+    EXPECT_EQ(pay(paymentKind::Electronic, "ACME"), 1000001);
+    ASSERT_EQ(line(1000001, "6100", 10, 0).result, PaymentPosting::Posted);
+    const QString second = rows().bankAccount("020100", "7654321-00").description("Second account").add();
+    const auto counters = [&] {
+        return std::pair{qint64(number("SELECT LASTCHQ FROM CBBNKACT WHERE BANKLINK = ?", {second})),
+                         qint64(number("SELECT LASTREFNO FROM CBBNKACT WHERE BANKLINK = ?", {second}))};
+    };
+    ASSERT_EQ(counters(), std::pair(qint64(0), qint64(1000000)));
+
+    auto numbers = reservePaymentNumbers(*connection, second);
+    ASSERT_TRUE(numbers);
+    EXPECT_EQ(numbers->offered(true), 3);
+    EXPECT_EQ(numbers->offered(false), 1000002);
+    EXPECT_EQ(counters(), std::pair(qint64(3), qint64(1000002)));
+    cancelPaymentNumbers(*connection, *numbers);
+    EXPECT_EQ(counters(), std::pair(qint64(2), qint64(1000002)));
+
+    for (const bool cheque : {true, true, false}) {
+        numbers = reservePaymentNumbers(*connection, second);
+        PaymentEntry e{.coyCode = 1, .bankCode = "020100", .acctNo = "7654321-00",
+                       .payType = cheque ? paymentKind::Cheque : paymentKind::Electronic,
+                       .number = numbers->offered(cheque), .date = QDate(2028, 2, 29), .payee = "ACME"};
+        SCOPED_TRACE(e.number);
+        ASSERT_EQ(addPayment(*connection, e, *numbers), PaymentSave::Saved);
+        EXPECT_EQ(header(e.number).acctNo, "7654321-00");
+    }
+    EXPECT_EQ(header(3).chqBnkCoy, "3-7654321-00-1");
+    EXPECT_EQ(header(5).chqBnkCoy, "5-7654321-00-1");
+    EXPECT_EQ(header(1000003).payType, paymentKind::Electronic);
+    EXPECT_EQ(counters(), std::pair(qint64(5), qint64(1000003)));
+    // The first account's own next numbers still go on from its counters.
+    EXPECT_EQ(pay(paymentKind::Cheque, "ACME"), 6);
 }
 
 // An edited number moves the lines, their journal lines and the bank row with the header; a

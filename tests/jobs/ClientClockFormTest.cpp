@@ -294,5 +294,25 @@ TEST_F(JobClock, AFailedReadIsSaidInTheSystemsWords)
     EXPECT_EQ(count("TSLEDGER"), 0);
 }
 
+// An activity that cannot be read (its table gone) is said once in the clock's words, never as
+// not found: the code stays as typed, neither the label nor the description keeps the activity
+// looked up before, and the clock cannot be started to save time under that earlier name.
+TEST_F(JobClock, AnActivityThatCannotBeReadLeavesNoEarlierNameToSave)
+{
+    auto form = open();
+    ASSERT_EQ(form->JobCodeLabel->text(), "Repairs");
+    ASSERT_EQ(form->DescMemo->toPlainText(), "Repairs");
+    connection->dropTable("JOBCODE");
+    dialogs.clear();
+    form->JobCodeEdit->setText("elec");
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", jobs::quick_entry::ActivityNotReadText}));
+    EXPECT_EQ(form->JobCodeEdit->text(), "elec");
+    EXPECT_EQ(form->JobCodeLabel->text(), "");
+    EXPECT_EQ(form->DescMemo->toPlainText(), "");
+    EXPECT_FALSE(form->bValidJob);
+    EXPECT_FALSE(form->StartStopSpeedButton->isEnabled());
+    EXPECT_EQ(count("TSLEDGER"), 0);
+}
+
 } // namespace
 } // namespace jobs_tests

@@ -406,6 +406,7 @@ TEST_F(ControlPanelTest, AStartUpErrorClosesThePanelAndReportsTheFailedStart)
     } cases[] = {
         {"table held elsewhere during a column check", Spoil::HeldTable},
         {"no control table", Spoil::NoControlTable},
+        {"no company in the control table", Spoil::EmptyControlTable},
         {"not a database", Spoil::NotADatabase},
     };
     int made = 0;
@@ -420,6 +421,9 @@ TEST_F(ControlPanelTest, AStartUpErrorClosesThePanelAndReportsTheFailedStart)
         panel.show();
         panel.runActivate();
         EXPECT_FALSE(dialogs.texts().isEmpty());
+        if (c.spoil == Spoil::EmptyControlTable) {
+            EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", shell::NoCompanyText}));
+        }
         EXPECT_TRUE(panel.startupFailed());
         EXPECT_FALSE(panel.isVisible());
         EXPECT_EQ(panel.iCoyCode, 0);

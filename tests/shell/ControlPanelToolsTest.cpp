@@ -59,7 +59,8 @@ TEST_F(ControlPanelToolsTest, TheMenuOpensWithNoTableHeldAndThePanelWorksAfterIt
 }
 
 // A tool that keeps the control record to itself past the menu: the panel cannot open its tables
-// again, says which one and closes rather than working on a company it cannot read.
+// again, says which one and closes rather than working on a company it cannot read. The folder
+// did start, so the program ends there: it does not offer to start on another data folder.
 TEST_F(ControlPanelToolsTest, AControlTableKeptPastTheMenuClosesThePanelNamingIt)
 {
     setCompany({{"BUSNAME", "Harbour Marine"}});
@@ -76,6 +77,27 @@ TEST_F(ControlPanelToolsTest, AControlTableKeptPastTheMenuClosesThePanelNamingIt
     panel.UtilitiesBtn->click();
     EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "Unable to open all tables! Failed on  Control Table"}));
     EXPECT_FALSE(panel.isVisible());
+    EXPECT_FALSE(panel.startupFailed());
+}
+
+// The EFTPOS start of day hid the payments button (the terminal did not answer): the tables
+// opened again after the menu leave it hidden for the rest of the run.
+TEST_F(ControlPanelToolsTest, ThePaymentsButtonStaysAsTheStartOfDayLeftIt)
+{
+    setCompany({{"BUSNAME", "Harbour Marine"}, {"INCDEFAULT", "4000"}});
+    const auto started = eftposWithASilentTerminal();
+    dialogs.onForm<maintenance::TCBToolsForm>([](maintenance::TCBToolsForm&) { return 0; });
+    TCBCoyOpsForm panel;
+    panel.runShow();
+    ASSERT_EQ(started(), 1);
+    ASSERT_TRUE(panel.EFTPOSPaymentsBtn->isHidden());
+    panel.UtilitiesBtn->click();
+    EXPECT_TRUE(panel.bTablesOpen);
+    EXPECT_TRUE(panel.EFTPOSPaymentsBtn->isHidden());
+    panel.runActivate();
+    EXPECT_TRUE(panel.EFTPOSPaymentsBtn->isHidden());
+    EXPECT_EQ(started(), 1);
+    ASSERT_TRUE(panel.runClose());
 }
 
 } // namespace control_panel_tools_tests

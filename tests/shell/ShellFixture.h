@@ -2,11 +2,13 @@
 // scripted dialogs that answer the forms.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QVariant>
@@ -14,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
+#include "pos/QJSelectForm.h"
 #include "support/DataFixture.h"
 #include "support/Rows.h"
 #include "support/TestFolders.h"
@@ -32,10 +35,23 @@ protected:
     {
         return connection->scalar(QStringLiteral("SELECT %1 FROM CBCNTRL WHERE COYCODE = 1").arg(field));
     }
+    // EFTPOS switched on for the first company, with a start of day whose terminal does not
+    // answer; returns how many times the start of day has run.
+    std::function<int()> eftposWithASilentTerminal()
+    {
+        connection->exec("INSERT INTO QJGLOBAL (COYCODE, EFTPOSON, EFTPROV) VALUES (1, 1, 'DPS')");
+        auto started = std::make_shared<int>(0);
+        dialogs.onForm<pos::TQJSelectForm>([started](pos::TQJSelectForm& form) {
+            ++*started;
+            form.bEftposOn = false;
+            return int(QDialog::Accepted);
+        });
+        return [started] { return *started; };
+    }
     // How a start-up test spoils the test's data folder: a table held exclusively elsewhere
-    // (by the table returned, while it lives), the control table gone, or a folder whose
-    // database cannot be opened at all (the connection is let go of).
-    enum class Spoil { HeldTable, NoControlTable, NotADatabase };
+    // (by the table returned, while it lives), the control table gone or without a row, or a
+    // folder whose database cannot be opened at all (the connection is let go of).
+    enum class Spoil { HeldTable, NoControlTable, EmptyControlTable, NotADatabase };
     std::unique_ptr<db::Table> spoil(Spoil how, const QString& heldTable = {})
     {
         std::unique_ptr<db::Table> held;
@@ -46,6 +62,9 @@ protected:
             break;
         case Spoil::NoControlTable:
             connection->dropTable("CBCNTRL");
+            break;
+        case Spoil::EmptyControlTable:
+            connection->exec("DELETE FROM CBCNTRL");
             break;
         case Spoil::NotADatabase: {
             connection.reset();

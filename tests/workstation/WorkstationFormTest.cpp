@@ -219,6 +219,7 @@ TEST_F(WorkstationFormTest, AFailedStartSaysWhyAndClosesThePanel)
         {"settings held elsewhere, company not set up", Spoil::HeldTable, false,
          {workstation::NotSetUpText, "Unable to open all tables! Failed on  EFTPOS settings"}},
         {"no control table", Spoil::NoControlTable, true, {}},
+        {"no company in the control table", Spoil::EmptyControlTable, true, {shell::NoCompanyText}},
         {"not a database", Spoil::NotADatabase, true, {}},
     };
     int made = 0;
@@ -268,6 +269,37 @@ TEST_F(OldFolderTest, TheDefaultAccountColumnIsAddedAndPaymentsAreRefusedUntilSe
     EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "<beep>",
                                           "Pleae set up the default income ledger account in Company Control."}));
     EXPECT_TRUE(dialogs.formsShown().isEmpty());
+    ASSERT_TRUE(panel.runClose());
+}
+
+// The default income account column is gone after the start (an older folder's tables put back)
+// and cannot be added again: each activation says so, but the payments button stays as the
+// EFTPOS start of day left it, hidden since the terminal did not answer.
+TEST_F(WorkstationFormTest, AColumnThatCannotBeAddedLeavesThePaymentsButtonAsTheStartOfDayLeftIt)
+{
+    setCompany({{"BUSNAME", "Harbour Marine"}, {"INCDEFAULT", "SALES"}});
+    const auto started = eftposWithASilentTerminal();
+    TWorkstationForm panel;
+    panel.runShow();
+    ASSERT_EQ(started(), 1);
+    ASSERT_TRUE(panel.EFTPOSPaymentsBtn->isHidden());
+
+    connection->exec("ALTER TABLE CBCNTRL DROP COLUMN INCDEFAULT");
+    panel.connection().schemaChanged();
+    // Every write of the panel's connection refused, on either engine.
+    panel.connection().exec(testing_support::onServer() ? "SET default_transaction_read_only = on"
+                                                        : "PRAGMA query_only = ON");
+    for (int activation = 1; activation <= 2; ++activation) {
+        SCOPED_TRACE(activation);
+        dialogs.clear();
+        panel.runActivate();
+        EXPECT_TRUE(dialogs.saw("Default income account field could not be created.  Contact Quillfen Systems."))
+            << dialogs.texts().join(" | ").toStdString();
+        EXPECT_TRUE(panel.EFTPOSPaymentsBtn->isHidden());
+        EXPECT_FALSE(panel.startupFailed());
+        EXPECT_EQ(panel.iCoyCode, 1);
+    }
+    EXPECT_EQ(started(), 1);
     ASSERT_TRUE(panel.runClose());
 }
 
