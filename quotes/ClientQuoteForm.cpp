@@ -334,11 +334,10 @@ void TClientQuoteForm::FormActivate()
         }
         setWindowTitle(QStringLiteral("Maintain quotes/estimates for :  ")
                        + company::companySettings(connection(), iCoyCode).name);
-        // The form opens on "Summary"; back from a dialog it opened, the user stays on the page
-        // they were working on.
+        // Every activation shows "Summary": back from a dialog it opened, the form is on it again.
+        PageControl->setCurrentIndex(0);
         if (!activated_) {
             activated_ = true;
-            PageControl->setCurrentIndex(0);
             // The customer of the first estimate in job-card order, else the company's first customer.
             QVariant code = connection().scalar(
                 QStringLiteral("SELECT CLICODE FROM ZRQUOTES WHERE COYCODE = ? ORDER BY CLIJOBLINK, %1 LIMIT 1").arg(db::identity()),

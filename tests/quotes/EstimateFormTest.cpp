@@ -446,9 +446,8 @@ TEST_F(EstimateForm, ANewCustomerSavedLandsInTheCustomerBox)
     EXPECT_EQ(dialogs.formsShown().count("TNewClientForm"), 2);
 }
 
-// The form opens on "Summary"; back from a dialog it opened, the user is still on the page they
-// were working on.
-TEST_F(EstimateForm, BackFromItsDialogsTheFormStaysOnThePageInUse)
+// Every activation shows "Summary": back from each dialog it opened, the form is on it again.
+TEST_F(EstimateForm, BackFromItsDialogsTheFormIsOnSummary)
 {
     form->runShow();
     answerHeader("Outboard service estimate");
@@ -480,10 +479,11 @@ TEST_F(EstimateForm, BackFromItsDialogsTheFormStaysOnThePageInUse)
         form->PageControl->setCurrentIndex(c.page);
         c.open();
         EXPECT_EQ(dialogs.formsShown().count(c.dialog), 1);
-        EXPECT_EQ(form->PageControl->currentIndex(), c.page);
+        EXPECT_EQ(form->PageControl->currentIndex(), 0);
     }
+    form->PageControl->setCurrentIndex(1);
     form->runActivate();
-    EXPECT_EQ(form->PageControl->currentIndex(), 1);
+    EXPECT_EQ(form->PageControl->currentIndex(), 0);
 }
 
 TEST_F(EstimateForm, TheLabourEditorPricesAtTheRateInForceForTheTimeType)
