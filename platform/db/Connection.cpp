@@ -163,6 +163,7 @@ struct Connection::Impl {
     QSet<const Statement*> lent;
     qint64 idleVersion = -1;  // the structure version the idle statements were prepared under
     QHash<QString, std::shared_ptr<const TableInfo>> tables;
+    QSet<QString> present;  // tables the engine was asked about and has; forgotten with `tables`
     // The tables asked for last, by the name as the caller gave it (a posting asks for the same
     // few tables row after row: its lines, the stock, the header); forgotten with `tables`.
     std::array<std::pair<QString, std::shared_ptr<const TableInfo>>, 4> recent;
@@ -175,6 +176,7 @@ struct Connection::Impl {
     void forgetTables()
     {
         tables.clear();
+        present.clear();
         recent.fill({});
         nextRecent = 0;
     }
@@ -343,7 +345,12 @@ bool Connection::hasTable(const QString& nameOrFile) const
     // another look through the engine's catalogue.
     const QString name = Schema::normalName(nameOrFile);
     d->forgetChangedTables();
-    return d->tables.contains(name) || d->engine->hasTable(name);
+    if (d->tables.contains(name) || d->present.contains(name))
+        return true;
+    if (!d->engine->hasTable(name))
+        return false;
+    d->present.insert(name);
+    return true;
 }
 
 std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table)

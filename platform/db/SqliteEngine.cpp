@@ -361,14 +361,25 @@ public:
     // A full-text table of the field's trigrams ("TRI_TABLE_FIELD", folding case), keyed by the
     // row identity and kept by three triggers of the table. The table holds its own copy of the
     // text, so a row is taken out by its identity alone.
+    // Asked at each keystroke of a search box: the catalogue is read once per version of the
+    // structure, which any connection's change of it moves.
     bool hasTrigramIndex(const QString& table, const QString& field) override
     {
         const QString index = trigramTable(table, field);
+        const qint64 version = structureVersion();
+        if (version != trigramsVersion_) {
+            trigrams_.clear();
+            trigramsVersion_ = version;
+        }
+        if (const auto known = trigrams_.find(index); known != trigrams_.end())
+            return known->second;
         auto& s = statement(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?1) "
                                            "OR (type = 'trigger' AND name IN (?1 || '_AI', ?1 || '_AD', ?1 || '_AU'))"));
         s.bind(1, index);
         const qint64 found = s.step() ? s.int64(0) : 0;
         s.reset();
+        if (version >= 0)
+            trigrams_[index] = found == 4;
         return found == 4;
     }
 
@@ -382,6 +393,7 @@ public:
         const QString add = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.%3, new.%2);").arg(i, f, id);
         const QString take = QStringLiteral("DELETE FROM %1 WHERE rowid = old.%2;").arg(i, id);
         statements_.clear();
+        trigrams_.clear();
         run(QStringLiteral("SAVEPOINT trigram_index"));
         try {
             run(QStringLiteral("DROP TRIGGER IF EXISTS %1; DROP TRIGGER IF EXISTS %2; DROP TRIGGER IF EXISTS %3;"
@@ -674,6 +686,7 @@ public:
     void structureChanged() override
     {
         statements_.clear();
+        trigrams_.clear();
         knownVersion_ = -1;
     }
 
@@ -739,6 +752,9 @@ private:
     // (-1: to be read).
     qint64 knownVersion_ = -1;
     unsigned int knownData_ = 0;
+    // Whether each trigram index asked about is there, as of structure version trigramsVersion_.
+    std::map<QString, bool> trigrams_;
+    qint64 trigramsVersion_ = -1;
 };
 
 } // namespace

@@ -181,6 +181,30 @@ TEST_F(TrigramSearch, AnOlderFolderGainsTheIndexWhenOpened)
     EXPECT_EQ(rows.join('|'), "Zinc anode, shaft|Zinc plate") << "the rows from before and after";
 }
 
+// A connection remembers which tables and trigram indexes the database has, so that a search's
+// keystroke does not read the catalogue; another workstation's change of them is seen at once.
+// (The server's index is asked about only when a folder is readied.)
+TEST_F(TrigramSearch, WhatAConnectionKnowsOfTheIndexesFollowsOtherWorkstations)
+{
+    connection->createTable(partsTable("LATEPARTS"));
+    ASSERT_TRUE(connection->hasTable("LATEPARTS"));
+    ASSERT_FALSE(connection->engine().hasTrigramIndex("LATEPARTS", "DESCR"));
+    ASSERT_TRUE(connection->engine().hasTrigramIndex("PARTS", "DESCR"));
+
+    // Another workstation's start gives the table its index.
+    db::Schema::instance().add(partsTable("LATEPARTS"));
+    const db::UpkeepRegistration upkeep({.table = "LATEPARTS", .searchedFields = {"DESCR"}});
+    auto other = db::Connection::openFolder(folder);
+    other->prepareFolder();
+    EXPECT_TRUE(connection->engine().hasTrigramIndex("LATEPARTS", "DESCR"));
+
+    // And then drops the table.
+    other->dropTable("LATEPARTS");
+    EXPECT_FALSE(connection->hasTable("LATEPARTS"));
+    EXPECT_FALSE(connection->engine().hasTrigramIndex("LATEPARTS", "DESCR"));
+    EXPECT_TRUE(connection->engine().hasTrigramIndex("PARTS", "DESCR"));
+}
+
 // The server keeps a plan made for any values once a prepared statement has run five times,
 // and a LIKE pattern the planner cannot see never takes it to a trigram index: the search would
 // walk the company on every keystroke from the sixth on. Each run scans the index here.
