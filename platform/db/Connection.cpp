@@ -158,10 +158,39 @@ struct Connection::Impl {
     QHash<QString, std::shared_ptr<Statement>> statements;
     // Statements of queries: idle ones by their text, and those lent to a query now (a
     // statement lent before the structure changed is not kept when it comes back).
-    std::unordered_map<QString, std::vector<std::unique_ptr<Statement>>> idle;
+    using IdleList = std::vector<std::unique_ptr<Statement>>;
+    std::unordered_map<QString, IdleList> idle;
     int idleCount = 0;
     QSet<const Statement*> lent;
     qint64 idleVersion = -1;  // the structure version the idle statements were prepared under
+    // The idle lists asked for last, by the text as its reader holds it: a run that opens the same
+    // few reads again for each of its rows finds them without hashing their long texts. An entry
+    // holds its text, so a text of our own heap at the same place and of the same length is the
+    // same text.
+    std::array<std::pair<QString, IdleList*>, 8> recentIdle;
+    std::size_t nextIdle = 0;
+    IdleList& idleFor(const QString& sql)
+    {
+        // Not static or borrowed letters (d_ptr() only reads, but is not marked so).
+        const bool owned = const_cast<QString::DataPointer&>(sql.data_ptr()).d_ptr() != nullptr;
+        if (owned)
+            for (const auto& [text, list] : recentIdle)
+                if (text.constData() == sql.constData() && text.size() == sql.size())
+                    return *list;
+        IdleList& list = idle[sql];
+        if (owned) {
+            recentIdle[nextIdle] = {sql, &list};
+            nextIdle = (nextIdle + 1) % recentIdle.size();
+        }
+        return list;
+    }
+    void clearIdle()
+    {
+        idle.clear();
+        idleCount = 0;
+        recentIdle.fill({});
+        nextIdle = 0;
+    }
     QHash<QString, std::shared_ptr<const TableInfo>> tables;
     QSet<QString> present;  // tables the engine was asked about and has; forgotten with `tables`
     // The tables asked for last, by the name as the caller gave it (a posting asks for the same
@@ -193,8 +222,7 @@ struct Connection::Impl {
     {
         if (!changedInTransaction)
             return;
-        idle.clear();
-        idleCount = 0;
+        clearIdle();
         lent.clear();
         forgetTables();
         schemaVersion = -1;
@@ -216,7 +244,7 @@ struct Connection::Impl {
         for (const auto& reader : pending)
             reader.second();
         statements.clear();
-        idle.clear();
+        clearIdle();
         engine.reset();
     }
 };
@@ -768,15 +796,13 @@ std::unique_ptr<Statement> Connection::borrowStatement(const QString& sql)
     // runs again, so statements kept from before another connection changed a table's columns
     // are not lent (the server prepares a changed statement again itself).
     if (d->idleCount > 0 && d->engine->kind() == Engine::Kind::Sqlite) {
-        if (const qint64 version = d->engine->structureVersion(); version != d->idleVersion) {
-            d->idle.clear();
-            d->idleCount = 0;
-        }
+        if (const qint64 version = d->engine->structureVersion(); version != d->idleVersion)
+            d->clearIdle();
     }
     std::unique_ptr<Statement> s;
-    if (const auto found = d->idle.find(sql); found != d->idle.end() && !found->second.empty()) {
-        s = std::move(found->second.back());
-        found->second.pop_back();
+    if (Impl::IdleList& kept = d->idleFor(sql); !kept.empty()) {
+        s = std::move(kept.back());
+        kept.pop_back();
         --d->idleCount;
     } else {
         s = d->engine->prepare(sql);
@@ -794,7 +820,7 @@ void Connection::returnStatement(const QString& sql, std::unique_ptr<Statement> 
     if (!statement || !d->lent.remove(statement.get()))
         return;
     statement->reset();
-    auto& kept = d->idle[sql];
+    Impl::IdleList& kept = d->idleFor(sql);
     if (int(kept.size()) >= kMaxIdlePerText || d->idleCount >= kMaxIdle)
         return;
     if (d->idleCount == 0 && d->engine->kind() == Engine::Kind::Sqlite)
@@ -806,8 +832,7 @@ void Connection::returnStatement(const QString& sql, std::unique_ptr<Statement> 
 void Connection::forgetStatements()
 {
     d->statements.clear();
-    d->idle.clear();
-    d->idleCount = 0;
+    d->clearIdle();
     d->lent.clear();
 }
 
@@ -835,8 +860,7 @@ void Connection::suspendReads()
 void Connection::schemaChanged()
 {
     d->changedInTransaction = d->changedInTransaction || inTransaction();
-    d->idle.clear();
-    d->idleCount = 0;
+    d->clearIdle();
     d->lent.clear();
     d->forgetTables();
     d->engine->structureChanged();

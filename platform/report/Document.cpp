@@ -105,6 +105,19 @@ bool micrometres(double mm, std::int32_t& out)
     return true;
 }
 
+// The number of `look` in the table, added when new; the table's lock is held.
+std::uint32_t numberOf(LookTable& table, const Look& look)
+{
+    const auto found = table.numbers.constFind(look);
+    if (found != table.numbers.constEnd())
+        return *found;
+    if (table.looks.size() >= kLookMask)
+        throw std::length_error("too many looks of report items");
+    table.looks.push_back(look);
+    table.numbers.insert(look, std::uint32_t(table.looks.size() - 1));
+    return std::uint32_t(table.looks.size() - 1);
+}
+
 } // namespace
 
 ItemList::ItemList(std::initializer_list<Item> items)
@@ -159,37 +172,42 @@ QString ItemList::readText(std::uint32_t start, std::uint32_t shape) const
     return QString::fromLatin1(data, length);
 }
 
+std::uint32_t ItemList::lookOf(const Item& item)
+{
+    const Look look(item);
+    LookTable& table = lookTable();
+    const std::lock_guard lock(table.mutex);
+    return numberOf(table, look);
+}
+
 void ItemList::append(const Item& item)
 {
-    Packed p;
-
     // The look: one of the page's last few, or the table's entry for it.
-    Look look(item);
+    const Look look(item);
     LookTable& table = lookTable();
+    std::uint32_t number = 0;
     {
         const std::lock_guard lock(table.mutex);
-        std::uint32_t number = 0;
         for (std::uint32_t recent : recentLooks_)
             if (recent != 0 && table.looks[recent - 1] == look) {
                 number = recent;
                 break;
             }
         if (number == 0) {
-            auto found = table.numbers.constFind(look);
-            if (found != table.numbers.constEnd()) {
-                number = *found + 1;
-            } else {
-                if (table.looks.size() >= kLookMask)
-                    throw std::length_error("too many looks of report items");
-                table.looks.push_back(look);
-                table.numbers.insert(look, std::uint32_t(table.looks.size() - 1));
-                number = std::uint32_t(table.looks.size());
-            }
+            number = numberOf(table, look) + 1;
             std::memmove(recentLooks_ + 1, recentLooks_, sizeof(recentLooks_) - sizeof(recentLooks_[0]));
             recentLooks_[0] = number;
         }
-        p.look = number - 1;
     }
+    append(item, number - 1);
+}
+
+void ItemList::append(const Item& item, std::uint32_t look)
+{
+    if (look > kLookMask)
+        throw std::invalid_argument("not the number of a look of report items");
+    Packed p;
+    p.look = look;
 
     p.textShape = storeText(item.text, p.textStart);
     if (!(micrometres(item.rect.x(), p.x) && micrometres(item.rect.y(), p.y) && micrometres(item.rect.width(), p.w)

@@ -123,6 +123,11 @@ public:
     const_iterator constEnd() const { return end(); }
 
     void append(const Item& item);
+    // Appends `item` whose look is `look`, the number lookOf() gave for it or for an item of the
+    // same look: a producer that places many items of one look finds it once.
+    void append(const Item& item, std::uint32_t look);
+    // The number of `item`'s look in the table every document shares (added when new).
+    static std::uint32_t lookOf(const Item& item);
     void push_back(const Item& item) { append(item); }
     ItemList& operator<<(const Item& item)
     {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include <QFontDatabase>
@@ -46,6 +47,9 @@ double pxToMm(double px) { return px * 25.4 / kMeasureDpi; }
 double mmToPx(double mm) { return mm * kMeasureDpi / 25.4; }
 
 constexpr double kEpsilon = 1e-6;
+
+// A placed item whose look is not known yet: ItemList looks it up.
+constexpr std::uint32_t kNoLook = std::numeric_limits<std::uint32_t>::max();
 
 // The height in mm that `text` takes wrapped in a box `widthMm` wide.
 double wrappedHeight(const QFont& font, Qt::Alignment alignment, double widthMm, const QString& text)
@@ -358,6 +362,16 @@ struct TextItem::Def {
         }
         return true;
     }
+    // The looks of this item's prints in the documents' shared table, found once each: by the
+    // band printing it, whether its text is a number under its mask, and the date pattern it
+    // keeps. Every setter empties it.
+    struct KnownLook {
+        BandKind band;
+        bool numbered;
+        QString datePattern;
+        std::uint32_t look;
+    };
+    mutable std::vector<KnownLook> looks;
     mutable std::optional<QFontMetricsF> measured;
     mutable QFont measuredFont;
     mutable std::array<double, 256> letterWidths = []() {
@@ -393,67 +407,80 @@ struct Band::ItemDef {
 
 TextItem& TextItem::font(const QFont& font)
 {
+    def_->looks.clear();
     def_->font = normaliseFont(font);
     return *this;
 }
 TextItem& TextItem::size(double points)
 {
+    def_->looks.clear();
     def_->font.setPointSizeF(points);
     return *this;
 }
 TextItem& TextItem::bold(bool on)
 {
+    def_->looks.clear();
     def_->font.setBold(on);
     return *this;
 }
 TextItem& TextItem::italic(bool on)
 {
+    def_->looks.clear();
     def_->font.setItalic(on);
     return *this;
 }
 TextItem& TextItem::underline(bool on)
 {
+    def_->looks.clear();
     def_->font.setUnderline(on);
     return *this;
 }
 TextItem& TextItem::color(const QColor& colour)
 {
+    def_->looks.clear();
     def_->colour = colour;
     return *this;
 }
 TextItem& TextItem::align(Qt::Alignment alignment)
 {
+    def_->looks.clear();
     def_->alignment = alignment & Qt::AlignHorizontal_Mask;
     return *this;
 }
 TextItem& TextItem::mask(const QString& numberMask)
 {
+    def_->looks.clear();
     def_->mask = numberMask;
     return *this;
 }
 TextItem& TextItem::date(const QString& datePattern)
 {
+    def_->looks.clear();
     def_->datePattern = datePattern;
     return *this;
 }
 TextItem& TextItem::wrap(bool on, bool grow)
 {
+    def_->looks.clear();
     def_->wrap = on;
     def_->grow = grow;
     return *this;
 }
 TextItem& TextItem::autoWidth(bool on)
 {
+    def_->looks.clear();
     def_->autoWidth = on;
     return *this;
 }
 TextItem& TextItem::clip(bool on)
 {
+    def_->looks.clear();
     def_->clip = on;
     return *this;
 }
 TextItem& TextItem::rotate270(bool on)
 {
+    def_->looks.clear();
     def_->rotation = on ? 270 : 0;
     return *this;
 }
@@ -745,6 +772,7 @@ public:
 private:
     struct Placed {
         QList<Item> items;
+        QList<std::uint32_t> looks;  // of each item: its number in the shared table, or kNoLook
         QList<int> pageNumbers;  // items whose text is the page number
         QList<int> stretched;    // rules and boxes that reach the band's bottom
         double height = 0;
@@ -777,6 +805,36 @@ private:
             return;
         item.value = date;
         item.datePattern = pattern.isEmpty() ? shortDatePattern() : pattern;
+    }
+
+    // A value printed under a date pattern that is a stored date ("2026-03-31", perhaps with a
+    // time after it) as its date, which prints and is kept as the text would be; other values as
+    // they are. A report prints a date or two on each of many rows: the date is read once, by
+    // its digits.
+    static QVariant isoDate(QVariant value, const QString& pattern)
+    {
+        if (pattern.isEmpty() || value.typeId() != QMetaType::QString)
+            return value;
+        const QString text = value.toString();
+        if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+            return value;
+        const auto number = [&text](int from, int length) {
+            int n = 0;
+            for (int i = from; i < from + length; ++i) {
+                const char16_t c = text.at(i).unicode();
+                if (c < u'0' || c > u'9')
+                    return -1;
+                n = n * 10 + (c - u'0');
+            }
+            return n;
+        };
+        const int year = number(0, 4);
+        const int month = number(5, 2);
+        const int day = number(8, 2);
+        if (year < 1 || month < 0 || day < 0)
+            return value;
+        const QDate date(year, month, day);
+        return date.isValid() ? QVariant(date) : value;
     }
 
     static QVariant readField(const db::Row& row, const QString& field)
@@ -870,6 +928,7 @@ private:
         Placed placed;
         placed.height = band.height();
         placed.items.reserve(qsizetype(band.items().size()) + 1);
+        placed.looks.reserve(qsizetype(band.items().size()) + 1);
         for (const auto& def : band.items()) {
             if (def->text)
                 layoutText(*def->text, kind, row, placed);
@@ -893,6 +952,7 @@ private:
             shade.penWidth = 0;
             shade.band = kind;
             placed.items.prepend(shade);
+            placed.looks.prepend(kNoLook);
             for (int& index : placed.pageNumbers)
                 ++index;
             for (int& index : placed.stretched)
@@ -914,14 +974,14 @@ private:
         item.band = kind;
         switch (def.kind) {
         case TextItem::Def::Kind::Field:
-            item.value = readField(row, def.text);
+            item.value = isoDate(readField(row, def.text), def.datePattern);
             item.text = formatValue(item.value, def.mask, def.datePattern);
             break;
         case TextItem::Def::Kind::Label:
             item.text = def.text;
             break;
         case TextItem::Def::Kind::Computed:
-            item.value = def.value ? def.value(row) : QVariant();
+            item.value = isoDate(def.value ? def.value(row) : QVariant(), def.datePattern);
             item.text = formatValue(item.value, def.mask, def.datePattern);
             break;
         case TextItem::Def::Kind::PageNumber:
@@ -965,7 +1025,20 @@ private:
         }
         if (def.rotation == 0)
             placed.height = std::max(placed.height, item.rect.bottom());
+        placed.looks.append(lookOf(def, item));
         placed.items.append(std::move(item));
+    }
+
+    // The look of a text item of `def` as laid out: found in the table once per band and kind of text.
+    static std::uint32_t lookOf(const TextItem::Def& def, const Item& item)
+    {
+        const bool numbered = !item.numberFormat.isEmpty();
+        for (const TextItem::Def::KnownLook& known : def.looks)
+            if (known.band == item.band && known.numbered == numbered && known.datePattern == item.datePattern)
+                return known.look;
+        const std::uint32_t look = ItemList::lookOf(item);
+        def.looks.push_back({item.band, numbered, item.datePattern, look});
+        return look;
     }
 
     void layoutShape(const ShapeItem::Def& def, BandKind kind, const db::Row& row, Placed& placed)
@@ -1002,6 +1075,7 @@ private:
                               && (item.rect.left() == item.rect.right() || item.rect.top() == item.rect.bottom());
         if (def.stretch && (straight || def.kind == ItemKind::Box))
             placed.stretched.append(int(placed.items.size()));
+        placed.looks.append(kNoLook);
         placed.items.append(item);
     }
 
@@ -1010,12 +1084,17 @@ private:
     {
         const int line = ++line_;
         Page& target = doc_.pages.last();
-        for (Item& item : placed.items) {
+        for (qsizetype i = 0; i < placed.items.size(); ++i) {
+            Item& item = placed.items[i];
             item.rect.translate(r_.margins_.left, top);
             item.line = line;
-            target.items.append(item);
+            if (placed.looks.at(i) == kNoLook)
+                target.items.append(item);
+            else
+                target.items.append(item, placed.looks.at(i));
         }
         placed.items.clear();
+        placed.looks.clear();
     }
 
     // Prints a band in the flow of the page, starting a new page when it does not fit.
@@ -1092,17 +1171,20 @@ private:
         Placed rest;
         rest.height = placed.height - cut;
         QList<Item> kept;
+        QList<std::uint32_t> keptLooks;
         QList<int> keptNumbers;
         const auto keep = [&](Item item, int index) {
             if (placed.pageNumbers.contains(index))
                 keptNumbers.append(int(kept.size()));
             kept.append(std::move(item));
+            keptLooks.append(placed.looks.at(index));
         };
         const auto carry = [&](Item item, int index) {
             item.rect.translate(0, -cut);
             if (placed.pageNumbers.contains(index))
                 rest.pageNumbers.append(int(rest.items.size()));
             rest.items.append(std::move(item));
+            rest.looks.append(placed.looks.at(index));
         };
         for (int i = 0; i < placed.items.size(); ++i) {
             Item& item = placed.items[i];
@@ -1152,6 +1234,7 @@ private:
             rest.height = needed;
         }
         placed.items = kept;
+        placed.looks = keptLooks;
         placed.pageNumbers = keptNumbers;
         placed.stretched.clear();
         placed.height = cut;

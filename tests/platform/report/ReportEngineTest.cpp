@@ -373,6 +373,44 @@ TEST(ReportEngine, OneLineOfWrappedTextIsOneLineHighHoweverItIsMeasured)
     EXPECT_LT(cut.value(2).size(), rows.row(2).at(0).toString().size());
 }
 
+// Each print takes its items as they are then: a look changed from a band event between rows,
+// a date kept as text printed and kept as its date (a day that does not exist, or text that is
+// no date, prints as it stands), a mask only on a value there is.
+TEST(ReportEngine, EachPrintTakesItsItemsLookAndDateAsTheyAreThen)
+{
+    report::RowSet rows({"DAY", "AMT"});
+    rows.add({"2024-02-29", 12.5});
+    rows.add({"2024-02-30", QVariant()});
+    rows.add({"2024-03-01T10:00:00", 3.0});
+    rows.add({"soon", -4.0});
+    report::Report r;
+    r.setCustomPage(150, 200, {5, 5, 5, 5});
+    r.detail().setHeight(5).field("DAY", 0, 0, 60, 5).date("d mmm yyyy");
+    report::TextItem amount = r.detail().field("AMT", 70, 0, 30, 5).mask("0.00").right();
+    int printed = 0;
+    r.detail().onPrint([&](const db::Row&) { amount.bold(printed++ % 2 == 1); });
+    r.setSource(rows);
+    const report::Document doc = r.build();
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QList<report::Item> items = doc.pages[0].items;
+    ASSERT_EQ(items.size(), 8);
+    const QStringList days{"29 Feb 2024", "2024-02-30", "1 Mar 2024", "soon"};
+    const QStringList amounts{"12.50", "", "3.00", "-4.00"};
+    for (int i = 0; i < 4; ++i) {
+        const report::Item& day = items[2 * i];
+        const report::Item& amt = items[2 * i + 1];
+        EXPECT_EQ(day.text, days[i]) << i;
+        const bool isDate = i == 0 || i == 2;
+        EXPECT_EQ(day.value.typeId(), isDate ? QMetaType::QDate : QMetaType::QString) << i;
+        EXPECT_EQ(day.datePattern, isDate ? QStringLiteral("d mmm yyyy") : QString()) << i;
+        EXPECT_EQ(amt.text, amounts[i]) << i;
+        EXPECT_EQ(amt.numberFormat, i == 1 ? QString() : QStringLiteral("0.00")) << i;
+        EXPECT_EQ(amt.font.bold(), i % 2 == 1) << i;
+        EXPECT_EQ(int(amt.alignment & Qt::AlignHorizontal_Mask), int(Qt::AlignRight)) << i;
+    }
+    EXPECT_EQ(items[4].value.toDate(), QDate(2024, 3, 1));
+}
+
 TEST(ReportEngine, PageFooterGrowsWithItsTextAndTheBodyStopsAboveIt)
 {
     report::RowSet rows({"NAME"});
