@@ -916,7 +916,11 @@ void TBillingForm::DeleteBtnClick()
     switch (result) {
     case InvoiceDeletion::Deleted:
         removeLineTexts(lineNos);
-        forgetComment(connection().path(), ref.invoiceNo);
+        try {
+            forgetComment(connection().path(), ref.invoiceNo);
+        } catch (const std::exception& e) {
+            ui::showError(QString::fromUtf8(e.what()));
+        }
         break;
     case InvoiceDeletion::HasPayments:
         ui::refuse(kHasPaymentsNoDelete, ui::MessageKind::Error);
@@ -1095,8 +1099,8 @@ void TBillingForm::RetainCheckClick()
             forgetComment(connection().path(), number);
             CommentMemo->clear();
         }
-    } catch (const std::exception&) {
-        ui::beep();
+    } catch (const std::exception& e) {
+        ui::showError(QString::fromUtf8(e.what()));
     }
 }
 
@@ -1275,8 +1279,9 @@ void TBillingForm::removeLineTexts(const QList<int>& lineNos)
         const QString file = layouts::lineTextFile(connection().path(), iCoyCode);
         for (int lineNo : lineNos)
             layouts::removeLineText(file, invoiceRef().invoiceNo, lineNo);
-    } catch (const std::exception&) {
-        ui::beep();
+    } catch (const std::exception& e) {
+        // The lines are gone from the invoice; their texts stay in the file until removed.
+        ui::showError(QString::fromUtf8(e.what()));
     }
 }
 

@@ -77,19 +77,18 @@ QString retainedComment(const QString& dataFolder, const QString& number)
 
 void retainComment(const QString& dataFolder, const QString& number, const QString& comment)
 {
-    ini::IniFile file(commentsPath(dataFolder));
-    file.writeString(number.trimmed(), kCommentKey, comment);
-    file.save();
+    ini::IniFile::edit(commentsPath(dataFolder),
+                       [&](ini::IniFile& file) { file.writeString(number.trimmed(), kCommentKey, comment); });
 }
 
 void forgetComment(const QString& dataFolder, const QString& number)
 {
-    ini::IniFile file(commentsPath(dataFolder));
-    if (!file.sectionExists(number.trimmed()))
+    if (!ini::IniFile(commentsPath(dataFolder)).sectionExists(number.trimmed()))
         return;
-    file.deleteKey(number.trimmed(), kCommentKey);
-    file.eraseSection(number.trimmed());
-    file.save();
+    ini::IniFile::edit(commentsPath(dataFolder), [&](ini::IniFile& file) {
+        file.deleteKey(number.trimmed(), kCommentKey);
+        file.eraseSection(number.trimmed());
+    });
 }
 
 } // namespace invoicing

@@ -67,7 +67,8 @@ QString advanceInvoiceNumber(db::Connection& connection, int coyCode);
 bool invoiceNumberTaken(db::Connection& connection, int coyCode, const QString& invoiceNo);
 
 // The retained comment of an invoice (or quick quote) in "InvComments.ini" of the data folder:
-// section = number, key "Comment". An empty value counts as none.
+// section = number, key "Comment". An empty value counts as none. Retaining and forgetting take
+// the file's lock (ini::IniFile::edit) and throw ini::IniBusy or std::runtime_error on failure.
 QString retainedComment(const QString& dataFolder, const QString& number);
 void retainComment(const QString& dataFolder, const QString& number, const QString& comment);
 void forgetComment(const QString& dataFolder, const QString& number);

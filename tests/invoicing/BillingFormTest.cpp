@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -773,6 +774,36 @@ TEST_F(BillingFormTest, ANewLineNeverPrintsADeletedLinesText)
     addLine(*form, [](TCBInvoiceDetailsForm& editor) { typeCode(editor, "SCAN"); });
     EXPECT_EQ(scalar("SELECT STOCKNO FROM INVDETAIL WHERE INVLINENUM = 2").toString(), "SCAN");
     EXPECT_EQ(layouts::readLineText(file, form->invoiceRef().invoiceNo, 2), QStringList({""}));
+}
+
+// A line text or retained comment that cannot be written (its file held by another workstation)
+// is said in the file's words; the deleted line stays deleted and its text stays where it was.
+TEST_F(BillingFormTest, ATextFileThatCannotBeWrittenIsSaid)
+{
+    auto form = open();
+    addInvoice(*form);
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) { typeCode(editor, "A"); });
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) { typeCode(editor, "B"); });
+    const QString file = layouts::lineTextFile(folder, 1);
+    const QString invoiceNo = form->invoiceRef().invoiceNo;
+    layouts::writeLineText(file, invoiceNo, 2, {"Fitted with the old seal"});
+    QLockFile other(file + ".lock");
+    ASSERT_TRUE(other.tryLock(0));
+    dialogs.clear();
+    form->DBGrid1->setCurrentRow(1);
+    form->DeleteLineBtnClick();
+    EXPECT_EQ(count("INVDETAIL"), 1);
+    ASSERT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogs.texts().first().contains("is busy")) << dialogs.texts().first().toStdString();
+    EXPECT_EQ(layouts::readLineText(file, invoiceNo, 2), QStringList({"Fitted with the old seal"}));
+
+    QLockFile comments(QDir(folder).filePath("InvComments.ini.lock"));
+    ASSERT_TRUE(comments.tryLock(0));
+    dialogs.clear();
+    form->CommentMemo->setPlainText("Call before noon");
+    form->RetainCheck->click();
+    ASSERT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogs.texts().first().contains("InvComments.ini is busy")) << dialogs.texts().first().toStdString();
 }
 
 // A print preview, "Email" or the invoice search closed without a choice activates the form
