@@ -59,6 +59,7 @@ struct StoredReceipt {
     QString clientCoy;
     QString invoiceNo;
     QString jobLink;
+    QString account;
     sys::Money amount;
     sys::Money gstAmt;
     QDate payDate;
@@ -70,7 +71,7 @@ struct StoredReceipt {
 StoredReceipt readReceipt(db::Connection& connection, int coyCode, const QString& ref)
 {
     auto q = openQuery(connection,
-                       QStringLiteral("SELECT PAYEE, CLICODE, CLIENTCOY, INVOICENO, CLIJOBLINK, AMOUNT, GSTAMT, "
+                       QStringLiteral("SELECT PAYEE, CLICODE, CLIENTCOY, INVOICENO, CLIJOBLINK, ACCTCODE, AMOUNT, GSTAMT, "
                                       "PAY_DATE, DEPOSITED, GSTCALC, PAYMETHOD FROM TRANJOU "
                                       "WHERE COYCODE = ? AND REF = ?"),
                        {coyText(coyCode), ref});
@@ -83,6 +84,7 @@ StoredReceipt readReceipt(db::Connection& connection, int coyCode, const QString
     r.clientCoy = q->asString(QStringLiteral("CLIENTCOY")).trimmed();
     r.invoiceNo = q->asString(QStringLiteral("INVOICENO")).trimmed();
     r.jobLink = q->asString(QStringLiteral("CLIJOBLINK")).trimmed();
+    r.account = q->asString(QStringLiteral("ACCTCODE")).trimmed();
     r.amount = q->asMoney(QStringLiteral("AMOUNT"));
     r.gstAmt = q->asMoney(QStringLiteral("GSTAMT"));
     r.payDate = q->asDate(QStringLiteral("PAY_DATE"));
@@ -559,6 +561,9 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
     posted.result = check(connection, e, account);
     if (posted.result != ReceiptSave::Saved)
         return posted;
+    // A receipt a finalised GST return counted also keeps its account and its invoice.
+    if (old.counted && (account->code != old.account || e.invoiceNo.trimmed() != old.invoiceNo))
+        throw db::GstLockedError(db::GstLockedEditText);
     const bool locked = old.deposited || old.counted;
     if (locked && (e.amount != old.amount || e.payDate != old.payDate)) {
         posted.result = ReceiptSave::Locked;

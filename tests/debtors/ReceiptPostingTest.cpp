@@ -11,6 +11,7 @@
 #include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/KeptTotal.h"
 #include "platform/db/TableFile.h"
 #include "maintenance/StoredBalances.h"
@@ -331,6 +332,25 @@ TEST_F(ReceiptPosting, BankedAndCountedReceiptsKeepAmountTaxAndDate)
     EXPECT_EQ(number("SELECT GSTCALC FROM TRANJOU WHERE REF = ?", {counted.ref}), 1);
     EXPECT_EQ(number("SELECT GSTCALC FROM CBACTTR WHERE SRCHCODE = ?", {counted.ref}), 1);
     EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM CBACTTR WHERE SRCHCODE = ?", {counted.ref}), 6.00);
+    // Nor does it move to another account or invoice.
+    const struct {
+        const char* what;
+        debtors::ReceiptEntry entry;
+    } moves[] = {
+        {"another account", receipt("1042", 46.00, "4300", 0)},
+        {"another invoice", receipt("1043", 46.00, "4000", 0)},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.what);
+        try {
+            debtors::saveReceipt(*connection, 1, counted.ref, m.entry);
+            ADD_FAILURE() << "saved";
+        } catch (const db::GstLockedError& e) {
+            EXPECT_EQ(e.message(), db::GstLockedEditText);
+        }
+        EXPECT_EQ(scalar("SELECT ACCTCODE FROM TRANJOU WHERE REF = ?", {counted.ref}).toString(), "4000");
+        EXPECT_EQ(scalar("SELECT INVOICENO FROM TRANJOU WHERE REF = ?", {counted.ref}).toString(), "1042");
+    }
     expectTotalsMatchRows();
 }
 
