@@ -3,14 +3,12 @@
 
 #include <stdexcept>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QThread>
 
 #include "platform/ini/CodePage.h"
 
@@ -52,7 +50,6 @@ bool splitKeyLine(const QString& line, QString& key, QString& value)
 
 // How long a save waits for another writer's lock before it says the file is busy.
 constexpr int kLockWaitMs = 3000;
-constexpr int kLockRetryMs = 10;
 
 bool looksQuoted(const QString& value)
 {
@@ -296,14 +293,8 @@ void IniFile::edit(const QString& path, const std::function<void(IniFile&)>& cha
     if (!QDir().mkpath(info.absolutePath()))
         throw std::runtime_error(QStringLiteral("Cannot create the folder %1").arg(info.absolutePath()).toStdString());
     QLockFile lock(path + QStringLiteral(".lock"));
-    // Tried again every few milliseconds: another save holds the lock only for a moment.
-    const QDeadlineTimer deadline(kLockWaitMs);
-    bool locked = lock.tryLock(0);
-    while (!locked && lock.error() == QLockFile::LockFailedError && !deadline.hasExpired()) {
-        QThread::msleep(kLockRetryMs);
-        locked = lock.tryLock(0);
-    }
-    if (!locked) {
+    // Tried again for a few seconds: another save holds the lock only for a moment.
+    if (!lock.tryLock(kLockWaitMs)) {
         if (lock.error() == QLockFile::LockFailedError)
             throw IniBusy(QStringLiteral("%1 is busy: another workstation is saving it. Try again in a moment.")
                               .arg(QDir::toNativeSeparators(path))
