@@ -75,12 +75,15 @@
 #include "platform/ui/Dialogs.h"
 #include "purchasing/SupplierViewForm.h"
 #include "stock/MaterialsForm.h"
+#include "stock/StockMainForm.h"
 #include "stock/StockTakeReports.h"
 
 namespace {
 
 int runs = 5;
 const QDate kToday(2026, 3, 31);
+// The dialogs of the measuring run: the child forms a screen opens are worked through it.
+ui::ScriptedDialogs* scripted = nullptr;
 
 // ---- Timing
 
@@ -769,10 +772,16 @@ void measureScreens(const QString& folder, int rows)
         put("aged.last", lastTime(list.form.DBGrid1, "CLICODE", {}));
     }
 
-    // The stock hub: opened, one keystroke of the description search, the code title, Ctrl+End.
+    // The stock hub: opened (its list and the totals it fills in once drawn), one keystroke of the
+    // description search, the code title, Ctrl+End, an item edited and saved.
     {
         const std::string select = "SELECT * FROM MATERIALS WHERE COYCODE = ?1 ";
-        put("stock.open.bare", medianMs([&] { bare.rows(select + "ORDER BY ROW_ID LIMIT 100", coy); }));
+        const std::string totals = "SELECT SUM(NOITEMS * MATBUY), SUM(NOITEMS), SUM(NOITEMS * MATPRICE) FROM MATERIALS "
+                                   "WHERE COYCODE = ?1 AND NONSTOCK = 0 AND NOITEMS > 0";
+        put("stock.open.bare", medianMs([&] {
+                bare.rows(select + "ORDER BY ROW_ID LIMIT 100", coy);
+                bare.rows(totals, coy);
+            }));
         put("stock.search.bare", medianMs([&] {
                 // The first match in the order the items were entered, as the hub takes it.
                 bare.rows("SELECT MATCODE FROM MATERIALS WHERE COYCODE = ?1 AND UPPER(MATDESC) LIKE UPPER(?2) "
@@ -781,15 +790,18 @@ void measureScreens(const QString& folder, int rows)
             }));
         put("stock.title.bare", medianMs([&] { bare.rows(select + "ORDER BY MATCODE DESC, ROW_ID DESC LIMIT 100", coy); }));
         // The totals the hub shows on opening: sums over the company's items in stock.
-        put("stock.totals.bare", medianMs([&] {
-                bare.rows("SELECT SUM(NOITEMS * MATBUY), SUM(NOITEMS), SUM(NOITEMS * MATPRICE) FROM MATERIALS "
-                          "WHERE COYCODE = ?1 AND NONSTOCK = 0 AND NOITEMS > 0", coy);
-            }));
+        put("stock.totals.bare", medianMs([&] { bare.rows(totals, coy); }));
         put("stock.last.bare", lastBareMs(bare, select + "ORDER BY ROW_ID LIMIT 100", select + "ORDER BY ROW_ID DESC LIMIT 100", coy));
         bare.rows("SELECT MATCODE FROM MATERIALS WHERE COYCODE = ?1 ORDER BY ROW_ID DESC LIMIT 1", coy, &last);
         using Hub = bench::ShownHub;
         std::unique_ptr<Hub> keep;
-        put("stock.open", medianMs([&] { keep = std::make_unique<Hub>(); }, [&] { keep.reset(); }));
+        // Until the totals are in: they are filled in by the events that follow the first paint.
+        put("stock.open", medianMs([&] {
+                keep = std::make_unique<Hub>();
+                QCoreApplication::processEvents();
+            }, [&] { keep.reset(); }));
+        if (keep->form.TotalValueLabel->text().isEmpty())
+            std::fprintf(stderr, "the stock hub showed no totals\n");
         keep.reset();
         Hub hub;
         put("stock.last", lastTime(hub.form.StockGrid, "MATCODE", QString::fromStdString(last)));
@@ -818,6 +830,44 @@ void measureScreens(const QString& folder, int rows)
                 bare.rows(select + "ORDER BY ROW_ID LIMIT 100", coy);
             }));
         put("stock.title", medianMs([&] { hub.form.StockGridTitleClick(0); }));
+
+        // An item far down the list edited from the hub in the order of entry: "Edit", its retail
+        // price changed, saved, and the hub back on the item with the list around it.
+        Hub editing;  // in the order of entry
+        const QString edited = QStringLiteral("M%1").arg(rows * 9 / 10, 6, 10, QLatin1Char('0'));
+        int saves = 0;
+        scripted->onForm<stock::TStockMainForm>([&](stock::TStockMainForm& item) {
+            item.runShow();
+            item.RetailEdit->setText(QStringLiteral("%1.25").arg(10 + saves++));
+            item.SaveBtnClick();
+            return int(QDialog::Accepted);
+        });
+        bare.exec("UPDATE MATERIALS SET IMAGELOC = '' WHERE MATCODE = '" + edited.toStdString() + "'");  // no picture to look for
+        // Until the hub has filled in again what follows its list, as the user sees it.
+        put("stock.save", medianMs([&] {
+                editing.form.EditBtnClick();
+                QCoreApplication::processEvents();
+            }, [&] { editing.form.moveToItem(edited); }));
+        if (editing.form.currentCode() != edited)
+            std::fprintf(stderr, "the hub did not come back to %s after the save\n", qPrintable(edited));
+        if (editing.form.currentItem().value_or(stock::StockItem{}).retail != sys::Money::fromCents((10 + saves - 1) * 100 + 25))
+            std::fprintf(stderr, "the edited item was not saved\n");
+        // The save's bare twin: the item read for its form, its row written in a transaction, then
+        // the list's screenfuls around it by a seek on the order of entry, and the hub's totals.
+        std::vector<std::string> item{"1", edited.toStdString()};
+        put("stock.save.bare", medianMs([&] {
+                const std::vector<std::string> found = bare.firstRow(select + "AND MATCODE = ?2", item);
+                bare.exec("BEGIN");
+                bare.rows("SELECT ROW_ID FROM MATERIALS WHERE COYCODE = ?1 AND MATCODE = ?2", item);
+                bare.rows("UPDATE MATERIALS SET MATPRICE = ?3 WHERE COYCODE = ?1 AND MATCODE = ?2",
+                          {"1", edited.toStdString(), std::to_string(10 + saves++) + ".25"});
+                bare.exec("COMMIT");
+                const std::string id = bare.firstRow("SELECT ROW_ID FROM MATERIALS WHERE COYCODE = ?1 AND MATCODE = ?2", item).at(0);
+                bare.rows(select + "AND ROW_ID >= ?2 ORDER BY ROW_ID LIMIT 100", {"1", id});
+                bare.rows(select + "AND ROW_ID < ?2 ORDER BY ROW_ID DESC LIMIT 100", {"1", id});
+                bare.rows(totals, coy);
+                benchmark::DoNotOptimize(found);
+            }));
     }
 
     // The supplier list: a keystroke of its code search that finds nothing (the list emptied).
@@ -1112,6 +1162,7 @@ int measure(const QString& what, const QString& folder, int rows)
     sys::setDataFolderOverride(folder);
     sys::FixedClock clock(kToday);
     ui::ScriptedDialogs dialogs;  // nothing is shown; what the forms would say is told on stderr
+    scripted = &dialogs;
     if (what == QLatin1String("generate"))
         generate(folder, rows);
     else  // as the program readies a folder when it opens it
@@ -1190,6 +1241,7 @@ void printTable(const char* engine, const Results& small, const Results& large)
         {"stock hub: description, no match", "stock.nomatch"},
         {"stock hub: an item near the top", "stock.top"},
         {"stock hub: code title", "stock.title"},
+        {"stock hub: an edited item saved", "stock.save"},
         {"supplier list: code keystroke, no match", "suppliers.nomatch"},
         {"customer pick list: opening", "customers.open"},
     };

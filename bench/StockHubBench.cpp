@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -47,11 +49,15 @@ const char* kCodeSearchSql = "SELECT MATCODE FROM MATERIALS WHERE COYCODE = ?1 A
 
 using Hub = bench::ShownHub;
 
-// Opening the hub: the first screen of the grid and the stock totals (and closing it again).
+// Opening the hub: the first screen of the grid and the stock totals, which the hub fills in
+// once its list is drawn (and closing it again).
 void HubOpen_Form(benchmark::State& state)
 {
     for (auto _ : state) {
         Hub hub;
+        QCoreApplication::processEvents();
+        if (hub.form.TotalValueLabel->text().isEmpty())
+            state.SkipWithError("the hub showed no totals");
         benchmark::DoNotOptimize(hub.form.StockGrid->model()->rowCount());
     }
 }
@@ -65,6 +71,7 @@ void HubOpenInUse_Form(benchmark::State& state)
     const auto controlPanel = db::Connection::openFolder(benchFolder);
     for (auto _ : state) {
         auto hub = std::make_unique<Hub>();
+        QCoreApplication::processEvents();  // the totals, filled in once the list is drawn
         benchmark::DoNotOptimize(hub->form.StockGrid->model()->rowCount());
         state.PauseTiming();
         hub.reset();

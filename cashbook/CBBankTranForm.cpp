@@ -680,8 +680,9 @@ void TCBBankTranForm::refreshControls()
     TaxEdit->setEnabled(open && !reconciledRow);
     ViewTransBtn->setEnabled(bBrowsing);
     AddBtn->setEnabled(bBrowsing && account_.has_value());
-    EditBtn->setEnabled(bBrowsing);
-    DeleteBtn->setEnabled(bBrowsing);
+    // Edit and Delete act on the transaction shown: on an empty list they can do nothing.
+    EditBtn->setEnabled(bBrowsing && shown_.has_value());
+    DeleteBtn->setEnabled(bBrowsing && shown_.has_value());
     ExitBtn->setEnabled(bBrowsing);
     TransactionsBtn->setEnabled(bBrowsing);
     UpdateBalanceBtn->setEnabled(bBrowsing);
@@ -715,6 +716,13 @@ void TCBBankTranForm::TypeGroupClick()
         HasDetailsCheck->setChecked(false);
         DestCaption->setText(QStringLiteral("To Account :"));
         DestAcctEdit->setFocus();
+    }
+    // A new deposit or withdrawal proposes a source of its kind until the user chooses one: a
+    // withdrawal is no card takings ("EFTPOS"), and its source names it in the ledger's lines.
+    if (bAdding && !sourceChosen_ && (type == BankEntryType::Deposit || type == BankEntryType::Withdrawal)) {
+        filling_ = true;
+        SourceCombo->setCurrentText(type == BankEntryType::Withdrawal ? source::Misc : depositSource_);
+        filling_ = false;
     }
     if (bAdding && (type == BankEntryType::Interest || type == BankEntryType::Fees)) {
         filling_ = true;
@@ -896,6 +904,8 @@ void TCBBankTranForm::PurposeListBtnClick()
 
 void TCBBankTranForm::SourceComboChange()
 {
+    if (!filling_ && bAdding)
+        sourceChosen_ = true;
     if (filling_ || !bAdding || SourceCombo->currentText() != source::Cheque)
         return;
     if (entryType() != BankEntryType::Withdrawal) {
@@ -959,6 +969,8 @@ void TCBBankTranForm::AddBtnClick()
     RefEdit->setText(QString::number(ref));
     DateEdit->setDate(sys::today());
     SourceCombo->setCurrentText(keepSource == source::Cheque ? source::Misc : keepSource);
+    depositSource_ = SourceCombo->currentText();
+    sourceChosen_ = false;
     filling_ = false;
     refOk_ = true;
     purposeOk_ = destOk_ = false;

@@ -230,6 +230,9 @@ private:
     sys::Money prevAmount_;
     QString prevKey_, prevSource_;
     bool filling_ = false;
+    // While adding: whether the user chose the source, and the source a deposit starts with.
+    bool sourceChosen_ = false;
+    QString depositSource_;
     bool activated_ = false;
 };
 

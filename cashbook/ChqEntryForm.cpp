@@ -31,6 +31,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordKeys.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/ScreenLayout.h"
 #include "purchasing/SupplierChargesForm.h"
@@ -394,10 +395,10 @@ void TChqEntryForm::setButtons()
         w->setEnabled(!browsing);
     CheckBox2->setEnabled(!browsing && !(bEditingHdr && bReconciled));
     AddBtn->setEnabled(browsing);
-    EditBtn->setEnabled(browsing);
     SaveBtn->setEnabled(!browsing && bValidEntry);
     CancelBtn->setEnabled(!browsing);
-    DeleteBtn->setEnabled(browsing && shown && !bReconciled);
+    ui::enableOnRecord({EditBtn}, browsing, shown);
+    ui::enableOnRecord({DeleteBtn}, browsing && !bReconciled, shown);
     const bool lines = browsing && shown && !bReconciled;
     AddLineBtn->setEnabled(lines);
     EditLineBtn->setEnabled(browsing && shown);
@@ -487,6 +488,17 @@ void TChqEntryForm::TypeChange()
 {
     if (bAddingHdr && reserved_)
         ChequeNoEdit->setText(QString::number(reserved_->offered(chequeChosen())));
+    if (!bEditingHdr || !shown_)
+        return;
+    // An edited payment keeps its number in its own kind; changed to the other kind (a transfer
+    // to a cheque, a cheque to a transfer or cash) it is offered that kind's next number.
+    const std::optional<Payment> p = readPayment(connection(), {sActCoy.toInt(), shown_});
+    if (!p)
+        return;
+    if (p->cheque() == chequeChosen())
+        ChequeNoEdit->setText(p->number());
+    else if (const std::optional<qint64> next = proposedPaymentNumber(connection(), p->bankLink(), chequeChosen()))
+        ChequeNoEdit->setText(QString::number(*next));
 }
 
 void TChqEntryForm::ChequeNoEditChange()

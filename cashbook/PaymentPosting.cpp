@@ -177,16 +177,6 @@ QString overRefundRefusal(db::Connection& connection, const Document& d, const Q
         .arg(std::max(owedBack, sys::Money()).text(), invoiceNo.trimmed(), by);
 }
 
-// GSTCALC of the document: a domestic line copies it.
-int documentGstCalc(db::Connection& connection, const Document& d)
-{
-    if (!d.named())
-        return 0;
-    return d.supplier
-               ? connection.scalar(QStringLiteral("SELECT GSTCALC FROM CREDITORS WHERE INVSUPCOY = ?"), {d.key}).toInt()
-               : connection.scalar(QStringLiteral("SELECT GSTCALC FROM CBINVOICE WHERE INVCLICOY = ?"), {d.key}).toInt();
-}
-
 // The identity of the payment's journal line with search code `code`; 0 when there is none.
 qint64 journalLine(db::Connection& connection, const Payment& p, const QString& code)
 {
@@ -466,6 +456,16 @@ void cancelPaymentNumbers(db::Connection& connection, const PaymentNumbers& numb
     transaction.commit();
 }
 
+std::optional<qint64> proposedPaymentNumber(db::Connection& connection, const QString& bankLink, bool cheque)
+{
+    db::Transaction transaction(connection);
+    const std::optional<BankAccountRow> account = bankAccountByKey(connection, bankLink);
+    if (!account)
+        return std::nullopt;
+    const qint64 next = (cheque ? account->lastCheque : account->lastRef) + 1;
+    return firstFreePaymentNumber(connection, account->coyCode.toInt(), next);
+}
+
 QString duplicatePaymentText(qint64 number)
 {
     return QString::number(number) + QStringLiteral(" is a duplicate transaction number!");
@@ -670,7 +670,7 @@ PaymentSave editPayment(db::Connection& connection, qint64 tranNum, const Paymen
                 j.hasGst = hasGst;
                 j.suppCode = now->refund ? QString() : now->payeeCode();
                 j.clientCode = now->refund ? now->cliCode : QString();
-                if (j.gstCalc == 0)
+                if (!db::gstLocked(j.gstCalc))
                     j.gst = gst.abs();
             });
         if (domestic)
@@ -722,7 +722,7 @@ PaymentLineAmounts paymentLineAmounts(sys::Money amount, sys::Money tax, bool ad
     a.journalAmount = a.total;
     a.journalBusAmt = domestic ? sys::Money() : a.total;
     a.journalGst = a.gst;
-    a.gstCalc = taxApplies && countedByDocument ? 1 : 0;
+    a.gstCalc = taxApplies && countedByDocument ? db::GstThroughDocument : db::GstOpen;
     // The domestic line carries only the private share, the part the business share leaves.
     a.domesticAmount = amount - businessShare(amount, businessPercent);
     return a;
@@ -994,7 +994,8 @@ PaymentPosted postPaymentLine(db::Connection& connection, const PaymentKey& key,
         d.amount = amounts.domesticAmount;
         d.hasGst = hasGst;
         d.gst = sys::Money();
-        d.gstCalc = documentGstCalc(connection, document);
+        // The private share carries no GST: it follows the business line, never a lock of its own.
+        d.gstCalc = amounts.gstCalc;
         d.reason = reason::Cheque;
         d.zeroRated = false;
         d.splitSource = account.code;

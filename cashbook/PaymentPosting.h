@@ -107,6 +107,12 @@ std::optional<PaymentNumbers> reservePaymentNumbers(db::Connection& connection, 
 // An abandoned new payment: the cheque number goes back while the counter still holds it; the
 // transaction number stays used.
 void cancelPaymentNumbers(db::Connection& connection, const PaymentNumbers& numbers);
+// The number a payment of the account changed to a cheque (`cheque`) or to a transfer or cash
+// payment is offered: that kind's counter's next number, passing over the numbers the company's
+// payments and bank rows carry, as a new payment is offered it. Read inside one transaction;
+// nothing is reserved (the edit's save checks the number and moves the counter). Nothing when
+// the account is not on file.
+std::optional<qint64> proposedPaymentNumber(db::Connection& connection, const QString& bankLink, bool cheque);
 
 inline const QString NumberInUseText = QStringLiteral("This transaction number is in use.. enter another.");
 inline const QString DuplicateNumberText = QStringLiteral("This is a duplicate transaction number.");
@@ -225,11 +231,12 @@ QString paymentNarrative(const Payment& payment, const QString& name);
 // ---- The line's amounts by account
 
 // Tax applies to a line when the payment may carry tax and the account takes GST. A line with
-// tax whose document a GST return counts instead (`countedByDocument`) is written locked.
+// tax whose document a GST return counts instead (`countedByDocument`) says so
+// (db::GstThroughDocument): the return leaves it to its document, and nothing locks it.
 struct PaymentLineAmounts {
     sys::Money total, busAmt, domAmt, gst;       // the line row
     sys::Money journalAmount, journalBusAmt, journalGst;
-    int gstCalc = 0;                             // the journal line's GSTCALC
+    int gstCalc = 0;                             // the journal line's GSTCALC (0 or db::GstThroughDocument)
     sys::Money domesticAmount;                   // the domestic line's AMOUNT (split accounts)
 };
 PaymentLineAmounts paymentLineAmounts(sys::Money amount, sys::Money tax, bool addTax, bool taxApplies,

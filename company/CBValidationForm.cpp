@@ -197,6 +197,10 @@ void TCBValidationForm::buildLayout()
     record_->setRule(DeptCodeEdit, [this](ui::RecordMode::State s) {
         return s == ui::RecordMode::Add || (s == ui::RecordMode::Browse && codeBoxEnabled_);
     });
+    // Edit and Delete act on the department or the ledger account the page shows.
+    record_->setRecordInView([this] {
+        return PageControl->currentIndex() == AccountsPage ? !AccountGrid->isEmpty() : current_ >= 0;
+    });
     record_->setFocusTargets(NewBtn, nullptr);
     record_->setChanged([this](ui::RecordMode::State s) {
         PageControl->setTabEnabled(PageControl->currentIndex() == DepartmentsPage ? AccountsPage : DepartmentsPage,
@@ -217,7 +221,7 @@ void TCBValidationForm::buildLayout()
     connect(PageControl, &QTabWidget::currentChanged, this, [this] {
         if (PageControl->currentIndex() == AccountsPage && hasConnection())
             AccountGrid->reload();
-        updateStatus();
+        record_->refresh();
     });
 }
 
@@ -264,6 +268,7 @@ void TCBValidationForm::readAccounts()
     AccountGrid->setSource(accounts_.get());
     if (!AccountGrid->isEmpty())
         AccountGrid->setCurrentRow(0);
+    record_->refresh();
 }
 
 QVariantMap TCBValidationForm::currentDepartment() const
@@ -280,6 +285,7 @@ void TCBValidationForm::showDepartment(int index)
         QString value = row.value(QLatin1String(def.field)).toString();
         (this->*def.box)->setText(value);
     }
+    record_->refresh();
 }
 
 void TCBValidationForm::clearDepartmentBoxes()

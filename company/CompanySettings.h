@@ -55,6 +55,13 @@ struct CompanySettings {
     // The GST of an amount as the company's amounts are kept: inside it when they include GST,
     // on top of it when they do not.
     sys::Money gstOf(sys::Money amount) const { return exclusive ? gstOnTop(amount) : gstInside(amount); }
+    // A cash-journal line's amount as budgets are compared with it, in SQL over its `amount` and
+    // `gst` columns: without the GST when the company is registered for it, as the statements
+    // count it (the GST is the tax office's, not the business's income or expense).
+    QString budgetActualSql(const QString& amount, const QString& gst) const
+    {
+        return gstEnabled ? QStringLiteral("(%1 - %2)").arg(amount, gst) : amount;
+    }
 };
 
 // Reads the control row of company `coyCode`. A company without one reads as the defaults

@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include "platform/db/Connection.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -162,7 +163,13 @@ QVariantList storedFullCodes(int coyCode, const QString& fullCode)
 
 QString lineOnAccountSql(const QString& line, const QString& account)
 {
-    return QStringLiteral("(%1.FULLCODE = %2.FULLCODE OR (%2.LINKCODE = '0' AND %1.FULLCODE = %1.COYCODE || '-' || %2.ACCTCODE))")
+    // The company-code form is written twice, once from each side: the line's full code made
+    // from the account's row (an index of the lines' full codes finds an account's lines) and
+    // the account's code taken from the line's full code (an index of the accounts' codes finds
+    // a line's account), so that the planner may start from either table. Either term alone
+    // decides nothing the other does not: the line's company is the account's.
+    return QStringLiteral("(%1.FULLCODE = %2.FULLCODE OR (%2.LINKCODE = '0' AND %1.FULLCODE = %2.COYCODE || '-' || %2.ACCTCODE "
+                          "AND %2.ACCTCODE = SUBSTR(%1.FULLCODE, LENGTH(%1.COYCODE) + 2)))")
         .arg(line, account);
 }
 
@@ -279,7 +286,7 @@ bool rewriteJournalLine(db::Connection& connection, qint64 id, const JournalLine
     if (!stored)
         return false;
     JournalLine l = line;
-    if (stored->gstCalc != 0) {
+    if (db::gstLocked(stored->gstCalc)) {
         l.gstCalc = stored->gstCalc;
         l.gstDate = stored->gstDate;
     }
@@ -328,6 +335,21 @@ int markJournalLinesCounted(db::Connection& connection, const QString& condition
 {
     return connection.update(kTable, {{QStringLiteral("GSTCALC"), 1}, {QStringLiteral("GSTDATE"), returnEnd}}, condition,
                              values);
+}
+
+int markOldDocumentCountedLines(db::Connection& connection)
+{
+    const QString condition = QStringLiteral("REASON = ? AND GSTCALC = ? AND COALESCE(GSTDATE, '') = ''");
+    const QVariantList values{reason::Cheque, db::GstCounted};
+    if (!connection.hasTable(kTable))
+        return 0;
+    // Looked for first, so a folder with none is only read (it may be read-only).
+    if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(kTable, condition), values).toInt() == 0)
+        return 0;
+    db::Transaction transaction(connection);
+    const int marked = connection.update(kTable, {{QStringLiteral("GSTCALC"), db::GstThroughDocument}}, condition, values);
+    transaction.commit();
+    return marked;
 }
 
 int forgetCustomer(db::Connection& connection, int coyCode, const QString& customerCode)

@@ -85,7 +85,9 @@ QString fullCode(const QString& linkCode, const QString& account);
 QVariantList storedFullCodes(int coyCode, const QString& fullCode);
 
 // SQL that a line (table alias `line`) is on the account (alias `account`, a CBACCDET row of the
-// line's company) by its full code, in either form: "(L.FULLCODE = A.FULLCODE OR ...)".
+// line's company: the query joins L.COYCODE = A.COYCODE) by its full code, in either form:
+// "(L.FULLCODE = A.FULLCODE OR ...)". An index answers it from either side: the lines' full
+// codes for an account, the accounts' full codes and codes for a line.
 QString lineOnAccountSql(const QString& line, const QString& account);
 
 // ---- A line
@@ -185,6 +187,14 @@ int removeJournalLine(db::Connection& connection, qint64 id);
 int removeJournalLines(db::Connection& connection, const QString& condition, const QVariantList& values);
 
 // A GST return counted the lines `condition` picks: GSTCALC 1 and GSTDATE `returnEnd`; how many.
+// A stored lock (platform/db/GstLock.h) stays through every rewrite; the mark of a line counted
+// through its document is the writer's to set.
+
+// Payment lines that older versions wrote with GSTCALC 1 because the return counts the document
+// they settle (a supplier charge on the invoice basis, an invoice a refund pays back) say so now
+// (db::GstThroughDocument). They are told from the lines a finalised return locked by their
+// empty GSTDATE: a return writes its end into every line it marks. How many.
+int markOldDocumentCountedLines(db::Connection& connection);
 int markJournalLinesCounted(db::Connection& connection, const QString& condition, const QVariantList& values,
                             const QDate& returnEnd);
 // A customer is deleted: the company's lines keep their amounts but no longer name the customer

@@ -89,6 +89,13 @@ bool accountHasJournalLines(db::Connection& connection, int coyCode, const QStri
                              {coyText(coyCode), code.trimmed()}).toInt() > 0;
 }
 
+QString reportCategory(const QString& typeCode, const QString& stored)
+{
+    if (!stored.trimmed().isEmpty())
+        return stored.trimmed();
+    return typeCode.trimmed() == QLatin1String("INC") ? QStringLiteral("I") : QStringLiteral("E");
+}
+
 void saveAccount(db::Connection& connection, int coyCode, const AccountEntry& entry, bool adding)
 {
     const QString code = entry.code.trimmed();
@@ -111,20 +118,31 @@ void saveAccount(db::Connection& connection, int coyCode, const AccountEntry& en
     // The row found and written in one write transaction; a pack holding the table is respected.
     const db::TableUse use(connection, {QStringLiteral("CBACCDET")});
     db::Transaction transaction(connection);
+    const QString type = values.value(QStringLiteral("TYPECODE")).toString();
     if (adding) {
         values.insert(QStringLiteral("COYCODE"), coyText(coyCode));
         values.insert(QStringLiteral("ACCTCODE"), code);
         values.insert(QStringLiteral("ACTRANNO"), 1);
         values.insert(QStringLiteral("HASBUDGET"), 0);
+        values.insert(QStringLiteral("RPTCAT"), reportCategory(type, {}));
         connection.insert(QStringLiteral("CBACCDET"), values);
     } else {
-        const QVariant id = connection.scalar(
-            QStringLiteral("SELECT %1 FROM CBACCDET WHERE COYCODE = ? AND ACCTCODE = ? ORDER BY %1 LIMIT 1")
-                .arg(db::identity()),
-            {coyText(coyCode), code});
-        if (!id.isValid() || id.isNull())
+        db::Query q(connection);
+        q.setSql(QStringLiteral("SELECT %1 AS ROWKEY, RPTCAT FROM CBACCDET WHERE COYCODE = ? AND ACCTCODE = ? "
+                                "ORDER BY %1 LIMIT 1")
+                     .arg(db::identity()));
+        q.bind(1, coyText(coyCode));
+        q.bind(2, code);
+        q.open();
+        if (q.eof())
             throw db::Error(QStringLiteral("No account %1.").arg(code), db::ErrorKind::Missing);
-        db::updateRow(connection, QStringLiteral("CBACCDET"), id.toLongLong(), values);
+        const qint64 id = q.value(0).toLongLong();
+        const QString stored = q.asString(QStringLiteral("RPTCAT")).trimmed();
+        q.close();
+        const bool fits = entry.income ? stored == QLatin1String("I")
+                                       : stored == QLatin1String("E") || stored == QLatin1String("O");
+        values.insert(QStringLiteral("RPTCAT"), fits ? stored : reportCategory(type, {}));
+        db::updateRow(connection, QStringLiteral("CBACCDET"), id, values);
     }
     transaction.commit();
 }

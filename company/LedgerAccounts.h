@@ -56,7 +56,13 @@ bool accountExists(db::Connection& connection, int coyCode, const QString& code)
 // Whether the company's cash journal has a line coded to the account.
 bool accountHasJournalLines(db::Connection& connection, int coyCode, const QString& code);
 
-// Writes the account: a new row when `adding`, else the company's row with that code.
+// The report category (RPTCAT) an account is reported under by the actuals reports: its own
+// when it has one, else its type's: "I" for an income account, "E" for an expense account.
+QString reportCategory(const QString& typeCode, const QString& stored);
+
+// Writes the account: a new row when `adding`, else the company's row with that code. A new
+// account takes its type's report category; a changed one keeps its own while it fits the
+// type ("I" an income account, "E" or "O" an expense account) and takes its type's otherwise.
 // Throws db::Error when the row cannot be written; nothing is then changed.
 void saveAccount(db::Connection& connection, int coyCode, const AccountEntry& entry, bool adding);
 

@@ -138,7 +138,7 @@ TCustItemsForm::TCustItemsForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addLayout(centre, 1);
-    resize(1020, 640);
+    resize(1010, 640);
 
     connect(ListTypeBox, &QComboBox::activated, this, [this](int index) { ListTypeBoxChange(index); });
     connect(StatusGroup, &QButtonGroup::idClicked, this, [this](int id) { StatusGroupClick(id); });

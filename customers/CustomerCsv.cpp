@@ -180,7 +180,8 @@ ImportResult importCustomerFile(db::Connection& connection, int coyCode, const Q
                                              .arg(fileName, file.errorString());
         return result;
     }
-    const QString text = fromWindowsCodePage(file.readAll());
+    // Written by the export in the code page, or saved by a spreadsheet program in UTF-8.
+    const QString text = ini::decodeText(file.readAll());
     file.close();
 
     QList<CsvRecord> records;

@@ -74,6 +74,10 @@ TBillInvoicePaymentForm::TBillInvoicePaymentForm(QWidget* parent)
     for (QPushButton* b : {SaveBtn, CancelBtn})
         b->setAutoDefault(false);
     SaveBtn->setEnabled(false);
+    // The keys the buttons name, from whichever box has the focus.
+    setFunctionKeyButton(Qt::Key_F2, SaveBtn);
+    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
+    setEscapeButton(CancelBtn);
 
     connect(AmountEdit, &QLineEdit::textChanged, this, [this] { AmountEditChange(); });
     connect(AccountEdit, &QLineEdit::textChanged, this, [this] { AccountEditChange(); });
@@ -221,7 +225,7 @@ void TBillInvoicePaymentForm::SaveBtnClick()
             dAmtDue = posted.owedNow;
             AmountDueEdit->setText(dAmtDue.text());
             ui::beep();
-            if (ui::askYesNo(recordAnywayQuestion(sInvoiceNo, posted, e.amount)))
+            if (ui::askYesNoDefaultNo(recordAnywayQuestion(sInvoiceNo, posted, e.amount)))
                 SaveBtnClick();
             return;
         }

@@ -278,7 +278,7 @@ void TCBClientPaytoDepositForm::buildLayout()
         StatusPanel1->setText(ui::RecordMode::stateText(s));
         EntryPanel->setVisible(s != ui::RecordMode::Browse);
     });
-    resize(1000, 740);
+    resize(1000, 720);
 }
 
 // ---- Life cycle

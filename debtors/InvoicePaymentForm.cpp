@@ -16,8 +16,6 @@ TInvoicePaymentForm::TInvoicePaymentForm(QWidget* parent)
     : TBillInvoicePaymentForm(parent)
 {
     recomputeTax_ = false;
-    setFunctionKeyButton(Qt::Key_F2, SaveBtn);
-    setFunctionKeyButton(Qt::Key_F5, CancelBtn);
 }
 
 void TInvoicePaymentForm::FormActivate()

@@ -313,7 +313,7 @@ void TPaymentsForm::buildLayout()
         StatusPanel1->setText(ui::RecordMode::stateText(s));
         EntryPanel->setVisible(s != ui::RecordMode::Browse);
     });
-    resize(1000, 740);
+    resize(1000, 720);
 }
 
 // ---- Life cycle
@@ -746,7 +746,17 @@ void TPaymentsForm::proposeTax()
         TaxEdit->setText(QStringLiteral("00.00"));
         return;
     }
-    TaxEdit->setMoney(taxProposal(*amount, *account_, company_, false));
+    const sys::Money proposed = taxProposal(*amount, *account_, company_, false);
+    if (!isCustomerKind() || !bInvoiceValid)
+        return TaxEdit->setMoney(proposed);
+    // The tax shown is the one the receipt is saved with, also when it settles its invoice.
+    ReceiptEntry e = gatherEntry();
+    e.tax = proposed;
+    try {
+        TaxEdit->setMoney(savedReceiptTax(connection(), e, adding() ? QString() : sOldSrchCode));
+    } catch (const db::Error&) {
+        TaxEdit->setMoney(proposed);
+    }
 }
 
 void TPaymentsForm::PayerEditExit()
@@ -877,7 +887,7 @@ void TPaymentsForm::SaveBtnClick()
         shownDue_ = posted.owedNow;
         AmountDueEdit->setText(posted.owedNow.text());
         ui::beep();
-        if (ui::askYesNo(recordAnywayQuestion(entry.invoiceNo, posted, entry.amount)))
+        if (ui::askYesNoDefaultNo(recordAnywayQuestion(entry.invoiceNo, posted, entry.amount)))
             SaveBtnClick();
         return;
     default:

@@ -269,6 +269,18 @@ void insertLine(db::Connection& connection, const ReceiptEntry& e, const Posting
     company::addJournalLine(connection, line);
 }
 
+// A finalised GST return refuses a receipt dated in its period only when it counts such a
+// receipt: a supplier refund on every basis; a customer's receipt on the payments basis alone,
+// since the others count the invoice it pays and nothing of the receipt.
+void refuseFinalisedReceiptDate(db::Connection& connection, int coyCode, Payer payer, const QDate& date)
+{
+    if (payer == Payer::Customer)
+        db::refuseFinalisedDate(connection, coyCode, date,
+                                {company::kGstPaymentsBasis, company::companySettings(connection, coyCode).gstBasis});
+    else
+        db::refuseFinalisedDate(connection, coyCode, date);
+}
+
 // Checks an entry; Saved when every part of it is valid.
 ReceiptSave check(db::Connection& connection, const ReceiptEntry& e, std::optional<AccountFacts>& account)
 {
@@ -308,6 +320,15 @@ ReceiptEntry withSettlingGst(db::Connection& connection, const ReceiptEntry& e, 
                                 {.receiptRef = changedRef});
     return settled;
 }
+
+} // namespace
+
+sys::Money savedReceiptTax(db::Connection& connection, const ReceiptEntry& e, const QString& changedRef)
+{
+    return withSettlingGst(connection, e, changedRef).tax;
+}
+
+namespace {
 
 // Whether a customer receipt is above what its invoice owes now (read inside the caller's
 // transaction) while what is owed changed since its desk showed it; when it is, `posted` says
@@ -484,7 +505,7 @@ ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entr
     posted.result = check(connection, entry, account);
     if (posted.result != ReceiptSave::Saved)
         return posted;
-    db::refuseFinalisedDate(connection, entry.coyCode, entry.payDate);
+    refuseFinalisedReceiptDate(connection, entry.coyCode, entry.payer, entry.payDate);
     if (aboveOwedSinceShown(connection, entry, posted))
         return posted;
     const Posting p = workOut(connection, withSettlingGst(connection, entry), *account);
@@ -570,8 +591,8 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
         return posted;
     }
     if (e.amount != old.amount || e.payDate != old.payDate) {
-        db::refuseFinalisedDate(connection, coyCode, old.payDate);
-        db::refuseFinalisedDate(connection, coyCode, e.payDate);
+        refuseFinalisedReceiptDate(connection, coyCode, old.payer, old.payDate);
+        refuseFinalisedReceiptDate(connection, coyCode, old.payer, e.payDate);
     }
     Posting p = workOut(connection, withSettlingGst(connection, e, ref), *account);
     if (locked)
@@ -648,7 +669,7 @@ ReceiptDeletion deleteReceipt(db::Connection& connection, int coyCode, const QSt
     if (state.counted || state.lineCounted)
         return ReceiptDeletion::Counted;
     const StoredReceipt old = readReceipt(connection, coyCode, ref);
-    db::refuseFinalisedDate(connection, coyCode, old.payDate);
+    refuseFinalisedReceiptDate(connection, coyCode, old.payer, old.payDate);
     company::removeJournalLines(connection, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {coyText(coyCode), ref});
     if (old.payer == Payer::Customer)
         moveCustomerTotals(connection, coyCode, old.cliCode, old.invoiceNo, old.jobLink, -old.amount);

@@ -19,7 +19,9 @@
 //
 // Locks. A receipt that is banked (DEPOSITED 1) or counted by a GST return (GSTCALC 1) keeps
 // its amount, tax and date and cannot be deleted; a receipt whose cash-journal line carries
-// GSTCALC 1 cannot be deleted. A GSTCALC of 1 is never cleared.
+// GSTCALC 1 cannot be deleted. A GSTCALC of 1 is never cleared. A finalised GST return's
+// period refuses a receipt dated in it only when such a receipt counts in the return: a supplier
+// refund always, a customer's receipt on the payments basis (platform/db/GstLock.h).
 #pragma once
 
 #include <optional>
@@ -126,6 +128,12 @@ struct ReceiptEntry {
     std::optional<sys::Money> dueWhenShown;
 };
 
+// The tax a customer receipt of `e` is saved with: its tax box, or the GST its invoice has left
+// when the receipt settles the invoice (SettlementGst.h), which the receipts form shows before it
+// is saved. `changedRef`: the receipt being edited, left out of the invoice's settlements.
+// Throws db::Error.
+sys::Money savedReceiptTax(db::Connection& connection, const ReceiptEntry& e, const QString& changedRef = {});
+
 enum class ReceiptSave {
     Saved,
     UnknownPayer,    // no such customer (or supplier) of the company
@@ -155,7 +163,8 @@ ReceiptSave checkReceipt(db::Connection& connection, const ReceiptEntry& entry);
 // What a desk says of an OwedChanged refusal: what the invoice owes now and the receipt that got
 // there first.
 QString owedChangedText(const QString& invoiceNo, const ReceiptPosted& refused);
-// The question of a receipt form that may record it all the same (Yes records it).
+// The question of a receipt form that may record it all the same (Yes records it; it is asked
+// with No the default, ui::askYesNoDefaultNo, so Enter records nothing).
 QString recordAnywayQuestion(const QString& invoiceNo, const ReceiptPosted& refused, sys::Money amount);
 
 // The receipt reference: payer-account-invoice-n. The receipt (REF) and its cash-journal line

@@ -1,6 +1,8 @@
 // The GST a settlement of an invoice carries.
 #include "debtors/SettlementGst.h"
 
+#include <algorithm>
+
 #include "company/LinkKeys.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/Receivables.h"
@@ -60,6 +62,16 @@ qint64 roundingsOf(db::Connection& connection, const SettledInvoice& inv)
            + count(kWriteOffs, {coy, client, invoiceNo}) + 1;
 }
 
+bool zeroRatedInvoice(db::Connection& connection, const SettledInvoice& inv)
+{
+    return connection
+               .scalar(QStringLiteral("SELECT ZERORATED FROM CBINVOICE WHERE INVCLICOY = ? AND COYCODE = ?"),
+                       {invoicing::invoiceLinkKey(inv.invoiceNo.trimmed(), inv.cliCode, inv.coyCode),
+                        QString::number(inv.coyCode)})
+               .toInt()
+           == 1;
+}
+
 } // namespace
 
 sys::Money remainingInvoiceGst(db::Connection& connection, const SettledInvoice& inv, const SettlementBeingChanged& changed)
@@ -90,12 +102,20 @@ sys::Money settlementGst(db::Connection& connection, const SettledInvoice& inv, 
     const auto receivable = invoicing::readReceivable(connection, inv.coyCode, inv.cliCode, inv.invoiceNo);
     if (!receivable)
         return proposed;
-    const sys::Money dueWithout = receivable->due() + changedAmount(connection, inv, changed);
-    if (amount < dueWithout)
-        return proposed;
+    if (zeroRatedInvoice(connection, inv))
+        return {};
     const sys::Money remaining = remainingInvoiceGst(connection, inv, changed);
-    const qint64 gap = (remaining - proposed).abs().cents();
-    return 2 * gap <= roundingsOf(connection, inv) ? remaining : proposed;
+    const sys::Money dueWithout = receivable->due() + changedAmount(connection, inv, changed);
+    if (amount >= dueWithout) {
+        const qint64 gap = (remaining - proposed).abs().cents();
+        if (2 * gap <= roundingsOf(connection, inv))
+            return remaining;
+    }
+    // What the invoice never charged (a GST-free part, GST already taken by its other
+    // settlements) is not claimed back.
+    if (proposed.isPositive())
+        return std::min(proposed, std::max(remaining, sys::Money()));
+    return proposed;
 }
 
 } // namespace debtors

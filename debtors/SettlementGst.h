@@ -41,8 +41,10 @@ sys::Money remainingInvoiceGst(db::Connection& connection, const SettledInvoice&
 // off the invoice and its debit notes); then the invoice's remaining GST, as long as the two
 // differ by no more than the roundings between them (half a cent for each of the invoice's lines
 // and of its settlements on file): a tax typed on purpose, an overpayment or rows that do not
-// meet their totals keep `proposed`. An invoice without a receivable row keeps `proposed`.
-// Throws db::Error.
+// meet their totals keep `proposed`. Either way a settlement never carries more GST than the
+// invoice still carries (none once its GST is used up, none on a zero-rated invoice): GST the
+// invoice never charged is never claimed back. An invoice without a receivable row keeps
+// `proposed`. Throws db::Error.
 sys::Money settlementGst(db::Connection& connection, const SettledInvoice& invoice, sys::Money amount,
                          sys::Money proposed, const SettlementBeingChanged& changed = {});
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "company/JournalLines.h"
+#include "company/LedgerAccounts.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
@@ -45,7 +46,8 @@ QList<ReportAccount> reportAccounts(db::Connection& connection, int coy, const Q
         a.fullCode = q.asString(QStringLiteral("FULLCODE")).trimmed();
         a.descr = q.asString(QStringLiteral("DESCR")).trimmed();
         a.typeCode = q.asString(QStringLiteral("TYPECODE")).trimmed();
-        a.rptCat = q.asString(QStringLiteral("RPTCAT")).trimmed();
+        // An account made before accounts took a category is reported by its type.
+        a.rptCat = company::reportCategory(a.typeCode, q.asString(QStringLiteral("RPTCAT")));
         a.budgLink = q.asString(QStringLiteral("BUDGLINK")).trimmed();
         a.whollyPrivate = q.asInt(QStringLiteral("DOMESTIC")) == 1 && q.asInt(QStringLiteral("ALLOCPER")) == 100;
         accounts.append(a);

@@ -29,7 +29,8 @@ struct ReportAccount {
 };
 
 // The ledger accounts of the company, or of one department when `linkCode` is not blank, by
-// account code. Throws db::Error.
+// account code, each with the report category it is reported under (company::reportCategory).
+// Throws db::Error.
 QList<ReportAccount> reportAccounts(db::Connection& connection, int coy, const QString& linkCode);
 
 struct DateSpan {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QLocale>
 
+#include "company/CompanySettings.h"
 #include "finreports/ActualsLayout.h"
 #include "finreports/YTDActuals_Vs_Budgets_2mth.h"
 #include "finreports/YTDBudget_Vs_ActualsForm.h"
@@ -104,10 +105,14 @@ QString writeActualsVsBudget(db::Connection& connection, ReportRun& run, const A
 
     const QString table = c.months == 2 ? QStringLiteral("XTAB2MTH") : QStringLiteral("XTAB1MTH");
     const QList<ReportAccount> accounts = reportAccounts(connection, c.coy, c.linkCode);
-    // The business share of each account's lines (less their GST when it is left out) in the
-    // report months and, last, in the year to date.
+    // The business share of each account's lines (less their GST when it is left out, and
+    // always on a company registered for GST) in the report months and, last, in the year to
+    // date.
     const QHash<QString, QList<sys::Money>> booked = bookedBySpan(
-        connection, c.coy, c.excludeGst ? QStringLiteral("T.BUSAMT - T.GSTAMT") : QStringLiteral("T.BUSAMT"),
+        connection, c.coy,
+        c.excludeGst ? QStringLiteral("T.BUSAMT - T.GSTAMT")
+                     : company::companySettings(connection, c.coy).budgetActualSql(QStringLiteral("T.BUSAMT"),
+                                                                                   QStringLiteral("T.GSTAMT")),
         months + QList<DateSpan>{{c.yearStart, c.yearEnd}});
     for (int pass = 0; pass < ReportSections.size(); ++pass) {
         for (int i = 0; i < accounts.size(); ++i) {

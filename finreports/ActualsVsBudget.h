@@ -29,7 +29,7 @@ struct ActualsVsBudgetChoice {
     QDate yearEnd;     // to the end of the report period
     QDate firstMonth;  // the first report month runs from here to its month end
     int months = 1;    // 1 or 2
-    bool excludeGst = false;
+    bool excludeGst = false;  // always so on a company registered for GST
 };
 
 // The dialog's defaults on `today`: the financial year begins 1 April of this year from May on,

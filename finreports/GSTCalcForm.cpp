@@ -313,8 +313,11 @@ void TGSTCalcForm::BitBtn2Click()
         return;
     if (!ui::askYesNo(kFinaliseQuestion))
         return;
-    // The figures on the screen are this period's as last worked out.
-    if (!worked_ || worked_->period != p) {
+    // The figures on the screen are this period's as last worked out, from the Box 9 and the
+    // manual adjustment typed now: one typed since would be saved without Boxes 10 to 15 taking it.
+    const std::optional<sys::Money> box9 = AdjustmentsEdit->money();
+    const std::optional<sys::Money> manual = ManAdjEdit->money();
+    if (!worked_ || worked_->period != p || box9 != worked_->boxes.box9 || manual != worked_->entries.manualAdjustment) {
         ui::refuse(GstFiguresChangedText);
         return;
     }

@@ -148,7 +148,8 @@ void drawReturn(report::Page& page, const GstCompany& c, const SavedGstReturn& r
         {12, box12PrintCaption(r.terms.rate), b.box12},
         {13, QStringLiteral("Credit adjustments from your calculation sheet"), b.box13},
         {14, QStringLiteral("Add Box 12 and Box 13. This is your total GST credit for purchases and expenses"), b.box14},
-        {15, QStringLiteral("Print the difference between Box 10 and Box 14 here"), b.box15},
+        // The difference without its sign: the box below says whether it is a refund.
+        {15, QStringLiteral("Print the difference between Box 10 and Box 14 here"), b.box15.abs()},
     };
     double y = 76;
     for (const Row& row : rows) {
@@ -209,7 +210,11 @@ void drawReturn(report::Page& page, const GstCompany& c, const SavedGstReturn& r
     p.text(67, y, 50, 5, dateText(due, QStringLiteral("d MMM yyyy")), 9, true);
     p.number(143, y - 3, 16);
     p.text(112, y - 3, 30, 6, QStringLiteral("Amount of payment"), 8, false, Qt::AlignRight | Qt::AlignVCenter);
-    p.money(152, y - 3, 43, 6, b.box15);
+    // A refund is paid by the tax office: nothing to pay with this slip.
+    if (r.refund)
+        p.box(152, y - 3, 43, 6);
+    else
+        p.money(152, y - 3, 43, 6, b.box15);
 }
 
 } // namespace

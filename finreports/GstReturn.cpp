@@ -1,8 +1,13 @@
 // The GST return: selections, boxes, next period, finalising and the audit sections.
 #include "finreports/GstReturn.h"
 
+#include <algorithm>
+
+#include <QMap>
+
 #include "company/JournalLines.h"
 #include "platform/db/Connection.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/system/Display.h"
@@ -11,11 +16,18 @@ namespace finreports {
 
 namespace {
 
-// A selection as SQL: the rows (FROM and WHERE with :coy, :start and :end) and the columns of
-// its two sums and of the audit lists.
+// A selection as SQL: the rows of its table that the return reads (FROM and WHERE with :coy,
+// :start and :end: the same for every selection of the table), the condition that picks the
+// selection's rows among them, and the columns of its two sums and of the audit lists. The
+// selections of one table are summed by one query, so that the boxes read each table once.
 struct SelectionSql {
-    QString rows;
+    QString from;
+    QString condition;
     QString code, description, date, amount, gst;
+    // On the cash journal, the part of `condition` that picks the accounts: the lines of other
+    // accounts are never read.
+    QString accounts;
+    QString rows() const { return from + QStringLiteral(" AND (") + condition + QLatin1Char(')'); }
 };
 
 QString notEmpty(const QString& field)
@@ -28,18 +40,30 @@ QString open(const QString& alias = {})
     return QStringLiteral("COALESCE(%1GSTCALC, 0) = 0").arg(alias);
 }
 
+// A cash-journal line that a return on the payments or hybrid basis counts: open, or counted
+// through the document it settles, which those bases do not count.
+QString openToCashBasis()
+{
+    return QStringLiteral("COALESCE(L.GSTCALC, 0) IN (%1, %2)").arg(db::GstOpen).arg(db::GstThroughDocument);
+}
+
 SelectionSql cashSelection(const QString& typeCode, const QString& allocation, const QString& lineConditions)
 {
+    const QString accounts = QStringLiteral("A.TYPECODE = '%1' AND %2").arg(typeCode, allocation);
     return {QStringLiteral("FROM CBACTTR L JOIN CBACCDET A ON A.COYCODE = L.COYCODE AND A.ACCTCODE = L.ACCTCODE "
-                           "WHERE L.COYCODE = :coy AND A.GSTAPPLIES = 1 AND L.TRANDATE >= :start AND L.TRANDATE <= :end "
-                           "AND A.TYPECODE = '%1' AND %2 AND %3")
-                .arg(typeCode, allocation, lineConditions),
-            QStringLiteral("L.ACCTCODE"), QStringLiteral("L.DESC"), QStringLiteral("L.TRANDATE"),
-            QStringLiteral("L.BUSAMT"), QStringLiteral("L.GSTAMT")};
+                           "WHERE L.COYCODE = :coy AND A.GSTAPPLIES = 1 AND L.TRANDATE >= :start AND L.TRANDATE <= :end"),
+            accounts + QStringLiteral(" AND ") + lineConditions,
+            QStringLiteral("L.ACCTCODE"),
+            QStringLiteral("L.DESC"),
+            QStringLiteral("L.TRANDATE"),
+            QStringLiteral("L.BUSAMT"),
+            QStringLiteral("L.GSTAMT"),
+            accounts};
 }
 
 // A cash line that pays a supplier charge: on the invoice basis the charge is the purchase. A
-// payment's line that settles a charge is written locked on that basis (see the payments).
+// payment's line that settles a charge says so on that basis (db::GstThroughDocument) and is
+// left out as not open.
 QString notChargePayment()
 {
     return QStringLiteral(" AND NOT (L.REASON = '%1' AND TRIM(COALESCE(L.SUPPCODE, '')) <> '')").arg(company::reason::Cash);
@@ -47,9 +71,8 @@ QString notChargePayment()
 
 SelectionSql noteSelection(const QString& party, const QString& crdr)
 {
-    return {QStringLiteral("FROM CBNOTES WHERE COYCODE = :coy AND CRDR_DATE >= :start AND CRDR_DATE <= :end "
-                           "AND %1 AND %2 AND CRDR = '%3'")
-                .arg(open(), notEmpty(party), crdr),
+    return {QStringLiteral("FROM CBNOTES WHERE COYCODE = :coy AND CRDR_DATE >= :start AND CRDR_DATE <= :end AND ") + open(),
+            QStringLiteral("%1 AND CRDR = '%2'").arg(notEmpty(party), crdr),
             QStringLiteral("INVCODLINE"), QStringLiteral("DESC"), QStringLiteral("CRDR_DATE"),
             QStringLiteral("CRDRAMOUNT"), QStringLiteral("GSTAMT")};
 }
@@ -61,7 +84,7 @@ SelectionSql selectionSql(GstSelection selection)
     const QString invoices = QStringLiteral("FROM CBINVOICE WHERE COYCODE = :coy AND INVDATE >= :start "
                                             "AND INVDATE <= :end AND ") + open();
     const QString charges = QStringLiteral("FROM CREDITORS WHERE COYCODE = :coy AND ENTRYDATE >= :start "
-                                           "AND ENTRYDATE <= :end AND %1 AND HASGST = 1 AND ").arg(open());
+                                           "AND ENTRYDATE <= :end AND %1 AND HASGST = 1").arg(open());
     switch (selection) {
     // A zero-rated receipt carries no GST flag (no GST was worked out on it), yet it is income
     // the return declares.
@@ -72,29 +95,39 @@ SelectionSql selectionSql(GstSelection selection)
         return cashSelection(QStringLiteral("INC"), wholly, QStringLiteral("COALESCE(L.ZERORATED, 0) = 1"));
     case GstSelection::CashExpenses:
         return cashSelection(QStringLiteral("EXP"), wholly,
-                             QStringLiteral("COALESCE(L.HASGST, 0) <> 0 AND COALESCE(L.ZERORATED, 0) = 0 AND ") + open("L."));
+                             QStringLiteral("COALESCE(L.HASGST, 0) <> 0 AND COALESCE(L.ZERORATED, 0) = 0 AND ")
+                                 + openToCashBasis());
     case GstSelection::PrivateUseAdjustments:
-        return cashSelection(QStringLiteral("EXP"), partly, QStringLiteral("COALESCE(L.ZERORATED, 0) = 0 AND ") + open("L."));
+        return cashSelection(QStringLiteral("EXP"), partly,
+                             QStringLiteral("COALESCE(L.ZERORATED, 0) = 0 AND ") + openToCashBasis());
+    case GstSelection::JournalIncome:
+        return cashSelection(QStringLiteral("INC"), wholly,
+                             QStringLiteral("(COALESCE(L.HASGST, 0) <> 0 OR COALESCE(L.ZERORATED, 0) = 1) AND L.REASON = '%1' AND ")
+                                     .arg(company::reason::Journal)
+                                 + open("L."));
+    case GstSelection::ZeroRatedJournalIncome:
+        return cashSelection(QStringLiteral("INC"), wholly,
+                             QStringLiteral("COALESCE(L.ZERORATED, 0) = 1 AND L.REASON = '%1' AND ").arg(company::reason::Journal)
+                                 + open("L."));
     case GstSelection::CustomerInvoices:
-        return {invoices, QStringLiteral("INVOICENO"), QStringLiteral("DESC"), QStringLiteral("INVDATE"),
+        return {invoices, QStringLiteral("1 = 1"), QStringLiteral("INVOICENO"), QStringLiteral("DESC"), QStringLiteral("INVDATE"),
                 QStringLiteral("INVAMOUNT"), QStringLiteral("INVGST")};
     case GstSelection::ZeroRatedInvoices:
-        return {invoices + QStringLiteral(" AND ZERORATED = 1"), QStringLiteral("INVOICENO"), QStringLiteral("DESC"),
+        return {invoices, QStringLiteral("ZERORATED = 1"), QStringLiteral("INVOICENO"), QStringLiteral("DESC"),
                 QStringLiteral("INVDATE"), QStringLiteral("INVAMOUNT"), QStringLiteral("INVGST")};
     case GstSelection::CustomerDebits: return noteSelection(QStringLiteral("CLICODE"), QStringLiteral("DR"));
     case GstSelection::CustomerCredits: return noteSelection(QStringLiteral("CLICODE"), QStringLiteral("CR"));
     case GstSelection::SupplierDebits: return noteSelection(QStringLiteral("SUPPCODE"), QStringLiteral("DR"));
     case GstSelection::SupplierCredits: return noteSelection(QStringLiteral("SUPPCODE"), QStringLiteral("CR"));
     case GstSelection::SupplierRefunds:
-        return {QStringLiteral("FROM TRANJOU WHERE COYCODE = :coy AND PAY_DATE >= :start AND PAY_DATE <= :end AND %1 AND %2")
-                    .arg(open(), notEmpty(QStringLiteral("SUPPCOY"))),
-                QStringLiteral("INVOICENO"), QStringLiteral("NARRATIVE"), QStringLiteral("PAY_DATE"),
-                QStringLiteral("AMOUNT"), QStringLiteral("GSTAMT")};
+        return {QStringLiteral("FROM TRANJOU WHERE COYCODE = :coy AND PAY_DATE >= :start AND PAY_DATE <= :end AND ") + open(),
+                notEmpty(QStringLiteral("SUPPCOY")), QStringLiteral("INVOICENO"), QStringLiteral("NARRATIVE"),
+                QStringLiteral("PAY_DATE"), QStringLiteral("AMOUNT"), QStringLiteral("GSTAMT")};
     case GstSelection::SupplierCharges:
-        return {charges + QStringLiteral("AMOUNT = BUSAMT"), QStringLiteral("INVOICENO"), QStringLiteral("DESC"),
+        return {charges, QStringLiteral("AMOUNT = BUSAMT"), QStringLiteral("INVOICENO"), QStringLiteral("DESC"),
                 QStringLiteral("ENTRYDATE"), QStringLiteral("BUSAMT"), QStringLiteral("GSTAMOUNT")};
     case GstSelection::PartPrivateCharges:
-        return {charges + QStringLiteral("AMOUNT <> BUSAMT AND GSTAMOUNT <> 0"), QStringLiteral("INVOICENO"),
+        return {charges, QStringLiteral("AMOUNT <> BUSAMT AND GSTAMOUNT <> 0"), QStringLiteral("INVOICENO"),
                 QStringLiteral("DESC"), QStringLiteral("ENTRYDATE"), QStringLiteral("BUSAMT"), QStringLiteral("GSTAMOUNT")};
     case GstSelection::BankPurchases:
         return cashSelection(QStringLiteral("EXP"), wholly,
@@ -104,10 +137,9 @@ SelectionSql selectionSql(GstSelection selection)
         return cashSelection(QStringLiteral("EXP"), partly,
                              QStringLiteral("COALESCE(L.ZERORATED, 0) = 0 AND ") + open("L.") + notChargePayment());
     case GstSelection::WriteOffs:
-        return {QStringLiteral("FROM WRITEOFF WHERE COYCODE = :coy AND ENT_DATE >= :start AND ENT_DATE <= :end AND %1 AND %2")
-                    .arg(open(), notEmpty(QStringLiteral("INVOICENO"))),
-                QStringLiteral("INVOICENO"), QStringLiteral("NARRATIVE"), QStringLiteral("ENT_DATE"),
-                QStringLiteral("AMOUNT"), QStringLiteral("GSTAMT")};
+        return {QStringLiteral("FROM WRITEOFF WHERE COYCODE = :coy AND ENT_DATE >= :start AND ENT_DATE <= :end AND ") + open(),
+                notEmpty(QStringLiteral("INVOICENO")), QStringLiteral("INVOICENO"), QStringLiteral("NARRATIVE"),
+                QStringLiteral("ENT_DATE"), QStringLiteral("AMOUNT"), QStringLiteral("GSTAMT")};
     }
     return {};
 }
@@ -163,14 +195,62 @@ QDate gstReprintDueDate(const QDate& end)
     return end.addDays(30);
 }
 
+namespace {
+
+// The sums of `selections`, the selections of each table summed by one query over its rows.
+QMap<GstSelection, GstSums> sumGstSelections(db::Connection& connection, const QList<GstSelection>& selections, int coy,
+                                             const GstPeriod& period)
+{
+    // The selections of one table, in the order they were asked for.
+    QList<std::pair<QString, QList<GstSelection>>> tables;
+    for (const GstSelection selection : selections) {
+        const QString from = selectionSql(selection).from;
+        auto table = std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return t.first == from; });
+        if (table == tables.end())
+            tables.append({from, {selection}});
+        else if (!table->second.contains(selection))
+            table->second.append(selection);
+    }
+    QMap<GstSelection, GstSums> sums;
+    for (const auto& [from, members] : tables) {
+        QStringList columns;
+        QStringList conditions;
+        QStringList accounts;
+        for (int i = 0; i < members.size(); ++i) {
+            const SelectionSql s = selectionSql(members[i]);
+            conditions << QLatin1Char('(') + s.condition + QLatin1Char(')');
+            const QString account = QLatin1Char('(') + s.accounts + QLatin1Char(')');
+            if (!s.accounts.isEmpty() && !accounts.contains(account))
+                accounts << account;
+            if (members.size() == 1) {
+                columns << QStringLiteral("SUM(%1) AS AMT0, SUM(%2) AS GST0").arg(s.amount, s.gst);
+            } else {
+                columns << QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS AMT%4, "
+                                          "SUM(CASE WHEN %1 THEN %3 ELSE 0 END) AS GST%4")
+                               .arg(conditions.last(), s.amount, s.gst)
+                               .arg(i);
+            }
+        }
+        // The accounts' own part first: an engine that reads the accounts first then reads only
+        // their lines.
+        const QString accountFilter =
+            accounts.isEmpty() ? QString() : QStringLiteral(" AND (") + accounts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        db::Query q(connection);
+        q.setSql(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QLatin1Char(' ') + from + accountFilter
+                 + QStringLiteral(" AND (") + conditions.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+        bindPeriod(q, coy, period);
+        q.open();
+        for (int i = 0; i < members.size(); ++i)
+            sums.insert(members[i], {q.asMoney(QStringLiteral("AMT%1").arg(i)), q.asMoney(QStringLiteral("GST%1").arg(i))});
+    }
+    return sums;
+}
+
+} // namespace
+
 GstSums sumGstSelection(db::Connection& connection, GstSelection selection, int coy, const GstPeriod& period)
 {
-    const SelectionSql s = selectionSql(selection);
-    db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT SUM(%1) AS AMT, SUM(%2) AS GST ").arg(s.amount, s.gst) + s.rows);
-    bindPeriod(q, coy, period);
-    q.open();
-    return {q.asMoney(QStringLiteral("AMT")), q.asMoney(QStringLiteral("GST"))};
+    return sumGstSelections(connection, {selection}, coy, period).value(selection);
 }
 
 void completeGstBoxes(GstBoxes& b)
@@ -184,21 +264,40 @@ void completeGstBoxes(GstBoxes& b)
 GstBoxes calculateGstBoxes(db::Connection& connection, int coy, const QString& basis, const GstPeriod& period,
                            const GstEntries& entries)
 {
-    auto sum = [&](GstSelection s) { return sumGstSelection(connection, s, coy, period); };
+    using S = GstSelection;
+    const bool invoiceIncome = isInvoiceSide(basis);
+    const bool invoiceExpenses = basis == kGstInvoice;
+    QList<S> wanted;
+    if (invoiceIncome)
+        wanted << S::CustomerInvoices << S::ZeroRatedInvoices << S::CustomerDebits << S::SupplierRefunds
+               << S::SupplierCredits << S::JournalIncome << S::ZeroRatedJournalIncome;
+    else
+        wanted << S::CashIncome << S::ZeroRatedCashIncome;
+    if (invoiceExpenses)
+        wanted << S::SupplierCharges << S::PartPrivateCharges << S::WriteOffs << S::SupplierDebits << S::CustomerCredits
+               << S::BankPurchases << S::BankPrivateUse;
+    else
+        wanted << S::CashExpenses << S::PrivateUseAdjustments;
+    // One read of each table the basis counts from.
+    const QMap<S, GstSums> sums = sumGstSelections(connection, wanted, coy, period);
+    const auto sum = [&](S s) { return sums.value(s); };
+
     GstBoxes b;
     sys::Money incomeGst;
-    if (isInvoiceSide(basis)) {
-        const GstSums invoices = sum(GstSelection::CustomerInvoices);
-        const GstSums zero = sum(GstSelection::ZeroRatedInvoices);
-        const GstSums debits = sum(GstSelection::CustomerDebits);
-        const GstSums refunds = sum(GstSelection::SupplierRefunds);
-        const GstSums credits = sum(GstSelection::SupplierCredits);
-        b.box5 = invoices.amount + debits.amount + refunds.amount + credits.amount;
-        b.box6 = zero.amount;
-        incomeGst = invoices.gst + debits.gst + refunds.gst + credits.gst - zero.gst;
+    if (invoiceIncome) {
+        const GstSums invoices = sum(S::CustomerInvoices);
+        const GstSums zero = sum(S::ZeroRatedInvoices);
+        const GstSums debits = sum(S::CustomerDebits);
+        const GstSums refunds = sum(S::SupplierRefunds);
+        const GstSums credits = sum(S::SupplierCredits);
+        const GstSums journals = sum(S::JournalIncome);
+        const GstSums zeroJournals = sum(S::ZeroRatedJournalIncome);
+        b.box5 = invoices.amount + debits.amount + refunds.amount + credits.amount + journals.amount;
+        b.box6 = zero.amount + zeroJournals.amount;
+        incomeGst = invoices.gst + debits.gst + refunds.gst + credits.gst + journals.gst - zero.gst - zeroJournals.gst;
     } else {
-        const GstSums income = sum(GstSelection::CashIncome);
-        const GstSums zero = sum(GstSelection::ZeroRatedCashIncome);
+        const GstSums income = sum(S::CashIncome);
+        const GstSums zero = sum(S::ZeroRatedCashIncome);
         b.box5 = income.amount;
         b.box6 = zero.amount;
         incomeGst = income.gst - zero.gst;
@@ -208,21 +307,20 @@ GstBoxes calculateGstBoxes(db::Connection& connection, int coy, const QString& b
     b.box9 = basis == kGstInvoice ? sys::Money() : entries.box9;
 
     sys::Money expenseGst;
-    if (basis == kGstInvoice) {
-        const GstSums charges = sum(GstSelection::SupplierCharges);
-        const GstSums writeOffs = sum(GstSelection::WriteOffs);
-        const GstSums debits = sum(GstSelection::SupplierDebits);
-        const GstSums credits = sum(GstSelection::CustomerCredits);
-        const GstSums bank = sum(GstSelection::BankPurchases);
+    if (invoiceExpenses) {
+        const GstSums charges = sum(S::SupplierCharges);
+        const GstSums writeOffs = sum(S::WriteOffs);
+        const GstSums debits = sum(S::SupplierDebits);
+        const GstSums credits = sum(S::CustomerCredits);
+        const GstSums bank = sum(S::BankPurchases);
         b.box11 = charges.amount + writeOffs.amount + debits.amount + credits.amount + bank.amount;
         expenseGst = charges.gst + writeOffs.gst + debits.gst + credits.gst + bank.gst;
-        b.box13 = sum(GstSelection::PartPrivateCharges).gst + sum(GstSelection::BankPrivateUse).gst
-                  + entries.manualAdjustment;
+        b.box13 = sum(S::PartPrivateCharges).gst + sum(S::BankPrivateUse).gst + entries.manualAdjustment;
     } else {
-        const GstSums expenses = sum(GstSelection::CashExpenses);
+        const GstSums expenses = sum(S::CashExpenses);
         b.box11 = expenses.amount;
         expenseGst = expenses.gst;
-        b.box13 = sum(GstSelection::PrivateUseAdjustments).gst + entries.manualAdjustment;
+        b.box13 = sum(S::PrivateUseAdjustments).gst + entries.manualAdjustment;
     }
     b.box12 = b.box11.isZero() ? sys::Money() : expenseGst;
     completeGstBoxes(b);
@@ -361,6 +459,10 @@ void finaliseGstReturn(db::Connection& connection, int coy, const GstWorkings& w
         connection.exec(QStringLiteral("ALTER TABLE CBGST ADD GSTPERCENT DOUBLE"));
         columns.commit();
     }
+    // Box 9 is typed, and Boxes 10 to 15 were worked out from it: one typed since is no figure of
+    // this return until it is worked out again.
+    if (shown.box9 != worked.boxes.box9)
+        throw GstRefusal(GstFiguresChangedText);
     const QString company = QString::number(coy);
     const QVariantList keys{company, period.start, period.end};
     db::Transaction transaction(connection);
@@ -379,12 +481,17 @@ void finaliseGstReturn(db::Connection& connection, int coy, const GstWorkings& w
         throw GstRefusal(GstFiguresChangedText);
 
     // The cash journal: lines of every GST account that is not wholly private.
-    // Its lines are the account's by the account code, as the boxes above counted them.
+    // Its lines are the account's by the account code, as the boxes above counted them. A line
+    // counted through the charge it pays is this return's own off the invoice basis only.
+    const QString openLines = terms.basis == kGstInvoice
+                                  ? QStringLiteral("COALESCE(GSTCALC, 0) = %1").arg(db::GstOpen)
+                                  : QStringLiteral("COALESCE(GSTCALC, 0) IN (%1, %2)").arg(db::GstOpen).arg(db::GstThroughDocument);
     company::markJournalLinesCounted(connection,
                                      QStringLiteral("COYCODE = ? AND TRANDATE >= ? AND TRANDATE <= ? "
-                                                    "AND COALESCE(GSTCALC, 0) = 0 AND ACCTCODE IN (SELECT A.ACCTCODE "
+                                                    "AND %1 AND ACCTCODE IN (SELECT A.ACCTCODE "
                                                     "FROM CBACCDET A WHERE A.COYCODE = ? AND A.GSTAPPLIES = 1 "
-                                                    "AND COALESCE(A.ALLOCPER, 0) <> 100)"),
+                                                    "AND COALESCE(A.ALLOCPER, 0) <> 100)")
+                                         .arg(openLines),
                                      {company, period.start, period.end, company}, period.end);
     int step = 1;
     if (stepDone)
@@ -453,6 +560,8 @@ GstAudit gstAudit(db::Connection& connection, int coy, const QString& basis, con
                 {GstSelection::CustomerInvoices, {}, QStringLiteral("Customer Invoices (Includes zerorated supplies)"),
                  QStringLiteral("Customer totals :"), true},
                 {GstSelection::CustomerDebits, {}, QStringLiteral("Customer debits :"), QStringLiteral("Debit Totals :"), true},
+                {GstSelection::JournalIncome, {}, QStringLiteral("Journal adjustments to income :"),
+                 QStringLiteral("Journal adjustment totals :"), true},
                 {GstSelection::SupplierRefunds, {}, QStringLiteral("Supplier refunds :"), QStringLiteral("Total refunds:"), true},
                 {GstSelection::SupplierCredits, {}, QStringLiteral("Supplier credit adjustments:"),
                  QStringLiteral("Total credit adjustments :"), true}};
@@ -461,6 +570,8 @@ GstAudit gstAudit(db::Connection& connection, int coy, const QString& basis, con
                  QStringLiteral("Total income - client invoices"), true},
                 {GstSelection::CustomerDebits, {}, QStringLiteral("Client Debits"), QStringLiteral("Total client debits"), true},
                 {GstSelection::ZeroRatedInvoices, {}, QStringLiteral("Zero-rated supplies"), QStringLiteral("Total zero-rated supplies"), true},
+                {GstSelection::JournalIncome, {}, QStringLiteral("Journal adjustments to income"),
+                 QStringLiteral("Total journal adjustments"), true},
                 {GstSelection::SupplierRefunds, {}, QStringLiteral("Supplier refunds:"), {}, true},
                 {GstSelection::SupplierCredits, {}, QStringLiteral("Supplier credit notes"), QStringLiteral("Total supplier credit notes"), true},
                 {GstSelection::CashExpenses, {}, QStringLiteral("Cash Expenses"), QStringLiteral("Total cash expenses"), false},
@@ -481,7 +592,7 @@ GstAudit gstAudit(db::Connection& connection, int coy, const QString& basis, con
         db::Query q(connection);
         q.setSql(QStringLiteral("SELECT %1 AS CODE, %2 AS DESCR, %3 AS DAY, %4 AS AMT, %5 AS GST ")
                      .arg(s.code, s.description, s.date, s.amount, s.gst)
-                 + s.rows + d.filter + QStringLiteral(" ORDER BY %1").arg(s.date));
+                 + s.rows() + d.filter + QStringLiteral(" ORDER BY %1").arg(s.date));
         bindPeriod(q, coy, period);
         GstAuditSection section{d.header, d.footer, d.income, {}, {}};
         for (q.open(); !q.eof(); q.next()) {

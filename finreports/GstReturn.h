@@ -42,11 +42,20 @@ QDate gstDueDate(const QDate& end);
 QDate gstReprintDueDate(const QDate& end);
 
 // The rows the return reads. Each is one SQL aggregate over the company's rows of the period.
+// "Open" is a row no finalised return counted; a cash-journal line whose GST a return takes from
+// the document it settles (db::GstThroughDocument) is open to the cash-expense selections of the
+// payments and hybrid bases, which count no supplier charges, and left to its charge by the
+// invoice basis.
 enum class GstSelection {
     CashIncome,             // cash journal: GST income accounts wholly business, HASGST
     ZeroRatedCashIncome,    // the same, zero-rated
     CashExpenses,           // GST expense accounts wholly business, HASGST, not zero-rated, open
     PrivateUseAdjustments,  // GST expense accounts part private, not zero-rated, open
+    // Journal adjustments of GST income accounts: the invoice and hybrid bases count them beside
+    // the invoices, as they count the journals' expense lines beside the purchases, so that a
+    // journal between a GST income and a GST expense account weighs the same on both sides.
+    JournalIncome,          // journal lines of GST income accounts wholly business, HASGST, open
+    ZeroRatedJournalIncome, // the same, zero-rated
     CustomerInvoices,       // every open customer invoice
     ZeroRatedInvoices,      // the open customer invoices that are zero-rated
     CustomerDebits,
@@ -149,7 +158,8 @@ struct GstWorkings {
 // locked by the condition that counted them: the line's account code among the company's GST
 // accounts that are not wholly private. Refused with GstRefusal, writing nothing, when the
 // figures have changed since they were worked out (a row entered or changed meanwhile, here or
-// on another workstation) and when the period overlaps a saved return of the company; both are
+// on another workstation), when `shown` holds a Box 9 other than the one they were worked out
+// with, and when the period overlaps a saved return of the company; the first and last are
 // checked inside the transaction. Throws db::Error when the data cannot be written. `stepDone`
 // hears of each of the eight tables marked (1 to 8), for a progress bar.
 void finaliseGstReturn(db::Connection& connection, int coy, const GstWorkings& worked, const GstBoxes& shown,

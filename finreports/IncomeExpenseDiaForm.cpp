@@ -5,7 +5,9 @@
 #include <QDateEdit>
 #include <QSpinBox>
 
+#include "company/CompanySettings.h"
 #include "finreports/ActualsVsBudget.h"
+#include "platform/db/Error.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
@@ -38,6 +40,16 @@ void TIncomeExpenseDiaForm::resetChoices()
     resetPeriod(actualsVsBudgetYearStart(today));
     FromDatePicker->setDate(actualsVsBudgetFirstMonth(today));
     SpinEdit1->setValue(1);
+    // A company registered for GST compares its budgets with amounts without GST: the box says
+    // so and cannot be cleared.
+    bool registered = false;
+    try {
+        registered = company::companySettings(connection(), iCoyCode).gstEnabled;
+    } catch (const db::Error&) {
+        // Activation has said why the data cannot be read; the report run says it again.
+    }
+    CheckBox2->setChecked(registered);
+    CheckBox2->setEnabled(!registered);
 }
 
 ActualsVsBudgetChoice TIncomeExpenseDiaForm::choice() const

@@ -105,9 +105,9 @@ public:
         }
     }
 
-    // The accounts of a list, in code order: wholly private accounts left out unless
-    // `withPrivate`; `inclPl` -1 for either kind; `linkCode` one department; `without` codes
-    // left out (blank ones ignored).
+    // The accounts of a list, in code order: profit-and-loss accounts (`inclPl` 1) or
+    // balance-sheet accounts (0); wholly private accounts left out unless `withPrivate`;
+    // `linkCode` one department; `without` codes left out (blank ones ignored).
     std::vector<Account> accounts(const QString& type, int inclPl, bool withPrivate, const QStringList& without,
                                   const QString& linkCode = {})
     {
@@ -115,10 +115,8 @@ public:
         QVariantMap extra{{QStringLiteral("TYPE"), type}};
         if (!withPrivate)
             sql += QStringLiteral(" AND COALESCE(D.ALLOCPER, 0) <> 100");
-        if (inclPl >= 0) {
-            sql += QStringLiteral(" AND COALESCE(D.INCLPL, 0) = :inclpl");
-            extra.insert(QStringLiteral("INCLPL"), inclPl);
-        }
+        sql += QStringLiteral(" AND COALESCE(D.INCLPL, 0) = :inclpl");
+        extra.insert(QStringLiteral("INCLPL"), inclPl);
         if (!linkCode.isEmpty()) {
             sql += QStringLiteral(" AND D.LINKCODE = :link");
             extra.insert(QStringLiteral("LINK"), linkCode);
@@ -793,8 +791,9 @@ Statement revenueStatement(db::Connection& connection, const RevenueChoice& c)
                          .toString()
                          .trimmed();
     s.subtitle = QStringLiteral("Between : ") + periodText(c.period);
-    const int inclPl = c.taxableOnly ? 1 : -1;
-    const std::vector<Account> income = r.accounts(QStringLiteral("INC"), inclPl, true, {}, c.linkCode);
+    // Profit-and-loss accounts only, whatever the options: a balance-sheet account (the owner's
+    // capital, a capital purchase, a loan) is in no profit-and-loss statement.
+    const std::vector<Account> income = r.accounts(QStringLiteral("INC"), 1, true, {}, c.linkCode);
     if (income.empty()) {
         s.empty = true;
         return s;
@@ -803,7 +802,7 @@ Statement revenueStatement(db::Connection& connection, const RevenueChoice& c)
                                        : (c.taxableOnly ? QStringLiteral("C.BUSAMT") : QStringLiteral("C.AMOUNT"));
     addSections(s, r.accountSums(kBetween, kAmountCounts, value),
                 {{QStringLiteral("INC"), income, {}, QStringLiteral("Total Income :")},
-                 {QStringLiteral("EXP"), r.accounts(QStringLiteral("EXP"), inclPl, true, {}, c.linkCode), {},
+                 {QStringLiteral("EXP"), r.accounts(QStringLiteral("EXP"), 1, true, {}, c.linkCode), {},
                   QStringLiteral("Total Expenses")}});
     return s;
 }

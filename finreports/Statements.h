@@ -82,9 +82,11 @@ struct RevenueChoice {
     StatementPeriod period;
     QString linkCode;       // one department's accounts; empty: the whole company
     bool excludeGst = false;
-    bool taxableOnly = false;
+    bool taxableOnly = false;  // the business share of each line, not its whole amount
 };
 
+// The profit-and-loss accounts only, as every profit-and-loss statement lists them; the revenue
+// statement lists wholly private accounts too.
 Statement revenueStatement(db::Connection& connection, const RevenueChoice& choice);
 Statement incomeStatement(db::Connection& connection, const StatementPeriod& period);
 

@@ -37,6 +37,7 @@
 #include "layouts/InvoiceLineText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -187,10 +188,12 @@ TBillingForm::TBillingForm(QWidget* parent)
     auto* customerButtons = new QHBoxLayout;
     customerButtons->addWidget(SelectClientBtn);
     customerButtons->addWidget(NewClientBtn);
-    customerButtons->addWidget(ChangeClientBtn);
     customerBox->addLayout(customerButtons);
+    // "Change" beside the navigator: three buttons across made the form wider than a 1024 x 768
+    // screen.
     auto* custNav = navigator(CustomerNavigator, &TBillingForm::moveCustomer);
     custNav->addStretch();
+    custNav->addWidget(ChangeClientBtn);
     customerBox->addLayout(custNav);
 
     FindGroup = new QGroupBox(QStringLiteral("  Find customer   "), this);
@@ -563,7 +566,8 @@ void TBillingForm::showInvoice()
     if (!bTablesOpen)
         return;
     documents_->refresh();
-    if (!hasCustomer_ || documents_->isEmpty() || !documents_->hasRow()) {
+    // A row read again is in the customer's invoices: only without one is the file asked.
+    if (!hasCustomer_ || !documents_->hasRow() || documents_->isEmpty()) {
         clearHeader();
         shownHeader_.clear();
         shownKey_.clear();
@@ -774,6 +778,7 @@ void TBillingForm::AddBtnClick()
         return;
     }
     adding_ = true;
+    numberGivenBack_ = false;
     shownHeader_.clear();
     bAdding = true;
     bEditing = false;
@@ -829,6 +834,17 @@ void TBillingForm::SaveBtnClick()
         entry.contact = QString();
     else if (!sNewContact.isEmpty())
         entry.contact = sNewContact;
+    // A new invoice whose number went back when its date was refused takes one again.
+    if (adding_ && numberGivenBack_) {
+        try {
+            shownNumber_ = takeInvoiceNumber(connection(), iCoyCode);
+        } catch (const db::Error& e) {
+            ui::showWriteFailure(e, kDebtorsNotUpdated);
+            return;
+        }
+        numberGivenBack_ = false;
+        InvNoEdit->setText(shownNumber_);
+    }
     const InvoiceRef ref{iCoyCode, sCliCode, InvNoEdit->text().trimmed()};
     try {
         HeaderSave saved = HeaderSave::Saved;
@@ -838,6 +854,18 @@ void TBillingForm::SaveBtnClick()
             ui::refuse(kDuplicateInvoiceNumber, ui::MessageKind::Error);
             return;
         }
+    } catch (const db::GstLockedError& e) {
+        // A new invoice dated inside a finalised GST return's period is no invoice: its number
+        // goes back while no one has taken a later one, and a save with another date takes one.
+        ui::showServerTrouble(e);
+        if (adding_) {
+            try {
+                numberGivenBack_ = giveBackInvoiceNumber(connection(), iCoyCode, ref.invoiceNo);
+            } catch (const db::Error&) {
+                // The number stays taken: the invoice keeps it for its next save.
+            }
+        }
+        return;
     } catch (const db::Error& e) {
         // A new invoice the server did not confirm is read again: on file, it was saved and is
         // shown; otherwise the form stays adding, to save it again.
@@ -853,7 +881,7 @@ void TBillingForm::SaveBtnClick()
     bBrowsing = true;
     sNewContact.clear();
     DBGrid1->show();
-    documents_->refresh();
+    // The saved header is read from the file by the look-up itself.
     documents_->locate({QStringLiteral("INVOICENO")}, {ref.invoiceNo});
     showInvoice();
 }

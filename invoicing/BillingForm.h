@@ -220,6 +220,8 @@ private:
     bool fullyPaid_ = false;
     bool hasPayments_ = false;
     bool adding_ = false;
+    // The new invoice's number went back when the GST lock refused its date (Save takes one again).
+    bool numberGivenBack_ = false;
     QString sOldContact;
     QString sNewContact;
     bool showing_ = false;  // filling the boxes: their change reactions stay quiet

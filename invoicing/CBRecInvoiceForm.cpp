@@ -147,6 +147,8 @@ TCBRecInvoiceForm::TCBRecInvoiceForm(QWidget* parent) : ui::DataForm(parent, QSt
     mode_->setButton(ui::RecordMode::ExitAction, ScheduleBtn);
     mode_->setBrowseWidgets({DBGrid1, navigator});
     mode_->setEntryWidgets({DetailsGroup});
+    // Edit and Delete act on the recurring invoice the list shows.
+    mode_->setRecordInView([this] { return rows_ && !DBGrid1->isEmpty(); });
     mode_->setFocusTargets(DBGrid1, nullptr);
 
     auto* layout = new QVBoxLayout(this);

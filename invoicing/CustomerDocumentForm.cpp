@@ -15,6 +15,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/NamesAndAddresses.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordKeys.h"
@@ -172,13 +173,18 @@ void CustomerDocumentForm::showCustomer()
     CustomerLabel->setText(sCliCode + QLatin1Char(' ') + customerName_ + (customerClosed_ ? setup_.closedText : QString()));
 
     db::Query address(connection());
-    address.setSql(QStringLiteral("SELECT POSTADDR1, POSTADDR2, POSTADDR3, POSTZONE FROM CLIWIP WHERE CLIENTCOY = :sClientCoy"));
+    address.setSql(QStringLiteral("SELECT POSTADDR1, POSTADDR2, POSTADDR3, ADDRESS1, ADDRESS2, ADDRESS3, POSTZONE "
+                                  "FROM CLIWIP WHERE CLIENTCOY = :sClientCoy"));
     address.bind(QStringLiteral("sClientCoy"), clientCoy_);
     address.open();
+    // The address as the document prints it: a customer known only by a street address shows it
+    // with the post code, not the post code alone.
     QStringList lines;
-    if (!address.eof())
-        for (const char* field : {"POSTADDR1", "POSTADDR2", "POSTADDR3", "POSTZONE"})
-            lines.append(address.asString(QString::fromLatin1(field)).trimmed());
+    if (!address.eof()) {
+        const auto text = [&address](const char* field) { return address.asString(QString::fromLatin1(field)); };
+        lines = sys::addressLines({text("POSTADDR1"), text("POSTADDR2"), text("POSTADDR3")},
+                                  {text("ADDRESS1"), text("ADDRESS2"), text("ADDRESS3")}, text("POSTZONE"));
+    }
     AddressMemo->setPlainText(lines.join(QLatin1Char('\n')));
 
     documents_->setRange({clientCoy_}, {clientCoy_});

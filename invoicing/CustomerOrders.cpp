@@ -6,6 +6,7 @@
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -229,6 +230,8 @@ OrderInvoice invoiceCustomerOrder(db::Connection& connection, int coyCode, const
 {
     OrderInvoice result;
     try {
+        // An invoice the GST lock refuses for its date takes no number.
+        db::refuseFinalisedDate(connection, coyCode, entry.billingDate);
         result.invoiceNo = takeInvoiceNumber(connection, coyCode);
         db::Transaction transaction(connection);
         if (orderInvoiced(connection, coyCode, entry.orderNo))

@@ -123,7 +123,8 @@ struct OrderInvoice {
     sys::Money gst;     // INVGST
 };
 
-// Turns the order into an invoice: takes the next invoice number (used up whatever follows),
+// Turns the order into an invoice: takes the next invoice number (used up whatever follows; none
+// for a billing date inside a finalised GST return's period, which is refused first),
 // then in one transaction refuses an order already invoiced, writes the header (ACCTNO = order
 // number), one line per order line priced by the pricing rule (stock/StockPricing.h: the
 // order's price per unit is a stock price; a tax-exempt invoice is zero rated), the totals and

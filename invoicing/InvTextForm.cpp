@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 
 #include "layouts/InvoiceLineText.h"
+#include "platform/ui/Dialogs.h"
 
 namespace invoicing {
 
@@ -25,7 +26,10 @@ QString TInvTextForm::file() const
 
 void TInvTextForm::loadText()
 {
-    Memo1->setPlainText(layouts::readLineText(file(), sInvoice, iLineNo).join(u'\n'));
+    QString fault;
+    Memo1->setPlainText(layouts::readLineText(file(), sInvoice, iLineNo, &fault).join(u'\n'));
+    if (!fault.isEmpty())
+        ui::showWarning(fault);
 }
 
 void TInvTextForm::saveText()

@@ -62,6 +62,22 @@ QString takeInvoiceNumber(db::Connection& connection, int coyCode)
     return next;
 }
 
+bool giveBackInvoiceNumber(db::Connection& connection, int coyCode, const QString& invoiceNo)
+{
+    bool isNumber = false;
+    const qint64 number = invoiceNo.trimmed().toLongLong(&isNumber);
+    if (!isNumber)
+        return false;
+    db::Transaction transaction(connection);
+    // A number an invoice already carries is used, whatever the counter says.
+    if (invoiceNumberTaken(connection, coyCode, invoiceNo))
+        return false;
+    const bool given = db::handBackNumber(
+        connection, {QStringLiteral("CBCNTRL"), QStringLiteral("LASTINV"), QStringLiteral("COYCODE = ?"), {coyCode}}, number);
+    transaction.commit();
+    return given;
+}
+
 bool invoiceNumberTaken(db::Connection& connection, int coyCode, const QString& invoiceNo)
 {
     return connection

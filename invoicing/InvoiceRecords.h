@@ -57,9 +57,14 @@ sys::Money lineTotal(sys::Money lineAmount, sys::Money lineGst, const company::C
 QDate invoiceDueDate(const QDate& billed);
 
 // Takes the company's next invoice number: LASTINV + 1, written back at once in its own write
-// transaction, so two workstations never take one number. A number taken is never given back.
-// Throws db::Error when the counter cannot be read or written.
+// transaction, so two workstations never take one number. A number taken is given back only for
+// a document the GST lock refused (giveBackInvoiceNumber). Throws db::Error when the counter
+// cannot be read or written.
 QString takeInvoiceNumber(db::Connection& connection, int coyCode);
+// The number of a new invoice that was refused because its date lies in a finalised GST return's
+// period: it goes back while LASTINV still holds it (no one took a number since), so a refused
+// invoice leaves no gap; whether it did. Throws db::Error.
+bool giveBackInvoiceNumber(db::Connection& connection, int coyCode, const QString& invoiceNo);
 // The same inside the caller's write transaction, whose rollback gives the number back.
 QString advanceInvoiceNumber(db::Connection& connection, int coyCode);
 // Whether the company already has an invoice numbered `invoiceNo`: one seek on the company's

@@ -7,6 +7,7 @@
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -100,11 +101,20 @@ QDate nextRecurringDue(const QDate& runDate)
     return runDate.addMonths(1);  // Qt keeps the day, or takes the month's last day
 }
 
-RecurringAdvance advanceRecurring(const RecurringDefinition& d)
+QDate recurringInvoiceDue(const RecurringDefinition& d, const QDate& invoiceDate)
+{
+    const QDate base = d.runDate.isValid() ? d.runDate : nextRecurringDue(d.nextRun);
+    QDate due = base;
+    for (int months = 1; due.isValid() && invoiceDate.isValid() && due < invoiceDate; ++months)
+        due = base.addMonths(months);
+    return due;
+}
+
+RecurringAdvance advanceRecurring(const RecurringDefinition& d, const QDate& invoiceDate)
 {
     RecurringAdvance a;
     a.nextRun = nextRecurringRun(d.nextRun, d.weekly, d.runDay, d.runMonths);
-    a.runDate = nextRecurringDue(d.runDate.isValid() ? d.runDate : d.nextRun);
+    a.runDate = nextRecurringDue(recurringInvoiceDue(d, invoiceDate));
     a.active = d.active;
     a.transNo = d.transNo;
     const int made = d.transNo + 1;
@@ -131,6 +141,8 @@ RecurringRun runRecurringInvoice(db::Connection& connection, int coyCode, qint64
     RecurringRun run;
     try {
         db::Transaction transaction(connection);
+        // Billed today: a run the GST lock refuses is no invoice and takes no number.
+        db::refuseFinalisedDate(connection, coyCode, today);
         run.invoiceNo = advanceInvoiceNumber(connection, coyCode);
         const RecurringDefinition d = readRecurringDefinition(connection, id);
         if (d.id == 0 || !d.active || !d.nextRun.isValid() || d.coyNo != coyCode || d.nextRun != shownNextRun || d.nextRun > today)
@@ -145,13 +157,13 @@ RecurringRun runRecurringInvoice(db::Connection& connection, int coyCode, qint64
             run.outcome = RecurringOutcome::NoTemplate;
             return run;
         }
-        const RecurringAdvance next = advanceRecurring(d);
+        const RecurringAdvance next = advanceRecurring(d, today);
         invoice.ref = {coyCode, d.who, run.invoiceNo};
         invoice.status = kStatusEntered;
         invoice.orderNo = d.tranLink;
         invoice.billingDate = today;
-        // Due on the date the set-up shows; the next invoice a month later.
-        invoice.dueDate = d.runDate.isValid() ? d.runDate : next.runDate;
+        // Due on the date the set-up shows, never before today; the next invoice a month later.
+        invoice.dueDate = recurringInvoiceDue(d, today);
         invoice.description = d.descr;
         invoice.totals = std::make_pair(d.amount, d.gstAmt);
         invoice.entryDate = today;
@@ -167,6 +179,10 @@ RecurringRun runRecurringInvoice(db::Connection& connection, int coyCode, qint64
             throw db::Error(QStringLiteral("The recurring invoice could not be moved on."));
         transaction.commit();
         run.outcome = RecurringOutcome::Made;
+    } catch (const db::GstLockedError& e) {
+        run.outcome = RecurringOutcome::Failed;
+        run.error = e.message();
+        run.invoiceNo.clear();
     } catch (const db::Error& e) {
         run.outcome = RecurringOutcome::Failed;
         run.error = e.message();

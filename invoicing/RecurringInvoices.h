@@ -75,15 +75,22 @@ QDate nextRecurringRun(const QDate& nextRun, int weekly, int runDay, int runMont
 // day when the month is shorter (31 January gives 28 or 29 February).
 QDate nextRecurringDue(const QDate& runDate);
 
-// What a run does to the schedule: the invoice count, the active flag and the dates. A
-// fixed-number definition of N invoices stops with the run that makes its N-th invoice.
+// The due date of the invoice a run on `invoiceDate` makes: the definition's RUNDATE (the "next
+// payment due date" its set-up shows; a month after NEXTRUN when it has none), moved on by whole
+// months, keeping its day where the month has it, while it lies before the invoice's date: an
+// invoice is never due before it is made.
+QDate recurringInvoiceDue(const RecurringDefinition& definition, const QDate& invoiceDate);
+
+// What a run on `invoiceDate` does to the schedule: the invoice count, the active flag and the
+// dates, the next due date a month after the invoice's. A fixed-number definition of N invoices
+// stops with the run that makes its N-th invoice.
 struct RecurringAdvance {
     int transNo = 0;
     bool active = true;
     QDate nextRun;
     QDate runDate;
 };
-RecurringAdvance advanceRecurring(const RecurringDefinition& definition);
+RecurringAdvance advanceRecurring(const RecurringDefinition& definition, const QDate& invoiceDate);
 
 enum class RecurringOutcome {
     Made,        // invoice written, definition moved on
@@ -93,7 +100,7 @@ enum class RecurringOutcome {
 
 struct RecurringRun {
     RecurringOutcome outcome = RecurringOutcome::Failed;
-    QString invoiceNo;  // the number taken (used up also when nothing was written)
+    QString invoiceNo;  // the number taken (used up also when nothing was written; none when the GST lock refused it)
     QString error;      // the data layer's reason of a failure
 };
 
@@ -101,10 +108,10 @@ struct RecurringRun {
 // checks that the definition is still active with the NEXTRUN `shownNextRun` the user saw (so
 // that two workstations running it at once bill it once), copies the lines of its LASTINVNO
 // (their stock is sold as on any invoice line), writes the header with the definition's amount,
-// GST, description and purchase order, billed today and due on the definition's RUNDATE (the
-// "next payment due date" its set-up shows; a month after NEXTRUN when it has none), its
-// receivable row, and moves the definition on (RUNDATE a month later). A run that fails writes nothing but a number used up.
-// Throws nothing.
+// GST, description and purchase order, billed today and due on recurringInvoiceDue(), its
+// receivable row, and moves the definition on (RUNDATE a month after that due date). A run that
+// fails writes nothing but a number used up; one refused because today lies in a finalised GST
+// return's period takes no number. Throws nothing.
 RecurringRun runRecurringInvoice(db::Connection& connection, int coyCode, qint64 id, const QDate& shownNextRun,
                                  const QDate& today);
 

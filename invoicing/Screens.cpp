@@ -57,6 +57,8 @@ void registerScreens()
         form.sServCode = booking.servCode;
         form.iBookingId = booking.bookingId;
         ui::showModal(form);
+        // A number given back after a refused date is taken again at the next "Generate".
+        booking.invNum = form.sInvNum;
         context.done = true;
     });
     ui::registerCompanyForm<TClientBillingForm>(QStringLiteral("Jobs progress"));

@@ -12,10 +12,12 @@
 #include "invoicing/InvoiceRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/GstLock.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
+#include "platform/ui/WriteFailure.h"
 
 namespace invoicing {
 
@@ -72,6 +74,11 @@ void TYUXGenerateInvoiceForm::FormActivate()
 
 void TYUXGenerateInvoiceForm::GenerateBtnClick()
 {
+    if (numberGivenBack_) {
+        if (!reserveInvoiceNumber())
+            return;
+        numberGivenBack_ = false;
+    }
     BookingInvoice invoice;
     invoice.coyCode = iCoyCode;
     invoice.invoiceNo = sInvNum;
@@ -86,6 +93,15 @@ void TYUXGenerateInvoiceForm::GenerateBtnClick()
     invoice.bookingId = iBookingId;
     try {
         generateBookingInvoice(connection(), invoice);
+    } catch (const db::GstLockedError& e) {
+        // Dated inside a finalised GST return's period: no invoice, so no number used up.
+        ui::showServerTrouble(e);
+        try {
+            numberGivenBack_ = giveBackInvoiceNumber(connection(), iCoyCode, sInvNum);
+        } catch (const db::Error&) {
+            // The number stays taken for the next "Generate".
+        }
+        return;
     } catch (const db::Error&) {
         ui::showError(QStringLiteral("Whoops, something went wrong. Try again."));
         return;

@@ -38,13 +38,17 @@ public:
     QPushButton* CancelBtn = nullptr;
 
     // Takes company iCoyCode's next invoice number into sInvNum before the form is shown; the
-    // number stays used even when no invoice is generated. False, with the failure shown, when
-    // the counter cannot be read or written.
+    // number stays used even when no invoice is generated, unless the GST lock refused the
+    // invoice's date (it goes back then, and the next "Generate" takes one again). False, with
+    // the failure shown, when the counter cannot be read or written.
     bool reserveInvoiceNumber();
 
     void FormActivate() override;
     void GenerateBtnClick();
     void CancelBtnClick();
+
+private:
+    bool numberGivenBack_ = false;
 };
 
 } // namespace invoicing

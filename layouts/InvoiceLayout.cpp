@@ -19,6 +19,7 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/system/NamesAndAddresses.h"
+#include "platform/ui/Dialogs.h"
 
 namespace layouts {
 
@@ -117,6 +118,7 @@ report::Document InvoiceLayout::build()
     const InvoiceDesign& d = design_;
     bFooterPrinted = false;
     dInvTot = {};
+    lineTextFaults_ = std::make_shared<QStringList>();
 
     // Connect and find the data folder.
     if (!connection_)
@@ -422,11 +424,15 @@ report::Document InvoiceLayout::build()
         // saved by the editor prints and a long invoice does not read it line by line.
         auto textFile = std::make_shared<ini::IniFile>(lineTextFile(sDataPath, iCoyCode));
         const QString section = rowText(invoice, "INVOICENO");
-        // One line high within the band's design height; more lines grow the band.
+        // One line high within the band's design height; more lines grow the band. A line whose
+        // text count the file cannot hold prints the lines it holds, and the run says so once.
         detail.text(
-                  [textFile, section](const db::Row& row) {
+                  [textFile, section, faults = lineTextFaults_](const db::Row& row) {
                       const int lineNo = int(std::lround(row.asDouble(QStringLiteral("INVLINENUM"))));
-                      QStringList memo = readLineText(*textFile, section, lineNo);
+                      QString fault;
+                      QStringList memo = readLineText(*textFile, section, lineNo, &fault);
+                      if (!fault.isEmpty() && !faults->contains(fault))
+                          faults->append(fault);
                       // An empty memo line still takes its line of the band.
                       for (QString& line : memo)
                           if (line.isEmpty())
@@ -584,14 +590,29 @@ report::Document InvoiceLayout::build()
         slip.line(0, kSlipHeight, kBandWidth, kSlipHeight).pen(0.8);
     }
 
-    return r.build();
+    report::Document doc = r.build();
+    doc.warnings += *lineTextFaults_;
+    return doc;
 }
+
+namespace {
+
+// What the run found wrong in the files it read (a line text count the file cannot hold), said
+// once before the invoice shows or prints.
+void sayWarnings(const report::Document& doc)
+{
+    if (!doc.warnings.isEmpty())
+        ui::showWarning(doc.warnings.join(u'\n'));
+}
+
+} // namespace
 
 void InvoiceLayout::preview(QWidget* owner)
 {
     report::Document doc = build();
     if (doc.pageCount() == 0)
         return;
+    sayWarnings(doc);
     report::PreviewOptions options;
     options.modal = true;
     options.zoom = report::PreviewOptions::Zoom::Maximised;
@@ -605,6 +626,7 @@ bool InvoiceLayout::print()
     const report::Document doc = build();
     if (doc.pageCount() == 0)
         return false;
+    sayWarnings(doc);
     report::print(doc, printer.value_or(report::PrinterChoice::systemDefault()));
     return true;
 }

@@ -248,6 +248,7 @@ protected:
 private:
     InvoiceDesign design_;
     std::unique_ptr<db::Connection> connection_;
+    std::shared_ptr<QStringList> lineTextFaults_;  // what the run's line texts said was wrong
 };
 
 // The column headings of the unit rate and the total, by the company's tax settings.

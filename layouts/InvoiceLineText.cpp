@@ -1,6 +1,7 @@
 // The invoice line text file.
 #include "layouts/InvoiceLineText.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -57,19 +58,42 @@ std::optional<int> itemNumber(QStringView rest)
     return ok ? std::optional<int>(item) : std::nullopt;
 }
 
-// The count key of line `lineNo` as the readers take it; `present` says whether it is a number.
-int countOf(const ini::IniFile& ini, const QString& section, int lineNo, bool* present = nullptr)
-{
-    bool ok = false;
-    const int count = ini.readString(section, countKey(lineNo)).trimmed().toInt(&ok);
-    if (present)
-        *present = ok;
-    return ok ? count : 0;
-}
-
 bool dotted(const ini::IniFile& ini, const QString& section, int lineNo)
 {
     return ini.valueExists(section, dottedKey(lineNo, 0));
+}
+
+// The text lines the section holds for line `lineNo`: one past its last item key present.
+int linesHeld(const ini::IniFile& ini, const QString& section, int lineNo)
+{
+    const QString prefix = QString::number(lineNo) + (dotted(ini, section, lineNo) ? u'.' : u'0');
+    int held = 0;
+    for (const QString& key : ini.keys(section)) {
+        if (!key.startsWith(prefix))
+            continue;
+        if (const std::optional<int> item = itemNumber(QStringView(key).mid(prefix.size())); item && *item >= held)
+            held = *item + 1;
+    }
+    return held;
+}
+
+// The count key of line `lineNo` as the readers take it; `present` says whether it is a number.
+// A count above what the section could hold (more lines than it has keys, and beyond the last
+// text line there: a damaged or half-copied file) is no count to read by: the lines the section
+// holds are read, and `written` (when given) keeps the count as written.
+int countOf(const ini::IniFile& ini, const QString& section, int lineNo, bool* present = nullptr, int* written = nullptr)
+{
+    bool ok = false;
+    int count = ini.readString(section, countKey(lineNo)).trimmed().toInt(&ok);
+    if (present)
+        *present = ok;
+    if (!ok)
+        return 0;
+    if (written)
+        *written = count;
+    if (count > ini.keys(section).size())
+        count = std::min(count, linesHeld(ini, section, lineNo));
+    return count;
 }
 
 // A line whose text is read from keys L + "0" + i, i < count.
@@ -164,20 +188,34 @@ void placeLine(ini::IniFile& ini, const QString& section, int lineNo, const QStr
 
 } // namespace
 
+QString lineCountFault(const QString& fileName, const QString& invoiceNo, int lineNo, int written, int held)
+{
+    return QStringLiteral("%1 gives the text of line %2 of invoice %3 as %4 lines, more than the file holds: "
+                          "the %5 line(s) it holds are shown.")
+        .arg(fileName)
+        .arg(lineNo)
+        .arg(invoiceNo.trimmed())
+        .arg(written)
+        .arg(held);
+}
+
 QString lineTextFile(const QString& dataFolder, int coyCode)
 {
     return QDir(dataFolder).filePath(QStringLiteral("InvTxt") + QString::number(coyCode) + QStringLiteral(".ini"));
 }
 
-QStringList readLineText(const QString& file, const QString& invoiceNo, int lineNo)
+QStringList readLineText(const QString& file, const QString& invoiceNo, int lineNo, QString* fault)
 {
-    return readLineText(ini::IniFile(file), invoiceNo, lineNo);
+    return readLineText(ini::IniFile(file), invoiceNo, lineNo, fault);
 }
 
-QStringList readLineText(const ini::IniFile& ini, const QString& invoiceNo, int lineNo)
+QStringList readLineText(const ini::IniFile& ini, const QString& invoiceNo, int lineNo, QString* fault)
 {
     bool present = false;
-    const int count = countOf(ini, invoiceNo, lineNo, &present);
+    int written = 0;
+    const int count = countOf(ini, invoiceNo, lineNo, &present, &written);
+    if (fault)
+        *fault = count == written ? QString() : lineCountFault(QFileInfo(ini.path()).fileName(), invoiceNo, lineNo, written, count);
     if (!present || count == 0) {
         if (otherHolder(numberedTexts(ini, invoiceNo), singleKey(lineNo), lineNo))
             return {QString()};

@@ -29,10 +29,16 @@ QString lineTextFile(const QString& dataFolder, int coyCode);
 
 // The text of invoice line `lineNo`: the numbered form when its count is above 0 (missing
 // items read as empty lines), else the single-line key as the only line (empty when missing or
-// held by another line's numbered text). A negative count gives no line.
-QStringList readLineText(const QString& file, const QString& invoiceNo, int lineNo);
+// held by another line's numbered text). A negative count gives no line. A count above what the
+// file holds (more lines than the invoice's section has keys, and beyond the line's last text
+// line: a damaged file) reads only the lines the file holds, and `fault`, when given, says so
+// in the words of lineCountFault() (empty otherwise).
+QStringList readLineText(const QString& file, const QString& invoiceNo, int lineNo, QString* fault = nullptr);
 // The same from a file already read (a print reads the file once for all its lines).
-QStringList readLineText(const ini::IniFile& file, const QString& invoiceNo, int lineNo);
+QStringList readLineText(const ini::IniFile& file, const QString& invoiceNo, int lineNo, QString* fault = nullptr);
+
+// What the reader says of a line whose count (`written`) is more than the file holds (`held`).
+QString lineCountFault(const QString& fileName, const QString& invoiceNo, int lineNo, int written, int held);
 
 // Writes the numbered form under the file's lock: the count and one key per line, in place of
 // every key of the line's own (a shorter or cleared text never prints the lines it no longer

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "company/CompanySettings.h"
 #include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -99,7 +100,7 @@ std::vector<BudgetRow> chosenBudgets(db::Connection& connection, const BudgetRep
 
 // A period's actuals are the budget's own account's, as its year to date is: summing every
 // department's account with the same account code mixed other departments into a company budget.
-std::vector<PeriodRow> periodsOf(db::Connection& connection, int coy, const BudgetRow& b)
+std::vector<PeriodRow> periodsOf(db::Connection& connection, int coy, const BudgetRow& b, const QString& actual)
 {
     db::Query q(connection);
     q.setSql(QStringLiteral("SELECT PERIOD_BEG, PERIOD_END, BAMOUNT, DAMOUNT FROM CBACCBUD WHERE BUDGLINK = ? "
@@ -111,8 +112,9 @@ std::vector<PeriodRow> periodsOf(db::Connection& connection, int coy, const Budg
         rows.push_back({q.asDate("PERIOD_BEG"), q.asDate("PERIOD_END"), q.asMoney("BAMOUNT") + q.asMoney("DAMOUNT"), {}});
     for (PeriodRow& p : rows)
         p.actual = sumOf(connection,
-                         QStringLiteral("SELECT SUM(AMOUNT) FROM CBACTTR WHERE COYCODE = ? AND FULLCODE IN (?, ?) "
-                                        "AND (TRANDATE BETWEEN ? AND ?)"),
+                         QStringLiteral("SELECT SUM(%1) FROM CBACTTR WHERE COYCODE = ? AND FULLCODE IN (?, ?) "
+                                        "AND (TRANDATE BETWEEN ? AND ?)")
+                             .arg(actual),
                          QVariantList{QString::number(coy)} + company::storedFullCodes(coy, b.fullCode)
                              + QVariantList{p.begin, p.end});
     return rows;
@@ -150,6 +152,9 @@ report::Item budgetAmountItem(const QRectF& rect, sys::Money amount, bool bold, 
 report::Document budgetReport(db::Connection& connection, const BudgetReportChoice& c)
 {
     const bool dept = !c.linkCode.isEmpty();
+    // What a line counts as against a budget: its amount, without GST on a registered company.
+    const QString actual =
+        company::companySettings(connection, c.coy).budgetActualSql(QStringLiteral("AMOUNT"), QStringLiteral("GSTAMT"));
     report::Document doc;
     doc.pageSize = QSizeF(210, 297);
     doc.title = QStringLiteral("Budgets for :  ")
@@ -189,12 +194,14 @@ report::Document budgetReport(db::Connection& connection, const BudgetReportChoi
             iNoPrinted = 1;
         }
         const sys::Money ytd = dept ? sumOf(connection,
-                                            QStringLiteral("SELECT SUM(AMOUNT) FROM CBACTTR WHERE COYCODE = ? AND LINKCODE = ? "
-                                                           "AND FULLCODE = ? AND (TRANDATE BETWEEN ? AND ?)"),
+                                            QStringLiteral("SELECT SUM(%1) FROM CBACTTR WHERE COYCODE = ? AND LINKCODE = ? "
+                                                           "AND FULLCODE = ? AND (TRANDATE BETWEEN ? AND ?)")
+                                                .arg(actual),
                                             {QString::number(c.coy), c.linkCode, b.fullCode, b.start, c.today})
                                     : sumOf(connection,
-                                            QStringLiteral("SELECT SUM(AMOUNT) FROM CBACTTR WHERE COYCODE = ? "
-                                                           "AND FULLCODE IN (?, ?) AND (TRANDATE BETWEEN ? AND ?)"),
+                                            QStringLiteral("SELECT SUM(%1) FROM CBACTTR WHERE COYCODE = ? "
+                                                           "AND FULLCODE IN (?, ?) AND (TRANDATE BETWEEN ? AND ?)")
+                                                .arg(actual),
                                             QVariantList{QString::number(c.coy)} + company::storedFullCodes(c.coy, b.fullCode)
                                                 + QVariantList{b.start, c.today});
         addText(*page, left, y, 30, rowH, QStringLiteral("Account Code"), true);
@@ -228,7 +235,7 @@ report::Document budgetReport(db::Connection& connection, const BudgetReportChoi
         y += rowH;
         sys::Money sumBudget, sumActual, dVariation;
         const bool income = b.typeCode == QStringLiteral("INC");
-        for (const PeriodRow& p : periodsOf(connection, c.coy, b)) {
+        for (const PeriodRow& p : periodsOf(connection, c.coy, b, actual)) {
             const sys::Money variation = income ? p.actual - p.budget : p.budget - p.actual;
             addText(*page, cBeg, y, 35, rowH, dateText(p.begin));
             addText(*page, cEnd, y, 35, rowH, dateText(p.end));

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "company/CompanySettings.h"
 #include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -50,11 +51,16 @@ void addRun(std::vector<Period>& periods, QDate start, int months, int count, sy
     }
 }
 
-// The company's lines of the account, in either form of its full code.
+// The company's lines of the account, in either form of its full code, as budgets compare
+// them: without GST on a company registered for it.
 sys::Money actualsOf(db::Connection& connection, int coy, const QString& fullCode, const QDate& from, const QDate& to)
 {
+    const QString actual =
+        company::companySettings(connection, coy).budgetActualSql(QStringLiteral("AMOUNT"), QStringLiteral("GSTAMT"));
     return sumOf(connection,
-                 "SELECT SUM(AMOUNT) FROM CBACTTR WHERE COYCODE = ? AND FULLCODE IN (?, ?) AND (TRANDATE BETWEEN ? AND ?)",
+                 QStringLiteral("SELECT SUM(%1) FROM CBACTTR WHERE COYCODE = ? AND FULLCODE IN (?, ?) "
+                                "AND (TRANDATE BETWEEN ? AND ?)")
+                     .arg(actual),
                  QVariantList{coyText(coy)} + company::storedFullCodes(coy, fullCode) + QVariantList{from, to});
 }
 

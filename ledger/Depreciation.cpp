@@ -179,64 +179,64 @@ std::optional<int> loadCapitalPurchases(db::Connection& connection, int coy, con
 {
     if (!year.valid())
         return std::nullopt;
-    try {
-        db::Transaction transaction(connection);
-        struct Line {
-            QString key, link, account, description;
-            QDate date;
-            sys::Money price;
-        };
-        std::vector<Line> lines;
-        {
-            db::Query q(connection);
-            // The purchase account's lines in either form of its full code.
-            q.setSql(QStringLiteral("SELECT * FROM CBACTTR WHERE COYCODE = ? AND FULLCODE IN (?, ?) AND TRANDATE >= ? "
-                                    "AND TRANDATE <= ? ORDER BY %1")
-                         .arg(db::identity()));
-            const QVariantList codes = company::storedFullCodes(coy, depCode);
-            q.bind(1, QString::number(coy));
-            q.bind(2, codes.at(0));
-            q.bind(3, codes.at(1));
-            q.bind(4, year.begin);
-            q.bind(5, year.end);
-            q.open();
-            for (; !q.eof(); q.next()) {
-                const sys::Money amount = q.asMoney("AMOUNT");
-                lines.push_back({q.asString("SRCHCODE"), q.asString("LINKCODE"), q.asString("ACCTCODE"),
-                                 q.asString("DESC"), q.asDate("TRANDATE"), amount - amount.gstContent(gstRate)});
-            }
+    db::Transaction transaction(connection);
+    struct Line {
+        QString key, link, account, description;
+        QDate date;
+        sys::Money price;
+    };
+    std::vector<Line> lines;
+    {
+        db::Query q(connection);
+        // The purchase account's lines in either form of its full code.
+        q.setSql(QStringLiteral("SELECT * FROM CBACTTR WHERE COYCODE = ? AND FULLCODE IN (?, ?) AND TRANDATE >= ? "
+                                "AND TRANDATE <= ? ORDER BY %1")
+                     .arg(db::identity()));
+        const QVariantList codes = company::storedFullCodes(coy, depCode);
+        q.bind(1, QString::number(coy));
+        q.bind(2, codes.at(0));
+        q.bind(3, codes.at(1));
+        q.bind(4, year.begin);
+        q.bind(5, year.end);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            // A purchase that carried no GST (a private seller, an exempt supply) costs its
+            // whole amount; one that carried GST costs its amount less the GST inside it.
+            const sys::Money amount = q.asMoney("AMOUNT");
+            const bool carriedGst = !q.asMoney("GSTAMT").isZero();
+            lines.push_back({q.asString("SRCHCODE"), q.asString("LINKCODE"), q.asString("ACCTCODE"),
+                             q.asString("DESC"), q.asDate("TRANDATE"),
+                             carriedGst ? amount - amount.gstContent(gstRate) : amount});
         }
-        int loaded = 0;
-        for (const Line& line : lines) {
-            if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM DEPITEM WHERE COYCODE = ? AND SRCHCODE = ?"),
-                                  {coy, line.key})
-                    .toInt()
-                > 0)
-                continue;
-            connection.insert(QStringLiteral("DEPITEM"), {{QStringLiteral("COYCODE"), coy},
-                                                          {QStringLiteral("SRCHCODE"), line.key},
-                                                          {QStringLiteral("LINKCODE"), line.link},
-                                                          {QStringLiteral("DEPCODE"), line.account},
-                                                          {QStringLiteral("PUR_DATE"), line.date},
-                                                          {QStringLiteral("ITEMDESC"), line.description},
-                                                          {QStringLiteral("PUR_PRICE"), line.price.toDouble()},
-                                                          {QStringLiteral("CUR_VALUE"), line.price.toDouble()},
-                                                          {QStringLiteral("DISPOSED"), 0},
-                                                          {QStringLiteral("DOM_PER"), 0},
-                                                          {QStringLiteral("POOLED"), 0}});
-            ++loaded;
-        }
-        transaction.commit();
-        return loaded;
-    } catch (const db::Error&) {
-        return std::nullopt;
     }
+    int loaded = 0;
+    for (const Line& line : lines) {
+        if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM DEPITEM WHERE COYCODE = ? AND SRCHCODE = ?"),
+                              {coy, line.key})
+                .toInt()
+            > 0)
+            continue;
+        connection.insert(QStringLiteral("DEPITEM"), {{QStringLiteral("COYCODE"), coy},
+                                                      {QStringLiteral("SRCHCODE"), line.key},
+                                                      {QStringLiteral("LINKCODE"), line.link},
+                                                      {QStringLiteral("DEPCODE"), line.account},
+                                                      {QStringLiteral("PUR_DATE"), line.date},
+                                                      {QStringLiteral("ITEMDESC"), line.description},
+                                                      {QStringLiteral("PUR_PRICE"), line.price.toDouble()},
+                                                      {QStringLiteral("CUR_VALUE"), line.price.toDouble()},
+                                                      {QStringLiteral("DISPOSED"), 0},
+                                                      {QStringLiteral("DOM_PER"), 0},
+                                                      {QStringLiteral("POOLED"), 0}});
+        ++loaded;
+    }
+    transaction.commit();
+    return loaded;
 }
 
 namespace {
 
 RunResult runYearOnce(db::Connection& connection, int coy, const QString& yearKey, QDate today,
-                      const RunProgress& progress)
+                      const RunProgress& progress, EarlyRun early)
 {
     RunResult result;
     db::Transaction transaction(connection);
@@ -246,6 +246,10 @@ RunResult runYearOnce(db::Connection& connection, int coy, const QString& yearKe
     const FinancialYear year = currentYear(*fields, today);
     if (!year.valid() || year.key() != yearKey.trimmed())
         return result;
+    if (early == EarlyRun::Refused && yearNotEnded(year, today)) {
+        result.yearNotEnded = true;
+        return result;
+    }
 
     // Advancing the year first holds the record: a second workstation confirming the same year
     // waits here and then finds it already run.
@@ -316,11 +320,16 @@ RunResult runYearOnce(db::Connection& connection, int coy, const QString& yearKe
 
 } // namespace
 
+bool yearNotEnded(const FinancialYear& year, QDate today)
+{
+    return year.valid() && today <= year.end;
+}
+
 RunResult runYear(db::Connection& connection, int coy, const QString& yearKey, QDate today,
-                  const RunProgress& progress)
+                  const RunProgress& progress, EarlyRun early)
 {
     try {
-        return runYearOnce(connection, coy, yearKey, today, progress);
+        return runYearOnce(connection, coy, yearKey, today, progress, early);
     } catch (const db::Error&) {
         return {};
     }

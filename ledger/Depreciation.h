@@ -103,26 +103,37 @@ void addToYearTotal(db::Connection& connection, int coy, const QString& yearKey,
 bool assetsWithoutRate(db::Connection& connection, int coy, const FinancialYear& year);
 
 // Adds to the register every capital purchase of the year (the company's cash-journal lines of
-// the capital-purchase account `depCode`) that is not an asset yet, priced without its GST at
-// `gstRate` (0 when the company charges no GST), in one transaction. The number added; nothing
-// when the year's dates do not exist or a write fails (then nothing is added).
+// the capital-purchase account `depCode`) that is not an asset yet, in one transaction: a line
+// that carried GST priced without the GST inside it at `gstRate` (0 when the company charges no
+// GST), a line without GST at its amount. The number added; nothing when the year's dates do
+// not exist. Throws db::Error, and adds nothing, when the lines cannot be read or a write fails.
 std::optional<int> loadCapitalPurchases(db::Connection& connection, int coy, const QString& depCode,
                                         const FinancialYear& year, sys::Percent gstRate);
 
 struct RunResult {
     bool completed = false;
-    int assets = 0;           // assets depreciated
-    QString nextYear;         // CURR_YEAR after a completed run
+    bool yearNotEnded = false;  // refused: the year has not ended and no early run was accepted
+    int assets = 0;             // assets depreciated
+    QString nextYear;           // CURR_YEAR after a completed run
 };
+
+// Whether `year` has not ended on `today` (today is its last day or earlier): a run would
+// depreciate it and move the register on to the next year before its end, so the user is
+// asked first.
+bool yearNotEnded(const FinancialYear& year, QDate today);
+
+// Whether a run of a year that has not ended goes ahead: only when the user said so.
+enum class EarlyRun { Refused, Accepted };
 
 // The yearly run of the year `yearKey` (the CURR_YEAR the user confirmed): every asset that is
 // not pooled, disposed, fully depreciated or without a rate gets its DEPDETAILS row and its
 // lowered value, the year's total is added to DEPYRS and CURR_YEAR advances, all in one
 // transaction. Nothing is written when no asset qualifies, when another workstation has
-// already run that year, when the year's dates do not exist, or when any write fails.
+// already run that year, when the year's dates do not exist, when the year has not ended on
+// `today` unless `early` accepts it (then `yearNotEnded` is set), or when any write fails.
 // `progress` hears the assets done and the assets to do after each asset.
 using RunProgress = std::function<void(int done, int total)>;
 RunResult runYear(db::Connection& connection, int coy, const QString& yearKey, QDate today,
-                  const RunProgress& progress = {});
+                  const RunProgress& progress = {}, EarlyRun early = EarlyRun::Refused);
 
 } // namespace ledger

@@ -22,10 +22,12 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ProgressDialog.h"
 #include "platform/ui/RecordMode.h"
+#include "platform/ui/WriteFailure.h"
 
 namespace ledger {
 
@@ -39,6 +41,13 @@ QSpinBox* spin(QWidget* parent, int top)
 }
 
 } // namespace
+
+QString yearNotEndedQuestion(const FinancialYear& year)
+{
+    return QStringLiteral("The %1 year ends on %2 and has not ended yet.  Calculate its depreciation now and move "
+                          "the asset register on to the %3 year?")
+        .arg(year.key(), sys::shortDateText(year.end), year.next().key());
+}
 
 TDepreciation_Control_Form::~TDepreciation_Control_Form() = default;
 
@@ -366,7 +375,8 @@ void TDepreciation_Control_Form::LoadBtnClick()
         else
             ui::showMessage(NothingToLoadText);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        // A failure is no empty year: nothing was loaded, and the user is told so.
+        ui::showWriteFailure(e, CouldNotLoadText);
     }
 }
 
@@ -384,11 +394,19 @@ void TDepreciation_Control_Form::RunBtnClick()
             ui::refuse(NoRatesText);
             return;
         }
+        // A year still running is depreciated only when the user says so: the register then
+        // moves on to the next year before this one has ended.
+        EarlyRun early = EarlyRun::Refused;
+        if (yearNotEnded(year, sys::today())) {
+            if (!ui::askYesNo(yearNotEndedQuestion(year)))
+                return;
+            early = EarlyRun::Accepted;
+        }
         RunResult result;
         {
             ui::ProgressDialog progress(QStringLiteral("Calculating depreciation..."), this);
             result = runYear(connection(), iCoyCode, fields->currYear, sys::today(),
-                             [&progress](int done, int total) { progress.carryOn(done, total); });
+                             [&progress](int done, int total) { progress.carryOn(done, total); }, early);
         }
         if (result.completed)
             ui::showMessage(RunCompletedText);

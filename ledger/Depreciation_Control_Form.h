@@ -27,11 +27,16 @@ namespace ledger {
 inline const QString CouldNotSaveControlText = QStringLiteral("Could not save depreciation control record.  Try again.");
 inline const QString LoadedText = QStringLiteral("items successfully loaded. Enter depreciation rates next.");
 inline const QString NothingToLoadText = QStringLiteral("No capital items to load from journal transactions.");
+inline const QString CouldNotLoadText =
+    QStringLiteral("Could not load the capital items.  Nothing was added to the asset register; try again.");
 inline const QString NoRatesText = QStringLiteral("Some assets do not have depreciation rates set.");
 inline const QString RunCompletedText = QStringLiteral("Depreciation run completed.");
 inline const QString RunNotCompletedText =
     QStringLiteral("Depreciation run did not complete.  Please check the schedule report.");
 inline const QString NoAccountText = QStringLiteral("Cannot find this account!");
+// The question before a run of a year that has not ended: "The 2027/2028 year ends on
+// 31/03/2028 and has not ended yet. ..."
+QString yearNotEndedQuestion(const FinancialYear& year);
 
 class TDepreciation_Control_Form : public ui::DataForm {
 public:

@@ -23,6 +23,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/ScreenLayout.h"
 
 namespace ledger {
 
@@ -106,6 +107,8 @@ TJournalsForm::TJournalsForm(QWidget* parent)
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(buttons);
     resize(860, 560);
+    // Tab goes from box to box; the account look-ups are reached after them.
+    ui::tabInScreenOrder(this);
 }
 
 TJournalsForm::~TJournalsForm()

@@ -1,9 +1,13 @@
 // The full backup and its restore (see Archive.h).
 #include "maintenance/Archive.h"
 
+#include <optional>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -41,6 +45,9 @@ const QStringList kRestoreAlways{
 const QStringList kRestoreJobCosting{"MatLedg", "EmpRates", "PREXPCODE", "ZRQuotes", "MATQuote",
                                      "TSQuote", "CliJobs", "JobCode", "JobType", "OHCode",
                                      "PMCustItems", "PMItemHist"};
+
+// Less room than this left on a disk after a write failed: the write filled it.
+const qint64 kFullDisk = 1 << 20;
 
 // The table that a restore never takes back: the data folder keeps its own copy.
 const QString kKeptByFolder = QStringLiteral("INVLINES");
@@ -171,50 +178,68 @@ ArchiveResult backUp(db::Connection& connection, const QString& target, int firs
     } catch (const db::Error& e) {
         return failed(QString(), e.message());
     }
-    // The run's own staging folder: another backup running at the same time has its own.
-    const QTemporaryDir staging(QDir(sys::documentsCacheFolder()).filePath(QStringLiteral("backup-XXXXXX")));
-    if (!staging.isValid())
-        return failed(QString(), QStringLiteral("No folder for the backup's files can be made: %1").arg(staging.errorString()));
+    // Each file is written once, straight into the target under a name of this run's own (so
+    // that another backup into the same folder at the same time keeps apart), and given its
+    // name when whole.
+    const QString partial = QStringLiteral(".partial-%1-%2")
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     for (int i = 0; i < list.size(); ++i) {
         const ArchiveEntry& e = list.at(i);
         if (steps.progress)
             steps.progress(e.file, i);
-        const QString stage = staging.filePath(e.file);
-        try {
-            // A table held exclusively elsewhere (being restored or packed) is not copied half way.
-            db::Table table(connection, e.table);
-            table.open();
-            table.close();
-            db::exportTable(connection, e.table, stage);
-        } catch (const db::Error& err) {
-            QFile::remove(stage);
-            return failed(e.file, err.message());
-        }
-        const qint64 size = QFileInfo(stage).size();
-        total += size;
         const QString copy = targetDir.filePath(e.file);
+        // Written on this disk; `fits` whether it fitted the space left there (a write that
+        // filled the disk did not).
+        const auto write = [&](QString& written, bool& fits, bool freshDisk) -> std::optional<ArchiveResult> {
+            written = copy + partial;
+            try {
+                // A table held exclusively elsewhere (being restored or packed) is not copied half way.
+                db::Table table(connection, e.table);
+                table.open();
+                table.close();
+                db::exportTable(connection, e.table, written);
+            } catch (const db::Error& err) {
+                const qint64 left = freeSpace();
+                QFile::remove(written);
+                if (freshDisk || err.kind() != db::ErrorKind::Io || left < 0 || left >= kFullDisk)
+                    return failed(e.file, err.message());
+                fits = false;
+                return std::nullopt;
+            }
+            const qint64 size = QFileInfo(written).size();
+            total += size;
+            fits = total <= capacity;
+            if (!fits)
+                total = size;
+            return std::nullopt;
+        };
+        QString written;
+        bool fits = true;
+        if (auto failure = write(written, fits, false))
+            return *failure;
         const QString earlier = setFile(targetDir, e.file);
-        if (total > capacity) {
+        if (!fits) {
+            QFile::remove(written);
             if (!earlier.isEmpty())
                 QFile::remove(earlier);
-            if (!steps.replaceDisk || !steps.replaceDisk(disk, disk + 1)) {
-                QFile::remove(stage);
+            if (!steps.replaceDisk || !steps.replaceDisk(disk, disk + 1))
                 return failed(e.file, QString(), true);
-            }
             ++disk;
             capacity = freeSpace();
-            total = size;
+            total = 0;
+            if (auto failure = write(written, fits, true))
+                return *failure;
         }
-        if (!earlier.isEmpty() && QFileInfo::exists(earlier) && !QFile::remove(earlier)) {
-            QFile::remove(stage);
+        const QString now = setFile(targetDir, e.file);
+        if (!now.isEmpty() && QFileInfo::exists(now) && !QFile::remove(now)) {
+            QFile::remove(written);
             return failed(e.file, QStringLiteral("The file %1 cannot be replaced.").arg(copy));
         }
-        QFile from(stage);
-        const bool copied = from.copy(copy);
-        const QString reason = from.errorString();
-        QFile::remove(stage);
-        if (!copied) {
-            QFile::remove(copy);
+        QFile file(written);
+        if (!file.rename(copy)) {
+            const QString reason = file.errorString();
+            QFile::remove(written);
             return failed(e.file, reason);
         }
     }
@@ -239,7 +264,7 @@ ArchiveResult restore(db::Connection& connection, const QString& source, const A
             if (err.kind() == db::ErrorKind::Exclusive) {
                 result.inUse = true;
                 try {
-                    result.workstations = db::tableHolders(connection, e.table);
+                    result.workstations = db::dataHolders(connection);
                 } catch (const db::Error&) {
                     // Who they are is only said when the server can tell.
                 }

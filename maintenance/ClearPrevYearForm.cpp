@@ -12,6 +12,7 @@
 
 #include "maintenance/Upkeep.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormPointer.h"
 
@@ -75,6 +76,15 @@ void TClearPrevYearForm::ClearBtnClick()
                                      "others back.")
                           .arg(locale.toString(start, QLocale::ShortFormat), locale.toString(end, QLocale::ShortFormat))))
         return;
+    // Rows no finalised G.S.T. return has counted would never be returned once they are gone.
+    try {
+        const QList<UnreturnedGst> unreturned = unreturnedGstRows(connection(), start, end);
+        if (!unreturned.isEmpty() && !ui::askYesNo(unreturnedGstQuestion(unreturned)))
+            return;
+    } catch (const db::Error& e) {
+        ui::refuse(e.message(), ui::MessageKind::Error);
+        return;
+    }
     StatusLabel->setText(QStringLiteral("Please wait....clearing."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ClearBtn->setEnabled(false);

@@ -771,12 +771,15 @@ private:
 class FieldReader {
 public:
     FieldReader(QStringList fields, DayReader& days) : fields_(std::move(fields)), days_(days) {}
-    bool ok() const { return ok_; }
+    bool ok() const { return failed_ < 0; }
+    // The first field that did not read, and what it should have held ("an amount").
+    int failedField() const { return failed_; }
+    QString failedKind() const { return failedKind_; }
     QString text(int i) const { return fields_.value(i).trimmed(); }
     Money money(int i)
     {
         const std::optional<Money> m = sys::parseMoney(text(i));
-        ok_ = ok_ && m.has_value();
+        check(m.has_value(), i, QStringLiteral("an amount"));
         return m.value_or(Money());
     }
     qint64 whole(int i)
@@ -786,21 +789,30 @@ public:
         if (const qint64 n = t.toLongLong(&read); read || t.isEmpty())
             return n;
         const double v = sys::readNumber(t, &read);
-        ok_ = ok_ && read && v == double(qint64(v));
+        check(read && v == double(qint64(v)), i, QStringLiteral("a whole number"));
         return read ? qint64(v) : 0;
     }
     QDate date(int i)
     {
         bool read = false;
         const QDate d = days_.read(text(i), read);
-        ok_ = ok_ && read;
+        check(read, i, QStringLiteral("a date"));
         return d;
     }
 
 private:
+    void check(bool read, int i, const QString& kind)
+    {
+        if (read || failed_ >= 0)
+            return;
+        failed_ = i;
+        failedKind_ = kind;
+    }
+
     QStringList fields_;
     DayReader& days_;
-    bool ok_ = true;
+    int failed_ = -1;
+    QString failedKind_;
 };
 
 std::optional<LedgerLine> readLedgerLine(const QStringList& fields, DayReader& days)
@@ -835,12 +847,18 @@ std::optional<LedgerLine> readLedgerLine(const QStringList& fields, DayReader& d
     return l;
 }
 
-std::optional<BankLine> readBankLine(const QString& line, QString& number, DayReader& days)
+constexpr int kBankFields = 16;
+
+// `why`, when given, says what of a line that does not read is wrong.
+std::optional<BankLine> readBankLine(const QString& line, QString& number, DayReader& days, QString* why = nullptr)
 {
     const QStringList fields = splitFields(line);
     number = fields.value(12).trimmed();
-    if (fields.size() != 16)
+    if (fields.size() != kBankFields) {
+        if (why)
+            *why = QStringLiteral("it has %1 fields where a bank line has %2").arg(fields.size()).arg(kBankFields);
         return std::nullopt;
+    }
     FieldReader f(fields, days);
     BankLine b;
     b.bankCode = f.text(0);
@@ -859,8 +877,13 @@ std::optional<BankLine> readBankLine(const QString& line, QString& number, DayRe
     b.tranType = f.text(13);
     b.tranRef = f.text(14);
     b.cshAccDet = int(f.whole(15));
-    if (!f.ok())
+    if (!f.ok()) {
+        if (why)
+            *why = QStringLiteral("field %1, \"%2\", is not %3")
+                       .arg(f.failedField() + 1)
+                       .arg(f.text(f.failedField()), f.failedKind());
         return std::nullopt;
+    }
     return b;
 }
 
@@ -928,9 +951,31 @@ bool codesAgree(const BankLine& b)
     return bankTypes().contains(b.tranType) && flag(b.confirmed) && flag(b.reconciled) && flag(b.cshAccDet);
 }
 
+// What of a bank line's codes the bank file does not allow (its line does not agree).
+QString bankCodesFault(const BankLine& b)
+{
+    if (!bankTypes().contains(b.tranType))
+        return QStringLiteral("the transaction type \"%1\" is none of DEP, WD, TR, INT, FEES and CHQ").arg(b.tranType);
+    return QStringLiteral("a confirmed, reconciled or cash-journal mark is neither 0 nor 1");
+}
+
 // A bank account of the company and the transaction number in it: what makes two bank
 // transactions one and the same.
 using NumberInAccount = QPair<QString, qint64>;
+
+// The bank transaction a ledger line claims to be a line of, read from its fields as they stand
+// (a line refused for its codes too): its bank account and its reference as a whole number, when
+// its bank flag is not 0. None for a line that names no bank transaction.
+std::optional<NumberInAccount> claimedBankTransaction(const QStringList& fields)
+{
+    if (fields.value(15).trimmed() == QLatin1String("0"))
+        return std::nullopt;
+    bool numeric = false;
+    const double ref = sys::readNumber(fields.value(1).trimmed(), &numeric);
+    if (!numeric || ref != double(qint64(ref)))
+        return std::nullopt;
+    return NumberInAccount{fields.value(6).trimmed(), qint64(ref)};
+}
 
 // The parts of a link key joined by dashes ("020100-1234567-00-17"), made in one piece.
 QString dashed(std::initializer_list<QStringView> parts)
@@ -971,6 +1016,27 @@ public:
         }
     }
 
+    // The bank transactions of the bank file that a ledger line refused on its own (its codes, its
+    // period, its account, its shape) claims: the bank file's line of such a transaction is
+    // refused with it, and the transaction's other ledger lines make it from their own amounts,
+    // so no money reaches a bank without its ledger lines.
+    void findRefusedLedgerLines(const QStringList& lines)
+    {
+        for (const QString& text : lines) {
+            if (QStringView(text).trimmed().isEmpty())
+                continue;
+            const QStringList fields = splitFields(text);
+            const std::optional<NumberInAccount> bank = claimedBankTransaction(fields);
+            if (!bank || !bankFileLines_.contains(*bank) || refusedBanks_.contains(*bank))
+                continue;
+            try {
+                checkLedgerLine(fields);
+            } catch (const LineRefused&) {
+                refusedBanks_.insert(*bank);
+            }
+        }
+    }
+
     void setTotal(int lines) { total_ = lines; }
 
     void ledger(const QStringList& lines)
@@ -1000,8 +1066,10 @@ private:
             const qsizetype end = std::min(lines.size(), first + kGroup);
             const bool whole = runGroup(lines, first, end, body);
             for (qsizetype i = first; i < end; ++i) {
-                if (!whole && !QStringView(lines[i]).trimmed().isEmpty())
+                if (!whole && !QStringView(lines[i]).trimmed().isEmpty()) {
+                    fileLine_ = int(i) + 1;
                     runLine([&] { return body(lines[i]); });
+                }
                 step();
             }
             keepGroup();
@@ -1022,6 +1090,7 @@ private:
             for (qsizetype i = first; i < end; ++i) {
                 if (QStringView(lines[i]).trimmed().isEmpty())
                     continue;
+                fileLine_ = int(i) + 1;
                 const bool written = body(lines[i]);
                 ++(written ? result_.imported : result_.skipped);
             }
@@ -1043,7 +1112,8 @@ private:
     // An error that ends the whole run rather than one line.
     static bool lostDatabase(const db::Error& e)
     {
-        return e.isBusy() || e.kind() == db::ErrorKind::ServerAway || e.kind() == db::ErrorKind::Io;
+        return e.isBusy() || e.kind() == db::ErrorKind::ServerAway || e.kind() == db::ErrorKind::OutcomeUnknown
+            || e.kind() == db::ErrorKind::Io;
     }
 
     void step()
@@ -1069,6 +1139,7 @@ private:
             dropLine();
             result_.log << refused.log;
             ++result_.errors;
+            refuseClaimedBank();
         } catch (const db::Error& e) {
             if (lostDatabase(e))
                 throw;
@@ -1076,7 +1147,16 @@ private:
             dropLine();
             result_.log << currentLog();
             ++result_.errors;
+            refuseClaimedBank();
         }
+    }
+
+    // A ledger line was refused: the bank file's line of the bank transaction it claims is
+    // refused with it.
+    void refuseClaimedBank()
+    {
+        if (claimedBank_)
+            refusedBanks_.insert(*claimedBank_);
     }
 
     static constexpr QLatin1StringView kTransactionLog{"Could not import transaction no.  "};
@@ -1093,6 +1173,12 @@ private:
     {
         bool numeric = false;
         return logText_ + (logNumber_ ? generalNumber(sys::readNumber(logRef_, &numeric)) : logRef_);
+    }
+
+    // The log line of a bank-file line that does not read: which line it is and why.
+    QString unreadBankLine(const QString& why) const
+    {
+        return currentLog() + QStringLiteral("  Line %1 of the bank file: %2.").arg(fileLine_).arg(why);
     }
 
     QString departmentLink(const QString& acctCode)
@@ -1203,9 +1289,18 @@ public:
 
 private:
 
-    void importLedgerLine(const QString& text)
+    // A ledger line read and checked on its own (its codes, its period, its account's department
+    // and the shape of its cash-journal line), with the cash-journal line it makes. Throws
+    // LineRefused, whose log names the line.
+    struct CheckedLedgerLine {
+        LedgerLine read;
+        QString link;
+        QString bank;
+        int branch = 0;
+        company::JournalLine line;
+    };
+    CheckedLedgerLine checkLedgerLine(const QStringList& fields)
     {
-        const QStringList fields = splitFields(text);
         logAs(kTransactionLog, fields.value(1).trimmed());
         const std::optional<LedgerLine> read = readLedgerLine(fields, days_);
         if (!read)
@@ -1219,24 +1314,20 @@ private:
         } catch (const db::GstLockedError& e) {
             throw LineRefused{currentLog() + QStringLiteral("  ") + e.message()};
         }
-        const QString link = departmentLink(l.acctCode);
+        CheckedLedgerLine checked{.read = l, .link = departmentLink(l.acctCode), .bank = bankCode(l.bankAcct)};
+        const QString& link = checked.link;
+        const QString& bank = checked.bank;
         bool branchOk = false;
         const int dash = link.indexOf(QLatin1Char('-'));
-        const int branch = (dash >= 0 ? QStringView(link).sliced(dash + 1) : QStringView(link)).toInt(&branchOk);
+        checked.branch = (dash >= 0 ? QStringView(link).sliced(dash + 1) : QStringView(link)).toInt(&branchOk);
         if (!branchOk)
             throw LineRefused{currentLog()};
-        const QString bank = bankCode(l.bankAcct);
-        const bool cheque = l.reason == company::reason::Cheque;
-        if (cheque)
-            writeCheque(l, link, dashed({l.ref, l.bankAcct, coyText_}));
-        if (l.hasBankAcct == 1)
-            writeBankTransaction(l, link, bank, branch);
         // The line keeps what it is: one waiting to be banked, a journal adjustment or a line
         // of its bank transaction.
-        company::JournalLine line;
+        company::JournalLine& line = checked.line;
         line.tranNum = l.tranNum;
         line.coyCode = coy_;
-        line.branch = branch;
+        line.branch = checked.branch;
         line.ref = l.ref;
         line.lineNo = l.lineNo;
         line.bankAcct = l.bankAcct;
@@ -1262,6 +1353,7 @@ private:
         } else {
             line.markNotBanked();
         }
+        const bool cheque = l.reason == company::reason::Cheque;
         const QString accountCode = line.fullCode();
         line.searchCode = dashed({accountCode, l.ref}) + (cheque ? QLatin1Char('-') + QString::number(l.lineNo) : QString());
         if (!l.splitDest.isEmpty()) {
@@ -1270,7 +1362,20 @@ private:
         }
         if (!company::journalLineFault(line).isEmpty())
             throw LineRefused{currentLog()};
-        journalLines_.add(line);
+        return checked;
+    }
+
+    void importLedgerLine(const QString& text)
+    {
+        const QStringList fields = splitFields(text);
+        claimedBank_ = claimedBankTransaction(fields);
+        const CheckedLedgerLine checked = checkLedgerLine(fields);
+        const LedgerLine& l = checked.read;
+        if (l.reason == company::reason::Cheque)
+            writeCheque(l, checked.link, dashed({l.ref, l.bankAcct, coyText_}));
+        if (l.hasBankAcct == 1)
+            writeBankTransaction(l, checked.link, checked.bank, checked.branch);
+        journalLines_.add(checked.line);
     }
 
     // The cheque header (made by the file's first line of the cheque, added to by its others)
@@ -1338,8 +1443,9 @@ private:
         const NumberInAccount key{l.bankAcct, number};
         // The transaction as the bank file has it: its amount, type and source are the bank's,
         // whatever the lines of the ledger file add up to.
+        // Not when another of its ledger lines was refused: then the lines imported make it.
         const auto fileLine = bankFileLines_.constFind(key);
-        const bool fromBankFile = fileLine != bankFileLines_.constEnd();
+        const bool fromBankFile = fileLine != bankFileLines_.constEnd() && !refusedBanks_.contains(key);
         if (fromBankFile && !bankTypesOf(l.reason).contains(fileLine->tranType))
             throw LineRefused{currentLog()};
         Money change;
@@ -1406,15 +1512,20 @@ private:
     // False for a line whose transaction the ledger file already made.
     bool importBankLine(const QString& text)
     {
+        claimedBank_.reset();
         QString numberText;
-        const std::optional<BankLine> read = readBankLine(text, numberText, days_);
+        QString why;
+        const std::optional<BankLine> read = readBankLine(text, numberText, days_, &why);
         logAs(kTransactionLog, numberText, true);
         if (!read)
-            throw LineRefused{currentLog()};
+            throw LineRefused{unreadBankLine(why)};
         const BankLine& b = *read;
         if (!codesAgree(b))
-            throw LineRefused{currentLog()};
+            throw LineRefused{unreadBankLine(bankCodesFault(b))};
         const NumberInAccount key{b.bankAcct, b.tranNum};
+        // A ledger line of the transaction was refused: its bank line is refused with it.
+        if (refusedBanks_.contains(key))
+            throw LineRefused{currentLog()};
         // The ledger file of the same export already made this transaction from its lines.
         if (madeIn(group_.banksMade, kept_.banksMade, key))
             return false;
@@ -1478,6 +1589,7 @@ private:
     int coy_;
     QString coyText_;
     int lineCount_ = 0;
+    int fileLine_ = 0;  // the line of its file that the line under way is, from 1
     // The log line of the line under way, made only when the line is not imported.
     QLatin1StringView logText_;
     QString logRef_;
@@ -1534,6 +1646,9 @@ private:
     db::FinalisedPeriods finalised_;
     company::JournalLineWriter journalLines_{c_};
     QHash<NumberInAccount, BankLine> bankFileLines_;
+    // The bank transactions a refused ledger line claims, and the one the line under way claims.
+    QSet<NumberInAccount> refusedBanks_;
+    std::optional<NumberInAccount> claimedBank_;
     int total_ = 0;
     Rows chequeHeaders_{QStringLiteral("CBCHHDR")},
         chequeLines_{QStringLiteral("CBCHQDET")}, ledgerBanks_{QStringLiteral("CBBNKTR")},
@@ -1559,6 +1674,7 @@ ImportResult importPair(db::Connection& connection, const ImportRequest& request
         PairImport run(connection, request, result);
         run.setTotal(int(ledgerLines.size() + bankLines.size()));
         run.readBankFile(bankLines);
+        run.findRefusedLedgerLines(ledgerLines);
         run.ledger(ledgerLines);
         run.bank(bankLines);
         run.writeTotals();
@@ -1590,11 +1706,13 @@ bool pairAlreadyImported(db::Connection& connection, int coyCode, const QString&
     db::Query q(connection);
     q.setSql(QStringLiteral("SELECT COYCODE, REF, LINENO, ACCTCODE, TRANDATE, AMOUNT FROM CBACTTR WHERE TRANNUM = ?"));
     DayReader days;
+    // Read as the import reads the file.
+    const ini::FileCoding coding = ini::fileCoding(file);
     for (int looked = 0; looked < kLinesLooked && !file.atEnd();) {
         QByteArray bytes = file.readLine();
         while (bytes.endsWith('\n') || bytes.endsWith('\r'))
             bytes.chop(1);
-        const std::optional<LedgerLine> l = readLedgerLine(splitFields(ini::decodeWindowsText(bytes)), days);
+        const std::optional<LedgerLine> l = readLedgerLine(splitFields(ini::decodeFileText(bytes, coding)), days);
         if (!l)
             continue;
         ++looked;

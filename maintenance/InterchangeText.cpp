@@ -183,10 +183,11 @@ bool readExchangeLines(const QString& path, QStringList& lines)
     if (file.error() != QFileDevice::NoError)
         return false;
     lines.clear();
+    const ini::FileCoding coding = ini::fileCoding(bytes);
     for (QByteArray line : bytes.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
-        lines << ini::decodeWindowsText(line);
+        lines << ini::decodeFileText(line, coding);
     }
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();

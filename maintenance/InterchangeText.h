@@ -55,7 +55,8 @@ private:
     bool written_ = true;  // false once a batch could not be written
 };
 
-// The lines of a text file in the Windows code page (CR LF or LF); false when it cannot be read.
+// The lines of a text file (CR LF or LF) in UTF-8 or the Windows code page, as the file says
+// (platform/ini/CodePage); false when it cannot be read.
 bool readExchangeLines(const QString& path, QStringList& lines);
 
 } // namespace maintenance

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 
+#include "cashbook/CashBook.h"
 #include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
@@ -15,6 +16,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/db/Schema.h"
+#include "platform/system/Display.h"
 #include "platform/system/Money.h"
 
 namespace maintenance {
@@ -492,6 +494,81 @@ int removeByKeys(db::Connection& connection, const QString& table, const QString
 
 const QString kWorkingOut = QStringLiteral("Open invoices and charges");
 
+// The cash-journal lines of the receipts and refunds (TRANJOU rows `receipts`) and payment lines
+// (CBCHQDET rows `paymentLines`) that a clearing keeps: they go on standing for the money those
+// moved, and an unbanked receipt can still be banked.
+QSet<qint64> keptJournalLines(db::Connection& connection, const QList<qint64>& receipts, const QList<qint64>& paymentLines)
+{
+    QSet<qint64> kept;
+    const auto linesWhere = [&](const QString& condition, const QVariantList& values) {
+        db::Query q(connection);
+        q.setSql(QStringLiteral("SELECT %1 AS ROWKEY FROM CBACTTR WHERE %2").arg(db::identity(), condition));
+        for (int i = 0; i < values.size(); ++i)
+            q.bind(i + 1, values[i]);
+        q.open();
+        for (; !q.eof(); q.next())
+            kept.insert(q.value(0).toLongLong());
+    };
+    for (const qint64 id : receipts) {
+        db::Query q(connection);
+        db::openRow(q, QStringLiteral("TRANJOU"), id);
+        if (q.eof())
+            continue;
+        // A receipt's or refund's lines carry its reference as their search code.
+        linesWhere(QStringLiteral("COYCODE = ? AND REASON = ? AND SRCHCODE = ?"),
+                   {q.asString(QStringLiteral("COYCODE")).trimmed(), company::reason::Receipt,
+                    q.asString(QStringLiteral("REF")).trimmed()});
+    }
+    for (const qint64 id : paymentLines) {
+        db::Query q(connection);
+        q.setSql(QStringLiteral("SELECT D.COYCODE, D.LINENO, H.BANKCODE, H.ACCTCODE, H.TRANNUM FROM CBCHQDET D, CBCHHDR H "
+                                "WHERE D.%1 = ? AND H.CHQBNKCOY = D.CHQBNKCOY")
+                     .arg(db::identity()));
+        q.bind(1, id);
+        q.open();
+        if (q.eof())
+            continue;
+        // A payment line's journal line (and the domestic line of a split account) is in the
+        // payment's bank entry under the line's number.
+        const QString payment = cashbook::entryLink(q.value(2).toString(), q.value(3).toString(),
+                                                    qint64(q.value(4).toDouble()));
+        linesWhere(QStringLiteral("COYCODE = ? AND REASON = ? AND BNKLINKNO = ? AND LINENO = ?"),
+                   {q.value(0).toString().trimmed(), company::reason::Cheque, payment, q.value(1).toInt()});
+    }
+    return kept;
+}
+
+// Deletes the cash-journal lines dated in the range but those in `kept`; how many went.
+int removeJournalLinesBut(db::Connection& connection, const QString& condition, const QVariantList& range,
+                          const QSet<qint64>& kept)
+{
+    if (kept.isEmpty())
+        return company::removeJournalLines(connection, condition, range);
+    QList<qint64> ids;
+    {
+        db::Query q(connection);
+        q.setSql(QStringLiteral("SELECT %1 AS ROWKEY FROM CBACTTR WHERE %2").arg(db::identity(), condition));
+        for (int i = 0; i < range.size(); ++i)
+            q.bind(i + 1, range[i]);
+        q.open();
+        for (; !q.eof(); q.next())
+            if (const qint64 id = q.value(0).toLongLong(); !kept.contains(id))
+                ids << id;
+    }
+    constexpr qsizetype kBatch = 500;
+    int removed = 0;
+    for (qsizetype first = 0; first < ids.size(); first += kBatch) {
+        const QList<qint64> batch = ids.mid(first, kBatch);
+        QVariantList values;
+        for (const qint64 id : batch)
+            values << id;
+        QStringList marks(batch.size(), QStringLiteral("?"));
+        removed += company::removeJournalLines(
+            connection, db::identity() + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'), values);
+    }
+    return removed;
+}
+
 } // namespace
 
 ClearResult clearTransactions(db::Connection& connection, const QDate& start, const QDate& end, const RunStep& step)
@@ -522,15 +599,21 @@ ClearResult clearTransactions(db::Connection& connection, const QDate& start, co
         const QStringList settlementTables{QStringLiteral("TRANJOU"), QStringLiteral("WRITEOFF"), QStringLiteral("CBNOTES"),
                                            QStringLiteral("CBCHQDET")};
         QHash<QString, QList<qint64>> goes;
+        QHash<QString, QList<qint64>> stays;
         QSet<QString> keptPayments;
         for (const QString& table : settlementTables) {
             documents.forEachSettlement(QStringLiteral("BETWEEN"), [&](qint64 id, const Document& d, const QString& payment) {
-                if (!documents.kept(d))
+                if (!documents.kept(d)) {
                     goes[table] << id;
-                else if (!payment.isEmpty())
+                    return;
+                }
+                stays[table] << id;
+                if (!payment.isEmpty())
                     keptPayments.insert(payment);
             }, table);
         }
+        const QSet<qint64> keptLines =
+            keptJournalLines(connection, stays.value(QStringLiteral("TRANJOU")), stays.value(QStringLiteral("CBCHQDET")));
         result.documentsKept = documents.keptDocuments();
         tellDone(step);
 
@@ -582,7 +665,7 @@ ClearResult clearTransactions(db::Connection& connection, const QDate& start, co
                     result.rows += removeByKeys(connection, s.detailTable, s.linkField, gone);
                 result.rows += removeRows(connection, s.table, ids);
             } else {
-                result.rows += s.table == QLatin1String("CBACTTR") ? company::removeJournalLines(connection, condition, range)
+                result.rows += s.table == QLatin1String("CBACTTR") ? removeJournalLinesBut(connection, condition, range, keptLines)
                                                                    : connection.remove(s.table, condition, range);
             }
             tellDone(step);
@@ -598,6 +681,67 @@ ClearResult clearTransactions(db::Connection& connection, const QDate& start, co
         result.documentsKept = 0;
     }
     return result;
+}
+
+QList<UnreturnedGst> unreturnedGstRows(db::Connection& connection, const QDate& start, const QDate& end)
+{
+    struct Source {
+        const char* table;
+        const char* date;
+    };
+    // Whatever either basis of the return counts.
+    const Source sources[] = {{"CBACTTR", "TRANDATE"}, {"DEBTORS", "ENTRYDATE"}, {"CREDITORS", "ENTRYDATE"},
+                              {"TRANJOU", "PAY_DATE"}, {"CBNOTES", "CRDR_DATE"},  {"WRITEOFF", "ENT_DATE"}};
+    const bool returns = connection.hasTable(QStringLiteral("CBGST"));
+    QList<UnreturnedGst> found;
+    db::Query companies(connection);
+    companies.setSql(QStringLiteral("SELECT COYCODE, BUSNAME FROM CBCNTRL WHERE GSTENABLED = 1 ORDER BY COYCODE"));
+    companies.open();
+    for (; !companies.eof(); companies.next()) {
+        const int coy = int(companies.asInt(QStringLiteral("COYCODE")));
+        UnreturnedGst company{companies.asString(QStringLiteral("BUSNAME")).trimmed(), {}, {}};
+        for (const Source& source : sources) {
+            const QString table = QLatin1String(source.table);
+            const QString date = QLatin1String("T.") + QLatin1String(source.date);
+            if (!connection.hasTable(table))
+                continue;
+            QString sql = QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2 T WHERE T.COYCODE = ? AND %1 BETWEEN ? AND ?")
+                              .arg(date, table);
+            if (returns)
+                sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM CBGST G WHERE G.COYNO = ? "
+                                      "AND G.GSTBEGDATE <= %1 AND G.GSTENDDATE >= %1)")
+                           .arg(date);
+            db::Query q(connection);
+            q.setSql(sql);
+            q.bind(1, QString::number(coy));
+            q.bind(2, start);
+            q.bind(3, end);
+            if (returns)
+                q.bind(4, coy);
+            q.open();
+            const QDate first = q.asDate(q.fieldNames().at(0));
+            const QDate last = q.asDate(q.fieldNames().at(1));
+            if (!first.isValid())
+                continue;
+            if (!company.first.isValid() || first < company.first)
+                company.first = first;
+            if (!company.last.isValid() || last > company.last)
+                company.last = last;
+        }
+        if (company.first.isValid())
+            found << company;
+    }
+    return found;
+}
+
+QString unreturnedGstQuestion(const QList<UnreturnedGst>& companies)
+{
+    QStringList parts;
+    for (const UnreturnedGst& c : companies)
+        parts << QStringLiteral("%1 (%2 to %3)").arg(c.company, sys::shortDateText(c.first), sys::shortDateText(c.last));
+    return QStringLiteral("No finalised G.S.T. return covers transactions of %1.  Once cleared they cannot be counted "
+                          "in a G.S.T. return.  Clear them anyway?")
+        .arg(parts.join(QStringLiteral(", ")));
 }
 
 } // namespace maintenance

@@ -97,8 +97,23 @@ struct ClearResult {
 // so that the bank balances of later periods stay as they were. An invoice or supplier charge
 // entered in the range stays, with its lines and every receipt, payment (and its cheque), note
 // and write-off of it, unless it is settled with all of these inside the range: what customers
-// owe and what is owed to suppliers, at any day after the range, stays as it was.
+// owe and what is owed to suppliers, at any day after the range, stays as it was. The receipts,
+// refunds and payment lines that stay keep their cash-journal lines, so the cash not yet banked
+// stays as it was and can still be banked.
 ClearResult clearTransactions(db::Connection& connection, const QDate& start, const QDate& end,
                               const RunStep& step = {});
+
+// A company with GST whose rows in a clearing's range lie outside every finalised GST return of
+// its own: its name and the first and last day of such rows.
+struct UnreturnedGst {
+    QString company;
+    QDate first;
+    QDate last;
+};
+// The companies whose cash-journal lines, receivables, supplier charges, receipts, notes or
+// write-offs dated from `start` to `end` no finalised GST return has counted. Throws db::Error.
+QList<UnreturnedGst> unreturnedGstRows(db::Connection& connection, const QDate& start, const QDate& end);
+// What the clearing asks before it deletes such rows.
+QString unreturnedGstQuestion(const QList<UnreturnedGst>& companies);
 
 } // namespace maintenance

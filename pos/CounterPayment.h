@@ -6,6 +6,13 @@
 // above it, when another workstation paid (or credited) the invoice since the pay key was
 // pressed, is refused.
 //
+// Cash rounding. The receipt of a cash payment is the cash taken, the amount due rounded to ten
+// cents, so that the day's cash receipts, the deposit and the bank agree to the cent. The cents
+// rounded away settle the invoice in the same transaction as a customer note "Cash rounding": a
+// credit note when the amount was rounded down, a debit note when it was rounded up. The receipt
+// carries the GST inside the cash taken and the note the rest of the invoice's, so the invoice's
+// receipts and notes add up to its GST (debtors/SettlementGst.h) and it owes nothing.
+//
 //     const pos::PaymentPosted r = pos::postCounterPayment(connection, payment);
 //     if (r.result != pos::PaymentResult::Posted) say(pos::paymentRefusalText(r.result));
 #pragma once
@@ -28,10 +35,15 @@ struct CounterPayment {
     QString jobNo;          // its job number; empty when it is for no job card
     QString incomeAccount;  // the company's default income account
     QDate payDate;
-    sys::Money amount;
+    sys::Money amount;      // the money taken: the cash (the amount due rounded), or what the terminal approved
     bool cash = false;      // paid in cash ("CSH"), else by card ("EF")
     sys::Money dueWhenPressed;  // the invoice's amount due when the pay key was pressed
+    // What the cash rounding took off the amount due (cashRounding): positive when it was rounded
+    // down, negative when up; settled by the "Cash rounding" note.
+    sys::Money rounding;
 };
+
+inline const QString CashRoundingText = QStringLiteral("Cash rounding");
 
 enum class PaymentResult { Posted, UnknownCustomer, UnknownInvoice, UnknownAccount, NoAmount, PaidElsewhere };
 
@@ -51,9 +63,12 @@ PaymentResult checkCounterPayment(db::Connection& connection, const CounterPayme
 // Why a payment was refused, for the screen to say.
 QString paymentRefusalText(PaymentResult result);
 
-// What a tender settles of an invoice: nothing unless it was accepted; a cash tender pays the
-// amount due (the change is the customer's, and cash rounding's cents stay with the invoice's
-// receipt); a card tender pays what the terminal approved.
+// What a tender takes for an invoice: nothing unless it was accepted; a cash tender the amount
+// due rounded to ten cents (the change is the customer's); a card tender what the terminal
+// approved.
 sys::Money amountSettled(bool cash, bool accepted, sys::Money amountDue, sys::Money approved);
+// The cents a cash tender rounds off `amountDue` (amount due less the cash it takes): 12.35 gives
+// 0.05, 12.36 gives -0.04.
+sys::Money cashRounding(sys::Money amountDue);
 
 } // namespace pos

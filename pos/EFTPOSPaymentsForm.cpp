@@ -329,14 +329,15 @@ void TEFTPOSPaymentsForm::payWith(const QString& payType)
         listByDueDate();
         return;
     }
-    const sys::Money amount = TakePayment(payType);
-    if (amount.isZero())
+    const std::optional<sys::Money> amount = TakePayment(payType);
+    // Cash of a few cents due may round to nothing: its rounding still settles the invoice.
+    if (!amount || (amount->isZero() && counterPayment(*amount).rounding.isZero()))
         return;
-    PostPayment(amount);
+    PostPayment(*amount);
     listByDueDate();
 }
 
-sys::Money TEFTPOSPaymentsForm::TakePayment(const QString& payType)
+std::optional<sys::Money> TEFTPOSPaymentsForm::TakePayment(const QString& payType)
 {
     TTSPayForm tender(this);
     tender.iCoyCode = companyCode(connection());
@@ -347,6 +348,8 @@ sys::Money TEFTPOSPaymentsForm::TakePayment(const QString& payType)
     tender.dCurrSlipNo = selected_.invoiceNo.toDouble();
     // Only a tender that closed accepted settles anything.
     const bool accepted = ui::showModal(tender) == QDialog::Accepted && tender.bAccept;
+    if (!accepted)
+        return std::nullopt;
     return amountSettled(payType == QLatin1String("CASH"), accepted, selected_.due, tender.dAmtPaid);
 }
 
@@ -362,6 +365,8 @@ CounterPayment TEFTPOSPaymentsForm::counterPayment(sys::Money amount)
     payment.amount = amount;
     payment.cash = selected_.payType == QLatin1String("CASH");
     payment.dueWhenPressed = selected_.dueForReceipts;
+    if (payment.cash)
+        payment.rounding = cashRounding(selected_.due);
     return payment;
 }
 

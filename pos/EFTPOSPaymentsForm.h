@@ -3,6 +3,7 @@
 // screen; an accepted payment is posted at once as the customer's receipt.
 #pragma once
 
+#include <optional>
 #include <utility>
 
 #include <QDate>
@@ -65,8 +66,9 @@ public:
     void CloseBtnClick();
 
     // The selected invoice paid through the tender screen with tender type `payType`; returns
-    // the amount that settles it (0: nothing to post).
-    sys::Money TakePayment(const QString& payType);
+    // the money taken (cash: the amount due rounded to ten cents), nothing when the tender was
+    // not accepted.
+    std::optional<sys::Money> TakePayment(const QString& payType);
     // Posts `amount` for the invoice taken by the last pay key.
     void PostPayment(sys::Money amount);
 

@@ -59,8 +59,10 @@ public:
     // Asks the terminal to drop the request in flight (a provider without such a message does
     // nothing).
     virtual void sendCancel(Tender& tender) { (void)tender; }
-    // Whether the terminal answers a cancel with the request's own final answer (cancelled,
-    // declined, or approved when the cancel came too late), which the tender then waits for.
+    // Whether the provider has a cancel message, which the terminal answers with the request's
+    // own final answer (cancelled, declined, or approved when the cancel came too late). Without
+    // one the operator cancels on the terminal. Either way the tender waits for that answer (or
+    // the request's time-out): what the terminal approves is recorded, never dropped.
     virtual bool cancelAwaitsAnswer() const { return false; }
     // Relays an answer of the operator to the terminal.
     virtual void sendAnswer(Tender& tender, OperatorAnswer answer) { (void)tender; (void)answer; }

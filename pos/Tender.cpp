@@ -572,7 +572,11 @@ void Tender::ApplyTenderResult(Money amount, bool approved)
             balanceLine(balance);
             setBox(2, balance.text());
         }
-        if (cancelAwaited_ || earlierApproval_) {
+        if (cancelAwaited_ && !(transport_ && transport_->hasReversal())) {
+            // Approved before the cancel took: nothing can give it back from here, so it counts.
+            cancelAwaited_ = false;
+            say(LateApprovalKeptText);
+        } else if (cancelAwaited_ || earlierApproval_) {
             // An approval the operator did not wait for: recorded, and refunded only when the
             // operator says so.
             screen_.refundQuestion =
@@ -632,8 +636,8 @@ void Tender::ToPinpadClick()
         say(EftposCompletedText);
         return;
     }
-    if (cancelAwaited_)
-        return;  // the cancelled request's own answer comes first
+    if (cancelAwaited_ || sent_)
+        return;  // one request at a time: the one with the terminal is answered first
     if (!ValidateTender())
         return;
     Money amount;
@@ -669,9 +673,13 @@ void Tender::tick()
     ++i;
     if (transport_)
         transport_->poll(*this);
-    // A request the transport stopped waiting for (a decline, a time-out, a lost line) is over.
-    if (sent_ && !timerOn())
+    // A request the transport stopped waiting for (a decline, a time-out, a lost line) is over;
+    // when the operator had cancelled it, so is the tender.
+    if (sent_ && !timerOn()) {
         endRequest();
+        if (cancelAwaited_)
+            cancelAnswered();
+    }
     if (bEFTPOSDone && !screen_.closeRequested && screen_.refundQuestion.isEmpty()) {
         if (transport_ && transport_->operatorAccepts()) {
             showButton(TenderButton::Accept, true, true);
@@ -712,20 +720,13 @@ bool Tender::CancelClick()
             return false;
     }
     if (requestInFlight()) {
-        if (cancelAwaited_) {
-            transport_->sendCancel(*this);  // pressed again: the terminal is asked again
-        } else if (screen_.line1 == QLatin1String("TRANS. CANCELLED")) {
-            CancelTender();
-            bAccept = false;
-        } else if (!dAmtPaid.isZero()) {
-            bCancelling = true;
-            if (iEFTPOSProvNo == Provider::PaymentExpress)
-                enable(TenderButton::ToPinpad, false);
-            CancelTender();
-            bCancelling = false;
+        if (sent_) {
+            cancelRequest();
         } else {
+            // Nothing of this sale is with the terminal (the check of how an earlier tender
+            // ended): what was paid is given back, and with nothing paid the tender ends.
             CancelTender();
-            if (!cancelAwaited_) {
+            if (!bReverseTran) {
                 bTranOk = bAccept = false;
                 requestClose();
             }
@@ -774,20 +775,35 @@ void Tender::reverse()
     }
 }
 
+void Tender::cancelRequest()
+{
+    // The request with the terminal may still be approved: until the terminal has answered it
+    // (or its time-out has passed) nothing else is sent and the tender stays open, so that an
+    // approval is recorded, or given back on the operator's word, and never dropped. A refund
+    // under way is not cancelled from here: it ends with its own answer.
+    const bool byMessage = transport_->cancelAwaitsAnswer() && !bSigReq && !bReverseTran;
+    if (!bReverseTran)
+        cancelAwaited_ = true;
+    if (!byMessage) {
+        say(CancelOnTerminalText);
+        return;
+    }
+    enable(TenderButton::ToPinpad, false);
+    transport_->sendCancel(*this);  // pressed again: the terminal is asked again
+}
+
 void Tender::CancelTender()
 {
     if (!transport_ || !bEFTPOSOn)
         return;
     if (requestInFlight()) {
+        if (sent_) {
+            cancelRequest();
+            return;
+        }
         if (bSigReq)
             return;
         transport_->sendCancel(*this);
-        // A terminal that answers the cancel is waited for: until it has, a reply may still be
-        // the approval of the request being cancelled, so nothing else is sent meanwhile.
-        if (transport_->cancelAwaitsAnswer() && sent_ && !bReverseTran) {
-            cancelAwaited_ = true;
-            return;
-        }
         if (paidByCard())
             reverse();
         return;

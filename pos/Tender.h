@@ -98,6 +98,16 @@ inline const QString SignatureMarkFailedText =
     QStringLiteral("This sale could not be marked as waiting for a signature.  Finish it on this workstation.");
 inline const QString LateApprovalText =
     QStringLiteral("The terminal approved the payment before the cancel reached it.  Refund it to the card?");
+// Said when Cancel is pressed while a card request is with a terminal that no message of this
+// system cancels (or that is checking a signature or giving money back): the tender stays open
+// until the terminal ends the request.
+inline const QString CancelOnTerminalText =
+    QStringLiteral("The terminal still has this payment.  Cancel it on the terminal: this screen waits for the "
+                   "terminal's answer.");
+// Said when the terminal approved a payment the operator cancelled and the provider cannot give
+// it back from here: it is recorded as paid.
+inline const QString LateApprovalKeptText =
+    QStringLiteral("The terminal approved the payment before it was cancelled.  It is recorded as paid.");
 // The question of an approval found when the tender opened; %1 is its amount.
 inline const QString EarlierApprovalText =
     QStringLiteral("The terminal approved %1 for this invoice before the last tender ended.  Refund it to the card?");
@@ -203,7 +213,9 @@ public:
     void AcceptClick();                              // "Accept"
     void ToPinpadClick();                            // "To pinpad": the card request
     // "Cancel": true when the screen must ask RefundQuestionText first (then RefundAnswered).
-    // A request in flight whose terminal answers a cancel is waited for: its answer decides.
+    // A request with the terminal is never dropped: the tender sends the provider's cancel
+    // message, or tells the operator to cancel on the terminal, and waits for the request's own
+    // answer (or its time-out), which decides.
     bool CancelClick();
     void RefundAnswered(bool yes);
     void YesClick();                                 // "Yes" relayed to the terminal
@@ -263,6 +275,7 @@ private:
     void beginRequest(sys::Money amount);
     void endRequest();
     void reverse();
+    void cancelRequest();
     void cancelAnswered();
     bool paidByCard() const;
 

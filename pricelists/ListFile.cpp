@@ -5,19 +5,6 @@
 
 namespace pricelists {
 
-namespace {
-
-bool plainAscii(const QByteArray& bytes)
-{
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 ListFile::ListFile(const QString& path) : file_(path) {}
 
 bool ListFile::open()
@@ -30,6 +17,7 @@ bool ListFile::open()
         error_ = file_.errorString();
         return false;
     }
+    coding_ = ini::fileCoding(file_);
     return true;
 }
 
@@ -47,9 +35,7 @@ bool ListFile::nextLine(QString& line)
     if (bytes.endsWith('\r'))
         bytes.chop(1);
     ++lineNumber_;
-    // Most lists are plain ASCII, which reads the same in the code page: the conversion is only
-    // needed for the lines that hold other characters.
-    line = plainAscii(bytes) ? QString::fromLatin1(bytes) : ini::decodeWindowsText(bytes);
+    line = ini::decodeFileText(bytes, coding_);
     return true;
 }
 

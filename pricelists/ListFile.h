@@ -1,9 +1,12 @@
-// A price list or stock file read one line at a time, never whole: text in the Windows code page,
-// lines ended by CR LF or by LF alone, and how far through the file the reading is.
+// A price list or stock file read one line at a time, never whole: text in UTF-8 or the Windows
+// code page as the file says (platform/ini/CodePage), lines ended by CR LF or by LF alone, and how
+// far through the file the reading is.
 #pragma once
 
 #include <QFile>
 #include <QString>
+
+#include "platform/ini/CodePage.h"
 
 namespace pricelists {
 
@@ -26,6 +29,7 @@ public:
 private:
     QFile file_;
     QString error_;
+    ini::FileCoding coding_ = ini::FileCoding::Windows;
     int lineNumber_ = 0;
 };
 

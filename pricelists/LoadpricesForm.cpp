@@ -163,6 +163,10 @@ void TLoadpricesForm::buildLayout()
         layout->addWidget(box);
     layout->addStretch();
     layout->addLayout(controls_.buttons);
+    // The options of one source show at a time (FormActivate): all of them shown at once while
+    // the window opened made it taller than the screen.
+    for (QGroupBox* box : {MicoBox, CartersBox, ChainBox, MyobBox, ImportBox})
+        box->setVisible(false);
     resize(640, 560);
 }
 

@@ -2,7 +2,9 @@
 // its policies, the storing of each line, and the one transaction around it all.
 #include "pricelists/PriceListRun.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
@@ -58,6 +60,8 @@ private:
     void storeItem(const ItemLine& line);
     void makeLineAndGroup(const ItemLine& line);
     void lineFailed(int lineNumber, const QString& text);
+    // Counts line `lineNumber` as passed over (or not) in the pass being read.
+    void countPassedOver(int lineNumber, bool passedOver);
     void report(int pass, int handled);
 
     db::Connection& connection_;
@@ -69,6 +73,10 @@ private:
     LineContext context_;
     RunResult result_;
     bool stop_ = false;  // a line failed under the stop policy, or the file could not be read
+    bool linePassedOver_ = false;  // the line just stored stored nothing by its layout's rule
+    // A list read in several passes: by line number, what the passes so far did with the line.
+    enum class LineState : std::uint8_t { Unread, PassedOver, Handled };
+    std::vector<LineState> lineStates_;
 };
 
 QString Run::refusalBeforeReading()
@@ -98,6 +106,32 @@ void Run::lineFailed(int lineNumber, const QString& text)
     ++result_.failedLines;
     if (result_.failures.size() < kFailuresKept)
         result_.failures.append({lineNumber, text});
+}
+
+void Run::countPassedOver(int lineNumber, bool passedOver)
+{
+    if (settings_.passes < 2) {
+        if (passedOver)
+            ++result_.passedOver;
+        return;
+    }
+    // A line of a list read in several passes is passed over once, and only when no pass stored
+    // (or failed) anything of it.
+    if (lineNumber < 0)
+        return;
+    if (size_t(lineNumber) >= lineStates_.size())
+        lineStates_.resize(size_t(lineNumber) + 1, LineState::Unread);
+    LineState& state = lineStates_[size_t(lineNumber)];
+    if (passedOver) {
+        if (state == LineState::Unread) {
+            state = LineState::PassedOver;
+            ++result_.passedOver;
+        }
+        return;
+    }
+    if (state == LineState::PassedOver)
+        --result_.passedOver;
+    state = LineState::Handled;
 }
 
 void Run::report(int pass, int handled)
@@ -164,7 +198,7 @@ bool Run::store(const ItemLine& line, QString& why)
             ++result_.breaksStored;
             break;
         default:
-            ++result_.passedOver;
+            linePassedOver_ = true;
             break;
         }
         return true;
@@ -191,7 +225,7 @@ bool Run::store(const ItemLine& line, QString& why)
                   : QStringLiteral("no stock item has the supplier's code %1").arg(line.lookupStockCode);
         return false;
     }
-    ++result_.passedOver;
+    linePassedOver_ = true;
     return true;
 }
 
@@ -248,11 +282,12 @@ bool Run::readPass(int pass)
         }
         QString why;
         bool ok = true;
+        linePassedOver_ = false;
         if (line.kind == ItemLine::Failed) {
             ok = false;
             why = failureText(request_.source, request_.mode, line);
         } else if (line.kind == ItemLine::PassOver) {
-            ++result_.passedOver;
+            linePassedOver_ = true;
         } else if (policy() == Policy::Continue) {
             // A line that cannot be stored is undone alone and the run reads on.
             db::Transaction lineWrites(connection_);
@@ -279,6 +314,7 @@ bool Run::readPass(int pass)
                 why = e.message();
             }
         }
+        countPassedOver(lineNumber, ok && linePassedOver_);
         if (!ok) {
             lineFailed(lineNumber, why);
             if (policy() == Policy::Stop) {
@@ -305,6 +341,9 @@ RunResult Run::run()
         return result_;
     }
     std::unique_ptr<db::Transaction> transaction;
+    // A list writes every item and each of its indexes: their changed pages are kept until the
+    // commit rather than written out and read back as the run goes.
+    const db::LongWriteRun longRun(connection_);
     try {
         if (settings_.takesGst)
             context_.pricing = stock::StockPricing(company::companySettings(connection_, request_.coyCode));

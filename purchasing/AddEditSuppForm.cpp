@@ -196,6 +196,8 @@ TAddEditSuppForm::TAddEditSuppForm(QWidget* parent)
     mode_->setEntryWidgets({FirstNameEdit, InitialEdit, LastNameEdit, BusNameEdit, GstRegCheck, PhoneEdit, MobileEdit,
                             FaxEdit, EmailEdit, PhyAddr1Edit, PhyAddr2Edit, PhyAddr3Edit, PostAddr1Edit, PostAddr2Edit,
                             PostAddr3Edit, PostCodeEdit, NotesMemo, BankAcctEdit});
+    // Edit and Delete act on the supplier shown.
+    mode_->setRecordInView([this] { return current_ != 0; });
     mode_->setFocusTargets(Navigator->NextButton, nullptr);
     resize(860, 560);
 }
@@ -257,19 +259,23 @@ void TAddEditSuppForm::clearBoxes()
 
 void TAddEditSuppForm::showSupplier(qint64 id)
 {
-    current_ = id;
+    current_ = 0;
     const bool wasValid = bValidSupp;
     clearBoxes();
     shown_.clear();
     bValidSupp = wasValid;
-    if (id == 0 || !bTablesOpen)
-        return;
+    if (id != 0 && bTablesOpen)
+        fillBoxes(id);
+    mode_->refresh();
+}
+
+void TAddEditSuppForm::fillBoxes(qint64 id)
+{
     db::Query q(connection());
     db::openRow(q, QStringLiteral("CBSUPP"), id);
-    if (q.eof()) {
-        current_ = 0;
+    if (q.eof())
         return;
-    }
+    current_ = id;
     shown_.show(q, id);
     const std::pair<QLineEdit*, const char*> fields[] = {
         {SuppCodeEdit, "SUPPCODE"},  {FirstNameEdit, "CONFNAME"},  {InitialEdit, "CONINITIAL"},

@@ -97,6 +97,8 @@ protected:
 
 private:
     void showSupplier(qint64 id);
+    // The boxes filled from supplier `id`, which becomes the one shown when it is on file.
+    void fillBoxes(qint64 id);
     void clearBoxes();
     void search(const QString& field, const QString& text);
 

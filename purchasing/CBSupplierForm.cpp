@@ -274,7 +274,7 @@ void TCBSupplierForm::buildLayout()
     setTabOrder(EndDatePicker, SupplierGrid);
     setTabOrder(SupplierGrid, InvoiceGrid);
     setTabOrder(InvoiceGrid, PaymentGrid);
-    resize(1010, 740);
+    resize(1010, 720);
 }
 
 void TCBSupplierForm::FormShow()

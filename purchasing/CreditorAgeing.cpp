@@ -25,10 +25,14 @@ QList<AgedCreditor> ageCreditors(db::Connection& connection, int coyCode, const 
     q.add(QStringLiteral("  %1 AS AMT").arg(chargeAgedSql(QStringLiteral("C"))));
     q.add(QStringLiteral(" FROM CREDITORS C WHERE C.COYCODE = :sCoyCode AND C.DUEDATE <= :dEndDate"));
     q.add(QStringLiteral(" UNION ALL"));
+    // A journal line that a supplier's refund names (its receipt's reference is the line's search
+    // code) raises what is owed; any other pays it off. The company's refund references are
+    // read once and joined, each at most once, to the lines.
     q.add(QStringLiteral(" SELECT J.SUPPCODE AS SUPPCODE, J.TRANDATE AS AGEDATE,"));
-    q.add(QStringLiteral("  CASE WHEN EXISTS (SELECT 1 FROM TRANJOU R WHERE R.COYCODE = :sCoyCode"));
-    q.add(QStringLiteral("   AND R.PAYEE = 'S' AND R.REF = J.SRCHCODE) THEN J.AMOUNT ELSE 0 - J.AMOUNT END AS AMT"));
-    q.add(QStringLiteral(" FROM CBACTTR J WHERE J.COYCODE = :sCoyCode AND J.TRANDATE <= :dEndDate"));
+    q.add(QStringLiteral("  CASE WHEN R.REF IS NOT NULL THEN J.AMOUNT ELSE 0 - J.AMOUNT END AS AMT"));
+    q.add(QStringLiteral(" FROM CBACTTR J LEFT JOIN (SELECT DISTINCT REF FROM TRANJOU WHERE COYCODE = :sCoyCode"));
+    q.add(QStringLiteral("  AND PAYEE = 'S') R ON R.REF = J.SRCHCODE"));
+    q.add(QStringLiteral(" WHERE J.COYCODE = :sCoyCode AND J.TRANDATE <= :dEndDate"));
     q.add(QStringLiteral(") X ON X.SUPPCODE = S.SUPPCODE"));
     q.add(QStringLiteral("WHERE S.COYNO = :iCoyCode"));
     q.add(QStringLiteral("GROUP BY S.SUPPCODE, S.FULLNAME"));

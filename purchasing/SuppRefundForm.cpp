@@ -519,19 +519,18 @@ void TSuppRefundForm::SaveBtnClick()
         if (PayMethodBox->currentIndex() >= 0 && name == PayMethodBox->currentText())
             e.payMethod = code;
     qint64 saved = editedId_;
+    // A refusal or a failure is said; the change is undone whole and the screen stays in its mode.
     try {
         if (mode_->adding()) {
             const RefundSaved added = addRefund(connection(), iCoyCode, sSuppCoy, e);
             if (added.result != RefundSave::Saved)
-                return;
+                return void(ui::refuse(refundRefusalText(added.result)));
             saved = added.id;
         } else if (const RefundSave result = updateRefund(connection(), iCoyCode, editedId_, e); result != RefundSave::Saved) {
-            if (result == RefundSave::Counted)
-                ui::refuse(RefundCountedEditText);
-            return;
+            return void(ui::refuse(refundRefusalText(result)));
         }
-    } catch (const db::Error&) {
-        // The change is undone whole; the screen stays in its mode.
+    } catch (const db::Error& err) {
+        ui::showWriteFailure(err, RefundSaveFailedText);
         return;
     }
     changeMode(ui::RecordMode::Browse);
@@ -565,8 +564,9 @@ void TSuppRefundForm::DeleteBtnClick()
     RefundDeletion result = RefundDeletion::Missing;
     try {
         result = deleteRefund(connection(), iCoyCode, id);
-    } catch (const db::Error&) {
-        result = RefundDeletion::Missing;
+    } catch (const db::Error& err) {
+        ui::showWriteFailure(err, RefundDeleteFailedText);
+        return;
     }
     if (result == RefundDeletion::Counted) {
         ui::refuse(RefundCountedDeleteText);

@@ -135,6 +135,27 @@ sys::Money proposedRefundTax(sys::Money amount, bool applies, sys::Percent rate)
     return applies ? amount.gstContent(rate) : sys::Money();
 }
 
+QString refundRefusalText(RefundSave result)
+{
+    switch (result) {
+    case RefundSave::Saved:
+        return {};
+    case RefundSave::NoSupplier:
+        return QStringLiteral("The supplier is no longer on file.");
+    case RefundSave::NoInvoice:
+        return QStringLiteral("Cannot find invoice...view list.");
+    case RefundSave::NoAccount:
+        return QStringLiteral("Cannot find this account!");
+    case RefundSave::ZeroAmount:
+        return QStringLiteral("There is no refund amount.");
+    case RefundSave::Missing:
+        return QStringLiteral("The refund is no longer on file.");
+    case RefundSave::Counted:
+        return RefundCountedEditText;
+    }
+    return {};
+}
+
 RefundSaved addRefund(db::Connection& connection, int coyCode, const QString& supplierKey, const RefundEntry& entry)
 {
     db::Transaction transaction(connection);
@@ -144,6 +165,7 @@ RefundSaved addRefund(db::Connection& connection, int coyCode, const QString& su
     saved.result = check(connection, coyCode, supplier, entry, account);
     if (saved.result != RefundSave::Saved)
         return saved;
+    db::refuseFinalisedDate(connection, coyCode, entry.date);
     saved.number = takeSupplierTransactionNo(connection, supplier->key);
     saved.reference = refundReference(supplier->code, entry.account, entry.invoiceNo, saved.number);
     EverySave s = everySave(connection, coyCode, *supplier, entry, account);
@@ -179,13 +201,24 @@ RefundSave updateRefund(db::Connection& connection, int coyCode, qint64 refundId
         return RefundSave::Missing;
     if (refundCounted(connection, refundId))
         return RefundSave::Counted;
-    const QString reference =
-        connection.scalar(QStringLiteral("SELECT REF FROM TRANJOU WHERE %1 = ?").arg(db::identity()), {refundId}).toString();
+    db::Query stored(connection);
+    stored.setSql(QStringLiteral("SELECT REF, AMOUNT, GSTAMT, PAY_DATE FROM TRANJOU WHERE %1 = ?").arg(db::identity()));
+    stored.bind(1, refundId);
+    stored.open();
+    const QString reference = stored.asString(QStringLiteral("REF"));
     const auto supplier = supplierByKey(connection, key.toString());
     RefundAccount account;
     const RefundSave result = check(connection, coyCode, supplier, entry, account);
     if (result != RefundSave::Saved)
         return result;
+    // Nothing dated inside a finalised GST return's period changes its amounts or date, and
+    // nothing moves into one.
+    const QDate oldDate = stored.asDate(QStringLiteral("PAY_DATE"));
+    if (entry.amount != stored.asMoney(QStringLiteral("AMOUNT")) || entry.tax != stored.asMoney(QStringLiteral("GSTAMT"))
+        || entry.date != oldDate) {
+        db::refuseFinalisedDate(connection, coyCode, oldDate);
+        db::refuseFinalisedDate(connection, coyCode, entry.date);
+    }
     EverySave s = everySave(connection, coyCode, *supplier, entry, account);
     connection.update(Refunds, s.refund, QStringLiteral("%1 = ?").arg(db::identity()), {refundId});
     company::changeJournalLines(connection, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
@@ -205,7 +238,8 @@ RefundDeletion deleteRefund(db::Connection& connection, int coyCode, qint64 refu
 {
     db::Transaction transaction(connection);
     db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT REF, ACCTCODE, DEPOSITED FROM TRANJOU WHERE %1 = ? AND PAYEE = 'S'").arg(db::identity()));
+    q.setSql(QStringLiteral("SELECT REF, ACCTCODE, DEPOSITED, PAY_DATE FROM TRANJOU WHERE %1 = ? AND PAYEE = 'S'")
+                 .arg(db::identity()));
     q.bind(1, refundId);
     q.open();
     if (q.eof())
@@ -214,6 +248,7 @@ RefundDeletion deleteRefund(db::Connection& connection, int coyCode, qint64 refu
         return RefundDeletion::Counted;
     if (q.value(2).toInt() != 0)
         return RefundDeletion::Deposited;
+    db::refuseFinalisedDate(connection, coyCode, q.asDate(QStringLiteral("PAY_DATE")));
     const QString reference = q.value(0).toString();
     const QString coy = QString::number(coyCode);
     const bool accountHasLines =

@@ -30,6 +30,8 @@ inline const QString RefundDeleteFailedText =
 // A refund a finalised GST return counted keeps what the return saw, as every cash-book row does.
 inline const QString RefundCountedEditText = QStringLiteral("Cannot edit... G.S.T. has been calculated.");
 inline const QString RefundCountedDeleteText = QStringLiteral("Cannot delete, G.S.T. has been calculated.");
+// What the screen says when a save or deletion could not be written.
+inline const QString RefundSaveFailedText = QStringLiteral("The refund could not be saved, and nothing of it was written.");
 
 struct RefundEntry {
     QString invoiceNo;   // one of the supplier's charges
@@ -53,6 +55,8 @@ bool refundHasGst(bool companyGst, bool supplierRegistered);
 sys::Money proposedRefundTax(sys::Money amount, bool applies, sys::Percent rate);
 
 enum class RefundSave { Saved, NoSupplier, NoInvoice, NoAccount, ZeroAmount, Missing, Counted };
+// Why a save was refused, in the screen's words (empty for Saved).
+QString refundRefusalText(RefundSave result);
 struct RefundSaved {
     RefundSave result = RefundSave::Saved;
     qint64 id = 0;          // the receipts row
@@ -62,7 +66,8 @@ struct RefundSaved {
 
 // A new refund of supplier `supplierKey`: its number taken from the supplier's counter, both
 // rows written. Refused for an unknown supplier, an invoice number that is none of the
-// supplier's charges, an account the company does not have, and an amount of 0.
+// supplier's charges, an account the company does not have, and an amount of 0. A date inside
+// a finalised GST return's period throws db::GstLockedError (platform/db/GstLock.h).
 RefundSaved addRefund(db::Connection& connection, int coyCode, const QString& supplierKey, const RefundEntry& entry);
 // Whether a finalised GST return counted refund `refundId` (its GSTCALC): it is then neither
 // changed nor deleted.
@@ -70,12 +75,15 @@ bool refundCounted(db::Connection& connection, qint64 refundId);
 
 // Rewrites refund `refundId` and its journal line (found by the refund's key, on whatever
 // account it was): the key, the number and the banking fields stay, and a line's GSTCALC of 1
-// is never written back to 0. Refused (Counted) for a refund a GST return counted.
+// is never written back to 0. Refused (Counted) for a refund a GST return counted; a new amount,
+// tax or date for a refund dated inside a finalised GST return's period, or a date moved into
+// one, throws db::GstLockedError.
 RefundSave updateRefund(db::Connection& connection, int coyCode, qint64 refundId, const RefundEntry& entry);
 
 enum class RefundDeletion { Deleted, Missing, Deposited, LineMissing, Counted };
 // Deletes the refund and its journal line together; a refund a GST return counted, a deposited
 // refund, or one whose line cannot be found while its account has journal lines, is kept whole.
+// A refund dated inside a finalised GST return's period throws db::GstLockedError.
 RefundDeletion deleteRefund(db::Connection& connection, int coyCode, qint64 refundId);
 
 } // namespace purchasing

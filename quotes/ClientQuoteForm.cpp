@@ -23,7 +23,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordKeys.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/ShownRecord.h"
 #include "quotes/AddEditQuotesForm.h"
 #include "quotes/DisQuoteForm.h"
@@ -119,6 +121,8 @@ void TClientQuoteForm::buildLayout()
     JobClosedLegend->setAutoFillBackground(true);
     JobClosedLegend->setStyleSheet(QStringLiteral("background-color: %1; color: black; padding: 2px;")
                                        .arg(ui::ClosedRowColour.name()));
+    JobClosedLegend->setVisible(false);
+    ui::keepPlaceWhenHidden({JobClosedLegend});
 
     PageControl = new QTabWidget(this);
     PageControl->addTab(buildSummaryPage(), QStringLiteral("Summary"));
@@ -438,6 +442,8 @@ void TClientQuoteForm::jobStep()
         sCliJobLink = JobGrid->currentValue(QStringLiteral("CLIJOBLINK")).toString().trimmed();
         bJobClosed = !jobs::isJobCardOpen(JobGrid->currentValue(QStringLiteral("JOBOPEN")));
     }
+    // "Job closed" is said of the job card chosen, only when it is closed.
+    JobClosedLegend->setVisible(bJobClosed);
     readQuotes(QString());
     refreshSummary();
 }
@@ -531,6 +537,7 @@ void TClientQuoteForm::refreshSummary()
     const QString quoteNo = activeQuoteNo();
     for (QToolButton* b : {FirstQuoteBtn, PriorQuoteBtn, NextQuoteBtn, LastQuoteBtn})
         b->setEnabled(quotes_.size() > 1);
+    ui::enableOnRecord({EditQuoteBtn, DeleteQuoteBtn}, true, !quoteNo.isEmpty());
     if (quoteNo.isEmpty()) {
         QuoteBox->clear();
         QuoteDescLabel->clear();

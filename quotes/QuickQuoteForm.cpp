@@ -29,6 +29,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordKeys.h"
 #include "quotes/CBQuoteDetailsForm.h"
 #include "quotes/ClientQuoteSrchForm.h"
 #include "quotes/CloneQuoteForm.h"
@@ -452,11 +453,11 @@ void TQuickQuoteForm::controlStates()
     DBGrid1->setEnabled(browsing);
     SaveBtn->setEnabled(!browsing);
     CancelBtn->setEnabled(!browsing);
-    for (QWidget* w : std::initializer_list<QWidget*>{AddBtn, ExitBtn, DeleteBtn, PrintBtn, QuoteSearchBtn, IncNotesCheck,
+    for (QWidget* w : std::initializer_list<QWidget*>{AddBtn, ExitBtn, PrintBtn, QuoteSearchBtn, IncNotesCheck,
                                                       CreateInvoiceBtn, NotesBtn, EmailBtn})
         w->setEnabled(browsing);
-    // A quote can only be changed while one is shown.
-    EditBtn->setEnabled(browsing && hasQuote());
+    // A quote can only be changed or deleted while one is shown.
+    ui::enableOnRecord({EditBtn, DeleteBtn}, browsing, hasQuote());
     for (QToolButton* b : QuoteNavigator)
         b->setEnabled(browsing);
     ModeLabel->setText(modeText());

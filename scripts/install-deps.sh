@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-charts-dev libqt6svg6 libqt6opengl6-dev
   libxkbcommon-dev
   libgl-dev libsqlite3-dev sqlite3 postgresql libpq-dev libcurl4-openssl-dev libssl-dev

@@ -8,14 +8,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/FolderReadying.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ProgressDialog.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "shell/CBSetupForm.h"
 #include "shell/CBWizardForm.h"
@@ -180,7 +183,9 @@ void TCBCoyOpsForm::startUp()
         // A check that failed is told, and the start goes on.
         for (const QString& failure : runStartupUpgrades(connection()).failures)
             ui::refuse(failure, ui::MessageKind::Error);
-        connection().prepareFolder();
+        // What the screens need of the folder now; the rest of its readying (indexes, planner
+        // statistics, amounts of older versions) follows the first screen.
+        db::prepareFolderForUse(connection());
         // The table components are made after the upgrades so that they see the added columns.
         openControlTable(connection(), ControlTable);
         ControlTable->first();
@@ -223,6 +228,33 @@ void TCBCoyOpsForm::startUp()
     setStarted();
     if (stepARan && bEFTPOSActive)
         startEftpos();
+    if (readyingDue_) {
+        readyingDue_ = false;
+        QTimer::singleShot(0, this, [this] { readyFolder(); });
+    }
+}
+
+// Whatever readying the folder still needs, after the first screen, each step named in the
+// progress window (shown when it lasts): until a step has run, lists read without the indexes
+// it makes and searches walk their tables. Cancel, or a step that fails (said once), leaves
+// the rest for the next start.
+void TCBCoyOpsForm::readyFolder()
+{
+    if (!hasConnection())
+        return;
+    try {
+        const QList<db::ReadyingStep> steps = db::readyingSteps(connection());
+        ui::ProgressDialog progress(QStringLiteral("Readying the data folder"), this);
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            progress.setLabel(QStringLiteral("Readying the data folder: %1 ...").arg(steps.at(i).what));
+            if (!progress.carryOn(int(i), int(steps.size())))
+                return;
+            steps.at(i).run();
+        }
+        progress.carryOn(int(steps.size()), int(steps.size()));
+    } catch (const db::Error& e) {
+        ui::showError(QStringLiteral("The data folder could not be readied: %1").arg(e.message()));
+    }
 }
 
 bool TCBCoyOpsForm::runWizard()

@@ -112,10 +112,12 @@ private:
     void refreshFromRecord();
     bool openConnection();
     void startUp();
+    void readyFolder();
     bool runWizard();
 
     QList<QPushButton*> buttons_;
     bool activating_ = false;
+    bool readyingDue_ = true;  // the folder's readying runs once, after the first screen
 };
 
 } // namespace shell

@@ -13,7 +13,7 @@
 #include "company/CBValidationForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/ini/IniFile.h"
+#include "platform/ini/CodePage.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/CBCompanyForm.h"
 

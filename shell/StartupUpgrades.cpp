@@ -3,9 +3,9 @@
 
 #include <functional>
 
+#include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/db/MoneyColumns.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/TextWidths.h"
@@ -100,10 +100,12 @@ UpgradeRun runColumnUpgrade(db::Connection& connection, const QString& column)
 UpgradeRun runStartupUpgrades(db::Connection& connection)
 {
     UpgradeRun run = runChecks(connection, [](const ColumnUpgrade&) { return true; });
-    // Keys that older versions kept in narrower columns are given their whole width, and
-    // amounts that they stored with fractions of a cent are rounded, once.
+    // Keys that older versions kept in narrower columns are given their whole width. (Amounts
+    // they stored with fractions of a cent are rounded as the folder is readied.)
     db::widenTextColumns(connection);
-    db::roundStoredMoney(connection);
+    // Payment lines older versions marked as counted when they wrote them are told from the
+    // lines a finalised return locked.
+    company::markOldDocumentCountedLines(connection);
     return run;
 }
 

@@ -29,10 +29,12 @@ struct UpgradeRun {
 };
 
 // Runs the checks on `connection`, then widens the text columns that older versions declared
-// narrower (db::widenTextColumns) and rounds to cents the amounts that they stored with
-// fractions of a cent. A table that is not in the data folder (the activity log, or a table
-// of an optional module) is skipped. An error while a table is opened for its check is thrown as
-// db::Error and ends the run. Shows nothing.
+// narrower (db::widenTextColumns) and gives the payment lines they marked as counted through the
+// document they settle that mark of their own (company::markOldDocumentCountedLines); the amounts
+// they stored with fractions of a cent are rounded as the folder is readied (db::readyingSteps).
+// A table that is not in the data folder (the activity log, or a table of an optional module) is
+// skipped. An error while a table is opened for its check is thrown as db::Error and ends the run.
+// Shows nothing.
 UpgradeRun runStartupUpgrades(db::Connection& connection);
 
 // Runs only the check of `column` (the workstation's one upgrade, the default income account).

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 
 namespace shell {
@@ -48,8 +49,10 @@ CustomerTotals customerTotals(db::Connection& connection, int coyCode, const QDa
     CustomerTotals t;
     t.invoiced = sumOf(connection, "DEBTORS", "ENTRYDATE", "AMOUNT", "", coy, from, to);
     t.paid = sumOf(connection, "TRANJOU", "PAY_DATE", "AMOUNT", "AND COALESCE(PAYEE, '') <> 'S'", coy, from, to);
-    t.outstanding = sumOf(connection, "DEBTORS", "ENTRYDATE",
-                          "COALESCE(AMOUNT, 0) - COALESCE(AMTPAID, 0) - COALESCE(REFUND, 0)", "", coy, from, to);
+    // What the invoices of the range still owe by the debtors' one balance rule: the invoice and
+    // its debit notes less receipts, refunds, credit notes and write-offs.
+    t.outstanding = sumOf(connection, "DEBTORS", "ENTRYDATE", qPrintable(invoicing::outstandingSql(QStringLiteral("DEBTORS"))),
+                          "", coy, from, to);
     t.writtenOff = sumOf(connection, "WRITEOFF", "ENT_DATE", "AMOUNT", "", coy, from, to);
     t.credits = sumOf(connection, "CBNOTES", "CRDR_DATE", "CRDRAMOUNT", "AND COALESCE(CRDR, '') = 'CR'", coy, from, to);
     t.debits = sumOf(connection, "CBNOTES", "CRDR_DATE", "CRDRAMOUNT", "AND COALESCE(CRDR, '') <> 'CR'", coy, from, to);

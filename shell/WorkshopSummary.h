@@ -26,7 +26,7 @@ struct LedgerSummary {
 struct CustomerTotals {
     sys::Money invoiced;
     sys::Money paid;
-    sys::Money outstanding;      // AMOUNT - AMTPAID - REFUND of the invoices
+    sys::Money outstanding;      // what the invoices still owe (invoicing/Receivables.h: outstanding)
     sys::Money writtenOff;
     sys::Money credits;          // CRDR "CR"
     sys::Money debits;           // any other CRDR

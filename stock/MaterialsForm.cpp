@@ -293,12 +293,14 @@ void TMaterialsForm::buildLayout()
         status->addWidget(panel);
     }
 
+    // The status panels go below the list, not below the whole hub: the buttons' column is as
+    // tall as a 1024 x 768 screen leaves a window.
+    left->addLayout(status);
     auto* body = new QHBoxLayout;
     body->addLayout(left, 1);
     body->addLayout(right);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
-    layout->addLayout(status);
     resize(1010, 720);
 }
 
@@ -410,7 +412,8 @@ void TMaterialsForm::showTotals()
         TotalItemsLabel->setText(QStringLiteral("Total items:  ") + sys::fixedText(totals.items, 2));
         TotalRetailLabel->setText(QStringLiteral("Total retail value : ") + totals.retailValue.text());
     } catch (const db::Error& error) {
-        ui::showError(error.message());
+        if (!ui::showServerTrouble(error))
+            ui::showError(error.message());
     }
 }
 
@@ -472,6 +475,34 @@ bool TMaterialsForm::moveToRow(qint64 recordId, const QString& matCode)
     if (moved && rowsShown_ == shown)
         rowChanged();
     return moved;
+}
+
+void TMaterialsForm::showItemAgain(const QString& matCode)
+{
+    const int shown = rowsShown_;
+    bool found = false;
+    try {
+        if (MaterialsTable && MaterialsTable->active()) {
+            // The cursor goes back to the item; the grid reads a screenful either side of it.
+            const int row = StockGrid->currentRow();
+            const qint64 id = row < 0 ? 0 : StockGrid->recordId(row);
+            found = id != 0 && MaterialsTable->findRecordId(id);
+            if (found)
+                StockGrid->reload();
+        } else if (MaterialsQu) {
+            const QVariantList at = MaterialsQu->findRow(QStringLiteral("MATCODE"), matCode);
+            found = !at.isEmpty();
+            if (found)
+                StockGrid->setSource(MaterialsQu.get(), at);
+        }
+    } catch (const db::Error& error) {
+        ui::showError(error.message());
+        return;
+    }
+    if (!found || currentCode() != matCode)
+        return requery(matCode);
+    if (rowsShown_ == shown)
+        rowChanged();
 }
 
 QString TMaterialsForm::currentCode() const
@@ -553,8 +584,9 @@ void TMaterialsForm::openItemForm(int mode)
         item.setWindowTitle(QStringLiteral("Viewing stock item."));
     }
     const QString code = currentCode();
-    // The activation that follows the item form re-opens and re-reads everything.
-    if (mode != 2)
+    // The activation that follows the item form re-opens and re-reads everything after an item
+    // was added; after an edit the list stays open and only the item's part of it is read again.
+    if (mode == 0)
         tablesOpen_ = false;
     ui::showModal(item);
     if (mode == 0) {
@@ -564,7 +596,7 @@ void TMaterialsForm::openItemForm(int mode)
                 moveToItem(item.savedCode());
         }
     } else if (mode == 1) {
-        requery(code);
+        showItemAgain(code);
     }
 }
 

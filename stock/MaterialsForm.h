@@ -183,6 +183,9 @@ private:
 
     // Moves the grid to the item with identity `recordId` and code `matCode`.
     bool moveToRow(qint64 recordId, const QString& matCode);
+    // Shows the item `matCode` the grid is on as it is stored now, with the list around it read
+    // again from it; re-queries when it is no longer there.
+    void showItemAgain(const QString& matCode);
 
     // The grid's source: the company's items in the order they were added (a cursor that moves
     // by row identity, so a search far down a large list costs no more than one near the top),

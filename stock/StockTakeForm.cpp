@@ -25,6 +25,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ProgressDialog.h"
+#include "platform/ui/RecordKeys.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/WriteFailure.h"
 #include "stock/NewPriceBreaksForm.h"
@@ -248,6 +249,8 @@ bool TStockTakeForm::moveToCode(const QString& matCode)
 
 void TStockTakeForm::showDetail()
 {
+    // Edit counts the item shown: with an empty sheet there is none.
+    ui::enableOnRecord({EditBtn}, bBrowsing, StockGrid->currentRow() >= 0);
     if (StockGrid->currentRow() < 0) {
         for (QLabel* l : {BarCodeLabel, CodeLabel, DescLabel, AuthorLabel})
             l->clear();
@@ -267,10 +270,11 @@ void TStockTakeForm::setEditing(bool editing)
     CountLabel->setVisible(editing);
     CountEdit->setVisible(editing);
     AuthorCaption->setVisible(bHasBooks);
-    for (QWidget* w : std::initializer_list<QWidget*>{EditBtn, LoadBtn, UpdateBtn, CodeSearchEdit, StockGrid, Navigator})
+    for (QWidget* w : std::initializer_list<QWidget*>{LoadBtn, UpdateBtn, CodeSearchEdit, StockGrid, Navigator})
         w->setEnabled(!editing);
     SaveBtn->setEnabled(editing);
     CancelBtn->setEnabled(editing);
+    ui::enableOnRecord({EditBtn}, !editing, StockGrid->currentRow() >= 0);
 }
 
 void TStockTakeForm::EditBtnClick()

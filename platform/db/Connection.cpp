@@ -22,7 +22,9 @@
 
 #include "platform/db/EndedWrites.h"
 #include "platform/db/Error.h"
+#include "platform/db/FolderReadying.h"
 #include "platform/db/Internal.h"
+#include "platform/db/MoneyColumns.h"
 #include "platform/system/Folders.h"
 
 namespace db {
@@ -528,50 +530,105 @@ void Connection::prepareFolder()
 {
     if (inTransaction())
         return;
+    prepareFolderForUse(*this);
+    for (const ReadyingStep& step : readyingSteps(*this))
+        step.run();
+}
+
+void prepareFolderForUse(Connection& c)
+{
+    if (c.inTransaction())
+        return;
     QStringList changed;  // tables whose indexes changed: their statistics are made again
     for (const TableDef* declared : Schema::instance().tables()) {
-        if (!hasTable(declared->name))
+        if (!c.hasTable(declared->name))
             continue;
-        const QStringList present = indexTags(declared->name);
         // A narrower index left beside the tag that replaced it would still tempt the planner.
-        for (const QString& retired : declared->retiredTags)
-            if (present.contains(retired.toUpper())) {
-                dropIndex(declared->name, retired);
-                changed.append(declared->name);
+        if (!declared->retiredTags.isEmpty()) {
+            const QStringList present = c.indexTags(declared->name);
+            for (const QString& retired : declared->retiredTags)
+                if (present.contains(retired.toUpper())) {
+                    c.dropIndex(declared->name, retired);
+                    changed.append(declared->name);
+                }
+        }
+        // Totals kept since a folder was made are made once from the table's rows: the screens
+        // read them at once.
+        const TableUpkeep* upkeep = tableUpkeep(declared->name);
+        if (!upkeep)
+            continue;
+        const QString name = c.tableInfo(declared->name)->name;
+        for (const KeptTotal& total : upkeep->keptTotals)
+            if (c.hasField(name, total.field) && c.hasField(name, total.key) && !c.engine().hasKeptTotal(name, total)) {
+                Transaction transaction(c);
+                c.engine().createKeptTotal(name, total);
+                transaction.commit();
             }
+    }
+    c.suspendReads();
+    changed.removeDuplicates();
+    if (!changed.isEmpty())
+        c.engine().refreshStatistics(changed);
+}
+
+QList<ReadyingStep> readyingSteps(Connection& c)
+{
+    QList<ReadyingStep> steps;
+    if (c.inTransaction())
+        return steps;
+    // The tables whose indexes the steps make: their statistics are made again after them (a
+    // new index without statistics beside indexes with them can mislead the planner).
+    auto changed = std::make_shared<QStringList>();
+    // Amounts that older versions stored with fractions of a cent are rounded, once.
+    if (!moneyTidied(c))
+        steps.append({QStringLiteral("the amounts stored with fractions of a cent"), [&c] { roundStoredMoney(c); }});
+    // Every table's index names in one look (a look per table cost a round trip each on the
+    // server).
+    const QHash<QString, QStringList> indexes = c.engine().indexNamesByTable();
+    for (const TableDef* declared : Schema::instance().tables()) {
+        if (!c.hasTable(declared->name))
+            continue;
+        const QString name = declared->name.toUpper();
+        QStringList present;
+        for (const QString& index : indexes.value(name))
+            if (index.startsWith(name + QLatin1Char('_')))
+                present.append(index.mid(name.size() + 1));
+        QList<IndexTag> missing;
         for (const IndexTag& tag : declared->tags) {
             if (present.contains(tag.name.toUpper()))
                 continue;
             // A tag on a column the folder does not have yet (added by a start-up upgrade) waits
             // for the next start.
-            if (tagColumnsPresent(tag, [&](const QString& key) { return hasField(declared->name, key); })) {
-                addIndex(declared->name, tag);
-                changed.append(declared->name);
-            }
+            if (tagColumnsPresent(tag, [&](const QString& key) { return c.hasField(name, key); }))
+                missing.append(tag);
         }
-        // Folders made before a field was searched by its trigrams get the index once, and the
-        // totals kept since, made from the table's rows.
-        const TableUpkeep* upkeep = tableUpkeep(declared->name);
-        if (!upkeep)
-            continue;
-        const QString name = tableInfo(declared->name)->name;
-        for (const QString& field : upkeep->searchedFields)
-            if (hasField(name, field) && !d->engine->hasTrigramIndex(name, field) && d->engine->createTrigramIndex(name, field))
-                changed.append(name);
-        for (const KeptTotal& total : upkeep->keptTotals)
-            if (hasField(name, total.field) && hasField(name, total.key) && !d->engine->hasKeptTotal(name, total)) {
-                Transaction transaction(*this);
-                d->engine->createKeptTotal(name, total);
-                transaction.commit();
-            }
+        if (!missing.isEmpty())
+            steps.append({QStringLiteral("the indexes of %1").arg(name), [&c, name, missing, changed] {
+                              for (const IndexTag& tag : missing)
+                                  c.addIndex(name, tag);
+                              changed->append(name);
+                          }});
+        // Folders made before a field was searched by its trigrams get the index once, made from
+        // the table's rows.
+        if (const TableUpkeep* upkeep = tableUpkeep(name))
+            for (const QString& field : upkeep->searchedFields)
+                if (c.hasField(name, field) && !c.engine().hasTrigramIndex(name, field))
+                    steps.append({QStringLiteral("the search index of %1.%2").arg(name, field.toUpper()),
+                                  [&c, name, field, changed] {
+                                      if (c.engine().createTrigramIndex(name, field))
+                                          changed->append(name);
+                                  }});
     }
-    suspendReads();
-    // A new index without statistics beside indexes with them can mislead the planner until the
-    // statistics are next made.
-    changed.removeDuplicates();
-    if (!changed.isEmpty())
-        d->engine->refreshStatistics(changed);
-    d->engine->refreshStatistics({});
+    // The planner statistics of those tables, and of the tables that have none or have changed
+    // much since theirs were made (the look for them is quick, the statistics are not).
+    steps.append({QStringLiteral("the planner statistics"), [&c, changed] {
+                      c.suspendReads();
+                      changed->removeDuplicates();
+                      if (!changed->isEmpty())
+                          c.engine().refreshStatistics(*changed);
+                      c.engine().refreshStatistics({});
+                  }});
+    return steps;
 }
 
 void Connection::refreshStatistics(const QStringList& tables)
@@ -918,8 +975,10 @@ void Transaction::commit()
         throw Error(QStringLiteral("The transaction has already ended."));
     connection_.suspendReads();
     if (savepoint_.isEmpty()) {
+        connection_.engine().beforeCommit();
         connection_.d->changedInTransaction = false;
         connection_.engine().run(QStringLiteral("COMMIT"));
+        detail::noteWriteSaved();
     } else {
         connection_.d->savepointDepth = depth_ - 1;
         connection_.engine().release(savepoint_);

@@ -114,4 +114,16 @@ qint64 nextNumber(Connection& connection, const Counter& counter)
            }).toLongLong();
 }
 
+bool handBackNumber(Connection& connection, const Counter& counter, qint64 taken)
+{
+    if (!connection.inTransaction())
+        throw Error(QStringLiteral("The counter %1 of %2 is handed back outside a write transaction.")
+                        .arg(counter.field, counter.table));
+    QVariantList values = counter.values;
+    values.append(double(taken));
+    return connection.update(counter.table, {{counter.field, taken - 1}},
+                             QStringLiteral("(%1) AND %2 = ?").arg(counter.condition, counter.field), values)
+        > 0;
+}
+
 } // namespace db

@@ -45,6 +45,11 @@ QVariant advanceCounter(Connection& connection, const Counter& counter,
 // A whole-number counter: the stored number + 1.
 qint64 nextNumber(Connection& connection, const Counter& counter);
 
+// Gives back `taken`, handed out by nextNumber for a document that was then refused: the counter
+// goes back to `taken` - 1 only while it still holds `taken` (no one took a number since), so no
+// number is ever handed out twice; whether it did. Needs a write transaction, as nextNumber does.
+bool handBackNumber(Connection& connection, const Counter& counter, qint64 taken);
+
 // Whether `value` may be set as the last number of the counter field `field` of `table` (a
 // start the user types, "Last Stock Order"): a whole number, not below 0, that the field holds
 // and counts on from exactly (below 10 to the power of its digits; 2^53 for a number field

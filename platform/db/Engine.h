@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,10 @@ public:
     virtual QString declaredType(int column) = 0;
     virtual QVariant value(int column) = 0;
     qint64 int64(int column) { return value(column).toLongLong(); }
+    // Binds to parameter `index` what column `column` of `source`'s current row holds, as
+    // bind(index, source.value(column)) would (between two SQLite statements without turning
+    // the value into a QVariant and back: a table copied row by row).
+    virtual void bindFrom(int index, Statement& source, int column) { bind(index, source.value(column)); }
     // Whether a read left unfinished holds an old view of the database (SQLite: a write from
     // that view fails once another connection has written). A statement whose rows were all
     // read at once holds nothing.
@@ -67,6 +72,9 @@ public:
     virtual void savepoint(const QString& name) { run(QStringLiteral("SAVEPOINT ") + name); }
     virtual void release(const QString& name) { run(QStringLiteral("RELEASE ") + name); }
     virtual void rollbackTo(const QString& name) { run(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(name)); }
+    // The outermost write transaction is about to commit: what the engine keeps beside the rows
+    // written and brings up to date once per transaction is brought up to date now.
+    virtual void beforeCommit() {}
     // A long write run begins (true) or ends (false): an engine keeping its pages in the
     // program's memory may keep more of them meanwhile.
     virtual void longWriteRun(bool) {}
@@ -91,6 +99,8 @@ public:
     // Changes whenever a table's columns change (in any connection).
     virtual qint64 structureVersion() = 0;
     virtual QStringList indexNames(const QString& table) = 0;  // in creation order, upper case
+    // The same for every table at once (by upper-case table name), in one look at the catalogue.
+    virtual QHash<QString, QStringList> indexNamesByTable() = 0;
     // The key expressions of an index as SQL of this engine, empty when the index is missing.
     virtual QStringList indexKeys(const QString& table, const QString& index) = 0;
     virtual void createTable(const QString& table, const QList<Field>& fields) = 0;
@@ -108,6 +118,11 @@ public:
     // a table of any size costs a few milliseconds. Outside a transaction only; a database
     // another connection holds busy is left as it is (statistics only make plans better).
     virtual void refreshStatistics(const QStringList& tables) = 0;
+    // Marks the folder keeps of the data layer's one-off upkeep done on it (bits; 0 for a new
+    // folder): SQLite keeps them in the file's user version, the server in the layer's table.
+    // Set inside the caller's transaction, when one is open.
+    virtual qint64 upkeepMarks() = 0;
+    virtual void setUpkeepMarks(qint64 marks) = 0;
 
     // Trigram indexes: a text field searched anywhere in its text ("UPPER(F) LIKE '%text%'")
     // answered by an index of its three-character runs instead of a walk of its table. Every
@@ -124,6 +139,23 @@ public:
     // afresh from the table's rows.
     virtual bool hasKeptTotal(const QString& table, const KeptTotal& total) = 0;
     virtual void createKeptTotal(const QString& table, const KeptTotal& total) = 0;
+
+    // A table's rows replaced in bulk inside the caller's write transaction (a restore): instead
+    // of keeping everything beside the rows in step with each one written, setUpkeepAside drops
+    // the table's indexes (its primary key aside) and triggers and says what made them; the rows
+    // go in plain (appendRows); takeUpkeepBack makes the indexes again once and the trigram
+    // indexes and kept totals afresh from the rows, with their triggers.
+    struct UpkeepAside {
+        QStringList indexes;       // a statement making each index, as it was
+        QStringList triggerNames;  // each trigger
+        QStringList triggers;      // the statement that made it
+    };
+    virtual UpkeepAside setUpkeepAside(const QString& table) = 0;
+    virtual void takeUpkeepBack(const QString& table, const UpkeepAside& aside) = 0;
+    // Appends the rows that `source` (a statement of another engine, read here to its end) reads
+    // to `columns` (quoted, in the order `source` reads them) of `table`: on the server in one
+    // COPY, in SQLite one insert a row. Returns how many.
+    virtual qint64 appendRows(const QString& table, const QStringList& columns, Statement& source) = 0;
 
     virtual QString trigramCondition(const QString& /*table*/, const QString& /*field*/, const QString& /*qualifier*/,
                                      const QString& /*parameter*/) const
@@ -144,6 +176,9 @@ public:
     // entry each, its computer's name or address ("" when the server knows neither). Empty
     // where the engine cannot tell (the lock file of a data folder names no one).
     virtual QStringList tableHolders(const QString& /*table*/) { return {}; }
+    // The same for the other processes holding a lock of any table: the workstations connected
+    // to the data.
+    virtual QStringList dataHolders() { return {}; }
     // A shared lock of `table` inside the open write transaction (null while it is held
     // exclusively); an engine may keep it until the transaction ends rather than until the
     // returned object goes.

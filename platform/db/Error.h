@@ -34,6 +34,15 @@ enum class ErrorKind {
                      // saved, so the data must be read again before the action is tried again
 };
 
+// What the data layer says of a database server that cannot be reached, and of a change the
+// server did not confirm: the program's own words, which the screens show as they are (the
+// driver's text is of no use to a user).
+inline const QString ServerAwayMessage =
+    QStringLiteral("The database server cannot be reached.  Please try again when it is back.");
+inline const QString OutcomeUnknownMessage =
+    QStringLiteral("The database server did not confirm the change: whether it was saved is not known.  "
+                   "Check before you try again.");
+
 class Error : public std::runtime_error {
 public:
     explicit Error(const QString& message, ErrorKind kind = ErrorKind::Other)

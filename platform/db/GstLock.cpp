@@ -8,10 +8,15 @@
 
 namespace db {
 
+QString gstLockedSql(const QString& alias)
+{
+    return QStringLiteral("COALESCE(%1GSTCALC, 0) NOT IN (%2, %3)").arg(alias).arg(GstOpen).arg(GstThroughDocument);
+}
+
 bool gstLockedRows(Connection& connection, const QString& table, const QString& condition, const QVariantList& values)
 {
-    const QVariant found = connection.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (%2) AND COALESCE(GSTCALC, 0) <> 0").arg(table, condition), values);
+    const QVariant found =
+        connection.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (%2) AND %3").arg(table, condition, gstLockedSql()), values);
     return found.toInt() > 0;
 }
 
@@ -43,6 +48,37 @@ void refuseFinalisedDate(Connection& connection, int coy, const QDate& date)
 {
     if (const auto period = finalisedGstPeriod(connection, coy, date))
         throw GstLockedError(finalisedPeriodText(*period));
+}
+
+namespace {
+
+bool counts(const QString& countedOn, const QString& basis)
+{
+    const QString letter = basis.trimmed().toUpper();
+    const bool known = letter == QLatin1String("P") || letter == QLatin1String("I") || letter == QLatin1String("H");
+    return countedOn.contains(known ? letter : QStringLiteral("P"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void refuseFinalisedDate(Connection& connection, int coy, const QDate& date, const GstCountingBases& bases)
+{
+    if (!date.isValid() || !connection.hasTable(QStringLiteral("CBGST")))
+        return;
+    const bool keptBasis = connection.hasField(QStringLiteral("CBGST"), QStringLiteral("GSTTYPE"));
+    Query q(connection);
+    q.setSql(QStringLiteral("SELECT GSTBEGDATE, GSTENDDATE%1 FROM CBGST WHERE COYNO = ? AND GSTBEGDATE <= ? "
+                            "AND GSTENDDATE >= ? ORDER BY GSTBEGDATE")
+                 .arg(keptBasis ? QStringLiteral(", GSTTYPE") : QString()));
+    q.bind(1, coy);
+    q.bind(2, date);
+    q.bind(3, date);
+    for (q.open(); !q.eof(); q.next()) {
+        const QString saved = keptBasis ? q.asString(QStringLiteral("GSTTYPE")).trimmed() : QString();
+        if (counts(bases.countedOn, saved.isEmpty() ? bases.companyBasis : saved) || counts(bases.countedOn, bases.companyBasis))
+            throw GstLockedError(
+                finalisedPeriodText({q.asDate(QStringLiteral("GSTBEGDATE")), q.asDate(QStringLiteral("GSTENDDATE"))}));
+    }
 }
 
 FinalisedPeriods::FinalisedPeriods(Connection& connection, int coy)

@@ -154,6 +154,12 @@ bool parseAlter(const QString& sql, QString& table, Field& field);
 bool changesStructure(const QString& sql);
 // Of those, the ones made under the database's write lock (see StructureChange).
 bool changesTables(const QString& sql);
+// A write transaction was committed (what savedInUserAction() counts, EndedWrites.h).
+void noteWriteSaved();
+
+// `sql` with everything inside quotes, brackets and parentheses blanked out (same length), so
+// that the clauses of the statement itself can be found by position.
+QString topLevel(const QString& sql);
 // Splits "a, f(b, c), 'x,y'" at its top-level commas.
 QStringList splitTopLevel(const QString& text);
 

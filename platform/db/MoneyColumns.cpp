@@ -2,9 +2,17 @@
 #include "platform/db/MoneyColumns.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Engine.h"
 #include "platform/db/Schema.h"
 
 namespace db {
+
+namespace {
+
+// The upkeep mark of a folder whose amounts were tidied (Engine::upkeepMarks).
+const qint64 kMoneyTidied = 1;
+
+} // namespace
 
 QString centsSql(const QString& expression)
 {
@@ -13,31 +21,52 @@ QString centsSql(const QString& expression)
 
 qint64 roundStoredMoney(Connection& connection)
 {
-    // Looked for first, so a folder with nothing to tidy is only read (it may be read-only).
-    QList<QPair<QString, QString>> untidy;
-    qint64 changed = 0;
+    // A folder tidied once stays tidy: every write of this version refuses a fraction of a cent
+    // (a restore from table files takes the mark off).
+    detail::Engine& engine = connection.engine();
+    const qint64 marks = engine.upkeepMarks();
+    if (marks & kMoneyTidied)
+        return 0;
+    // Looked for first, one read of each table, so a folder with nothing to tidy is only read.
+    QList<QPair<QString, QStringList>> untidy;
     for (const TableDef* table : Schema::instance().tables()) {
         if (!connection.hasTable(table->name))
             continue;
-        for (const Field& field : table->fields) {
-            if (field.type != FieldType::Money || !connection.hasField(table->name, field.name))
-                continue;
-            const qint64 n = connection
-                                 .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 <> ROUND(%2, 2)")
-                                             .arg(table->name, field.name))
-                                 .toLongLong();
-            if (n > 0)
-                untidy.append({table->name, field.name});
-            changed += n;
-        }
+        QStringList fields;
+        for (const Field& field : table->fields)
+            if (field.type == FieldType::Money && connection.hasField(table->name, field.name))
+                fields.append(field.name);
+        if (fields.isEmpty())
+            continue;
+        QStringList fractions;
+        for (const QString& field : fields)
+            fractions.append(QStringLiteral("%1 <> ROUND(%1, 2)").arg(field));
+        if (connection.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(table->name, fractions.join(QLatin1String(" OR ")))).isValid())
+            untidy.append({table->name, fields});
     }
-    if (untidy.isEmpty())
-        return 0;
+    qint64 changed = 0;
     Transaction transaction(connection);
-    for (const auto& [table, field] : untidy)
-        connection.exec(QStringLiteral("UPDATE %1 SET %2 = ROUND(%2, 2) WHERE %2 <> ROUND(%2, 2)").arg(table, field));
+    for (const auto& [table, fields] : untidy)
+        for (const QString& field : fields) {
+            connection.exec(QStringLiteral("UPDATE %1 SET %2 = ROUND(%2, 2) WHERE %2 <> ROUND(%2, 2)").arg(table, field));
+            changed += connection.changes();
+        }
+    engine.setUpkeepMarks(marks | kMoneyTidied);
     transaction.commit();
     return changed;
+}
+
+bool moneyTidied(Connection& connection)
+{
+    return (connection.engine().upkeepMarks() & kMoneyTidied) != 0;
+}
+
+void untidyMoney(Connection& connection)
+{
+    detail::Engine& engine = connection.engine();
+    const qint64 marks = engine.upkeepMarks();
+    if (marks & kMoneyTidied)
+        engine.setUpkeepMarks(marks & ~kMoneyTidied);
 }
 
 } // namespace db

@@ -14,14 +14,20 @@
 //    SQLite's BEGIN IMMEDIATE), waiting a few seconds (then Busy).
 //  - Per-table locks are session advisory locks, held by one session per process and database,
 //    so they vanish with the process.
-//  - A list's first screen is read with a LIMIT, so the server plans it to stop after those rows
-//    (down the index that fits its order) rather than for the whole sorted list; the rest is
-//    read in batches through a cursor (as SQLite reads rows as the cursor moves), so opening a
-//    list costs the same at any size. The cursors live in a read transaction of the session that
-//    ends when the last of them is closed, and before anything else than a read runs on the
-//    session (a write, a transaction, a change of structure). A list stopped there, or read on
-//    past its first screen, reads on with the data as it is then, as on SQLite after a write.
-//    Inside a write transaction, and for a statement with a LIMIT, the rows come whole.
+//  - A list is read in batches through one cursor (as SQLite reads rows as the cursor moves): its
+//    first screen and every row after it come from that one reading, so no row comes twice and
+//    none is missed whatever order the statement leaves open (a grouping without an order, rows
+//    equal in the order). Cursors are planned to give their first rows quickly (down the index
+//    that fits the order rather than sorting the whole list), so opening a list costs the same
+//    at any size. A statement is first run with the LIMIT of a screen: a list that fits in it is
+//    read whole that way (a look-up costs one prepared run); a longer one is read again through
+//    its cursor, from its first row, and the statement goes straight to a cursor from then on.
+//    The cursors live in a read transaction of the session that ends when the last of them is
+//    closed, and before anything else than a read runs on the session (a write, a transaction, a
+//    change of structure). A list stopped there reads on with the data as it is then, as on
+//    SQLite after a write. Inside a write transaction, for a statement with a LIMIT, and for one
+//    that groups, sums or combines its rows (read whole by its callers: its sums are planned
+//    for the whole result), the rows come whole.
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -43,6 +49,7 @@
 
 #include <libpq-fe.h>
 
+#include "platform/db/EndedWrites.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Internal.h"
 #include "platform/db/NoAnswerPrompt.h"
@@ -67,16 +74,20 @@ QString keptTrigger(const QString& table, const KeptTotal& total)
 }
 
 const char* kLockWait = "5s";
+// The share of a cursor's rows its plan expects to be read: a list's first screen of a long
+// list, as a LIMIT of a screen would have it planned.
+const char* kCursorFraction = "0.001";
 // The advisory lock that makes write transactions one at a time: a key of the system's own.
 const qint64 kWriteLock = 0x5A52430057524954LL;
 const int kTableLockClass = 0x5A524354;
-const int kLayerVersion = 4;
+const int kLayerVersion = 5;
 // Set when the user ended the wait for the last request: it failed for good and is not tried
 // again on a new session.
 thread_local bool waitEnded = false;
-// Counts the requests this process sends to a server, on any session: a structure version read
-// with none sent since still holds (see PgEngine::structureVersion()).
-std::atomic<quint64> requestsSent{0};
+// Counts the transactions this process ended and the changes of structure it made, on any
+// session: a structure version read with none since still holds for a moment (see
+// PgEngine::structureVersion()).
+std::atomic<quint64> structureMayHaveMoved{0};
 
 // Object ids of the server's built-in types (stable across versions).
 enum : Oid {
@@ -130,6 +141,16 @@ QString messageOf(PGconn* conn, const PGresult* result)
     return text;
 }
 
+// A server that cannot be reached, in the program's words (`notSaved`: what it means for a change
+// under way). After the user's action saved something (EndedWrites.h) the action is not "not
+// saved": it is of unknown outcome.
+Error serverAway(const QString& notSaved = QString())
+{
+    if (savedInUserAction())
+        return Error(OutcomeUnknownMessage, ErrorKind::OutcomeUnknown);
+    return Error(notSaved.isEmpty() ? ServerAwayMessage : notSaved, ErrorKind::ServerAway);
+}
+
 Error serverError(PGconn* conn, const PGresult* result, const QString& what)
 {
     const QString reason = waitEnded ? QStringLiteral("the server does not answer") : messageOf(conn, result);
@@ -138,7 +159,7 @@ Error serverError(PGconn* conn, const PGresult* result, const QString& what)
     if (!state && PQstatus(conn) == CONNECTION_OK)
         kind = ErrorKind::Other;
     if (!conn || PQstatus(conn) == CONNECTION_BAD)
-        kind = ErrorKind::ServerAway;
+        return serverAway();
     if (what.isEmpty())
         return Error(reason, kind);
     return Error(reason.isEmpty() ? what : QStringLiteral("%1: %2").arg(what, reason), kind);
@@ -326,6 +347,7 @@ const char* kLayerSql = R"SQL(
 CREATE TABLE IF NOT EXISTS zrc_layer (functions integer NOT NULL, structure bigint NOT NULL);
 INSERT INTO zrc_layer SELECT 0, 0 WHERE NOT EXISTS (SELECT 1 FROM zrc_layer);
 ALTER TABLE zrc_layer ADD COLUMN IF NOT EXISTS statistics bigint NOT NULL DEFAULT -1;
+ALTER TABLE zrc_layer ADD COLUMN IF NOT EXISTS upkeep bigint NOT NULL DEFAULT 0;
 CREATE OR REPLACE FUNCTION public.round(double precision, integer) RETURNS double precision
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT pg_catalog.round($1::numeric, $2)::double precision';
 CREATE OR REPLACE FUNCTION public.round(double precision) RETURNS double precision
@@ -450,7 +472,6 @@ PGresult* nextResult(PGconn* conn)
 Result request(PGconn* conn, const std::function<int(PGconn*)>& send)
 {
     waitEnded = false;
-    ++requestsSent;
     if (send(conn) != 1)
         return Result();
     PGresult* kept = nullptr;
@@ -572,6 +593,10 @@ PGconn* connectTo(const ServerSettings& settings)
             if (ping == PQPING_NO_RESPONSE || ping == PQPING_REJECT)
                 kind = ErrorKind::ServerAway;
         }
+        if (kind == ErrorKind::ServerAway)
+            throw serverAway(QStringLiteral("The database %1 on the server cannot be opened: the database server cannot "
+                                            "be reached.  Please try again when it is back.")
+                                 .arg(settings.database));
         throw Error(QStringLiteral("The database %1 on the server cannot be opened: %2").arg(settings.database, reason), kind);
     }
     return conn;
@@ -635,8 +660,7 @@ struct Session {
         drain();
         if (ended()) {
             if (writeOpen)
-                throw Error(QStringLiteral("The connection to the server was lost during the change: it was not saved."),
-                            ErrorKind::ServerAway);
+                throw serverAway(QStringLiteral("The connection to the server was lost during the change: it was not saved."));
             reconnect();
         }
         return conn;
@@ -652,12 +676,14 @@ struct Session {
 
     // The system's own settings of every session, on a connection just made (closed when they
     // cannot be set). The functions of the layer come before the server's own of the same name
-    // (SUM, ROUND); commits are durable whatever the server's default.
+    // (SUM, ROUND); commits are durable whatever the server's default; list cursors are planned
+    // to give their first screen quickly.
     static void setUp(PGconn* fresh)
     {
         Result result = request(fresh, QStringLiteral("SET search_path = public, pg_catalog; SET lock_timeout = '%1'; "
-                                                      "SET client_min_messages = warning; SET synchronous_commit = on")
-                                           .arg(QLatin1String(kLockWait)));
+                                                      "SET client_min_messages = warning; SET synchronous_commit = on; "
+                                                      "SET cursor_tuple_fraction = %2")
+                                           .arg(QLatin1String(kLockWait), QLatin1String(kCursorFraction)));
         if (!result.ok()) {
             const Error error = serverError(fresh, result.r, QStringLiteral("The server session cannot be set up"));
             PQfinish(fresh);
@@ -837,24 +863,26 @@ struct Session {
         pendingRelease.clear();
         if (writeOpen && ended()) {
             writeOpen = false;
-            throw Error(QStringLiteral("The connection to the server was lost before the change was saved: nothing was saved."),
-                        ErrorKind::ServerAway);
+            throw serverAway(QStringLiteral("The connection to the server was lost before the change was saved: nothing was saved."));
         }
         Result result = exec(QStringLiteral("COMMIT"));
+        ++structureMayHaveMoved;
         const bool wasOpen = writeOpen;
         writeOpen = false;
-        if (result.ok())
+        if (result.ok()) {
+            if (wasOpen)
+                noteWriteSaved();
             return;
+        }
         if (sessionEnded() && wasOpen)
-            throw Error(QStringLiteral("The server did not confirm the change: whether it was saved is not known (%1).")
-                            .arg(messageOf(conn, result.r)),
-                        ErrorKind::OutcomeUnknown);
+            throw Error(OutcomeUnknownMessage, ErrorKind::OutcomeUnknown);
         throw serverError(conn, result.r, what);
     }
 
     // Never throws when the session ended: the server ended the transaction with it.
     void rollback()
     {
+        ++structureMayHaveMoved;
         writeOpen = false;
         pendingRelease.clear();
         endRead();
@@ -897,19 +925,88 @@ struct Session {
 };
 
 // Rows of a list read per batch: a first screenful at the opening, larger ones after.
+// A stored value as COPY's text format writes it into a column of type `type`: the text a
+// statement would bind (whole numbers whole in an integer column), with the format's escapes.
+void copyText(QByteArray& out, const QVariant& value, Oid type)
+{
+    if (!value.isValid() || value.isNull()) {
+        out += "\\N";
+        return;
+    }
+    QByteArray text;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double number = finiteNumber(value.toDouble());
+        text = isIntegerType(type) ? QByteArray::number(qint64(std::nearbyint(number))) : QByteArray::number(number, 'g', 17);
+        break;
+    }
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        text = QByteArray::number(value.toLongLong());
+        break;
+    default:
+        text = value.toString().toUtf8();
+        if (isNumberType(type)) {
+            bool ok = false;
+            text = text.trimmed();
+            if (isIntegerType(type))
+                text.toLongLong(&ok);
+            else
+                ok = std::isfinite(text.toDouble(&ok)) && ok;
+            if (!ok)
+                throw Error(QStringLiteral("\"%1\" is not a number.").arg(QString::fromUtf8(text)), ErrorKind::BadValue);
+        }
+        break;
+    }
+    for (const char c : std::as_const(text)) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+}
+
 const int kFirstBatch = 100;
 const int kBatch = 1000;
 
+// Whether a SELECT groups, sums or combines its rows at its own level (a sub-select's doing so
+// does not count): GROUP BY, HAVING, DISTINCT, UNION, INTERSECT, EXCEPT or an aggregate call.
+bool combinesRows(const QString& sql)
+{
+    const QString top = topLevel(sql);
+    static const QRegularExpression combined(QStringLiteral("\\b(GROUP\\s+BY|HAVING|DISTINCT|UNION|INTERSECT|EXCEPT)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (top.contains(combined))
+        return true;
+    // An aggregate call: the name at the statement's own level, its parenthesis next.
+    static const QRegularExpression aggregate(
+        QStringLiteral("\\b(SUM|COUNT|MIN|MAX|AVG|TOTAL|GROUP_CONCAT|STRING_AGG|BOOL_AND|BOOL_OR)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (auto it = aggregate.globalMatch(top); it.hasNext();) {
+        qsizetype at = it.next().capturedEnd();
+        while (at < sql.size() && sql.at(at).isSpace())
+            ++at;
+        if (at < sql.size() && sql.at(at) == QLatin1Char('('))
+            return true;
+    }
+    return false;
+}
+
 class PgStatement : public Statement {
 public:
-    // `batches`: a list (SELECT without LIMIT) is read through a cursor, batch by batch.
+    // `batches`: a list (SELECT without LIMIT) is read through a cursor, batch by batch; one that
+    // groups, sums or combines its rows is read whole (its callers read it to its end).
     PgStatement(std::shared_ptr<Session> session, const QString& sql, bool batches = true) : session_(std::move(session))
     {
         parameters_ = serverParameters(sql, text_);
         withValues_ = text_.contains(kPlannedWithValues);
         static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression limit(QStringLiteral("\\bLIMIT\\b"), QRegularExpression::CaseInsensitiveOption);
-        batches_ = batches && select.match(text_).hasMatch() && !limit.match(text_).hasMatch();
+        batches_ = batches && select.match(text_).hasMatch() && !limit.match(text_).hasMatch() && !combinesRows(text_);
         prepare();
     }
 
@@ -997,11 +1094,7 @@ public:
             ++delivered_;
             return true;
         }
-        if (moreAfterFirstScreen_) {
-            // Past the first screen: the rest through a cursor that passes the rows handed out.
-            moreAfterFirstScreen_ = false;
-            declare(delivered_, what);
-        } else if (open_) {
+        if (open_) {
             fetchNext(what);
         } else {
             row_ = rows_;
@@ -1025,7 +1118,6 @@ public:
         rows_ = 0;
         row_ = -1;
         delivered_ = 0;
-        moreAfterFirstScreen_ = false;
         for (int i = 0; i < nulls_.size(); ++i) {
             nulls_[i] = true;
             values_[i].clear();
@@ -1147,7 +1239,7 @@ private:
             prepare();
         }
         if (batches_ && !session_->writing()) {
-            readFirstScreen(what);
+            readList(what);
             return;
         }
         const bool ownTransaction = !session_->writing() && writes();
@@ -1164,7 +1256,7 @@ private:
             session_->commit(what);
     }
 
-    // Runs the statement, or with `firstScreen` its first screen (see readFirstScreen()). A read
+    // Runs the statement, or with `firstScreen` its first screen (see readList()). A read
     // outside a write transaction whose session is found ended runs again on a new one.
     void run(const QString& what, bool firstScreen = false)
     {
@@ -1247,12 +1339,27 @@ private:
             closeCursor();  // read to its end: the read transaction need not wait for it
     }
 
-    // A list's first screen: the statement with a LIMIT of one screen, prepared once beside it.
-    // A full screen may have more rows after it, read through a cursor when they are wanted.
-    void readFirstScreen(const QString& what)
+    // A list outside a write transaction. Unless the statement's last list was longer than a
+    // screen, it runs first with the LIMIT of one screen (prepared once beside it): a list that
+    // fits is read whole so. A longer one is read from its first row again, through one cursor
+    // that hands out every row of it: rows the LIMIT's run read are never handed out, as the
+    // cursor may read them in another order (the statement's order may leave it open), and
+    // passing as many rows of another reading would show some twice and lose as many.
+    void readList(const QString& what)
     {
-        run(what, true);
-        moreAfterFirstScreen_ = rows_ == kFirstBatch;
+        if (!longList_) {
+            run(what, true);
+            if (rows_ < kFirstBatch)
+                return;
+            longList_ = true;
+            PQclear(result_);
+            result_ = nullptr;
+            executed_ = false;
+            rows_ = 0;
+            row_ = -1;
+        }
+        declare(0, what);
+        longList_ = open_;  // a first batch short of a screen: the next list runs with the LIMIT again
     }
 
     QString firstScreenText() const { return text_ + QStringLiteral("\nLIMIT ") + QString::number(kFirstBatch); }
@@ -1407,7 +1514,7 @@ private:
     QByteArray name_;
     QByteArray firstScreenName_;  // the statement with the LIMIT of a list's first screen
     quint64 firstScreenGeneration_ = 0;  // the session it was prepared on
-    bool moreAfterFirstScreen_ = false;
+    bool longList_ = false;  // the last list read was longer than a screen: read through a cursor at once
     bool batches_ = false;
     bool withValues_ = false;  // every run planned with its values (kPlannedWithValues)
     QByteArray cursor_;
@@ -1690,10 +1797,12 @@ public:
         if (knownVersion_ >= 0 && knownWrite_ == session_->writeNumber && writeHeld())
             return knownVersion_;
         knownVersion_ = -1;
-        // A query asks two or three times before it is sent (is the table there, its columns):
-        // the version read for the first holds for the others while nothing was sent to the
-        // server since and hardly any time passed, as if they had been asked at once.
-        if (readVersion_ >= 0 && readSent_ == requestsSent && readGeneration_ == session_->generation
+        // A query asks two or three times before it is sent (is the table there, its columns),
+        // and a screen's reads one after the other: the version read for the first holds for the
+        // others while hardly any time passed and no transaction of this process ended nor did
+        // it change a structure since. Another workstation's change is seen as soon as if they
+        // had been asked at once.
+        if (readVersion_ >= 0 && readMoves_ == structureMayHaveMoved && readGeneration_ == session_->generation
             && readAt_.isValid() && !readAt_.hasExpired(kVersionHoldsMs))
             return readVersion_;
         readVersion_ = -1;
@@ -1703,7 +1812,7 @@ public:
         const qint64 version = QByteArray(PQgetvalue(result.r, 0, 0)).toLongLong();
         keepVersion(version);
         readVersion_ = version;
-        readSent_ = requestsSent;
+        readMoves_ = structureMayHaveMoved;
         readGeneration_ = session_->generation;
         readAt_.start();
         return version;
@@ -1720,6 +1829,19 @@ public:
         QStringList names;
         while (s.step())
             names.append(s.value(0).toString().toUpper());
+        return names;
+    }
+
+    QHash<QString, QStringList> indexNamesByTable() override
+    {
+        Statement& s = statement(QStringLiteral(
+            "SELECT t.relname, i.relname FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_class t ON t.oid = x.indrelid "
+            "WHERE t.relnamespace = current_schema()::regnamespace AND NOT x.indisprimary "
+            "AND i.relname NOT LIKE 'tri\\_%' ORDER BY i.oid"));  // not the trigram indexes
+        ResetOnExit reset(s);
+        QHash<QString, QStringList> names;
+        while (s.step())
+            names[s.value(0).toString().toUpper()].append(s.value(1).toString().toUpper());
         return names;
     }
 
@@ -1794,6 +1916,7 @@ public:
 
     void structureChanged() override
     {
+        ++structureMayHaveMoved;
         statements_.clear();
         session_->declared.clear();
         session_->endRead();
@@ -1809,6 +1932,7 @@ public:
     // Rolling back to a savepoint may undo a change of structure made since, with its version.
     void rollbackTo(const QString& name) override
     {
+        ++structureMayHaveMoved;
         knownVersion_ = -1;
         readVersion_ = -1;
         session_->pendingRelease.clear();  // undone with the savepoint rolled back to, which holds it
@@ -1896,6 +2020,20 @@ public:
         }
     }
 
+    qint64 upkeepMarks() override
+    {
+        if (!layer_)
+            return 0;
+        Result result = session_->read(QStringLiteral("SELECT upkeep FROM zrc_layer"));
+        return result.ok() && PQntuples(result.r) == 1 ? QByteArray(PQgetvalue(result.r, 0, 0)).toLongLong() : 0;
+    }
+
+    void setUpkeepMarks(qint64 marks) override
+    {
+        setUp();
+        session_->run(QStringLiteral("UPDATE zrc_layer SET upkeep = %1").arg(marks));
+    }
+
     // A GIN index of pg_trgm over the field's upper case, the expression the searches' LIKE
     // condition reads: the planner takes the condition to it and the server keeps it in step.
     bool hasTrigramIndex(const QString& table, const QString& field) override
@@ -1978,6 +2116,142 @@ public:
                 .arg(name, f, table.toUpper(), total.field.toUpper(), k, which, t));
     }
 
+    // The indexes that no constraint owns (the trigram indexes among them), and the table's own
+    // triggers, as the server writes them out.
+    UpkeepAside setUpkeepAside(const QString& table) override
+    {
+        UpkeepAside aside;
+        QStringList indexNames;
+        {
+            Statement& s = statement(QStringLiteral(
+                "SELECT i.relname, pg_get_indexdef(x.indexrelid) FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                "JOIN pg_class t ON t.oid = x.indrelid WHERE t.relname = ?1 AND t.relnamespace = current_schema()::regnamespace "
+                "AND NOT EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conindid = x.indexrelid) ORDER BY i.oid"));
+            ResetOnExit reset(s);
+            s.bind(1, table.toLower());
+            while (s.step()) {
+                indexNames.append(s.value(0).toString());
+                aside.indexes.append(s.value(1).toString());
+            }
+        }
+        {
+            Statement& s = statement(QStringLiteral(
+                "SELECT g.tgname, pg_get_triggerdef(g.oid) FROM pg_trigger g JOIN pg_class t ON t.oid = g.tgrelid "
+                "WHERE t.relname = ?1 AND t.relnamespace = current_schema()::regnamespace AND NOT g.tgisinternal ORDER BY g.oid"));
+            ResetOnExit reset(s);
+            s.bind(1, table.toLower());
+            while (s.step()) {
+                aside.triggerNames.append(s.value(0).toString());
+                aside.triggers.append(s.value(1).toString());
+            }
+        }
+        QString drops;
+        for (const QString& index : std::as_const(indexNames))
+            drops += QStringLiteral("DROP INDEX %1;").arg(detail::quoted(index));
+        for (const QString& trigger : std::as_const(aside.triggerNames))
+            drops += QStringLiteral("DROP TRIGGER %1 ON %2;").arg(detail::quoted(trigger), quoted(table));
+        if (!drops.isEmpty())
+            session_->run(drops);
+        statements_.clear();
+        return aside;
+    }
+
+    void takeUpkeepBack(const QString& table, const UpkeepAside& aside) override
+    {
+        if (!aside.indexes.isEmpty())
+            session_->run(aside.indexes.join(QLatin1String("; ")));
+        if (const TableUpkeep* upkeep = tableUpkeep(table))
+            for (const KeptTotal& total : upkeep->keptTotals)
+                if (aside.triggerNames.contains(keptTrigger(table, total), Qt::CaseInsensitive))
+                    createKeptTotal(table, total);
+        // Any other trigger as it was.
+        for (qsizetype i = 0; i < aside.triggerNames.size(); ++i) {
+            Statement& s = statement(QStringLiteral("SELECT 1 FROM pg_trigger g JOIN pg_class t ON t.oid = g.tgrelid "
+                                                    "WHERE g.tgname = ?1 AND t.relname = ?2 "
+                                                    "AND t.relnamespace = current_schema()::regnamespace"));
+            bool present = false;
+            {
+                ResetOnExit reset(s);
+                s.bind(1, aside.triggerNames.at(i));
+                s.bind(2, table.toLower());
+                present = s.step();
+            }
+            if (!present)
+                session_->run(aside.triggers.at(i));
+        }
+        statements_.clear();
+    }
+
+    // One COPY: each row a line of the columns' text forms, as a statement would bind them.
+    qint64 appendRows(const QString& table, const QStringList& columns, Statement& source) override
+    {
+        QList<Oid> types;
+        {
+            Statement& s = statement(QStringLiteral(
+                "SELECT a.attname, a.atttypid FROM pg_attribute a JOIN pg_class t ON t.oid = a.attrelid "
+                "WHERE t.relname = ?1 AND t.relnamespace = current_schema()::regnamespace AND a.attnum > 0"));
+            ResetOnExit reset(s);
+            s.bind(1, table.toLower());
+            QHash<QString, Oid> byName;
+            while (s.step())
+                byName.insert(quoted(s.value(0).toString()), Oid(s.int64(1)));
+            for (const QString& column : columns)
+                types.append(byName.value(column.toLower(), 0));
+        }
+        session_->endRead();
+        PGconn* conn = session_->ready();
+        {
+            Result started(PQexec(conn, QStringLiteral("COPY %1 (%2) FROM STDIN")
+                                            .arg(quoted(table), columns.join(QLatin1String(", ")))
+                                            .toUtf8()
+                                            .constData()));
+            if (PQresultStatus(started.r) != PGRES_COPY_IN) {
+                session_->sessionEnded();
+                throw serverError(conn, started.r, QStringLiteral("Writing the rows failed"));
+            }
+        }
+        QByteArray buffer;
+        qint64 rows = 0;
+        QString refused;
+        const auto send = [&] {
+            if (!buffer.isEmpty() && PQputCopyData(conn, buffer.constData(), int(buffer.size())) != 1)
+                refused = QString::fromUtf8(PQerrorMessage(conn));
+            buffer.clear();
+        };
+        try {
+            while (refused.isEmpty() && source.step(QStringLiteral("Reading the rows failed"))) {
+                for (int c = 0; c < types.size(); ++c) {
+                    if (c > 0)
+                        buffer += '\t';
+                    copyText(buffer, source.value(c), types.at(c));
+                }
+                buffer += '\n';
+                ++rows;
+                if (buffer.size() > 1 << 16)
+                    send();
+            }
+            send();
+        } catch (const Error& e) {
+            PQputCopyEnd(conn, e.message().toUtf8().constData());
+            while (PGresult* r = nextResult(conn))
+                PQclear(r);
+            throw;
+        }
+        PQputCopyEnd(conn, refused.isEmpty() ? nullptr : refused.toUtf8().constData());
+        Result kept;
+        while (PGresult* r = nextResult(conn)) {
+            if (kept.r && failed(kept.r))
+                PQclear(r);
+            else
+                kept = Result(r);
+        }
+        if (!kept.ok()) {
+            session_->sessionEnded();
+            throw serverError(conn, kept.r, QStringLiteral("Writing the rows failed"));
+        }
+        return rows;
+    }
+
     qint64 insert(const QString& sql, const QVariantList& values) override
     {
         Statement& s = statement(sql + QStringLiteral(" RETURNING ") + quoted(RecordIdField));
@@ -2016,31 +2290,46 @@ public:
 
     QStringList tableHolders(const QString& table) override
     {
+        return holders(QStringLiteral("l.objid::bigint = (%1::bigint & 4294967295)").arg(tableKey(table.toUpper())),
+                       QStringLiteral("The holders of table %1 cannot be read").arg(table));
+    }
+
+    QStringList dataHolders() override
+    {
+        return holders(QStringLiteral("true"), QStringLiteral("The workstations using the data cannot be read"));
+    }
+
+private:
+    // Each process holds its table locks in one session: the sessions other than this process's
+    // that hold a table lock meeting `which` (a condition on the lock's object) are the other
+    // workstations, one entry each. Two keys of an advisory lock stand in its class and object
+    // columns, the object as an unsigned number.
+    QStringList holders(const QString& which, const QString& what)
+    {
         std::shared_ptr<LockRegistry> registry = lockRegistry();
         std::lock_guard guard(registry->mutex);
         if (registry->ended())
             registry->revive();
-        // Each process holds its table locks in one session: the sessions holding this table's
-        // lock but this process's are the other workstations. Two keys of an advisory lock stand
-        // in its class and object columns, the object as an unsigned number.
         const QString sql = QStringLiteral(
-            "SELECT COALESCE(a.client_hostname, host(a.client_addr), '') FROM pg_locks l "
+            "SELECT DISTINCT ON (l.pid) COALESCE(a.client_hostname, host(a.client_addr), '') FROM pg_locks l "
             "JOIN pg_stat_activity a ON a.pid = l.pid "
             "WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 2 "
             "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
-            "AND l.classid::bigint = %1 AND l.objid::bigint = (%2::bigint & 4294967295) AND l.pid <> %3 "
+            "AND l.classid::bigint = %1 AND %2 AND l.pid <> %3 "
             "ORDER BY l.pid")
                                 .arg(kTableLockClass)
-                                .arg(tableKey(table.toUpper()))
+                                .arg(which)
                                 .arg(PQbackendPID(registry->conn));
         Result result = request(registry->conn, sql);
         if (!result.ok())
-            throw serverError(registry->conn, result.r, QStringLiteral("The holders of table %1 cannot be read").arg(table));
-        QStringList holders;
+            throw serverError(registry->conn, result.r, what);
+        QStringList found;
         for (int row = 0; row < PQntuples(result.r); ++row)
-            holders << QString::fromUtf8(PQgetvalue(result.r, row, 0));
-        return holders;
+            found << QString::fromUtf8(PQgetvalue(result.r, row, 0));
+        return found;
     }
+
+public:
 
     // A lock of the write transaction's own: taken in one round trip on this session, and let
     // go by its commit or rollback with no round trip of its own.
@@ -2145,11 +2434,11 @@ private:
     // The structure version read or made in the write transaction numbered knownWrite_; -1: none.
     qint64 knownVersion_ = -1;
     quint64 knownWrite_ = 0;
-    // The version read last outside a write transaction, the count of requests sent after that
-    // read, the session it was read on and when.
+    // The version read last outside a write transaction, structureMayHaveMoved as it stood at
+    // that read, the session it was read on and when.
     static constexpr qint64 kVersionHoldsMs = 20;
     qint64 readVersion_ = -1;
-    quint64 readSent_ = 0;
+    quint64 readMoves_ = 0;
     quint64 readGeneration_ = 0;
     QElapsedTimer readAt_;
 };

@@ -89,35 +89,6 @@ LiveShape readLiveShape(const QString& sql)
     return result;
 }
 
-// `sql` with everything inside quotes, brackets and parentheses blanked out (same length), so
-// that the clauses of the statement itself can be found by position.
-QString topLevel(const QString& sql)
-{
-    QString out = sql;
-    int depth = 0;
-    QChar quote;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            out[i] = QLatin1Char(' ');
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-            out[i] = QLatin1Char(' ');
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-            out[i] = QLatin1Char(' ');
-        } else if (c == QLatin1Char(')')) {
-            --depth;
-            out[i] = QLatin1Char(' ');
-        } else if (depth > 0) {
-            out[i] = QLatin1Char(' ');
-        }
-    }
-    return out;
-}
-
 // How a list read past a write goes on from its last row by a seek instead of reading again
 // every row before it: the statement's ORDER BY is plain columns of its result ending with the
 // row identity, so the rows after a row are those beyond its values in that order.

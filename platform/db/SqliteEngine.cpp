@@ -23,10 +23,28 @@ QString trigramTable(const QString& table, const QString& field)
     return QStringLiteral("TRI_") + table.toUpper() + QLatin1Char('_') + field.toUpper();
 }
 
+// The rows of a table whose text a trigram index does not hold yet: their identities, written by
+// the table's triggers, taken into the index when the writing transaction commits.
+QString pendingTable(const QString& trigrams)
+{
+    return trigrams + QStringLiteral("_PENDING");
+}
+
 QString keptTrigger(const QString& table, const KeptTotal& total)
 {
     return QStringLiteral("KEPT_") + table.toUpper() + QLatin1Char('_') + total.field.toUpper();
 }
+
+// A statement that writes a table with triggers keeps a journal of its own, so that a failure
+// half way undoes only that statement: up to this size it stays in memory. SQLite's default of
+// 64 KB is less than a row written into a table with ten indexes and a trigger may take, and
+// once a journal went to a file every later statement of the transaction wrote its own there
+// too, several writes to the disk a row. (Past 128 KB, SQLite 3.40 fails a journal's move to a
+// file as a full disk.)
+const int kStatementJournalInMemory = 128 << 10;
+const bool statementJournalsInMemory = [] {
+    return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory) == SQLITE_OK;
+}();
 
 const int kBusyTimeoutMs = 5000;
 // Planner statistics are made from every entry of each index. A sample of a few hundred entries
@@ -230,6 +248,14 @@ public:
         sqlite3_clear_bindings(s_);
     }
 
+    void bindFrom(int index, Statement& source, int column) override
+    {
+        if (auto* from = dynamic_cast<SqliteStatement*>(&source))
+            sqlite3_bind_value(s_, index, sqlite3_column_value(from->s_, column));
+        else
+            bind(index, source.value(column));
+    }
+
     int columnCount() override { return sqlite3_column_count(s_); }
     QString columnName(int column) override { return QString::fromUtf8(sqlite3_column_name(s_, column)); }
     QString declaredType(int column) override
@@ -308,6 +334,7 @@ public:
     {
         if (!optimizeOnClose_ || sqlite3_get_autocommit(db_) == 0)
             return;
+        settleOutsideTransaction();
         sqlite3_busy_timeout(db_, 50);
         const QByteArray sql = (kWholeIndexes + QStringLiteral(" PRAGMA optimize")).toUtf8();
         sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
@@ -358,9 +385,24 @@ public:
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     }
 
+    qint64 upkeepMarks() override
+    {
+        auto& s = statement(QStringLiteral("PRAGMA user_version"));
+        const qint64 marks = s.step() ? s.int64(0) : 0;
+        s.reset();
+        return marks;
+    }
+
+    void setUpkeepMarks(qint64 marks) override { run(QStringLiteral("PRAGMA user_version = %1").arg(qint32(marks))); }
+
     // A full-text table of the field's trigrams ("TRI_TABLE_FIELD", folding case), keyed by the
-    // row identity and kept by three triggers of the table. The table holds its own copy of the
-    // text, so a row is taken out by its identity alone.
+    // row identity. The table's three triggers only note the identity of each row written in a
+    // plain table beside it (TRI_TABLE_FIELD_PENDING); the transaction's commit takes those rows
+    // into the full-text table in one statement each (settleTrigrams). A write into a full-text
+    // table in every row's trigger made each statement save the index's pending entries to disk
+    // and merge them, ten times the cost of the row itself. Searches read the rows still pending
+    // beside the index's. The full-text table holds its own copy of the text, so a row is taken
+    // out by its identity alone.
     // Asked at each keystroke of a search box: the catalogue is read once per version of the
     // structure, which any connection's change of it moves.
     bool hasTrigramIndex(const QString& table, const QString& field) override
@@ -368,19 +410,21 @@ public:
         const QString index = trigramTable(table, field);
         const qint64 version = structureVersion();
         if (version != trigramsVersion_) {
-            trigrams_.clear();
+            forgetTrigrams();
             trigramsVersion_ = version;
         }
         if (const auto known = trigrams_.find(index); known != trigrams_.end())
             return known->second;
-        auto& s = statement(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?1) "
-                                           "OR (type = 'trigger' AND name IN (?1 || '_AI', ?1 || '_AD', ?1 || '_AU'))"));
+        // The index, its table of pending rows and the three triggers that write there.
+        auto& s = statement(QStringLiteral(
+            "SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name IN (?1, ?1 || '_PENDING')) "
+            "OR (type = 'trigger' AND name IN (?1 || '_AI', ?1 || '_AD', ?1 || '_AU') AND sql LIKE '%' || ?1 || '_PENDING%')"));
         s.bind(1, index);
         const qint64 found = s.step() ? s.int64(0) : 0;
         s.reset();
         if (version >= 0)
-            trigrams_[index] = found == 4;
-        return found == 4;
+            trigrams_[index] = found == 5;
+        return found == 5;
     }
 
     bool createTrigramIndex(const QString& table, const QString& field) override
@@ -389,28 +433,141 @@ public:
         const QString t = quoted(table);
         const QString f = quoted(field.toUpper());
         const QString i = quoted(index);
+        const QString p = quoted(pendingTable(index));
         const QString id = quoted(RecordIdField);
-        const QString add = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.%3, new.%2);").arg(i, f, id);
-        const QString take = QStringLiteral("DELETE FROM %1 WHERE rowid = old.%2;").arg(i, id);
+        const QString note = QStringLiteral("INSERT INTO %1 (ID) VALUES (new.%2);").arg(p, id);
+        const QString noteOld = QStringLiteral("INSERT INTO %1 (ID) VALUES (old.%2);").arg(p, id);
+        // An index kept in step by the triggers of an earlier release (each writing the full-text
+        // table itself) holds every row: only its triggers change.
+        auto& earlier = statement(QStringLiteral(
+            "SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = ?1) "
+            "OR (type = 'trigger' AND name IN (?1 || '_AI', ?1 || '_AD', ?1 || '_AU'))"));
+        earlier.bind(1, index);
+        const bool inStep = earlier.step() && earlier.int64(0) == 4;
+        earlier.reset();
         statements_.clear();
-        trigrams_.clear();
+        forgetTrigrams();
         run(QStringLiteral("SAVEPOINT trigram_index"));
         try {
             run(QStringLiteral("DROP TRIGGER IF EXISTS %1; DROP TRIGGER IF EXISTS %2; DROP TRIGGER IF EXISTS %3;"
-                           "DROP TABLE IF EXISTS %4;"
-                           "CREATE VIRTUAL TABLE %4 USING fts5(%5, tokenize = 'trigram');"
-                           "CREATE TRIGGER %1 AFTER INSERT ON %6 BEGIN %7 END;"
-                           "CREATE TRIGGER %2 AFTER DELETE ON %6 BEGIN %8 END;"
-                           "CREATE TRIGGER %3 AFTER UPDATE OF %5 ON %6 BEGIN %8 %7 END;"
-                           "INSERT INTO %4 (rowid, %5) SELECT %9, %5 FROM %6;")
+                               "CREATE TABLE IF NOT EXISTS %4 (ID INTEGER NOT NULL);")
                     .arg(quoted(index + QStringLiteral("_AI")), quoted(index + QStringLiteral("_AD")),
-                         quoted(index + QStringLiteral("_AU")), i, f, t, add, take, id));
+                         quoted(index + QStringLiteral("_AU")), p));
+            if (!inStep)
+                run(QStringLiteral("DELETE FROM %1; DROP TABLE IF EXISTS %2;"
+                                   "CREATE VIRTUAL TABLE %2 USING fts5(%3, tokenize = 'trigram');"
+                                   "INSERT INTO %2 (rowid, %3) SELECT %4, %3 FROM %5;")
+                        .arg(p, i, f, id, t));
+            run(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %4 BEGIN %5 END;"
+                               "CREATE TRIGGER %2 AFTER DELETE ON %4 BEGIN %6 END;"
+                               "CREATE TRIGGER %3 AFTER UPDATE OF %7 ON %4 BEGIN %6 %5 END;")
+                    .arg(quoted(index + QStringLiteral("_AI")), quoted(index + QStringLiteral("_AD")),
+                         quoted(index + QStringLiteral("_AU")), t, note, noteOld, f));
         } catch (const Error&) {
             run(QStringLiteral("ROLLBACK TO trigram_index; RELEASE trigram_index"));
             throw;
         }
         run(QStringLiteral("RELEASE trigram_index"));
         return true;
+    }
+
+    // The rows written since the trigram indexes were last brought up to date taken into them:
+    // each index loses the entries of those rows and gains their text as it is now.
+    void settleTrigrams()
+    {
+        readPendingTables();
+        settlePending();
+    }
+
+    // The tables of pending rows, read once per version of the structure.
+    void readPendingTables()
+    {
+        const qint64 version = structureVersion();
+        if (version != trigramsVersion_) {
+            forgetTrigrams();
+            trigramsVersion_ = version;
+        }
+        if (!pendingKnown_) {
+            pending_.clear();
+            auto& tables = statement(QStringLiteral(
+                "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'TRI\\_%\\_PENDING' ESCAPE '\\'"));
+            while (tables.step())
+                pending_.push_back(tables.value(0).toString());
+            tables.reset();
+            pendingKnown_ = version >= 0;
+        }
+    }
+
+    void settlePending()
+    {
+        for (const QString& name : pending_) {
+            if (!waiting(name))
+                continue;
+            const QString index = name.chopped(int(QStringLiteral("_PENDING").size()));
+            // The table and field the index is of, from the trigger that notes its rows.
+            auto& trigger = statement(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'trigger' AND name = ?1"));
+            trigger.bind(1, index + QStringLiteral("_AI"));
+            const QString table = trigger.step() ? trigger.value(0).toString() : QString();
+            trigger.reset();
+            const QString field = index.mid(int(QStringLiteral("TRI_").size()) + int(table.size()) + 1);
+            if (table.isEmpty() || trigramTable(table, field) != index)
+                continue;
+            step(QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT ID FROM %2)").arg(quoted(index), quoted(name)));
+            step(QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT %3, %2 FROM %4 WHERE %3 IN (SELECT ID FROM %5)")
+                     .arg(quoted(index), quoted(field), quoted(RecordIdField), quoted(table), quoted(name)));
+            step(QStringLiteral("DELETE FROM %1").arg(quoted(name)));
+        }
+    }
+
+    // Whether the table of pending rows `name` holds any.
+    bool waiting(const QString& name)
+    {
+        auto& any = statement(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoted(name)));
+        const bool found = any.step();
+        any.reset();
+        return found;
+    }
+
+    void beforeCommit() override
+    {
+        if (sqlite3_total_changes64(db_) != changesAtBegin_)
+            settleTrigrams();
+    }
+
+    // Rows written outside any transaction of the system's (one statement each, or by another
+    // program) are settled when the connection closes, when no other connection is writing.
+    void settleOutsideTransaction()
+    {
+        if (sqlite3_get_autocommit(db_) == 0 || sqlite3_total_changes64(db_) == 0)
+            return;
+        // Read first: only rows pending take the write lock.
+        bool any = false;
+        try {
+            readPendingTables();
+            any = std::any_of(pending_.begin(), pending_.end(), [this](const QString& name) { return waiting(name); });
+        } catch (const Error&) {
+            return;  // nothing can be settled now: the rows stay pending
+        }
+        if (!any)
+            return;
+        sqlite3_busy_timeout(db_, 50);
+        try {
+            run(QStringLiteral("BEGIN IMMEDIATE"));
+            settleTrigrams();
+            run(QStringLiteral("COMMIT"));
+        } catch (const Error&) {
+            // Busy elsewhere: the rows stay pending, found by every search, for the next commit.
+            if (sqlite3_get_autocommit(db_) == 0)
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    }
+
+    void forgetTrigrams()
+    {
+        trigrams_.clear();
+        pending_.clear();
+        pendingKnown_ = false;
     }
 
     bool hasKeptTotal(const QString& table, const KeptTotal& total) override
@@ -463,14 +620,82 @@ public:
         run(QStringLiteral("RELEASE kept_total"));
     }
 
+    UpkeepAside setUpkeepAside(const QString& table) override
+    {
+        UpkeepAside aside;
+        QStringList indexNames;
+        auto& list = statement(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'trigger') "
+                                              "AND upper(tbl_name) = upper(?1) AND sql IS NOT NULL ORDER BY rowid"));
+        list.bind(1, table);
+        while (list.step()) {
+            if (list.value(0).toString() == QLatin1String("index")) {
+                indexNames.append(list.value(1).toString());
+                aside.indexes.append(list.value(2).toString());
+            } else {
+                aside.triggerNames.append(list.value(1).toString());
+                aside.triggers.append(list.value(2).toString());
+            }
+        }
+        list.reset();
+        statements_.clear();
+        forgetTrigrams();
+        for (const QString& index : std::as_const(indexNames))
+            run(QStringLiteral("DROP INDEX %1").arg(quoted(index)));
+        for (const QString& trigger : std::as_const(aside.triggerNames))
+            run(QStringLiteral("DROP TRIGGER %1").arg(quoted(trigger)));
+        return aside;
+    }
+
+    void takeUpkeepBack(const QString& table, const UpkeepAside& aside) override
+    {
+        for (const QString& index : aside.indexes)
+            run(index);
+        if (const TableUpkeep* upkeep = tableUpkeep(table)) {
+            for (const QString& field : upkeep->searchedFields)
+                if (aside.triggerNames.contains(trigramTable(table, field) + QStringLiteral("_AI"), Qt::CaseInsensitive))
+                    createTrigramIndex(table, field);
+            for (const KeptTotal& total : upkeep->keptTotals)
+                if (aside.triggerNames.contains(keptTrigger(table, total) + QStringLiteral("_AI"), Qt::CaseInsensitive))
+                    createKeptTotal(table, total);
+        }
+        // Any other trigger as it was.
+        for (qsizetype i = 0; i < aside.triggerNames.size(); ++i)
+            if (!exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = '%1'")
+                            .arg(QString(aside.triggerNames.at(i)).replace(QLatin1Char('\''), QStringLiteral("''")))))
+                run(aside.triggers.at(i));
+        statements_.clear();
+        forgetTrigrams();
+    }
+
+    qint64 appendRows(const QString& table, const QStringList& columns, Statement& source) override
+    {
+        QStringList marks;
+        for (qsizetype i = 1; i <= columns.size(); ++i)
+            marks.append(QStringLiteral("?%1").arg(i));
+        auto write = prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(quoted(table), columns.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
+        const int n = int(columns.size());
+        qint64 rows = 0;
+        while (source.step(QStringLiteral("Reading the rows failed"))) {
+            for (int c = 0; c < n; ++c)
+                write->bindFrom(c + 1, source, c);
+            write->step(QStringLiteral("Writing the rows failed"));
+            write->reset();
+            ++rows;
+        }
+        return rows;
+    }
+
     // The planner takes the phrases' rows from the full-text table and looks each up by its
     // identity, instead of walking the table in the list's order.
     QString trigramCondition(const QString& table, const QString& field, const QString& qualifier,
                              const QString& parameter) const override
     {
         const QString i = quoted(trigramTable(table, field));
+        const QString p = quoted(pendingTable(trigramTable(table, field)));
         const QString id = qualifier.isEmpty() ? quoted(RecordIdField) : qualifier + QLatin1Char('.') + quoted(RecordIdField);
-        return QStringLiteral("AND %1 IN (SELECT rowid FROM %2 WHERE %2 MATCH :%3)").arg(id, i, parameter);
+        return QStringLiteral("AND %1 IN (SELECT rowid FROM %2 WHERE %2 MATCH :%3 UNION ALL SELECT ID FROM %4)")
+            .arg(id, i, parameter, p);
     }
 
     std::unique_ptr<Statement> prepare(const QString& sql) override
@@ -498,7 +723,11 @@ public:
 
     int changes() override { return sqlite3_changes(db_); }
     bool inTransaction() override { return sqlite3_get_autocommit(db_) == 0; }
-    void begin() override { run(QStringLiteral("BEGIN IMMEDIATE")); }
+    void begin() override
+    {
+        run(QStringLiteral("BEGIN IMMEDIATE"));
+        changesAtBegin_ = sqlite3_total_changes64(db_);
+    }
     // Prepared once per name: an import opens and ends one for each of its lines.
     void savepoint(const QString& name) override { step(QStringLiteral("SAVEPOINT ") + name); }
     void release(const QString& name) override { step(QStringLiteral("RELEASE ") + name); }
@@ -576,6 +805,18 @@ public:
         QStringList names;
         while (s.step())
             names.append(s.value(0).toString().toUpper());
+        s.reset();
+        return names;
+    }
+
+    QHash<QString, QStringList> indexNamesByTable() override
+    {
+        auto& s = statement(
+            QStringLiteral("SELECT upper(tbl_name), upper(name) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                           "ORDER BY rowid"));
+        QHash<QString, QStringList> names;
+        while (s.step())
+            names[s.value(0).toString()].append(s.value(1).toString());
         s.reset();
         return names;
     }
@@ -686,7 +927,7 @@ public:
     void structureChanged() override
     {
         statements_.clear();
-        trigrams_.clear();
+        forgetTrigrams();
         knownVersion_ = -1;
     }
 
@@ -752,9 +993,13 @@ private:
     // (-1: to be read).
     qint64 knownVersion_ = -1;
     unsigned int knownData_ = 0;
-    // Whether each trigram index asked about is there, as of structure version trigramsVersion_.
+    // Whether each trigram index asked about is there, and the tables of the rows pending for
+    // them, as of structure version trigramsVersion_.
     std::map<QString, bool> trigrams_;
+    std::vector<QString> pending_;
+    bool pendingKnown_ = false;
     qint64 trigramsVersion_ = -1;
+    sqlite3_int64 changesAtBegin_ = 0;  // the connection's rows changed when its transaction began
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Internal.h"
+#include "platform/db/MoneyColumns.h"
 
 namespace db {
 
@@ -25,7 +26,7 @@ void copyRows(Engine& from, const QString& select, Engine& to, const QString& in
     const int n = read->columnCount();
     while (read->step(QStringLiteral("Reading the rows failed"))) {
         for (int c = 0; c < n; ++c)
-            write->bind(c + 1, read->value(c));
+            write->bindFrom(c + 1, *read, c);
         write->step(QStringLiteral("Writing the rows failed"));
         write->reset();
     }
@@ -105,15 +106,23 @@ void importTable(Connection& connection, const QString& table, const QString& fi
         sourceColumns.append(source->quoted(column.name));
         targetColumns.append(target.quoted(column.name));
     }
+    // The rows go in plain, in one statement where the engine has one; the table's indexes,
+    // trigram indexes and kept totals are made once from them after (all inside the transaction,
+    // so a failure or a killed run leaves the table, and all of them, as they were).
     Transaction transaction(connection);
+    connection.suspendReads();
+    const Engine::UpkeepAside aside = target.setUpkeepAside(info->name);
+    connection.schemaChanged();
     connection.exec(QStringLiteral("DELETE FROM %1").arg(target.quoted(info->name)));
-    copyRows(*source,
-             // rowid: files written before rows had an identity column of their own hold it too.
-             QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                 .arg(sourceColumns.join(QLatin1String(", ")), source->quoted(info->name)),
-             target,
-             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(target.quoted(info->name), targetColumns.join(QLatin1String(", ")), numberedMarks(targetColumns.size())));
+    // rowid: files written before rows had an identity column of their own hold it too.
+    auto read = source->prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                    .arg(sourceColumns.join(QLatin1String(", ")), source->quoted(info->name)));
+    target.appendRows(info->name, targetColumns, *read);
+    read.reset();
+    target.takeUpkeepBack(info->name, aside);
+    connection.schemaChanged();
+    // The file may hold amounts of an older version: they are looked for again.
+    untidyMoney(connection);
     transaction.commit();
 }
 

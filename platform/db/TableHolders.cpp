@@ -13,4 +13,9 @@ QStringList tableHolders(Connection& connection, const QString& table)
     return connection.engine().tableHolders(info->name);
 }
 
+QStringList dataHolders(Connection& connection)
+{
+    return connection.engine().dataHolders();
+}
+
 } // namespace db

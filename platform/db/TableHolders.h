@@ -16,4 +16,8 @@ class Connection;
 // no one). Throws db::Error when the table is not in the database or the server cannot be asked.
 QStringList tableHolders(Connection& connection, const QString& table);
 
+// The other workstations holding any table of the data folder open: those connected to the data,
+// one entry each as tableHolders() gives them. Throws db::Error when the server cannot be asked.
+QStringList dataHolders(Connection& connection);
+
 } // namespace db

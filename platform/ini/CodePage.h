@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+class QIODevice;
 
 namespace ini {
 
@@ -18,5 +21,23 @@ QByteArray encodeWindowsText(const QString& text);
 // page of a file that declares its own.
 QString decodeText(const QByteArray& bytes, const char* codePage);
 QByteArray encodeText(const QString& text, const char* codePage);
+
+// How a text file is written: a file that starts with the UTF-8 mark, or whose bytes are valid
+// UTF-8 and hold characters outside ASCII, is UTF-8 (what spreadsheet programs and most programs
+// of today write); every other file is in cp1252. Every text file the system reads in (imports,
+// its own files) is read by this rule.
+enum class FileCoding { Windows, Utf8 };
+
+// The coding of a whole file's bytes.
+FileCoding fileCoding(QByteArrayView bytes);
+// The coding of the open file `file`, read from its start a block at a time (never whole); the
+// file is at its start again afterwards. A file that cannot be read is taken as cp1252.
+FileCoding fileCoding(QIODevice& file);
+
+// A piece of a file (a line, or the whole) in `coding` as text; the UTF-8 mark at its start is
+// dropped.
+QString decodeFileText(QByteArrayView bytes, FileCoding coding);
+// The text of a whole file, read as its bytes say (above).
+QString decodeText(const QByteArray& bytes);
 
 } // namespace ini

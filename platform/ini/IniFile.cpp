@@ -1,29 +1,24 @@
 // Reading and writing ini files the way the workstation's Windows programs wrote them.
 #include "platform/ini/IniFile.h"
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
-#include <QStringDecoder>
+#include <QThread>
 
 #include "platform/ini/CodePage.h"
 
 namespace ini {
-
-QString decodeText(QByteArray bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return ini::decodeWindowsText(bytes);
-}
 
 namespace {
 
@@ -48,8 +43,86 @@ bool splitKeyLine(const QString& line, QString& key, QString& value)
     return true;
 }
 
-// How long a save waits for another writer's lock before it says the file is busy.
-constexpr int kLockWaitMs = 3000;
+// How long a save waits for the lock: one holder that keeps it this long is busy elsewhere (a save
+// holds it for milliseconds), and however many saves come first, the wait ends after the second
+// bound. Between tries a few milliseconds pass, a different few for each save, so that saves
+// waiting together take turns.
+constexpr int kHeldTooLongMs = 3000;
+constexpr int kLockWaitMs = 20000;
+constexpr int kRetryMs = 4;
+constexpr int kRetrySpreadMs = 12;
+// A lock file is made and its holder written in it at once: one without a holder that is older
+// than this was left by a save that died in between, and holds nothing.
+constexpr int kHolderWrittenMs = 2000;
+
+// Who holds a lock file, as far as the file tells: its text (a holder written by QLockFile starts
+// with the process number) and when it was made.
+struct LockHolder {
+    QByteArray text;
+    QDateTime made;
+    bool operator==(const LockHolder&) const = default;
+};
+
+std::optional<LockHolder> lockHolder(const QString& lockPath)
+{
+    QFile file(lockPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return LockHolder{file.read(256), QFileInfo(lockPath).lastModified()};
+}
+
+// A lock file without a holder in it: empty, or not starting with a process number.
+bool withoutHolder(const LockHolder& holder)
+{
+    bool number = false;
+    const qint64 pid = holder.text.left(holder.text.indexOf('\n')).trimmed().toLongLong(&number);
+    return !number || pid <= 0;
+}
+
+// Removes a lock file left without a holder, when it is still the one that was read: under a lock
+// of its own, as QLockFile removes a stale lock, so that two saves never remove a new lock that
+// another one made meanwhile.
+void removeLeftLock(const QString& lockPath, const LockHolder& left)
+{
+    QLockFile removing(lockPath + QStringLiteral(".rmlock"));
+    if (!removing.tryLock(0))
+        return;
+    if (lockHolder(lockPath) == left)
+        QFile::remove(lockPath);
+}
+
+// Takes `lock` (the lock file of `path`); throws IniBusy when another save keeps it, or the
+// wait ends, and std::runtime_error when the lock file cannot be made.
+void takeLock(QLockFile& lock, const QString& lockPath, const QString& path)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QElapsedTimer heldFor;
+    std::optional<LockHolder> holder;
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError)
+            throw std::runtime_error(QStringLiteral("Cannot write %1: its lock file cannot be made.")
+                                         .arg(QDir::toNativeSeparators(path))
+                                         .toStdString());
+        const std::optional<LockHolder> now = lockHolder(lockPath);
+        if (!holder || now != holder) {
+            holder = now;
+            heldFor.start();
+        }
+        // Its age by its time stamp, or by how long it has been seen here when the folder's clock
+        // is behind.
+        if (now && withoutHolder(*now)
+            && std::max(now->made.msecsTo(QDateTime::currentDateTime()), heldFor.elapsed()) > kHolderWrittenMs) {
+            removeLeftLock(lockPath, *now);
+            continue;
+        }
+        if (heldFor.elapsed() > kHeldTooLongMs || waited.elapsed() > kLockWaitMs)
+            throw IniBusy(QStringLiteral("%1 is busy: another workstation is saving it. Try again in a moment.")
+                              .arg(QDir::toNativeSeparators(path))
+                              .toStdString());
+        QThread::msleep(kRetryMs + QRandomGenerator::global()->bounded(kRetrySpreadMs));
+    }
+}
 
 bool looksQuoted(const QString& value)
 {
@@ -292,17 +365,9 @@ void IniFile::edit(const QString& path, const std::function<void(IniFile&)>& cha
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         throw std::runtime_error(QStringLiteral("Cannot create the folder %1").arg(info.absolutePath()).toStdString());
-    QLockFile lock(path + QStringLiteral(".lock"));
-    // Tried again for a few seconds: another save holds the lock only for a moment.
-    if (!lock.tryLock(kLockWaitMs)) {
-        if (lock.error() == QLockFile::LockFailedError)
-            throw IniBusy(QStringLiteral("%1 is busy: another workstation is saving it. Try again in a moment.")
-                              .arg(QDir::toNativeSeparators(path))
-                              .toStdString());
-        throw std::runtime_error(QStringLiteral("Cannot write %1: its lock file cannot be made.")
-                                     .arg(QDir::toNativeSeparators(path))
-                                     .toStdString());
-    }
+    const QString lockPath = path + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    takeLock(lock, lockPath, path);
     IniFile file(path);
     change(file);
     if (file.changed_)

@@ -16,10 +16,6 @@
 
 namespace ini {
 
-// The text of a file written by this system (UTF-8, with or without a byte-order mark) or by an
-// older Windows program (code page 1252): UTF-8 when the bytes are valid UTF-8, else cp1252.
-QString decodeText(QByteArray bytes);
-
 // The file's lock is held by another workstation or program for longer than a save takes.
 class IniBusy : public std::runtime_error {
 public:
@@ -56,9 +52,12 @@ public:
 
     // A read-modify-write that no other writer through edit() can come between: takes the lock
     // file beside `path` (path + ".lock"), reads the file, lets `change` change it and saves it
-    // when anything was written or deleted, then removes the lock. Throws IniBusy when the lock
-    // stays taken for a few seconds, std::runtime_error when the file cannot be written, and
-    // whatever `change` throws (the file is then left as it was).
+    // when anything was written or deleted, then removes the lock. Saves of other workstations
+    // waiting at the same time take turns; IniBusy is thrown when one holder keeps the lock for
+    // a few seconds (a save takes milliseconds), or the turns before this one take twenty. A lock
+    // file without its holder written in it (a save killed while making it) holds nothing once it
+    // is older than a save takes to write its holder. Throws std::runtime_error when the file
+    // cannot be written, and whatever `change` throws (the file is then left as it was).
     static void edit(const QString& path, const std::function<void(IniFile&)>& change);
 
 private:

@@ -16,7 +16,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Table.h"
-#include "platform/ini/IniFile.h"
+#include "platform/ini/CodePage.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/Dialogs.h"
 

@@ -124,12 +124,46 @@ QByteArray headerAddress(const QString& entry)
     return name.toLatin1() + ' ' + address;
 }
 
-QByteArray headerAddresses(const QStringList& entries)
+// An address list for the header whose name and colon (`lead` characters) begin the line,
+// folded as the subject is: between entries, and between an entry's name and its <address>, so
+// that no line runs past 78 characters (a comma after it included) unless one name or address
+// alone does (the mail standard allows 998 at most).
+QByteArray headerAddresses(const QStringList& entries, qsizetype lead)
 {
-    QList<QByteArray> parts;
-    for (const QString& entry : entries)
-        parts << headerAddress(entry);
-    return parts.join(", ");
+    constexpr qsizetype kLineWidth = 78;
+    QByteArray out;
+    qsizetype column = lead;
+    // Puts `piece` after `separator` (a comma or nothing) and a blank or a fold; a piece may hold
+    // folds of its own (a long name in encoded words).
+    const auto put = [&](const QByteArray& piece, const char* separator) {
+        if (!out.isEmpty()) {
+            out += separator;
+            column += qsizetype(qstrlen(separator));
+            const qsizetype firstBreak = piece.indexOf("\r\n");
+            const qsizetype firstLine = firstBreak < 0 ? piece.size() : firstBreak;
+            if (column + 1 + firstLine + 1 > kLineWidth) {
+                out += "\r\n ";
+                column = 1;
+            } else {
+                out += ' ';
+                ++column;
+            }
+        }
+        out += piece;
+        const qsizetype lastBreak = piece.lastIndexOf("\r\n");
+        column = lastBreak < 0 ? column + piece.size() : piece.size() - lastBreak - 2;
+    };
+    for (const QString& entry : entries) {
+        const QByteArray address = headerAddress(entry);
+        const qsizetype angle = address.lastIndexOf(" <");
+        if (angle > 0) {
+            put(address.left(angle), ",");
+            put(address.mid(angle + 1), "");
+        } else {
+            put(address, ",");
+        }
+    }
+    return out;
 }
 
 // The Content-Disposition of an attachment: a plain ASCII file name as it is, any other as the
@@ -350,9 +384,9 @@ SendResult SmtpSender::send(const Message& message, const QString& password) con
     append(headers, "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toUtf8());
     append(headers, "From: " + headerAddress(message.from));
     if (!message.to.isEmpty())
-        append(headers, "To: " + headerAddresses(message.to));
+        append(headers, "To: " + headerAddresses(message.to, 4));
     if (!message.cc.isEmpty())
-        append(headers, "Cc: " + headerAddresses(message.cc));
+        append(headers, "Cc: " + headerAddresses(message.cc, 4));
     QString subject = message.subject;
     subject.replace(u'\r', u' ').replace(u'\n', u' ');
     append(headers, "Subject: " + encodedHeaderText(subject));

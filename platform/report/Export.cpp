@@ -50,6 +50,40 @@ QList<Line> linesOf(const Page& page)
     return lines;
 }
 
+// The band prints of a data export (CSV, spreadsheet), page after page: one table whose heading
+// comes once. The page header and column header are taken from the first page that prints them
+// and left out on every later page; page footers (print date, page number) are never rows.
+class TableLines {
+public:
+    QList<Line> of(const Page& page)
+    {
+        QList<Line> lines = linesOf(page);
+        bool pageHeader = false;
+        bool columnHeader = false;
+        lines.removeIf([&](const Line& line) {
+            switch (line.first().band) {
+            case BandKind::PageFooter:
+                return true;
+            case BandKind::PageHeader:
+                pageHeader = true;
+                return pageHeaderDone_;
+            case BandKind::ColumnHeader:
+                columnHeader = true;
+                return columnHeaderDone_;
+            default:
+                return false;
+            }
+        });
+        pageHeaderDone_ = pageHeaderDone_ || pageHeader;
+        columnHeaderDone_ = columnHeaderDone_ || columnHeader;
+        return lines;
+    }
+
+private:
+    bool pageHeaderDone_ = false;
+    bool columnHeaderDone_ = false;
+};
+
 // Where an export's text goes: a string, or a file written a piece at a time, so that a long
 // report is never held whole a second time.
 class Sink {
@@ -146,18 +180,47 @@ QString spreadsheetDateFormat(const QString& pattern)
     return out;
 }
 
-// The name of a workbook's `number`th sheet: the report's title without the characters a sheet
-// name may not hold, at most 31 characters, the second and later sheets numbered.
+// A sheet name without blanks or apostrophes at either end (spreadsheet programs refuse an
+// apostrophe there).
+QString trimmedSheetName(QString name)
+{
+    for (;;) {
+        const QString trimmed = name.trimmed();
+        qsizetype first = 0;
+        qsizetype end = trimmed.size();
+        while (first < end && trimmed.at(first) == u'\'')
+            ++first;
+        while (end > first && trimmed.at(end - 1) == u'\'')
+            --end;
+        if (first == 0 && end == trimmed.size())
+            return trimmed;
+        name = trimmed.sliced(first, end - first);
+    }
+}
+
+// The name of a workbook's `number`th sheet: the report's title as a sheet name may be, which
+// spreadsheet programs hold to: none of []:*?/\ , no apostrophe first or last, at most 31
+// characters, not empty and not "History" (a name they keep for themselves). The second and
+// later sheets are numbered.
 QByteArray sheetName(const QString& title, int number)
 {
     QString name = title;
     for (QChar bad : QStringLiteral("[]:*?/\\"))
         name.remove(bad);
-    name = name.trimmed();
+    const QString suffix = number > 1 ? QStringLiteral(" (%1)").arg(number) : QString();
+    name = trimmedSheetName(name);
     if (name.isEmpty())
         name = QStringLiteral("Report");
-    const QString suffix = number > 1 ? QStringLiteral(" (%1)").arg(number) : QString();
-    return (name.left(31 - suffix.size()).trimmed() + suffix).toUtf8();
+    if (name.size() > 31 - suffix.size()) {
+        name.truncate(31 - suffix.size());
+        if (name.back().isHighSurrogate())
+            name.chop(1);  // never half a character
+        name = trimmedSheetName(name);
+    }
+    name += suffix;
+    if (name.compare(QStringLiteral("History"), Qt::CaseInsensitive) == 0)
+        name += QStringLiteral(" report");
+    return name.toUtf8();
 }
 
 QString mm(double value)
@@ -368,8 +431,9 @@ void writeRtf(const Document& doc, Sink& out)
 
 void writeCsv(const Document& doc, Sink& out)
 {
+    TableLines table;
     for (const Page& page : doc.pages)
-        for (const Line& line : linesOf(page)) {
+        for (const Line& line : table.of(page)) {
             QStringList fields;
             for (const Item& item : line)
                 fields << csvField(item.text);
@@ -473,8 +537,9 @@ void exportXlsx(const Document& doc, const QString& path)
     nextSheet();
     QHash<QString, lxw_format*> formats;
     lxw_row_t row = 0;
+    TableLines table;
     for (const Page& page : doc.pages) {
-        for (const Line& line : linesOf(page)) {
+        for (const Line& line : table.of(page)) {
             if (row == LXW_ROW_MAX) {
                 nextSheet();
                 row = 0;

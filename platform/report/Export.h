@@ -1,6 +1,7 @@
-// Exports of a report document, made from its placed items: each band print becomes one line
-// (CSV, spreadsheet), texts are laid out in character columns (plain text, rich text), or every
-// item keeps its millimetre place (HTML).
+// Exports of a report document, made from its placed items: each band print becomes one line of
+// one table (CSV, spreadsheet: the page and column headings once, no page footers), texts are laid
+// out in character columns page by page (plain text, rich text), or every item keeps its
+// millimetre place on its page (HTML).
 #pragma once
 
 #include <QString>
@@ -15,7 +16,8 @@ using ExportFormats = int;  // ExportFormat values or'ed together
 constexpr ExportFormats kAllFormats = int(ExportFormat::Pdf) | int(ExportFormat::Csv) | int(ExportFormat::Text)
                                       | int(ExportFormat::Xlsx) | int(ExportFormat::Html) | int(ExportFormat::Rtf);
 
-// One line per band print, its texts left to right, separated by "," (quoted when needed).
+// One line per band print, its texts left to right, separated by "," (quoted when needed); the
+// headings of the first page only, no page footers.
 // Throws Error when the file cannot be written.
 void exportCsv(const Document& doc, const QString& path);
 
@@ -23,8 +25,8 @@ void exportCsv(const Document& doc, const QString& path);
 // separated by a form feed.
 void exportText(const Document& doc, const QString& path);
 
-// A spreadsheet: one row per band print, one cell per text left to right; texts with a number
-// mask go in as numbers with that format.
+// A spreadsheet: one row per band print, one cell per text left to right, the lines as the CSV
+// export chooses them; texts with a number mask go in as numbers with that format.
 void exportXlsx(const Document& doc, const QString& path);
 
 // A web page: each page a box of the paper's size, every item at its millimetre place

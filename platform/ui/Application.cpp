@@ -1,6 +1,8 @@
 // The application object: the one place a database error that a screen did not handle ends.
 #include "platform/ui/Application.h"
 
+#include <optional>
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QPointer>
@@ -32,9 +34,40 @@ QString caption(const QAbstractButton* button)
     return text.simplified();
 }
 
-// What failed, from the widget the action started on outwards to its window.
-QString whatFailed(const QObject* receiver, bool writeUndone)
+// A button that saves: its caption is "Save" or begins with it ("Save group").
+bool savesRecord(const QObject* receiver)
 {
+    const auto* button = qobject_cast<const QAbstractButton*>(receiver);
+    return button && caption(button).section(QLatin1Char(' '), 0, 0) == QLatin1String("Save");
+}
+
+// A key or a click the user gave: each is one user action (db::UserAction).
+bool userInput(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The button a function key pressed whose action failed (told as a click on it would be).
+thread_local QPointer<QObject> pressedByKey;
+
+// What failed, from the widget the action started on outwards to its window; `saving` when the
+// action was a Save (a record's "was not saved" rather than "was not read").
+QString whatFailed(const QObject* receiver, bool writeUndone, bool saving = false)
+{
+    writeUndone = writeUndone || saving;
     for (const QObject* at = receiver; at; at = at->parent()) {
         const QVariant text = at->property(failureTextProperty);
         if (text.isValid())
@@ -48,6 +81,8 @@ QString whatFailed(const QObject* receiver, bool writeUndone)
     }
     if (const auto* form = dynamic_cast<const Form*>(receiver); form && form->property(openingProperty).toBool())
         return QStringLiteral("the screen was not opened");
+    if (saving)
+        return QStringLiteral("nothing was saved");
     if (const auto* button = qobject_cast<const QAbstractButton*>(receiver)) {
         const QString pressed = caption(button);
         if (!pressed.isEmpty())
@@ -103,12 +138,28 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     const quint64 endedBefore = db::writesEndedByErrors();
+    std::optional<db::UserAction> action;
+    if (userInput(event))
+        action.emplace();
     try {
-        return QApplication::notify(receiver, event);
+        const bool handled = QApplication::notify(receiver, event);
+        if (action)
+            pressedByKey = nullptr;  // a key's failure a screen handled itself names no button later
+        return handled;
     } catch (const db::Error& error) {
-        report(receiver, error, db::writesEndedByErrors() != endedBefore);
+        QObject* origin = receiver;
+        if (pressedByKey && (pressedByKey == receiver || !receiver->isWidgetType()
+                             || static_cast<QWidget*>(receiver)->isAncestorOf(static_cast<QWidget*>(pressedByKey.data()))))
+            origin = pressedByKey;
+        pressedByKey = nullptr;
+        report(origin, error, db::writesEndedByErrors() != endedBefore);
         return true;
     }
+}
+
+void failedByKey(QAbstractButton* button)
+{
+    pressedByKey = button;
 }
 
 void setRecordName(QWidget* widget, const QString& name)
@@ -126,7 +177,11 @@ QString failedActionText(const db::Error& error, const QObject* receiver, bool w
     const QString what = whatFailed(receiver, writeUndone);
     switch (error.kind()) {
     case db::ErrorKind::ServerAway:
-        return QStringLiteral("The database server cannot be reached: %1.").arg(what);
+        // Something of the action was saved before the server went: not "not saved".
+        if (db::savedInUserAction())
+            return OutcomeUnknownText;
+        return QStringLiteral("The database server cannot be reached: %1.")
+            .arg(savesRecord(receiver) ? whatFailed(receiver, writeUndone, true) : what);
     case db::ErrorKind::OutcomeUnknown:
         return OutcomeUnknownText;
     case db::ErrorKind::Busy:

@@ -5,8 +5,11 @@
 //
 // The message names what failed from the widget the action started on and the widgets around
 // it, nearest first: a text of its own ("the report was not made"), or a record's name
-// ("invoice": "the invoice was not read", or "was not saved" when the error undid a write);
-// else the caption of the button pressed ("\"Bank transactions\" could not be done").
+// ("invoice": "the invoice was not read", or "was not saved" when the error undid a write or the
+// action was a Save); else the caption of the button pressed ("\"Bank transactions\" could not
+// be done"). Each key or click is one user action (db::UserAction): when the server cannot be
+// reached after the action saved something, the message says that whether it was saved is not
+// known, never that it was not saved.
 //
 // Use: `ui::Application app(argc, argv);` in main(), then
 //     ui::setRecordName(InvoiceGroup, QStringLiteral("invoice"));   // in a form's construction
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QString>
 
+class QAbstractButton;
 class QEvent;
 class QObject;
 class QWidget;
@@ -39,5 +43,9 @@ void setFailureText(QWidget* widget, const QString& text);
 // The message of `error` ending an action that started on `receiver`; `writeUndone` when the
 // error ended a write (nothing of it was saved).
 QString failedActionText(const db::Error& error, const QObject* receiver, bool writeUndone);
+
+// A function key pressed `button` and its action failed: the failure is told as a click on the
+// button would be (ui::Form calls it).
+void failedByKey(QAbstractButton* button);
 
 } // namespace ui

@@ -1,24 +1,33 @@
-// Date boxes as the office uses them: typed into and stepped with the arrow keys, whatever
-// their display format. Every form applies this to its date boxes (ui::Form watches them).
+// Date boxes as the office uses them, every one of the programs alike (the forms' base starts
+// the watch, which sees every date box of every window, those made after their window opened
+// too):
 //
-// A long format that starts with the day's name ("dddd, d MMMM yyyy") shows the name while the
-// box is at rest; while the box has the focus the name gives way, so the box opens on the day
-// and digits typed go into it. Up and Down on the day step to the next or the prior day, over
-// the end of a month as well. Tab leaves the box for the next one, as it does any box; the
-// arrow keys and typing move within the date.
+// - While the box has the focus it shows the date in the user's short format ("15/02/2027"),
+//   so a date is typed as the user writes dates; at rest it shows its own format again (a long
+//   date with the day's name), what was typed kept.
+// - Up and Down step the section the cursor is in: the day over the end of a month, the month
+//   over the end of a year, the year; never stopping at December or the 31st.
+// - Alt+Down (or Alt+Up, or F4 where the window binds no F4 of its own) opens the calendar,
+//   which every date box has.
+// - Tab leaves the box for the next one, as it does any box; the arrow keys and typing move
+//   within the date.
+// - The box is as wide as the widest date of a year in its format, so no day's or month's name
+//   and no year is cut.
 #pragma once
 
 class QDateTimeEdit;
-class QEvent;
 class QString;
 
 namespace ui {
 
-// Handles `event` of the date box `box`; true when the event was dealt with in full.
-bool handleDateBoxEvent(QDateTimeEdit* box, QEvent* event);
+// Starts the watch over every date box of the program (once; the forms' base calls it).
+void watchDateBoxes();
 
-// `format` without the day's name ("dddd, d MMMM yyyy" gives "d MMMM yyyy"); `format` itself
-// when it names no day.
-QString formatWithoutDayName(const QString& format);
+// Makes `box` as wide as the widest date of a year shown in its format.
+void fitDateBoxWidth(QDateTimeEdit* box);
+
+// Opens the calendar of `box` as a click on its arrow does; false when the box is disabled or
+// read-only.
+bool openCalendar(QDateTimeEdit* box);
 
 } // namespace ui

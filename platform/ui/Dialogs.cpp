@@ -40,7 +40,8 @@ QMessageBox::StandardButtons standardButtons(Buttons buttons)
     switch (buttons) {
     case Buttons::Ok: return QMessageBox::Ok;
     case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo: return QMessageBox::Yes | QMessageBox::No;
     case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
     case Buttons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
@@ -61,14 +62,16 @@ Answer fromStandard(int button, Buttons buttons)
     case QMessageBox::Ignore: return Answer::Ignore;
     default: break;
     }
-    return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+    return buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo ? Answer::No : Answer::Cancel;
 }
 
-Answer firstButton(Buttons buttons)
+// The button Enter presses.
+Answer defaultButton(Buttons buttons)
 {
     switch (buttons) {
     case Buttons::Ok:
     case Buttons::OkCancel: return Answer::Ok;
+    case Buttons::YesNoDefaultNo: return Answer::No;
     case Buttons::YesNo:
     case Buttons::YesNoCancel: return Answer::Yes;
     case Buttons::RetryCancel: return Answer::Retry;
@@ -160,6 +163,11 @@ bool askYesNo(const QString& text, const QString& caption)
     return confirm(text, Buttons::YesNo, caption) == Answer::Yes;
 }
 
+bool askYesNoDefaultNo(const QString& text, const QString& caption)
+{
+    return confirm(text, Buttons::YesNoDefaultNo, caption) == Answer::Yes;
+}
+
 bool refuse(const QString& text, MessageKind kind, const QString& caption)
 {
     beep();
@@ -196,6 +204,10 @@ std::unique_ptr<QMessageBox> messageBox(MessageKind kind, const QString& text, B
     }
     const QString title = applicationCaption(caption);
     auto box = std::make_unique<QMessageBox>(icon, title, text, standardButtons(buttons), parent);
+    if (buttons == Buttons::YesNoDefaultNo) {
+        box->setDefaultButton(QMessageBox::No);
+        box->setEscapeButton(QMessageBox::No);
+    }
     // The title bar draws the caption in about the dialog's own font, with room for its icon and
     // buttons beside it; a short message would leave the box too narrow for it.
     const int wanted = box->fontMetrics().horizontalAdvance(title) * 5 / 4 + 160;
@@ -294,7 +306,7 @@ void ScriptedDialogs::beep()
 
 Answer ScriptedDialogs::message(MessageKind kind, const QString& text, Buttons buttons, const QString& caption)
 {
-    const Answer a = answers_.isEmpty() ? firstButton(buttons) : answers_.takeFirst();
+    const Answer a = answers_.isEmpty() ? defaultButton(buttons) : answers_.takeFirst();
     messages_.append({kind, text, buttons, a, caption});
     log_ << text;
     return a;

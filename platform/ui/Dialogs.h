@@ -18,7 +18,9 @@ class QWidget;
 namespace ui {
 
 enum class MessageKind { Information, Warning, Error, Confirmation };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, Cancel };
+// YesNoDefaultNo: Yes and No with No the default (what Enter answers), for a question whose Yes
+// does something that cannot be taken back.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, Cancel, YesNoDefaultNo };
 enum class Answer { None, Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
 class Dialogs {
@@ -58,6 +60,8 @@ void showError(const QString& text, const QString& caption = {});     // error, 
 Answer showError(const QString& text, Buttons buttons, const QString& caption = {});
 Answer confirm(const QString& text, Buttons buttons = Buttons::OkCancel, const QString& caption = {});
 bool askYesNo(const QString& text, const QString& caption = {});      // true for Yes
+// As askYesNo, with No the default: Enter (or a closed box) answers No.
+bool askYesNoDefaultNo(const QString& text, const QString& caption = {});
 
 // The refusal: a beep and the message why an action was refused (a missing code, a duplicate,
 // a record in use). Returns false, so a check can end with `return ui::refuse(...)`.
@@ -82,7 +86,8 @@ public:
 
 // The test service. It installs itself on construction and restores the previous service on
 // destruction. Messages are answered from the queue of answers, or, when it is empty, with the
-// box's first button (Ok, Yes, Retry, Abort, or Cancel for a Cancel-only box). Child forms are
+// box's default button, as Enter would: its first (Ok, Yes, Retry, Abort, or Cancel for a
+// Cancel-only box), but No for YesNoDefaultNo. Child forms are
 // answered by the first handler registered for their class; a child without a handler is
 // recorded and answered Rejected. Nothing is ever shown.
 class ScriptedDialogs : public Dialogs {

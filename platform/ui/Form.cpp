@@ -24,8 +24,10 @@
 #include <QTextEdit>
 #include <QUrl>
 
+#include "platform/db/Error.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DateBoxes.h"
 #include "platform/ui/Dialogs.h"
 
@@ -39,6 +41,8 @@ const char* const typedSinceEntryProperty = "ui_typedSinceEntry";
 // Set on a box entered by a click while it held the screen's text.
 const char* const selectOnReleaseProperty = "ui_selectOnRelease";
 const char* const watchedTypingProperty = "ui_watchedTyping";
+// Set by ui::RecordMode on a record's Cancel button.
+const char* const cancelsEditProperty = "ui_cancelsEdit";
 // Read by ui::Application: set from the show until the first activation has run.
 const char* const openingProperty = "ui_opening";
 
@@ -227,6 +231,7 @@ Form::Form(QWidget* parent, const QString& section, Placement placement)
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     FocusFollower::start();
+    watchDateBoxes();
 }
 
 Form::~Form()
@@ -367,6 +372,16 @@ void Form::setEscapeButton(QAbstractButton* button)
 
 bool Form::pressEscape()
 {
+    // An edit under way is cancelled first, as its Cancel button does (ui::RecordMode marks the
+    // Cancel buttons of its records; a form's F5 is its Cancel too): the next Escape leaves.
+    for (QAbstractButton* cancel : findChildren<QAbstractButton*>()) {
+        if (cancel->property(cancelsEditProperty).toBool() && cancel->isEnabled()) {
+            cancel->click();
+            return true;
+        }
+    }
+    if (pressFunctionKey(Qt::Key_F5))
+        return true;
     if (pressFunctionKey(Qt::Key_Escape))
         return true;
     if (!escapeCloses_)
@@ -390,7 +405,12 @@ bool Form::pressFunctionKey(int key)
     }
     if (!chosen)
         return false;
-    chosen->click();
+    try {
+        chosen->click();
+    } catch (const db::Error&) {
+        failedByKey(chosen);  // said as a click on the button would be
+        throw;
+    }
     return true;
 }
 
@@ -471,8 +491,6 @@ void Form::keyPressEvent(QKeyEvent* event)
 
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
-    if (auto* date = qobject_cast<QDateTimeEdit*>(watched); date && handleDateBoxEvent(date, event))
-        return true;
     // A list or a date box keeps F4 for its own pop-up; a function key the form shows acts as
     // its button whichever box has the focus, a list's dropped-down list too (which closes).
     QComboBox* dropped = event->type() == QEvent::KeyPress ? listDroppedDownIn(watched) : nullptr;

@@ -27,6 +27,11 @@ bool ProgressDialog::carryOn(int done, int total)
     return !dialog_->wasCanceled();
 }
 
+void ProgressDialog::setLabel(const QString& label)
+{
+    dialog_->setLabelText(label);
+}
+
 bool ProgressDialog::cancelled() const
 {
     return dialog_->wasCanceled();

@@ -22,6 +22,8 @@ public:
 
     // Shows `done` of `total` and lets the window be used; false once "Cancel" was pressed.
     bool carryOn(int done, int total);
+    // Says what the run is doing now, in place of the label it was made with.
+    void setLabel(const QString& label);
     bool cancelled() const;
 
 private:

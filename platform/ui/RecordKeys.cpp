@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include <QAbstractButton>
+
 #include "platform/ui/Form.h"
 
 namespace ui {
@@ -17,6 +19,13 @@ void bindRecordKeys(Form& form, const RecordKeyButtons& buttons)
     for (const auto& [key, button] : keys)
         if (button)
             form.setFunctionKeyButton(key, button);
+}
+
+void enableOnRecord(std::initializer_list<QAbstractButton*> buttons, bool allowed, bool recordInView)
+{
+    for (QAbstractButton* button : buttons)
+        if (button)
+            button->setEnabled(allowed && recordInView);
 }
 
 } // namespace ui

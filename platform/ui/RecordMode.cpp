@@ -71,6 +71,9 @@ void RecordMode::setButton(Action action, QAbstractButton* button, Rule enabledW
     const bool deletes = action == DeleteAction || action == DeleteLineAction;
     entries_.append({button, enabledWhen ? std::move(enabledWhen) : defaultRule(action), deletes,
                      action == EditAction || action == DeleteAction});
+    // Escape cancels an edit under way before it leaves.
+    if (action == CancelAction)
+        button->setProperty("ui_cancelsEdit", true);
     // Exit is the way out that Escape takes, unless the form named another.
     if (action == ExitAction && form_ && !form_->hasFunctionKey(Qt::Key_Escape))
         form_->setEscapeButton(button);

@@ -1,6 +1,7 @@
 // The message of a failed write, and of a server that cannot be reached or does not answer.
 #include "platform/ui/WriteFailure.h"
 
+#include "platform/db/EndedWrites.h"
 #include "platform/db/Error.h"
 #include "platform/db/GstLock.h"
 #include "platform/db/NoAnswerPrompt.h"
@@ -19,7 +20,9 @@ bool showServerTrouble(const db::Error& error)
     if (error.kind() != db::ErrorKind::ServerAway && error.kind() != db::ErrorKind::OutcomeUnknown)
         return false;
     beep();
-    showError(error.kind() == db::ErrorKind::ServerAway ? ServerAwayText : OutcomeUnknownText);
+    // The action saved something before the server went: whether it was saved is not known.
+    const bool away = error.kind() == db::ErrorKind::ServerAway && !db::savedInUserAction();
+    showError(away ? ServerAwayText : OutcomeUnknownText);
     return true;
 }
 

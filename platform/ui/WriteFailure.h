@@ -8,19 +8,14 @@
 
 #include <QString>
 
-namespace db {
-class Error;
-}
+#include "platform/db/Error.h"
 
 namespace ui {
 
 inline const QString DataBusyText =
     QStringLiteral("The data is in use on another workstation.  Please wait a moment and try again.");
-inline const QString ServerAwayText =
-    QStringLiteral("The database server cannot be reached.  Please try again when it is back.");
-inline const QString OutcomeUnknownText =
-    QStringLiteral("The database server did not confirm the save.  It may or may not have been made: "
-                   "check before you try again.");
+inline const QString ServerAwayText = db::ServerAwayMessage;
+inline const QString OutcomeUnknownText = db::OutcomeUnknownMessage;
 inline const QString NoAnswerText =
     QStringLiteral("The database server does not answer.  Retry to wait for it, or Cancel to end.");
 
@@ -32,7 +27,8 @@ void showWriteFailure(const db::Error& error, const QString& failureText);
 
 // When `error` says the server cannot be reached (ServerAwayText) or did not confirm a save
 // (OutcomeUnknownText), or is a refusal of the GST lock (db::GstLockedError, its own message):
-// beeps, says so and returns true. False for any other error.
+// beeps, says so and returns true. False for any other error. A server that cannot be reached
+// after the user's action saved something (db::UserAction) is said as a save not confirmed.
 bool showServerTrouble(const db::Error& error);
 
 // Asks the user, while the database server does not answer, whether to wait on or to end

@@ -24,6 +24,7 @@
 #include "platform/ui/DataGrid.h"
 #include "support/LocaleScope.h"
 #include "support/TabStops.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "tests/cashbook/CashBookFixture.h"
 
 namespace cashbook_tests {
@@ -77,6 +78,61 @@ TEST_F(BankTranForm, OpensWithinTheScreenAsTheProgramShowsIt)
     EXPECT_TRUE(f.hasBeenShown());
     EXPECT_LE(f.width(), 1024);
     EXPECT_LE(f.height(), 768);
+}
+
+// Opened by name as the control panel opens it, a new withdrawal proposes a source of its own
+// kind, not the card takings ("EFTPOS") a deposit starts with, whose name its ledger line would
+// carry ("EFTPOS-Outboard motor"); a source the user chose stays whatever the type.
+TEST_F(BankTranForm, ANewWithdrawalProposesASourceOfItsKind)
+{
+    ui::Form panel(nullptr, QStringLiteral("PanelStandIn"));
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    QStringList sources;
+    dialogs.onForm<TCBBankTranForm>([&](TCBBankTranForm& f) {
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QApplication::processEvents();
+        f.AddBtn->click();
+        sources << f.SourceCombo->currentText();
+        f.WithdrawalRadio->click();
+        sources << f.SourceCombo->currentText();
+        f.DepositRadio->click();
+        sources << f.SourceCombo->currentText();
+        f.SourceCombo->setCurrentText(cashbook::source::Atm);
+        f.WithdrawalRadio->click();
+        sources << f.SourceCombo->currentText();
+        f.CancelBtn->click();
+        f.runClose();
+        return int(QDialog::Rejected);
+    });
+    ui::ScreenContext context(&panel, 1);
+    ui::openScreen(QStringLiteral("Bank transactions"), context);
+    EXPECT_EQ(sources, (QStringList{"EFTPOS", "Misc", "EFTPOS", "ATM"}));
+}
+
+// Opened as the control panel opens it on an account without transactions, "Edit F3" and
+// "Delete F6" are off, as their keys are: there is nothing they could act on. Once a
+// transaction is saved and shown they are on.
+TEST_F(BankTranForm, EditAndDeleteAreOffOnAnEmptyList)
+{
+    ui::Form panel(nullptr, QStringLiteral("PanelStandIn"));
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    QList<bool> enabled;
+    dialogs.onForm<TCBBankTranForm>([&](TCBBankTranForm& f) {
+        f.show();
+        QApplication::processEvents();
+        enabled << f.EditBtn->isEnabled() << f.DeleteBtn->isEnabled();
+        enter(f, f.DepositRadio, "420", "25.00");
+        f.SaveBtn->click();
+        enabled << f.EditBtn->isEnabled() << f.DeleteBtn->isEnabled();
+        f.runClose();
+        return int(QDialog::Rejected);
+    });
+    ui::ScreenContext context(&panel, 1);
+    ui::openScreen(QStringLiteral("Bank transactions"), context);
+    EXPECT_EQ(enabled, (QList<bool>{false, false, true, true}));
 }
 
 // The narrative the screen proposes for bank fees is replaced by what the user types into it,

@@ -115,6 +115,53 @@ TEST_F(PaymentEntryScreen, AddCancelAndSaveFollowTheCounters)
     EXPECT_FALSE(f->DeleteLineBtn->isEnabled());
 }
 
+// Editing a payment into the other kind offers that kind's next number, as a new payment is
+// offered it (passing over a number a bank row carries); back in its own kind it has its own
+// number again. Saved, the payment, its line and its journal line take the number and the
+// counter moves on.
+TEST_F(PaymentEntryScreen, APaymentChangedToTheOtherKindIsOfferedThatKindsNextNumber)
+{
+    auto f = open();
+    f->AddBtnClick();
+    f->SupplierEdit->setText("ACME");
+    f->SaveBtnClick();
+    ASSERT_EQ(f->shownNumber(), 41);
+    answerLines("6100", {"100"});
+    f->AddLineBtnClick();
+    ASSERT_EQ(f->DBGrid1->rowCount(), 1);
+    ASSERT_EQ(counters(), std::pair(qint64(100), qint64(41)));
+    insert("CBBNKTR", {{"COYCODE", 1}, {"TRANNUM", 101}, {"BANKLINK", "other"}});
+
+    f->EditBtnClick();
+    f->ChequeRadio->click();
+    EXPECT_EQ(f->ChequeNoEdit->text(), "102");
+    EXPECT_TRUE(f->NumberNote->text().isEmpty());
+    f->TransferRadio->click();
+    EXPECT_EQ(f->ChequeNoEdit->text(), "41");
+    f->CashRadio->click();
+    EXPECT_EQ(f->ChequeNoEdit->text(), "41");  // cash and transfers share one counter
+    f->ChequeRadio->click();
+    EXPECT_EQ(f->ChequeNoEdit->text(), "102");
+    EXPECT_EQ(counters(), std::pair(qint64(100), qint64(41)));  // an offer reserves nothing
+    f->SaveBtnClick();
+    EXPECT_TRUE(f->bHdrSaved);
+    EXPECT_EQ(f->shownNumber(), 102);
+    EXPECT_EQ(text("SELECT PAYTYPE FROM CBCHHDR"), "CHQ");
+    EXPECT_EQ(text("SELECT CHEQUENO FROM CBCHHDR"), "102");
+    EXPECT_EQ(text("SELECT CHEQUENO FROM CBCHQDET"), "102");
+    EXPECT_EQ(number("SELECT TRANNUM FROM CBACTTR WHERE REASON = 'CHQ'"), 102);
+    EXPECT_EQ(counters(), std::pair(qint64(102), qint64(41)));
+
+    // And back: a transfer's next number; cancelled, the payment keeps its cheque number.
+    f->EditBtnClick();
+    f->TransferRadio->click();
+    EXPECT_EQ(f->ChequeNoEdit->text(), "42");
+    f->CancelBtnClick();
+    EXPECT_EQ(f->shownNumber(), 102);
+    EXPECT_EQ(f->ChequeNoEdit->text(), "102");
+    EXPECT_EQ(counters(), std::pair(qint64(102), qint64(41)));
+}
+
 // A payment that a GST return counted keeps its date: whether the mark is on its header, a line
 // or a line's journal line, a new date in the header is refused with the lock's words and
 // nothing moves; without a mark the lines follow the new date.

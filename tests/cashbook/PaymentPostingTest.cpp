@@ -117,9 +117,10 @@ TEST_F(Payments, ChequeWithExpenseAndIncomeLinesPostsAndReverses)
     EXPECT_EQ(deletePaymentLine(*connection, {1, chq}, 1).result, PaymentPosting::NoLines);
 }
 
-// A payment's line with GST is written as counted already only where a GST return takes that GST
-// from the document it settles: a supplier charge on the invoice basis. A payment to no charge is
-// a purchase of its own on every basis, and on the hybrid basis expenses are returned as paid.
+// A payment's line with GST is written as counted through its charge only where a GST return
+// takes that GST from the document it settles: a supplier charge on the invoice basis. A payment
+// to no charge is a purchase of its own on every basis, and on the hybrid basis expenses are
+// returned as paid. No line is written with the lock of a finalised return.
 TEST_F(Payments, ALineIsWrittenCountedOnlyWhereItsChargeCountsIt)
 {
     struct Case {
@@ -127,7 +128,7 @@ TEST_F(Payments, ALineIsWrittenCountedOnlyWhereItsChargeCountsIt)
         bool settlesCharge;
         int gstCalc;
     };
-    const Case cases[] = {{"P", true, 0}, {"P", false, 0}, {"I", true, 1}, {"I", false, 0}, {"H", true, 0}, {"H", false, 0}};
+    const Case cases[] = {{"P", true, 0}, {"P", false, 0}, {"I", true, 2}, {"I", false, 0}, {"H", true, 0}, {"H", false, 0}};
     for (const Case& c : cases) {
         connection->exec("UPDATE CBCNTRL SET GSTTYPE = ? WHERE COYCODE = 1", {c.basis});
         const qint64 chq = pay(paymentKind::Electronic, "ACME");
@@ -140,6 +141,32 @@ TEST_F(Payments, ALineIsWrittenCountedOnlyWhereItsChargeCountsIt)
         EXPECT_EQ(int(number("SELECT GSTCALC FROM CBACTTR WHERE REASON = 'CHQ' AND TRANNUM = ?", {double(chq)})), c.gstCalc)
             << c.basis << " " << c.settlesCharge;
     }
+}
+
+// On the invoice basis a transfer paying a supplier charge is counted through the charge, not
+// locked: its date is corrected while no return is final, as any payment's. Once a return of its
+// period is final, it keeps it.
+TEST_F(Payments, APaymentCountedThroughItsChargeKeepsNoLockOfItsOwn)
+{
+    connection->exec("UPDATE CBCNTRL SET GSTTYPE = 'I' WHERE COYCODE = 1");
+    const qint64 n = pay(paymentKind::Electronic, "ACME");
+    PaymentLineEntry e{.account = "6300", .narrative = "A77", .amount = m(80), .tax = m(10.43), .invoiceNo = "A77",
+                       .chargeLine = chargeLine("A77")};
+    ASSERT_EQ(postPaymentLine(*connection, {1, n}, e).result, PaymentPosting::Posted);
+    // The business line and the private share's line alike.
+    EXPECT_EQ(count("CBACTTR", "REASON = 'CHQ' AND GSTCALC = 2"), 2);
+    EXPECT_EQ(count("CBACTTR", "REASON = 'CHQ' AND GSTCALC = 1"), 0);
+    PaymentEntry corrected{.coyCode = 1, .bankCode = "020100", .acctNo = "1234567-00", .payType = paymentKind::Electronic,
+                           .number = n, .date = QDate(2028, 2, 27), .payee = "ACME"};
+    ASSERT_EQ(editPayment(*connection, n, corrected), PaymentSave::Saved);
+    EXPECT_EQ(lineOf("1-6300-" + QString::number(n) + "-1", "TRANDATE").toDate(), QDate(2028, 2, 27));
+    EXPECT_EQ(count("CBACTTR", "REASON = 'CHQ' AND GSTCALC = 2"), 2);
+
+    // The period finalised: the payment's rows are the return's, and its date stays.
+    insert("CBGST", {{"COYNO", 1}, {"GSTBEGDATE", QDate(2028, 1, 1)}, {"GSTENDDATE", QDate(2028, 2, 29)}});
+    connection->exec("UPDATE CBCHHDR SET GSTCALC = 1");
+    corrected.date = QDate(2028, 3, 1);
+    EXPECT_EQ(editPayment(*connection, n, corrected), PaymentSave::GstLocked);
 }
 
 // A whole payment deleted gives everything back: lines, journal lines, settlement, bank row and

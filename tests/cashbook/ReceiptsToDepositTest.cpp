@@ -53,11 +53,15 @@ protected:
 // The shared table of cases: a receipt of 115.00 typed into the dialog.
 TEST_F(ReceiptsToDeposit, TheBusinessShareAndGstOfAReceipt)
 {
+    int invoice = 2000;
     for (const LineAmountCase& c : kLineAmountCases) {
         SCOPED_TRACE(c.what);
         applyCase(*connection, c);
+        // An invoice of its own for each receipt: a receipt takes no more GST than its invoice
+        // has left.
+        addInvoice(QString::number(++invoice), 115.00, "Hull clean");
         auto f = open();
-        enter(*f, "1044", "115.00", c.account);
+        enter(*f, QString::number(invoice), "115.00", c.account);
         if (c.zeroRated)
             f->ZeroRatedCheck->click();
         EXPECT_EQ(f->TaxEdit->money(), m(c.receiptTax));

@@ -211,6 +211,15 @@ TEST_F(JournalLines, AFullCodeHasOneFormAndTheEarlierFormIsStillRead)
     };
     EXPECT_EQ(joined("400"), 2);
     EXPECT_EQ(joined("MAT3"), 1);
+
+    // A company code of two digits: its lines of either form, and no line of company 1.
+    insert("CBACCDET", {{"COYCODE", "12"}, {"ACCTCODE", "400"}, {"LINKCODE", "0"}, {"FULLCODE", "0-400"}});
+    for (const char* fullCode : {"12-400", "0-400", "1-400", "2-400"})
+        insert("CBACTTR", {{"COYCODE", "12"}, {"FULLCODE", fullCode}, {"AMOUNT", 10}});
+    EXPECT_EQ(scalar("SELECT SUM(L.AMOUNT) FROM CBACTTR L, CBACCDET A WHERE A.COYCODE = L.COYCODE AND A.COYCODE = '12' AND "
+                     + company::lineOnAccountSql("L", "A"))
+                  .toInt(),
+              20);
 }
 
 TEST_F(JournalLines, ARewriteKeepsTheGstMarkAndTakesTheOneForm)

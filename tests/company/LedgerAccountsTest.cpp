@@ -60,6 +60,36 @@ TEST_F(LedgerAccountsTest, AccountRowCarriesItsDepartmentOrTheCompanyLevelLink)
     }
 }
 
+// The actuals reports sort accounts by their report category: a new account takes its type's, a
+// changed one keeps its own while it fits its type, and one without a category is placed by
+// its type.
+TEST_F(LedgerAccountsTest, AnAccountsReportCategoryFollowsItsType)
+{
+    company::AccountEntry sales = entry("400");
+    company::saveAccount(*connection, 1, sales, true);
+    company::AccountEntry phone = entry("500");
+    phone.income = false;
+    company::saveAccount(*connection, 1, phone, true);
+    EXPECT_EQ(account("400", "RPTCAT").toString(), "I");
+    EXPECT_EQ(account("500", "RPTCAT").toString(), "E");
+
+    connection->exec("UPDATE CBACCDET SET RPTCAT = 'O' WHERE ACCTCODE = '500'");
+    company::saveAccount(*connection, 1, phone, false);
+    EXPECT_EQ(account("500", "RPTCAT").toString(), "O") << "overheads stay overheads";
+    phone.income = true;
+    company::saveAccount(*connection, 1, phone, false);
+    EXPECT_EQ(account("500", "RPTCAT").toString(), "I") << "an income account is reported as income";
+    connection->exec("UPDATE CBACCDET SET RPTCAT = '' WHERE ACCTCODE = '400'");
+    company::saveAccount(*connection, 1, sales, false);
+    EXPECT_EQ(account("400", "RPTCAT").toString(), "I");
+
+    const struct {
+        const char *type, *stored, *reported;
+    } cases[] = {{"INC", "", "I"}, {"EXP", " ", "E"}, {"EXP", "O", "O"}, {"INC", "X", "X"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(company::reportCategory(c.type, c.stored), c.reported) << c.type << " '" << c.stored << "'";
+}
+
 TEST_F(LedgerAccountsTest, SavingClearsTheDomesticSplitAndKeepsBudgetFields)
 {
     company::saveAccount(*connection, 1, entry("300"), true);

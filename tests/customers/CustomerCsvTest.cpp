@@ -169,6 +169,37 @@ TEST_F(CustomerCsvTest, ImportStoresFieldsAsRead)
     EXPECT_EQ(scalar("SELECT POSTADDR3 FROM CLIWIP WHERE CLICODE = 'C2'").toString(), "");
 }
 
+// A customer list saved by a spreadsheet program as "CSV UTF-8" (the mark, CR LF) reads as
+// UTF-8: names as typed, the heading line passed over. The export's own cp1252 file still reads
+// in the code page.
+TEST_F(CustomerCsvTest, AFileSavedInUtf8IsReadAsUtf8)
+{
+    const QByteArray heading = "Code,First Name,Initials,Last Name,Physical Address 1,Physical Address 2,"
+                               "Physical Address 3,Phone No.,Fax Number,Email Id,Postal Address 1,"
+                               "Postal Address 2,Postal Address 3,Post Zone\r\n";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"UTF-8 with the mark", "\xEF\xBB\xBF" + heading + "RM1,Ren\xC3\xA9" "e,,\"M\xC3\xBCller, Ltd\",,,,,,,,,,7011\r\n"},
+        {"UTF-8 without the mark", heading + "RM1,Ren\xC3\xA9" "e,,\"M\xC3\xBCller, Ltd\",,,,,,,,,,7011\r\n"},
+        {"cp1252", heading + "RM1,Ren\xE9" "e,,\"M\xFCller, Ltd\",,,,,,,,,,7011\r\n"},
+    };
+    for (const Case& c : cases) {
+        connection->exec("DELETE FROM CLIENTS");
+        connection->exec("DELETE FROM CLIWIP");
+        connection->exec("DELETE FROM CLILEDG");
+        const QString path = writeFile("customers.csv", c.bytes);
+        const customers::ImportResult r = customers::importCustomerFile(*connection, coy, path);
+        ASSERT_TRUE(r.ok) << c.what << ": " << r.message.toStdString();
+        EXPECT_EQ(r.imported, 1) << c.what;
+        EXPECT_EQ(customerRows(coy),
+                  QStringList{QString::fromUtf8("RM1|Ren\u00e9e||M\u00fcller, Ltd|Ren\u00e9e M\u00fcller, Ltd||||||||||7011")})
+            << c.what;
+    }
+}
+
 TEST_F(CustomerCsvTest, BadFileStopsWithItsLineAndKeepsNothing)
 {
     addCustomer("OLD", "Old", "Customer", coy);

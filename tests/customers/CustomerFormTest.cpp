@@ -1,4 +1,5 @@
 // The customer hub and its add, edit and view form, driven as a user would.
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -6,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "CustomerFixture.h"
 #include "company/LinkKeys.h"
@@ -630,4 +632,39 @@ TEST_F(CustomerHubTest, LoyaltyOpensTheSelectedCustomersArrangement)
     EXPECT_EQ(seen.code, "B20");
     EXPECT_EQ(seen.caption, "Regular customer arrangements for :  Bob Hall");
     EXPECT_EQ(hub.currentCode(), "B20");
+}
+
+// The job card form opened from the hub by "Jobs F7": Escape while a card is being edited
+// cancels the edit and leaves the form open over the hub; the next Escape closes the form,
+// and the hub stays.
+TEST_F(CustomerHubTest, EscapeInTheJobCardsEditCancelsItFirstThenClosesOnlyThatForm)
+{
+    rows(coy).jobCard("A10").number("A10-1").description("Outboard service").add();
+    open("A10");
+    hub.show();
+    QApplication::setActiveWindow(&hub);
+    QCoreApplication::processEvents();
+    bool shown = false;
+    dialogs.onForm<jobs::TQORJobsForm>([&](jobs::TQORJobsForm& jobsForm) {
+        jobsForm.show();
+        QApplication::setActiveWindow(&jobsForm);
+        QCoreApplication::processEvents();
+        shown = true;
+        jobsForm.EditBtn->click();
+        EXPECT_TRUE(jobsForm.isEditing());
+        jobsForm.DescEdit->setFocus();
+        QTest::keyClicks(jobsForm.DescEdit, " and trailer");
+        QTest::keyClick(jobsForm.DescEdit, Qt::Key_Escape);
+        EXPECT_TRUE(jobsForm.isVisible());
+        EXPECT_FALSE(jobsForm.isEditing());
+        EXPECT_EQ(jobsForm.DescEdit->text(), "Outboard service");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(jobsForm.isVisible());
+        return jobsForm.result();
+    });
+    hub.JobsBtn->click();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(hub.isVisible());
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(scalar("SELECT DESC FROM CLIJOBS").toString(), "Outboard service");
 }

@@ -239,6 +239,64 @@ TEST_F(AmountsToTheCent, TheSettlementThatMeetsTheInvoiceTakesTheGstItHasLeft)
     EXPECT_EQ(m(number("SELECT GSTAMT FROM TRANJOU WHERE INVOICENO = '1043'")), m(6.52));
 }
 
+TEST_F(AmountsToTheCent, ASettlementNeverCarriesGstTheInvoiceDoesNotCarry)
+{
+    // Invoices without GST (zero-rated) or with less GST than the rate would put inside their
+    // total (a GST-free part): what settles them takes back no more GST than the invoice carries.
+    enum Kind { WriteOff, CreditNote, Receipt };
+    const struct {
+        const char* invoice;
+        bool zeroRated;
+        double total, gst;
+        Kind kind;
+        double amount, typedTax;  // typedTax < 0: what the screen proposes
+        double stored;
+    } cases[] = {
+        {"2001", true, 100.00, 0.00, WriteOff, 100.00, -1, 0.00},    // 13.04 proposed
+        {"2002", true, 100.00, 0.00, WriteOff, 40.00, -1, 0.00},     // 5.22
+        {"2003", false, 215.00, 15.00, WriteOff, 215.00, -1, 15.00},  // 28.04
+        {"2004", false, 215.00, 15.00, WriteOff, 100.00, -1, 13.04},  // a part: within the 15.00
+        {"2005", true, 100.00, 0.00, CreditNote, 40.00, 5.22, 0.00},
+        {"2006", false, 215.00, 15.00, CreditNote, 215.00, 28.04, 15.00},
+        {"2007", true, 100.00, 0.00, Receipt, 100.00, -1, 0.00},
+        {"2008", false, 215.00, 15.00, Receipt, 215.00, -1, 15.00},
+    };
+    for (const auto& c : cases) {
+        auto invoice = rows().invoice("SMI01").number(c.invoice).dated(QDate(2026, 2, 27)).due(QDate(2026, 3, 31))
+                           .description("Parts").total(c.total, c.gst);
+        if (c.zeroRated)
+            invoice.zeroRated();
+        invoice.add();
+        const sys::Money amount = m(c.amount);
+        const sys::Money proposed = c.typedTax >= 0 ? m(c.typedTax) : sys::Money::fromDouble(c.amount * 3 / 23);
+        QString stored;
+        if (c.kind == WriteOff) {
+            ASSERT_EQ(debtors::addWriteOff(*connection, {1, "SMI01", c.invoice, amount, QDate(2026, 3, 1), "Bad debt", {}}).result,
+                      debtors::WriteOffSave::Saved);
+            stored = "SELECT GSTAMT FROM WRITEOFF WHERE INVOICENO = ?";
+        } else if (c.kind == CreditNote) {
+            ASSERT_EQ(debtors::addNote(*connection, {1, "SMI01", c.invoice, true, amount, proposed, QDate(2026, 3, 1), "Allowance"})
+                          .result,
+                      debtors::NoteSave::Saved);
+            stored = "SELECT GSTAMT FROM CBNOTES WHERE INVCODLINE = ?";
+        } else {
+            post(receipt(c.invoice, c.amount));
+            stored = "SELECT GSTAMT FROM TRANJOU WHERE INVOICENO = ?";
+            // The receipt's line carries what the receipt carries.
+            EXPECT_EQ(m(number("SELECT L.GSTAMT FROM CBACTTR L JOIN TRANJOU T ON T.REF = L.SRCHCODE WHERE T.INVOICENO = ?",
+                               {c.invoice})),
+                      m(c.stored))
+                << c.invoice;
+        }
+        EXPECT_EQ(m(number(stored, {c.invoice})), m(c.stored)) << c.invoice;
+    }
+    // Once a part has taken some of an invoice's GST, the part that settles it takes the rest:
+    // 13.04 and 1.96 of the 15.00.
+    EXPECT_EQ(debtors::addWriteOff(*connection, {1, "SMI01", "2004", m(115.00), QDate(2026, 3, 2), "Bad debt", {}}).result,
+              debtors::WriteOffSave::Saved);
+    EXPECT_EQ(m(number("SELECT SUM(GSTAMT) FROM WRITEOFF WHERE INVOICENO = '2004'")), m(15.00));
+}
+
 TEST_F(AmountsToTheCent, AWriteOffCarriesTheGstInsideWhatItWritesOff)
 {
     // What a customer owes includes its GST whether the company's prices do or not: writing off

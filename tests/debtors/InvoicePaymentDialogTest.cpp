@@ -168,7 +168,7 @@ TEST_F(InvoicePaymentDialog, QuickPaySavesWithF2FromThePayMethodList)
 }
 
 // Two desks paying one invoice: the dialog that saves second names the receipt that got there
-// first and records its own only on Yes.
+// first and records its own only on Yes; Enter, the question's default, answers No.
 TEST_F(InvoicePaymentDialog, APaymentAnotherDeskRecordedFirstIsRecordedOnlyOnYes)
 {
     auto otherDesk = db::Connection::openFolder(folder);
@@ -184,8 +184,11 @@ TEST_F(InvoicePaymentDialog, APaymentAnotherDeskRecordedFirstIsRecordedOnlyOnYes
         ASSERT_EQ(first.result, debtors::ReceiptSave::Saved);
         paid += yes ? -10.00 : 100.00;
         dialogs.clear();
-        dialogs.answer(yes ? ui::Answer::Yes : ui::Answer::No);
+        if (yes)
+            dialogs.answer(ui::Answer::Yes);  // else Enter: the box's default
         f->SaveBtnClick();
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(dialogs.messages().first().buttons, ui::Buttons::YesNoDefaultNo);
         const QString owed = yes ? "10.00" : "0.00";
         const QString amount = yes ? "25.00" : "100.00";
         EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", QStringLiteral("Invoice 1043 now owes %1: receipt %2 of %3 was "

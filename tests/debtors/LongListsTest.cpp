@@ -9,9 +9,11 @@
 
 #include "debtors/AgedDebtorsListForm.h"
 #include "debtors/CoyUnpaidInvoiceListForm.h"
+#include "debtors/DebtorBalances.h"
 #include "debtors/DebtorsMainForm.h"
 #include "debtors/InvoicesMainForm.h"
 #include "debtors/PaymentsForm.h"
+#include "debtors/PaymentsReports.h"
 #include "invoicing/InvoiceSrchForm.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
@@ -358,6 +360,57 @@ TEST_F(LongLists, ReceiptsFormEndsSearchesAndKeepsItsRowAcrossASave)
     EXPECT_EQ(f.currentRef(), now.at(now.size() - 2));
     EXPECT_EQ(f.TotalLabel->text(), total());
     f.runClose();
+}
+
+// Sums per customer over more than a screen of customers (180 more, each with a receivable of
+// the quarter and two receipts): each customer's sums are read whole, so the client balances and
+// the payments report give every customer its own figures and the report's totals add up.
+TEST_F(LongLists, SumsPerCustomerCountEveryCustomerOfALongList)
+{
+    constexpr int kMore = 180;
+    const auto code = [](int k) { return QStringLiteral("K%1").arg(k, 3, 10, QLatin1Char('0')); };
+    {
+        db::Transaction transaction(*connection);
+        for (int k = 0; k < kMore; ++k) {
+            const QString cli = code(k);
+            const QString number = QString::number(5000 + k);
+            addCustomer(cli, QStringLiteral("Kin %1").arg(k));
+            insert("DEBTORS", {{"COYCODE", "1"}, {"INVOICENO", number.toInt()}, {"CLICODE", cli}, {"CLIENTCOY", cli + "-1"},
+                               {"INVCLILNK", number + "-" + cli + "-1"}, {"AMOUNT", 200.0 + k}, {"AMTPAID", 20.0 + k},
+                               {"ENTRYDATE", QDate(2026, 1, 5)}, {"DUEDATE", QDate(2026, 2, 5)}});
+            for (const double part : {20.0, double(k)})
+                insert("TRANJOU", {{"COYCODE", "1"}, {"CLICODE", cli}, {"CLIENTCOY", cli + "-1"}, {"PAYEE", "C"},
+                                   {"INVOICENO", number}, {"REF", QStringLiteral("K%1-%2").arg(k).arg(part)},
+                                   {"ACCTCODE", "4000"}, {"PAY_DATE", QDate(2026, 3, 2)}, {"AMOUNT", part}});
+        }
+        transaction.commit();
+    }
+    const QDate from(2026, 3, 1);
+    const QDate to(2026, 3, 31);
+    QHash<QString, debtors::CustomerBalance> balances;
+    for (const debtors::CustomerBalance& b :
+         debtors::customerBalances(*connection, {.coyCode = 1, .from = QDate(2026, 1, 1), .to = to}))
+        balances.insert(b.cliCode.trimmed(), b);
+    int wrong = 0;
+    for (int k = 0; k < kMore; ++k) {
+        const debtors::CustomerBalance b = balances.value(code(k));
+        wrong += b.invoiced == sys::Money::fromCents((200 + k) * 100) && b.paid == sys::Money::fromCents((20 + k) * 100) ? 0 : 1;
+    }
+    EXPECT_EQ(wrong, 0);
+
+    debtors::PaymentsPeriod period;
+    period.coyCode = 1;
+    period.fromDate = true;
+    period.from = from;
+    period.to = to;
+    const report::Document doc = debtors::buildPayReport(*connection, period);
+    const QStringList footers = doc.texts(report::BandKind::GroupFooter);
+    int wrongFooters = 0;
+    for (int k = 0; k < kMore; ++k) {
+        const qsizetype at = footers.indexOf(code(k));
+        wrongFooters += at >= 0 && footers.value(at + 1) == QString::number(20 + k) + ".00" ? 0 : 1;
+    }
+    EXPECT_EQ(wrongFooters, 0);
 }
 
 // The aged debtors list of the 30 customers and SMI01: Ctrl+End reaches the last by name.

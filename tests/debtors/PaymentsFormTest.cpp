@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QScrollBar>
@@ -620,12 +621,13 @@ TEST_F(PaymentsFormTest, AReceiptAnotherDeskRecordedFirstIsNamedBeforeThisOneIsS
     auto otherDesk = db::Connection::openFolder(folder);
     ASSERT_EQ(debtors::recordReceipt(*otherDesk, receipt("1042", 230.00)).result, debtors::ReceiptSave::Saved);
 
+    // Enter answers the question's default: No.
     dialogs.clear();
-    dialogs.answer(ui::Answer::No);
     f->SaveBtnClick();
     EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "Invoice 1042 now owes 0.00: receipt SMI01-4000-1042-8 of 230.00 was "
                                                     "recorded for it since it was shown.  Record this payment of 230.00 "
                                                     "all the same?"}));
+    EXPECT_EQ(dialogs.messages().last().buttons, ui::Buttons::YesNoDefaultNo);
     EXPECT_TRUE(f->adding());
     EXPECT_EQ(f->AmountDueEdit->text(), "0.00");
     EXPECT_EQ(count("TRANJOU"), 1);
@@ -702,6 +704,30 @@ TEST_F(PaymentsFormTest, AReceiptTheServerDidNotConfirmIsReadAgainAndNeverRecord
     EXPECT_TRUE(f->browsing());
     EXPECT_EQ(count("TRANJOU", "CLICODE = 'SMI01'"), 2);
     EXPECT_DOUBLE_EQ(scalar("SELECT AMTPAID FROM DEBTORS WHERE INVOICENO = 1043").toDouble(), 65.0);
+}
+
+// The server stops right after it confirmed a receipt's save, before the screen has shown it
+// again: the receipt is on file once, and the screen never says it was not saved.
+TEST_F(PaymentsFormTest, AReceiptTheServerStoppedAfterIsNeverSaidNotSaved)
+{
+    if (!testing_support::onServer())
+        GTEST_SKIP() << "a server stopped after a commit: tried on the server run";
+    testing_support::ServerRelay relay(testing_support::testServer().port);
+    relay.useFor(folder);
+    auto f = openForm();
+    f->show();
+    QApplication::processEvents();
+    f->AddBtnClick();
+    enter(*f, "smi01", "1043", "4000", "40.00");
+    dialogs.clear();
+    relay.stopAfterNextCommit();
+    QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
+    EXPECT_TRUE(relay.cut());
+    relay.up();
+    EXPECT_EQ(count("TRANJOU", "CLICODE = 'SMI01'"), 1);
+    EXPECT_TRUE(dialogs.texts().isEmpty() || dialogs.texts() == QStringList{ui::OutcomeUnknownText})
+        << dialogs.texts().join('|').toStdString();
+    f->hide();
 }
 
 } // namespace

@@ -58,6 +58,7 @@ TEST_F(ReceiptPosting, TaxAndGstMarksByAccountAndCompany)
         {"no GST on the account", "4300", false, 1, "P", 0, 0, 0, 115.00, 0, 0, 0},
         {"GST switched off", "4000", false, 0, "P", 0, 0, 0, 115.00, 0, 0, 0},
     };
+    int invoice = 2000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         connection->exec("UPDATE CBCNTRL SET GSTENABLED = ?, GSTTYPE = ? WHERE COYCODE = 1", {c.gstEnabled, c.gstType});
@@ -66,7 +67,9 @@ TEST_F(ReceiptPosting, TaxAndGstMarksByAccountAndCompany)
         ASSERT_TRUE(account);
         const sys::Money proposal = debtors::taxProposal(m(115.00), *account, company, c.zeroRated);
         EXPECT_EQ(proposal, m(c.proposal));
-        auto e = receipt("1043", 115.00, c.account, proposal.toDouble());
+        // An invoice of 115.00 for each receipt: a receipt takes no more GST than its invoice has left.
+        addInvoice("SMI01", QString::number(++invoice), 115.00, "Sale");
+        auto e = receipt(QString::number(invoice), 115.00, c.account, proposal.toDouble());
         e.zeroRated = c.zeroRated;
         const auto r = post(e);
         EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM TRANJOU WHERE REF = ?", {r.ref}), c.receiptGst);
@@ -384,9 +387,12 @@ TEST_F(ReceiptPosting, AnEditWritesTheNewTaxOnALineMarkedFromTheStart)
     for (const char* basis : {"I", "H"}) {
         SCOPED_TRACE(basis);
         connection->exec("UPDATE CBCNTRL SET GSTTYPE = ? WHERE COYCODE = 1", {basis});
-        const auto r = post(receipt("1042", 115.00));
+        // An invoice of 230.00 (30.00 GST) for each basis.
+        const QString invoice = QString(basis) == "I" ? QStringLiteral("2201") : QStringLiteral("2202");
+        addInvoice("SMI01", invoice, 230.00, "Sale");
+        const auto r = post(receipt(invoice, 115.00));
         ASSERT_EQ(number("SELECT GSTCALC FROM CBACTTR WHERE SRCHCODE = ?", {r.ref}), 1);
-        ASSERT_EQ(debtors::saveReceipt(*connection, 1, r.ref, receipt("1042", 230.00, "4000", 30.00)).result,
+        ASSERT_EQ(debtors::saveReceipt(*connection, 1, r.ref, receipt(invoice, 230.00, "4000", 30.00)).result,
                   ReceiptSave::Saved);
         EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM TRANJOU WHERE REF = ?", {r.ref}), 30.00);
         EXPECT_DOUBLE_EQ(number("SELECT GSTAMT FROM CBACTTR WHERE SRCHCODE = ?", {r.ref}), 30.00);

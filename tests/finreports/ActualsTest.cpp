@@ -21,6 +21,8 @@
 #include "finreports/ActualsVsBudget.h"
 #include "finreports/IncomeExpenseDiaForm.h"
 #include "finreports/YTDBudget_Vs_ActualsForm.h"
+#include "ledger/BudgetReport.h"
+#include "ledger/Budgets.h"
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
@@ -305,6 +307,112 @@ TEST_F(Actuals, ARunKeepsToItsOwnRowsAndRemovesThoseOfStoppedRuns)
     alive.finish();
     EXPECT_EQ(workRows(), 0);
     EXPECT_EQ(TYTDBudget_Vs_ActualsForm{"BBBBB"}.build(*connection).pageCount(), 0);
+}
+
+// A GST-registered business set up through the first day's screens: its accounts made by the
+// account screens, an active budget of 1000.00 for December made on the budget screen, 152.70 of
+// December sales (175.61 with their GST) and an older account that never got a report category.
+class FirstDayBudgets : public testing_support::DataFixture {
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        testing_support::Rows rows(*connection);
+        rows.company().name("Harbour Marine").code("HM").gst(15, true).add();
+        rows.ledgerAccount("200").description("Sales").income().gst(true).affectsTax().add();
+        rows.ledgerAccount("410").description("Bank fees").expense().affectsTax().add();
+        rows.ledgerAccount("300").description("Old sales").income().affectsTax().add();
+        connection->exec("UPDATE CBACCDET SET RPTCAT = '' WHERE ACCTCODE = '300'");
+        ledger::NewBudget b;
+        b.coy = 1;
+        b.fullCode = "0-200";
+        b.code = "S27";
+        b.description = "December sales";
+        b.status = 'A';
+        b.criterion = ledger::Criterion::SetAmount;
+        b.periodMonths = 1;
+        b.start = QDate(2027, 12, 1);
+        b.finish = QDate(2027, 12, 31);
+        b.setAmount = sys::Money::whole(1000);
+        ASSERT_EQ(ledger::createBudget(*connection, b).result, ledger::BudgetResult::Saved);
+        line("200", QDate(2027, 12, 10), 175.61, 22.91);
+        line("300", QDate(2027, 12, 12), 57.50, 7.50);
+        line("410", QDate(2027, 12, 15), 15.00, 0);
+    }
+    void line(const QString& account, const QDate& date, double amount, double gst)
+    {
+        insert("CBACTTR", {{"COYCODE", "1"}, {"FULLCODE", "0-" + account}, {"ACCTCODE", account}, {"LINKCODE", "0"},
+                           {"TRANDATE", date}, {"AMOUNT", amount}, {"BUSAMT", amount}, {"GSTAMT", gst}});
+    }
+};
+
+TEST_F(FirstDayBudgets, EveryAccountIsReportedAndBudgetsCompareAmountsWithoutGst)
+{
+    // The account screens give each account its type's category; the old one is placed by its type.
+    EXPECT_EQ(scalar("SELECT RPTCAT FROM CBACCDET WHERE ACCTCODE = '200'").toString(), "I");
+    EXPECT_EQ(scalar("SELECT RPTCAT FROM CBACCDET WHERE ACCTCODE = '410'").toString(), "E");
+
+    // Against budget, with "Exclude G.S.T." left clear: the sales without their GST, as the
+    // revenue statement gives them.
+    for (const bool excludeGst : {false, true}) {
+        SCOPED_TRACE(excludeGst);
+        const ActualsVsBudgetChoice december{.coy = 1, .yearStart = QDate(2027, 4, 1), .yearEnd = QDate(2028, 3, 31),
+                                             .firstMonth = QDate(2027, 12, 1), .months = 1, .excludeGst = excludeGst};
+        ReportRun run(*connection, actualsVsBudgetTables());
+        const auto rows = runRows(*connection, "XTAB1MTH", writeActualsVsBudget(*connection, run, december));
+        ASSERT_EQ(rows.keys(), (QStringList{"Bank fees", "Old sales", "Sales"}));
+        EXPECT_EQ(rows["Sales"]["RPTCAT"].toString(), "I");
+        EXPECT_EQ(rows["Old sales"]["RPTCAT"].toString(), "I");
+        EXPECT_EQ(rows["Bank fees"]["RPTCAT"].toString(), "E");
+        const auto cents = [](const QVariant& v) { return qRound64(v.toDouble() * 100); };
+        EXPECT_EQ(cents(rows["Sales"]["ACT1"]), 15270);
+        EXPECT_EQ(cents(rows["Sales"]["BUD1"]), 100000);
+        EXPECT_EQ(cents(rows["Sales"]["DIFF1"]), -84730);
+        EXPECT_EQ(cents(rows["Sales"]["TACT"]), 15270);
+        // What is left of the whole budget: its total less the sales without their GST.
+        const QString budgLink = scalar("SELECT BUDGLINK FROM CBACCDET WHERE ACCTCODE = '200'").toString();
+        EXPECT_EQ(cents(rows["Sales"]["REMAINDER"]),
+                  cents(scalar("SELECT TOTAMOUNT FROM CBBUDCNTR WHERE BUDGLINK = ?", {budgLink})) - 15270);
+        EXPECT_EQ(cents(rows["Old sales"]["ACT1"]), 5000);
+        run.finish();
+    }
+    const report::Document report = actualsVsBudgetReport(
+        *connection, {.coy = 1, .yearStart = QDate(2027, 4, 1), .yearEnd = QDate(2028, 3, 31),
+                      .firstMonth = QDate(2027, 12, 1), .months = 1});
+    EXPECT_TRUE(report.texts().contains("Sales"));
+    // 152.70 + 50.00 - 15.00 against 1000.00.
+    EXPECT_EQ(report.texts(report::BandKind::Summary).mid(0, 3), (QStringList{"Balances ", "187.70", "1000.00"}));
+
+    // Actuals to date lists every account too, with the whole amounts that report takes.
+    ReportRun byMonth(*connection, actualsByMonthTables());
+    const auto months = runRows(*connection, "XTABACT1",
+                                writeActualsByMonth(*connection, byMonth, {.coy = 1, .start = QDate(2027, 4, 1),
+                                                                           .end = QDate(2028, 3, 31)}));
+    EXPECT_EQ(months.keys(), (QStringList{"Bank fees", "Old sales", "Sales"}));
+    EXPECT_EQ(qRound64(months["Sales"]["ACT9"].toDouble() * 100), 17561);
+    byMonth.finish();
+
+    // The budget report's actuals are without GST too.
+    const report::Document budgets =
+        ledger::budgetReport(*connection, {.coy = 1, .type = ledger::BudgetReportType::Active, .today = QDate(2028, 1, 10)});
+    EXPECT_TRUE(budgets.texts().contains("152.70")) << budgets.texts().join('|').toStdString();
+    EXPECT_FALSE(budgets.texts().contains("175.61"));
+
+    // A budget made from this year's actuals starts from the same figure.
+    const ledger::AccountStatistics year =
+        ledger::accountStatistics(*connection, 1, "0-200", ledger::statisticsRanges(QDate(2028, 1, 10)));
+    EXPECT_EQ(year.currentTotal.plainText(), "152.70");
+}
+
+// The dialog of a GST-registered company shows "Exclude G.S.T." ticked, and it cannot be cleared.
+TEST_F(FirstDayBudgets, TheDialogShowsBudgetsComparedWithoutGst)
+{
+    TIncomeExpenseDiaForm form;
+    form.iCoyCode = 1;
+    form.runShow();
+    EXPECT_TRUE(form.CheckBox2->isChecked());
+    EXPECT_FALSE(form.CheckBox2->isEnabled());
+    EXPECT_TRUE(form.runClose());
 }
 
 TEST_F(Actuals, DefaultDatesFollowTheCalendar)

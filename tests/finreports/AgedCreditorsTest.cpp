@@ -45,6 +45,13 @@ protected:
         insert("TRANJOU", {{"COYCODE", "1"}, {"SUPPCOY", "1-NOGST"}, {"PAYEE", "S"}, {"REF", "NOGST-6100-N1-1"},
                            {"PAY_DATE", QDate(2024, 2, 5)}, {"AMOUNT", 20.0}});
         journal("1", "NOGST", {2024, 2, 5}, 20, "NOGST-6100-N1-1");
+        // ACME's refund came back in a second part under the same reference (its line is still
+        // counted once), and the other company's supplier receipt shares the search code of
+        // company 1's payment P1 (which stays a payment).
+        insert("TRANJOU", {{"COYCODE", "1"}, {"SUPPCOY", "1-ACME"}, {"PAYEE", "S"}, {"REF", "ACME-6100-A1"},
+                           {"PAY_DATE", QDate(2024, 2, 6)}, {"AMOUNT", 5.0}});
+        insert("TRANJOU", {{"COYCODE", "2"}, {"SUPPCOY", "2-ACME"}, {"PAYEE", "S"}, {"REF", "P1"},
+                           {"PAY_DATE", QDate(2024, 2, 4)}, {"AMOUNT", 1.0}});
     }
     // A charge of one line of `amount` on the parts account, added as the charges screen adds it,
     // due on `due`; `credits` and `debits` are what its notes moved.

@@ -14,6 +14,7 @@
 #include "company/CompanySettings.h"
 #include "debtors/CustomerNotes.h"
 #include "debtors/ReceiptPosting.h"
+#include "debtors/WriteOffPosting.h"
 #include "finreports/GstReturn.h"
 #include "finreports/Statements.h"
 #include "invoicing/InvoicePosting.h"
@@ -282,6 +283,141 @@ TEST_F(FirstPeriodRoad, TheReturnAndTheStatementsGiveTheHandSumsToTheCent)
         finreports::calculateGstBoxes(*connection, 1, "I", {QDate(2028, 1, 1), QDate(2028, 2, 29)}, {});
     EXPECT_TRUE(next.box5.isZero() && next.box11.isZero());
     EXPECT_EQ(count("CBACTTR", "ACCTCODE = '700' AND GSTCALC = 1 AND GSTDATE = ?", {kRoadGstEnd}), 1);
+}
+
+// The same company's period with what a small office gets wrong most easily: two zero-rated
+// (export) invoices of 100.00, one written off whole and one 40.00 of it; an invoice of 215.00
+// whose 100.00 GST-free part leaves it 15.00 of GST, written off whole; and a journal moving
+// 100.50 from sales to repairs, both GST accounts. A write-off claims back no GST the invoice
+// never charged, and the journal weighs the same on both sides of the return, on the invoice
+// basis and on the payments basis.
+TEST_F(FirstPeriodRoad, ZeroRatedWriteOffsAndAJournalBetweenGstAccountsGiveTheHandSums)
+{
+    testing_support::Rows rows(*connection);
+    account(rows, "720", "Repairs", "EXP", true, true);
+    const auto bill = [&](const QString& number, const QDate& day, bool zeroRated,
+                          const QList<std::pair<const char*, const char*>>& lines) {
+        invoicing::NewInvoice i;
+        i.ref = {1, "LEE", number};
+        i.linkCode = QStringLiteral("0-0");
+        i.status = QStringLiteral("B");
+        i.billingDate = i.entryDate = day;
+        i.dueDate = day.addDays(20);
+        i.description = "Invoice " + number;
+        i.zeroRated = zeroRated;
+        for (const auto& [net, gst] : lines) {
+            invoicing::LineEntry line;
+            line.description = "Work";
+            line.units = sys::Quantity::whole(1);
+            line.unitPrice = line.amount = cents(net);
+            line.gst = cents(gst);
+            i.lines.append(line);
+        }
+        invoicing::createInvoice(*connection, i);
+    };
+    bill("1001", QDate(2027, 11, 4), true, {{"100.00", "0.00"}});
+    bill("1002", QDate(2027, 11, 8), true, {{"100.00", "0.00"}});
+    bill("1003", QDate(2027, 11, 12), false, {{"100.00", "15.00"}, {"100.00", "0.00"}});
+    EXPECT_EQ(cents(qPrintable(scalar("SELECT INVAMOUNT FROM CBINVOICE WHERE INVOICENO = '1003'").toString())), cents("215.00"));
+    const struct {
+        const char* invoice;
+        const char* amount;
+        const char* gst;  // the GST the write-off carries: 13.04, 5.22 and 28.04 are inside the amounts
+    } writeOffs[] = {{"1001", "100.00", "0.00"}, {"1002", "40.00", "0.00"}, {"1003", "215.00", "15.00"}};
+    for (const auto& w : writeOffs) {
+        ASSERT_EQ(debtors::addWriteOff(*connection, {1, "LEE", w.invoice, cents(w.amount), QDate(2027, 12, 10), "Bad debt", {}})
+                      .result,
+                  debtors::WriteOffSave::Saved);
+        EXPECT_EQ(cents(qPrintable(scalar("SELECT GSTAMT FROM WRITEOFF WHERE INVOICENO = ?", {w.invoice}).toString())),
+                  cents(w.gst))
+            << w.invoice;
+    }
+    // The journal: credit 200 sales, debit 720 repairs, 100.50 (13.11 of GST inside).
+    insert("CBJOURNAL", {{"COYCODE", 1}, {"JCODE", "ADJ"}, {"JDESC", "Adjustments"}, {"JCURRBAL", 0},
+                         {"JCODECOY", "ADJ-1"}, {"JDEFDRLNK", "720"}, {"JDEFCRLNK", "200"}});
+    ASSERT_EQ(ledger::saveAdjustment(*connection, 1, "ADJ", 0, {true, "200", "Repairs billed as sales", QDate(2027, 12, 20),
+                                                               cents("100.50")})
+                  .outcome,
+              ledger::LineSave::Saved);
+    ASSERT_EQ(ledger::saveAdjustment(*connection, 1, "ADJ", 0, {false, "720", "Repairs billed as sales", QDate(2027, 12, 20),
+                                                               cents("100.50")})
+                  .outcome,
+              ledger::LineSave::Saved);
+    ASSERT_EQ(ledger::postJournal(*connection, 1, "ADJ").outcome, ledger::PostResult::Posted);
+
+    const finreports::GstPeriod period{kRoadGstStart, kRoadGstEnd};
+    const auto boxes = [&](const QString& basis) {
+        const finreports::GstBoxes b = finreports::calculateGstBoxes(*connection, 1, basis, period, {});
+        QStringList texts;
+        for (const Money& x : {b.box5, b.box6, b.box7, b.box8, b.box9, b.box10, b.box11, b.box12, b.box13, b.box14, b.box15})
+            texts << x.plainText();
+        return texts.join(' ');
+    };
+    // Invoice basis. Box 5: the invoices 100.00 + 100.00 + 215.00 and the journal's 100.50; Box 6
+    // the zero-rated 200.00; Box 8: 15.00 + 13.11. Box 11: the write-offs 100.00 + 40.00 +
+    // 215.00 and the journal's 100.50; Box 12: 0.00 + 0.00 + 15.00 + 13.11. Nothing to pay.
+    EXPECT_EQ(boxes("I"), "515.50 200.00 315.50 28.11 0.00 28.11 455.50 28.11 0.00 28.11 0.00");
+    // Payments basis: nothing was received or paid; the journal alone, 100.50 and 13.11 a side.
+    EXPECT_EQ(boxes("P"), "100.50 0.00 100.50 13.11 0.00 13.11 100.50 13.11 0.00 13.11 0.00");
+}
+
+// The revenue statement of a first period with a capital purchase: the purchase (on an account
+// outside profit and loss) and the owner's capital are in no profit-and-loss statement, and the
+// statement of taxable entries without GST gives the trial balance's accounts and the balance
+// sheet's earnings to the cent.
+TEST_F(FirstPeriodRoad, TheRevenueStatementLeavesOutTheCapitalPurchase)
+{
+    // The owner's 10 000.00; invoice 1001 of 102.00 + 15.30 received in full and not yet banked;
+    // a bank fee of 15.00; a capital purchase of 2300.00 with 300.00 GST paid from the bank.
+    bankEntry(cashbook::BankEntryType::Deposit, 1000001, QDate(2027, 10, 1), "300", "10000.00", "0.00");
+    invoice("1001", QDate(2027, 11, 3), {"102.00"});
+    receive("1001", QDate(2027, 11, 10), "117.30");
+    bankEntry(cashbook::BankEntryType::Fees, 1000003, QDate(2027, 12, 15), "410", "15.00", "0.00");
+    bankEntry(cashbook::BankEntryType::Withdrawal, 1000005, QDate(2027, 12, 22), "700", "2300.00", "300.00");
+    const finreports::StatementPeriod year{1, kRoadYearFrom, kRoadGstEnd};
+
+    // Every option lists sales and the fee only: 117.30 (102.00 without its GST) less 15.00.
+    const struct {
+        bool excludeGst, taxableOnly;
+        const char *sales, *net;
+    } options[] = {{false, false, "117.30", "102.30"},
+                   {true, false, "102.00", "87.00"},
+                   {false, true, "117.30", "102.30"},
+                   {true, true, "102.00", "87.00"}};
+    for (const auto& o : options) {
+        SCOPED_TRACE(QStringLiteral("excludeGst %1 taxableOnly %2").arg(o.excludeGst).arg(o.taxableOnly).toStdString());
+        const finreports::Statement revenue = finreports::revenueStatement(*connection, {year, {}, o.excludeGst, o.taxableOnly});
+        EXPECT_EQ(amounts(revenue, "200"), o.sales) << dump(revenue);
+        EXPECT_EQ(amounts(revenue, "410"), "15.00") << dump(revenue);
+        EXPECT_EQ(revenue.line("300"), nullptr) << dump(revenue);
+        EXPECT_EQ(revenue.line("700"), nullptr) << dump(revenue);
+        EXPECT_EQ(amounts(revenue, "Total Income :"), o.sales) << dump(revenue);
+        EXPECT_EQ(amounts(revenue, "Total Expenses"), "15.00") << dump(revenue);
+        EXPECT_EQ(amounts(revenue, "Net revenue : "), o.net) << dump(revenue);
+    }
+
+    // The trial balance lists the same two accounts at the same figures and balances: debits
+    // the fee 15.00, the bank 10 000.00 - 15.00 - 2300.00, cash on hand 117.30, capital
+    // purchases 2000.00 and GST on expenses 300.00; credits sales 102.00, owner's capital and
+    // GST on sales 15.30.
+    const finreports::Statement trial = finreports::trialBalance(*connection, year, {});
+    for (const auto& [line, expected] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"200", "102.00"}, {"410", "15.00"}, {"700", "2000.00"}, {"Balances", "10117.30 10117.30"}})
+        EXPECT_EQ(amounts(trial, line), expected) << line << "\n" << dump(trial);
+
+    // The balance sheet's earnings are the statement's net revenue without GST: 102.00 - 15.00.
+    // Assets: the bank 7685.00, cash 117.30, capital purchases 2000.00; the G.S.T. provision
+    // 15.30 - 300.00.
+    const finreports::Statement sheet = finreports::balanceSheet(*connection, year);
+    for (const auto& [line, expected] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Total cash and bank accounts :", "7802.30"},
+             {"700", "2000.00"},
+             {"Total Assets :", "9802.30"},
+             {"G.S.T. provision :", "(284.70)"},
+             {"Current year earnings :", "87.00"},
+             {"Other equity", "0.00"},
+             {"Total liabilities & equity", "9802.30"}})
+        EXPECT_EQ(amounts(sheet, line), expected) << line << "\n" << dump(sheet);
 }
 
 } // namespace

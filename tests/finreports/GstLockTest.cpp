@@ -136,6 +136,53 @@ TEST_F(GstLockTest, NothingIsEnteredIntoAFinalisedPeriod)
     EXPECT_EQ(count("CBACTTR", "TRANDATE = ? AND REASON = 'CSH'", {QDate(2027, 9, 1)}), 1);
 }
 
+// A finalised period refuses a receipt only where its return counted such a receipt, or would
+// count it worked out again on the company's basis now: a customer's receipt on the payments
+// basis. On the invoice and hybrid bases the return counts the invoice, so a cheque received in
+// the period is recorded with its true date after the return was filed; a supplier refund is
+// counted on every basis.
+TEST_F(GstLockTest, AReceiptIsRefusedOnlyWhereTheReturnCountsIt)
+{
+    insert("CLIENTS", {{"COYCODE", "1"}, {"CLICODE", "LEE"}, {"CLIENTCOY", "LEE-1"}, {"FULLNAME", "Ann Lee"}});
+    insert("DEBTORS", {{"COYCODE", "1"}, {"CLICODE", "LEE"}, {"CLIENTCOY", "LEE-1"}, {"INVCLILNK", "I5-LEE-1"},
+                       {"AMOUNT", 500.0}, {"DUEDATE", QDate(2027, 9, 30)}});
+    const struct {
+        const char* returnBasis;
+        const char* companyBasis;
+        bool supplier;
+        bool refused;
+    } cases[] = {{"I", "I", false, false}, {"H", "H", false, false}, {"P", "P", false, true},
+                 {"I", "P", false, true},  {"P", "I", false, true},  {"I", "I", true, true}};
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.returnBasis) + c.companyBasis + (c.supplier ? " refund" : " receipt");
+        connection->exec("DELETE FROM CBGST");
+        setTerms(c.returnBasis, 2, 15);
+        finalise(c.returnBasis);
+        setTerms(c.companyBasis, 2, 15);
+        debtors::ReceiptEntry e;
+        e.coyCode = 1;
+        e.payer = c.supplier ? debtors::Payer::Supplier : debtors::Payer::Customer;
+        e.payerCode = c.supplier ? "ACME" : "LEE";
+        e.invoiceNo = c.supplier ? "C1" : "I5";
+        e.account = "4000";
+        e.payMethod = 3;
+        e.payDate = kInPeriod;
+        e.amount = sys::Money::whole(115);
+        e.tax = sys::Money::whole(15);
+        debtors::ReceiptPosted posted;
+        const QString refusal = refusalOf([&] { posted = debtors::recordReceipt(*connection, e); });
+        EXPECT_EQ(refusal.startsWith("The G.S.T. return for 1 July 2027 to 31 August 2027 is final"), c.refused)
+            << what << ": " << refusal.toStdString();
+        if (c.refused)
+            continue;
+        ASSERT_EQ(posted.result, debtors::ReceiptSave::Saved) << what;
+        // Its date is corrected inside the period as well.
+        e.payDate = kStart;
+        EXPECT_EQ(debtors::saveReceipt(*connection, 1, posted.ref, e).result, debtors::ReceiptSave::Saved) << what;
+        EXPECT_EQ(count("TRANJOU", "REF = ? AND PAY_DATE = ?", {posted.ref, kStart}), 1) << what;
+    }
+}
+
 TEST_F(GstLockTest, ACountedInvoiceKeepsItsLockItsDateAndItsAmounts)
 {
     insert("CLIENTS", {{"COYCODE", "1"}, {"CLICODE", "LEE"}, {"CLIENTCOY", "LEE-1"}, {"FULLNAME", "Ann Lee"}});

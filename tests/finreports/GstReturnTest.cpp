@@ -4,6 +4,7 @@
 #include "finreports/GstReturn.h"
 
 #include "debtors/ReceiptPosting.h"
+#include "ledger/Journals.h"
 #include "platform/db/Error.h"
 #include "platform/db/Schema.h"
 #include "support/TestFolders.h"
@@ -198,7 +199,8 @@ TEST_F(GstTest, TheInvoiceBasisCountsWhatIsPaidFromTheBankOnce)
         {"a recurring bank entry", "AP", "POWERCO", 0, true},
         {"a journal", "JNL", "", 0, true},
         {"a cash line paying a supplier charge", "CSH", "ACME", 0, false},  // the charge counts it
-        {"a payment of a supplier charge", "CHQ", "ACME", 1, false},        // written locked
+        {"a payment of a supplier charge", "CHQ", "ACME", 2, false},        // counted through it
+        {"one as older versions marked it", "CHQ", "ACME", 1, false},
     };
     for (const Case& c : cases) {
         insert("CBACTTR", {{"COYCODE", "1"}, {"ACCTCODE", "7000"}, {"FULLCODE", "1-7000"}, {"TRANDATE", kInPeriod},
@@ -208,6 +210,62 @@ TEST_F(GstTest, TheInvoiceBasisCountsWhatIsPaidFromTheBankOnce)
         EXPECT_EQ((after.box11 - before.box11).plainText(), c.counted ? "2300.00" : "0.00") << c.what;
         EXPECT_EQ((after.box12 - before.box12).plainText(), c.counted ? "300.00" : "0.00") << c.what;
         connection->exec("DELETE FROM CBACTTR WHERE ACCTCODE = '7000'");
+    }
+}
+
+// A payment counted through the supplier charge it settles is no line of the invoice basis's
+// return; the payments and hybrid bases, which count no charges, count it as any open line, and
+// only their returns lock it.
+TEST_F(GstTest, ALineCountedThroughItsChargeIsOpenToTheBasesThatCountThePayments)
+{
+    const GstPeriod period{kStart, kEnd};
+    const struct {
+        const char* basis;
+        const char* box11;  // the line's share of Box 11
+        int markAfter;
+    } cases[] = {{"I", "0.00", 2}, {"P", "2300.00", 1}, {"H", "2300.00", 1}};
+    for (const auto& c : cases) {
+        connection->exec("DELETE FROM CBGST");
+        connection->exec("DELETE FROM CBACTTR WHERE REASON = 'CHQ'");
+        const GstBoxes before = finreports::calculateGstBoxes(*connection, 1, c.basis, period, {});
+        insert("CBACTTR", {{"COYCODE", "1"}, {"ACCTCODE", "6100"}, {"FULLCODE", "1-6100"}, {"TRANDATE", kInPeriod},
+                           {"REASON", "CHQ"}, {"SUPPCODE", "ACME"}, {"AMOUNT", 2300.0}, {"BUSAMT", 2300.0},
+                           {"GSTAMT", 300.0}, {"HASGST", 1}, {"ZERORATED", 0}, {"GSTCALC", 2}});
+        const GstBoxes after = finreports::calculateGstBoxes(*connection, 1, c.basis, period, {});
+        EXPECT_EQ((after.box11 - before.box11).plainText(), c.box11) << c.basis;
+        finreports::finaliseGstReturn(*connection, 1, {period, {}, after}, after, {c.basis, 2, 15});
+        EXPECT_EQ(count("CBACTTR", "REASON = 'CHQ' AND GSTCALC = ?", {c.markAfter}), 1) << c.basis;
+    }
+}
+
+// A journal between a GST income and a GST expense account (credit 4000 sales, debit 6100
+// repairs, 100.50 with 13.11 of GST inside) adds 100.50 and 13.11 to both sides on every basis:
+// it asks for no refund.
+TEST_F(GstTest, AJournalBetweenGstAccountsWeighsTheSameOnBothSides)
+{
+    const GstPeriod period{kStart, kEnd};
+    QList<GstBoxes> before;
+    for (const char* basis : {"P", "I", "H"})
+        before << finreports::calculateGstBoxes(*connection, 1, basis, period, {});
+    insert("CBJOURNAL", {{"COYCODE", 1}, {"JCODE", "ADJ"}, {"JDESC", "Adjustments"}, {"JCURRBAL", 0},
+                         {"JCODECOY", "ADJ-1"}, {"JDEFDRLNK", "6100"}, {"JDEFCRLNK", "4000"}});
+    ASSERT_EQ(ledger::saveAdjustment(*connection, 1, "ADJ", 0, {true, "4000", "Repairs done for parts", kInPeriod, money("100.50")})
+                  .outcome,
+              ledger::LineSave::Saved);
+    ASSERT_EQ(ledger::saveAdjustment(*connection, 1, "ADJ", 0, {false, "6100", "Repairs done for parts", kInPeriod, money("100.50")})
+                  .outcome,
+              ledger::LineSave::Saved);
+    ASSERT_EQ(ledger::postJournal(*connection, 1, "ADJ").outcome, ledger::PostResult::Posted);
+    int i = 0;
+    for (const char* basis : {"P", "I", "H"}) {
+        const GstBoxes after = finreports::calculateGstBoxes(*connection, 1, basis, period, {});
+        const GstBoxes& b = before[i++];
+        EXPECT_EQ(QStringList({(after.box5 - b.box5).plainText(), (after.box8 - b.box8).plainText(),
+                               (after.box11 - b.box11).plainText(), (after.box12 - b.box12).plainText(),
+                               (after.box15 - b.box15).plainText()})
+                      .join(' '),
+                  "100.50 13.11 100.50 13.11 0.00")
+            << basis;
     }
 }
 
@@ -255,11 +313,17 @@ TEST_F(GstTest, FinaliseRefusesFiguresThatChangedAndLocksWhatTheyCounted)
     const GstBoxes again = finreports::calculateGstBoxes(*connection, 1, "P", period, {});
     EXPECT_EQ((again.box12 - worked.box12).plainText(), "60.00");
     GstBoxes shown = again;
-    shown.box9 = money("5.00");  // typed over: saved as typed
+    // Box 9 typed after the figures were worked out: Boxes 10 to 15 do not take it yet.
+    shown.box9 = money("5.00");
+    EXPECT_THROW(finreports::finaliseGstReturn(*connection, 1, {period, {}, again}, shown, {"P", 2, 15}),
+                 finreports::GstRefusal);
+    EXPECT_EQ(count("CBGST"), 0);
+    shown.box9 = again.box9;
+    shown.box13 = money("5.00");  // a computed box typed over: saved as typed
     finreports::finaliseGstReturn(*connection, 1, {period, {}, again}, shown, {"P", 2, 15});
     EXPECT_EQ(count("CBACTTR", "FULLCODE = '1-4000' AND GSTCALC = 1 AND GSTDATE = ?", {kEnd}), 1);
     EXPECT_EQ(count("CBACTTR", "BUSAMT = 460 AND GSTCALC = 1"), 1);
-    EXPECT_EQ(count("CBGST", "SALEADJGST = 5"), 1);
+    EXPECT_EQ(count("CBGST", "CREDADJ = 5"), 1);
 }
 
 TEST_F(GstTest, ZeroBox15SavesARefund)
@@ -319,10 +383,12 @@ TEST_F(GstTest, AuditSectionsAddUpToTheirBoxes)
           "Purchases paid from the bank or in cash: 1 230.05 30.01",
           "Bank and cash purchases - business use of private goods and services: 1 69.00 9.00",
           "Customer Invoices (Includes zerorated supplies): 3 425.00 45.00", "Customer debits :: 1 23.00 3.00",
-          "Supplier refunds :: 1 69.00 9.00", "Supplier credit adjustments:: 1 34.50 4.50"}},
+          "Journal adjustments to income :: 0 0.00 0.00", "Supplier refunds :: 1 69.00 9.00",
+          "Supplier credit adjustments:: 1 34.50 4.50"}},
         {"H",
          {"Sales and Income (Client Invoices): 2 345.00 45.00", "Client Debits: 1 23.00 3.00",
-          "Zero-rated supplies: 1 80.00 0.00", "Supplier refunds:: 1 69.00 9.00",
+          "Zero-rated supplies: 1 80.00 0.00", "Journal adjustments to income: 0 0.00 0.00",
+          "Supplier refunds:: 1 69.00 9.00",
           "Supplier credit notes: 1 34.50 4.50", "Cash Expenses: 1 230.05 30.01",
           "Adjustments - business use of private goods and services: 1 69.00 9.00"}},
     };

@@ -120,7 +120,7 @@ TEST_F(GstScreenTest, FinalisesOnceAndPrintsTheReturnAsSaved)
     const QString page = pdf(printed->document(), "return");
     for (const char* expected : {"GST 101A", "August 2027", "Harbour Marine", "12 Wharf Road", "123-456-789",
                                  "TWO MONTHLY", "Invoice Basis", "1 07 2027", "31 08 2027", "28 September 2027",
-                                 "28 Sep 2027", "$551.50", "$471.50", "$61.50", "$-57.01", "Amount of payment",
+                                 "28 Sep 2027", "$551.50", "$471.50", "$61.50", "$57.01", "Amount of payment",
                                  "Multiply the amount in Box 7 by three (3) and divide by twenty-three (23)."})
         EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
     printed->close();
@@ -154,6 +154,36 @@ TEST_F(GstScreenTest, FinalisesOnceAndPrintsTheReturnAsSaved)
     const QString old = reprint.build().texts().join('\n');
     EXPECT_TRUE(old.contains("ONE MONTH"));
     EXPECT_TRUE(old.contains("Divide the amount in Box 7 by 9.00"));
+}
+
+// Box 9 and the manual adjustment are the two figures typed: finalising takes them only once
+// Boxes 10 to 15 were worked out with them, never a Box 9 saved beside a Box 10 without it.
+TEST_F(GstScreenTest, AFigureTypedAfterTheLastRecalcIsNotFinalisedUntilWorkedOut)
+{
+    savedReturn(QDate(2027, 5, 1), kEarlierEnd);
+    finreports::TGSTCalcForm form;
+    form.iCoyCode = 1;
+    form.runShow();
+    const QString box10 = form.TotGSTCollEdit->text();  // 15.00 of sales GST
+    ASSERT_EQ(box10, "15.00");
+    for (ui::NumberBox* typed : {form.AdjustmentsEdit, form.ManAdjEdit}) {
+        typed->setText("10.00");
+        dialogs.clear();
+        dialogs.answer(ui::Answer::Yes);
+        form.BitBtn2->click();
+        EXPECT_TRUE(dialogs.saw(finreports::GstFiguresChangedText)) << dialogs.texts().join('|').toStdString();
+        EXPECT_EQ(count("CBGST"), 1);
+        typed->setText("0.00");
+    }
+    form.AdjustmentsEdit->setText("10.00");
+    form.BitBtn1->click();
+    EXPECT_EQ(form.TotGSTCollEdit->text(), "25.00");
+    dialogs.answer(ui::Answer::Yes);
+    form.BitBtn2->click();
+    EXPECT_EQ(count("CBGST", "SALEADJGST = 10 AND GSTCOLLECT = 25 AND GSTAMOUNT = ?",
+                    {form.TotPaymentEdit->text().toDouble()}),
+              1);
+    EXPECT_TRUE(form.runClose());
 }
 
 TEST_F(GstScreenTest, FiguresOfOtherDatesAreNeverFinalised)
@@ -210,7 +240,7 @@ TEST_F(GstScreenTest, APeriodNotFinalisedPrintsItsWorkingFiguresMarkedAsSuch)
     ASSERT_NE(printed, nullptr);
     ASSERT_EQ(printed->document().pageCount(), 1);
     const QString page = pdf(printed->document(), "working");
-    for (const QString& expected : {finreports::GstNotFinalisedText, QStringLiteral("$165.00"), QStringLiteral("$-24.01")})
+    for (const QString& expected : {finreports::GstNotFinalisedText, QStringLiteral("$165.00"), QStringLiteral("$24.01")})
         EXPECT_TRUE(page.contains(expected)) << expected.toStdString();
     printed->close();
     QApplication::processEvents();

@@ -46,7 +46,7 @@ const DialogCase kDialogs[] = {
     {"balance sheet", [] { return std::make_unique<finreports::TBalanceDiaForm>(); },
      "Balance sheet for : Harbour Marine", "Balance sheet", "15375.50"},
     {"profit and loss", [] { return std::make_unique<finreports::TProfitandLostForm>(); },
-     "Revenue statement for : Harbour Marine", "Profit and loss", "-2405.00"},
+     "Revenue statement for : Harbour Marine", "Profit and loss", "-705.00"},
 };
 
 class StatementDialogsTest : public StatementsTest {};

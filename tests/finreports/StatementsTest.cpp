@@ -4,6 +4,7 @@
 // statements of a company that lacks bank accounts, income accounts or other asset accounts.
 #include <gtest/gtest.h>
 
+#include "finreports/ActualsLayout.h"
 #include "finreports/Statements.h"
 #include "platform/system/Display.h"
 #include "tests/finreports/StatementsFixture.h"
@@ -344,11 +345,10 @@ TEST_F(StatementsTest, RevenueStatementOptions)
     const struct {
         bool excludeGst, taxableOnly;
         QString income, expenses, net;
-        bool withLoans;
-    } cases[] = {{false, false, "2015.00", "4420.00", "-2405.00", true},
-                 {true, false, "1715.00", "4012.00", "-2297.00", true},
-                 {false, true, "2400.00", "3128.00", "-728.00", false},
-                 {true, true, "2100.00", "2720.00", "-620.00", false}};
+    } cases[] = {{false, false, "2515.00", "3220.00", "-705.00"},
+                 {true, false, "2215.00", "2812.00", "-597.00"},
+                 {false, true, "2400.00", "3128.00", "-728.00"},
+                 {true, true, "2100.00", "2720.00", "-620.00"}};
     for (const auto& c : cases) {
         const Statement s = finreports::revenueStatement(*connection, {kYear, {}, c.excludeGst, c.taxableOnly});
         EXPECT_EQ(s.title, "Revenue Statement for :  Harbour Marine");
@@ -358,7 +358,10 @@ TEST_F(StatementsTest, RevenueStatementOptions)
         // Wholly private accounts are listed; the nil-ended account counts.
         EXPECT_TRUE(hasLine(s, "4200"));
         EXPECT_TRUE(hasLine(s, "6400"));
-        EXPECT_EQ(hasLine(s, "2500"), c.withLoans);
+        // Balance-sheet accounts (loans, capital introduced, deposits and prepaid tax) are in
+        // no profit-and-loss statement, whatever the options.
+        for (const char* code : {"2500", "3000", "1200", "1500"})
+            EXPECT_FALSE(hasLine(s, code)) << code << " " << c.excludeGst << c.taxableOnly;
     }
     const Statement dept = finreports::revenueStatement(*connection, {kYear, "1-2", false, false});
     EXPECT_EQ(dept.title, "Revenue Statement for :  Harbour Marine and :  Export");
@@ -385,6 +388,38 @@ TEST_F(StatementsTest, ProfitAndLossWithoutIncomeAccountsPrintsNothing)
     connection->exec("DELETE FROM CBACCDET WHERE TYPECODE = 'INC'");
     EXPECT_TRUE(finreports::incomeStatement(*connection, kYear).empty);
     EXPECT_TRUE(finreports::revenueStatement(*connection, {kYear, {}, false, false}).empty);
+}
+
+// A chart of several hundred accounts with lines: the sums per account are read whole, so every
+// account prints its own figure in the trial balance and the actuals find each one's sum.
+TEST_F(StatementsTest, EveryAccountOfALongChartHasItsOwnSum)
+{
+    constexpr int kAccounts = 240;
+    const auto code = [](int i) { return QString::number(5000 + i); };
+    {
+        db::Transaction t(*connection);
+        for (int i = 0; i < kAccounts; ++i) {
+            account(code(i), "EXP", 1, 0, QStringLiteral("Expense %1").arg(i));
+            line(code(i), QDate(2027, 5, 1 + i % 28), 115, 115, 15);
+            line(code(i), QDate(2027, 8, 1 + i % 28), i + 1, i + 1, 0, false);
+        }
+        t.commit();
+    }
+    const Statement s = finreports::trialBalance(*connection, kYear, {});
+    const QHash<QString, QList<sys::Money>> booked = finreports::bookedBySpan(
+        *connection, 1, "T.BUSAMT", {{kYearStart, kYearEnd}, finreports::monthFrom(QDate(2027, 8, 1))});
+    int wrongLines = 0;
+    int wrongActuals = 0;
+    for (int i = 0; i < kAccounts; ++i) {
+        const finreports::StatementLine* l = s.line(code(i));
+        wrongLines += l && l->amounts[1] == QString::number(100 + i + 1) + ".00" ? 0 : 1;
+        const QList<sys::Money> sums = booked.value("1-1-" + code(i));
+        wrongActuals += sums == QList<sys::Money>{sys::Money::fromCents((115 + i + 1) * 100), sys::Money::fromCents((i + 1) * 100)}
+                            ? 0
+                            : 1;
+    }
+    EXPECT_EQ(wrongLines, 0);
+    EXPECT_EQ(wrongActuals, 0);
 }
 
 TEST(StatementDates, FinancialYearStartsOnTheFirstOfApril)

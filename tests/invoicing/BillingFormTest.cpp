@@ -162,6 +162,37 @@ TEST_F(BillingFormTest, ADuplicateNumberKeepsTheFormAddingAndCancelDoesNotGiveTh
     EXPECT_EQ(form->InvNoEdit->text(), "1043");
 }
 
+// A new invoice dated inside a finalised GST return's period is refused in the lock's words and
+// takes no number: it goes back, cancelled or saved with another date alike.
+TEST_F(BillingFormTest, AnInvoiceRefusedInAFinalisedPeriodLeavesNoGapInTheNumbers)
+{
+    addRow("CBGST", {{"COYNO", 1}, {"GSTBEGDATE", QDate(2026, 1, 1)}, {"GSTENDDATE", QDate(2026, 2, 28)}});
+    auto form = open();
+    for (const bool cancel : {true, false}) {
+        form->AddBtnClick();
+        EXPECT_EQ(form->InvNoEdit->text(), "1042") << cancel;
+        form->BillDatePicker->setDate(QDate(2026, 1, 30));
+        form->ChargesDescrEdit->setText("Haul out");
+        dialogs.clear();
+        form->SaveBtnClick();
+        EXPECT_TRUE(dialogs.texts().join('|').contains("The G.S.T. return for 1 January 2026 to 28 February 2026 is final"))
+            << dialogs.texts().join('|').toStdString();
+        EXPECT_FALSE(form->bBrowsing);
+        EXPECT_EQ(count("CBINVOICE"), 0);
+        EXPECT_EQ(number("SELECT LASTINV FROM CBCNTRL"), 1041) << cancel;
+        if (cancel) {
+            form->CancelBtnClick();
+            continue;
+        }
+        form->BillDatePicker->setDate(QDate(2026, 3, 2));
+        form->SaveBtnClick();
+        EXPECT_TRUE(form->bBrowsing);
+    }
+    EXPECT_EQ(count("CBINVOICE", "INVOICENO = '1042' AND INVDATE = ?", {QDate(2026, 3, 2)}), 1);
+    EXPECT_EQ(number("SELECT LASTINV FROM CBCNTRL"), 1042);
+    EXPECT_TRUE(form->runClose());
+}
+
 TEST_F(BillingFormTest, RefusalsOfAddEditAndLines)
 {
     auto closed = open("SHUT");

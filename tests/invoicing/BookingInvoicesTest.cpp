@@ -148,6 +148,18 @@ TEST_F(BookingInvoices, TheGeneratorFormReservesItsNumberAndReportsTheInvoiceOrT
     EXPECT_EQ(dialogs.texts(), QStringList({"Whoops, something went wrong. Try again."}));
     EXPECT_FALSE(form.bGenerated);
     testing_support::allowWrites(*connection, "INVDETAIL", "INSERT");
+    // Billed inside a finalised GST return's period: refused in the lock's words, and its number
+    // goes back until "Generate" takes one again.
+    insert("CBGST", {{"COYNO", 1}, {"GSTBEGDATE", QDate(2020, 1, 1)}, {"GSTENDDATE", QDate(2020, 2, 29)}});
+    const QDate today = form.BillingDatePicker->date();
+    form.BillingDatePicker->setDate(QDate(2020, 2, 29));
+    dialogs.clear();
+    form.GenerateBtnClick();
+    EXPECT_TRUE(dialogs.texts().join('|').contains("The G.S.T. return for 1 January 2020 to 29 February 2020 is final"))
+        << dialogs.texts().join('|').toStdString();
+    EXPECT_FALSE(form.bGenerated);
+    EXPECT_EQ(value("SELECT LASTINV FROM CBCNTRL WHERE COYCODE = 1"), 41);
+    form.BillingDatePicker->setDate(today);
     form.GenerateBtnClick();
     EXPECT_EQ(dialogs.texts().last(), "Invoice number  42  successfully created.");
     EXPECT_TRUE(form.bGenerated);

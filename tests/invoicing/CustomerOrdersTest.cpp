@@ -223,6 +223,15 @@ TEST_F(CustomerOrdersTest, AnOrderIsInvoicedOnceAndAFailedAttemptLeavesNothing)
     EXPECT_FALSE(invoicing::orderInvoiced(*connection, 1, order));
     allowWrites("DEBTORS", "INSERT");
 
+    // Billed inside a finalised GST return's period: refused in the lock's words, no number taken.
+    addRow("CBGST", {{"COYNO", 1}, {"GSTBEGDATE", QDate(2024, 3, 1)}, {"GSTENDDATE", QDate(2024, 4, 30)}});
+    const invoicing::OrderInvoice refused = invoicing::invoiceCustomerOrder(*connection, 1, invoiceEntry(order));
+    EXPECT_FALSE(refused.made);
+    EXPECT_TRUE(refused.error.startsWith("The G.S.T. return for 1 March 2024")) << refused.error.toStdString();
+    EXPECT_TRUE(refused.invoiceNo.isEmpty());
+    EXPECT_EQ(lastInv(), 501);
+    connection->exec("DELETE FROM CBGST");
+
     const invoicing::OrderInvoice made = invoicing::invoiceCustomerOrder(*connection, 1, invoiceEntry(order));
     ASSERT_TRUE(made.made) << made.error.toStdString();
     EXPECT_EQ(made.invoiceNo, "502");

@@ -1,17 +1,20 @@
 // Extra texts of invoice lines: the editor, the file's key form that every workstation reads,
-// the keys that two lines share in it, indented text, and two workstations saving at once.
+// the keys that two lines share in it, indented text, a damaged count, workstations saving at
+// once and a save killed while it made its lock.
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QProcess>
 
 #include "invoicing/InvTextForm.h"
 #include "layouts/InvoiceLineText.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TestFolders.h"
+#include "support/Workers.h"
 
 namespace {
 
@@ -185,6 +188,36 @@ TEST_F(LineText, OlderFilesAreStillRead)
     }
 }
 
+// A damaged file whose count gives a line more text lines than the file holds: the line reads the
+// lines the file has (other lines as they are), the editor says once that the count is wrong,
+// and saving the line writes its count right.
+TEST_F(LineText, ACountMoreThanTheFileHoldsReadsTheLinesItHolds)
+{
+    for (const char* count : {"5000", "70000"}) {
+        SCOPED_TRACE(count);
+        QFile::remove(file);
+        write("1Lines", count);
+        write("100", "First");
+        write("101", "Second");
+        write("3Lines", "1");
+        write("300", "Line 3");
+        QString fault;
+        EXPECT_EQ(layouts::readLineText(file, "512", 1, &fault), QStringList({"First", "Second"}));
+        EXPECT_EQ(fault, QStringLiteral("InvTxt1.ini gives the text of line 1 of invoice 512 as %1 lines, more than the file "
+                                        "holds: the 2 line(s) it holds are shown.").arg(count));
+        EXPECT_EQ(read(3), QStringList({"Line 3"}));
+        layouts::readLineText(file, "512", 3, &fault);
+        EXPECT_TRUE(fault.isEmpty());
+
+        dialogs.clear();
+        EXPECT_EQ(edit(1, "First\nSecond\nThird"), QStringList({"First", "Second"}));
+        EXPECT_EQ(dialogs.texts(), QStringList{layouts::lineCountFault("InvTxt1.ini", "512", 1, QString(count).toInt(), 2)});
+        EXPECT_EQ(read(1), QStringList({"First", "Second", "Third"}));
+        EXPECT_EQ(read(3), QStringList({"Line 3"}));
+        EXPECT_EQ(otherStationsRead(file, 1), QStringList({"First", "Second", "Third"}));
+    }
+}
+
 TEST_F(LineText, EditorOpensOlderTextsAndSavesTheFilesKeys)
 {
     write("3", "From the quote");
@@ -242,6 +275,48 @@ TEST_F(LineText, TwoWorkstationsSavingAtOnceBothLand)
     two.join();
     for (int line = 1; line <= 50; ++line)
         EXPECT_EQ(read(line), QStringList({"Text of line " + QString::number(line), "  second line"})) << line;
+    EXPECT_FALSE(QFile::exists(file + ".lock"));
+}
+
+// Four workstations saving texts of one invoice at once, each save a few milliseconds after its
+// last: however many saves wait together, none is told the file is busy, and every text lands.
+TEST_F(LineText, FourWorkstationsSavingAtOnceAreNeverToldBusy)
+{
+    constexpr int kEach = 150;
+    QProcess stations[4];
+    for (int s = 0; s < 4; ++s)
+        testing_support::startWorker(stations[s], "saveLineTexts", {file, QString::number(s * 200 + 1), QString::number(kEach)});
+    for (QProcess& station : stations) {
+        ASSERT_TRUE(station.waitForFinished(240000));
+        EXPECT_EQ(station.readAllStandardOutput().trimmed().toStdString(), "BUSY 0")
+            << station.readAllStandardError().toStdString();
+    }
+    int wrong = 0;
+    for (int s = 0; s < 4; ++s)
+        for (int line = s * 200 + 1; line <= s * 200 + kEach; ++line)
+            wrong += read(line) == QStringList{"Text of line " + QString::number(line)} ? 0 : 1;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_FALSE(QFile::exists(file + ".lock"));
+}
+
+// A save killed after it made the lock file and before it wrote its holder there leaves the
+// lock empty: the next save waits no longer than a save takes to write its holder, then saves.
+TEST_F(LineText, ASaveKilledWhileMakingItsLockHoldsUpNoOtherSave)
+{
+    layouts::writeLineText(file, "512", 1, {"Before"});
+    QProcess killed;
+    testing_support::startWorker(killed, "dieMakingLock", {file});
+    ASSERT_TRUE(killed.waitForReadyRead(60000));
+    ASSERT_EQ(QString::fromUtf8(killed.readLine()).trimmed(), "MADE");
+    killed.kill();
+    killed.waitForFinished();
+    ASSERT_TRUE(QFile::exists(file + ".lock"));
+    try {
+        layouts::writeLineText(file, "512", 1, {"After"});
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    EXPECT_EQ(read(1), QStringList{"After"});
     EXPECT_FALSE(QFile::exists(file + ".lock"));
 }
 

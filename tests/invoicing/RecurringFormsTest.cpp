@@ -150,10 +150,11 @@ TEST_F(RecurringFormsTest, SetUpScheduleAndRunAcrossALeapFebruary)
     }
     EXPECT_EQ(previews, 3);
     EXPECT_EQ(count("CBINVOICE", "CLICODE = 'SMI01'"), 4);  // the template and three copies
-    // The first invoice is due on the date the set-up showed, each later one a month on.
+    // The first invoice is due on the date the set-up showed, each later one a month on, never
+    // before the invoice itself: the third, made on 31 March, is due on 29 April, not 29 March.
     EXPECT_EQ(count("CBINVOICE", "CLICODE = 'SMI01' AND INVDATE = ? AND DUEDATE = ?", {QDate(2024, 1, 31), QDate(2024, 1, 31)}), 1);
     EXPECT_EQ(count("CBINVOICE", "CLICODE = 'SMI01' AND INVDATE = ? AND DUEDATE = ?", {QDate(2024, 2, 29), QDate(2024, 2, 29)}), 1);
-    EXPECT_EQ(count("CBINVOICE", "CLICODE = 'SMI01' AND INVDATE = ? AND DUEDATE = ?", {QDate(2024, 3, 31), QDate(2024, 3, 29)}), 1);
+    EXPECT_EQ(count("CBINVOICE", "CLICODE = 'SMI01' AND INVDATE = ? AND DUEDATE = ?", {QDate(2024, 3, 31), QDate(2024, 4, 29)}), 1);
     EXPECT_DOUBLE_EQ(onHand("A"), aBefore - 6);
     EXPECT_EQ(count("CBINVRECTR", "TRACTIVE = 0 AND TRANSNO = 3 AND NEXTRUN = ?", {QDate(2024, 4, 30)}), 1);
 }

@@ -161,7 +161,9 @@ TEST_F(RecurringRunTest, EndRulesAcrossMonthEndsAndALeapFebruary)
                                         {"RUNDATE", QDate(2024, 1, 31)}});
     const QDate days[] = {{2024, 1, 31}, {2024, 2, 29}, {2024, 3, 31}};
     const QDate nextRuns[] = {{2024, 2, 29}, {2024, 3, 31}, {2024, 4, 30}};
-    const QDate dues[] = {{2024, 2, 29}, {2024, 3, 29}, {2024, 4, 29}};
+    // The next due dates: the third invoice, made on 31 March, is not due on the 29th before it
+    // but on 29 April, and the next due date follows it.
+    const QDate dues[] = {{2024, 2, 29}, {2024, 3, 29}, {2024, 5, 29}};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         ASSERT_EQ(run(fixed, days[i]).outcome, RecurringOutcome::Made);
@@ -190,6 +192,34 @@ TEST_F(RecurringRunTest, EndRulesAcrossMonthEndsAndALeapFebruary)
     EXPECT_TRUE(invoicing::dueRecurringDefinitions(*connection, 1, today).isEmpty());
     EXPECT_EQ(def(overdue).nextRun, QDate(2025, 4, 1));
     EXPECT_EQ(def(overdue).transNo, 3);
+}
+
+// A run made after the due date its set-up shows: the invoice falls due on that day of the first
+// month not before the invoice, and the next due date follows it by a month.
+TEST_F(RecurringRunTest, ALateRunIsNeverDueBeforeItsInvoice)
+{
+    const struct {
+        QDate nextRun, runDate, today;
+        QDate dues[2];      // the invoices of two runs on `today`
+        QDate nextDue;      // RUNDATE after both
+    } cases[] = {
+        {{2027, 1, 1}, {2027, 1, 5}, {2027, 2, 1}, {{2027, 2, 5}, {2027, 3, 5}}, {2027, 4, 5}},
+        // A month later from the 31st of January is the 31st of March, not the 28th.
+        {{2026, 12, 31}, {2027, 1, 31}, {2027, 3, 1}, {{2027, 3, 31}, {2027, 4, 30}}, {2027, 5, 30}},
+        // Due on the invoice's own day.
+        {{2027, 1, 1}, {2027, 1, 20}, {2027, 2, 20}, {{2027, 2, 20}, {2027, 3, 20}}, {2027, 4, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+        const qint64 id = addDefinition({{"NEXTRUN", c.nextRun}, {"RUNDATE", c.runDate}, {"RUNDAY", c.nextRun.day()}});
+        for (const QDate& due : c.dues) {
+            const invoicing::RecurringRun r = run(id, c.today);
+            ASSERT_EQ(r.outcome, RecurringOutcome::Made) << r.error.toStdString();
+            EXPECT_EQ(scalar("SELECT DUEDATE FROM CBINVOICE WHERE INVOICENO = ?", {r.invoiceNo}).toDate(), due);
+            EXPECT_EQ(scalar("SELECT DUEDATE FROM DEBTORS WHERE INVOICENO = ?", {r.invoiceNo}).toDate(), due);
+        }
+        EXPECT_EQ(def(id).runDate, c.nextDue);
+    }
 }
 
 TEST_F(RecurringRunTest, AFailedRunWritesNothingLeavesTheDefinitionDueAndUsesItsNumber)
@@ -222,6 +252,27 @@ TEST_F(RecurringRunTest, AFailedRunWritesNothingLeavesTheDefinitionDueAndUsesIts
     EXPECT_EQ(run(id, QDate(2025, 3, 2)).outcome, RecurringOutcome::Made);
     EXPECT_EQ(invoices(), 2);
     EXPECT_DOUBLE_EQ(onHand("A"), aBefore - 2);
+}
+
+// A run on a day inside a finalised GST return's period is refused in the lock's words and takes
+// no number: the next invoice has the number this one would have had.
+TEST_F(RecurringRunTest, ARunRefusedInAFinalisedPeriodTakesNoNumber)
+{
+    const qint64 id = addDefinition({});
+    addRow("CBGST", {{"COYNO", 1}, {"GSTBEGDATE", QDate(2025, 3, 1)}, {"GSTENDDATE", QDate(2025, 4, 30)}});
+    const double before = lastInv();
+    const invoicing::RecurringRun refused = run(id, QDate(2025, 3, 2));
+    EXPECT_EQ(refused.outcome, RecurringOutcome::Failed);
+    EXPECT_TRUE(refused.error.startsWith("The G.S.T. return for 1 March 2025 to 30 April 2025 is final"))
+        << refused.error.toStdString();
+    EXPECT_TRUE(refused.invoiceNo.isEmpty());
+    EXPECT_EQ(lastInv(), before);
+    EXPECT_EQ(invoices(), 1);
+    EXPECT_EQ(def(id).nextRun, QDate(2025, 3, 1));
+
+    const invoicing::RecurringRun made = run(id, QDate(2025, 5, 1));
+    ASSERT_EQ(made.outcome, RecurringOutcome::Made);
+    EXPECT_EQ(made.invoiceNo, QString::number(qint64(before) + 1));
 }
 
 TEST_F(RecurringRunTest, TwoWorkstationsRunningOneDefinitionBillItOnce)

@@ -157,6 +157,50 @@ TEST_F(InvoicingServerTrouble, ASaveTheServerDidNotConfirmIsReadAgainAndNeverPos
     EXPECT_EQ(onHand("B"), 99);
 }
 
+// The server stops around an invoice's Save: stopped before it, the Save says the invoice was not
+// saved (not "was not read"); stopped right after it confirmed the Save, before the screen read the
+// invoice again, the Save is on file and the screen says whether it was saved is not known, never
+// that it was not saved. By the button and by its key alike.
+TEST_F(InvoicingServerTrouble, ASaveSaysWhetherItWasSavedWhenTheServerStops)
+{
+    testing_support::ServerRelay relay(testing_support::testServer().port);
+    relay.useFor(folder);
+    auto form = open();
+    form->show();
+    QApplication::processEvents();
+    const std::pair<const char*, std::function<void()>> presses[] = {
+        {"the button", [&] { QTest::mouseClick(form->SaveBtn, Qt::LeftButton); }},
+        {"its key", [&] { QTest::keyClick(form.get(), Qt::Key_F4); }},
+    };
+    for (const auto& [how, press] : presses) {
+        SCOPED_TRACE(how);
+        relay.up();
+        form->AddBtnClick();
+        const QString number = form->InvNoEdit->text();
+        {
+            auto other = db::Connection::openFolder(folder);
+            relay.stopAfterNextCommit();
+            other->exec("UPDATE CBCOY SET BUSNAME = BUSNAME WHERE COYCODE = 1");
+        }
+        ASSERT_TRUE(relay.cut());
+        dialogs.clear();
+        press();
+        EXPECT_EQ(dialogs.texts(), QStringList{"The database server cannot be reached: the invoice was not saved."});
+        EXPECT_EQ(count("CBINVOICE", "INVOICENO = ?", {number}), 0);
+
+        relay.up();
+        dialogs.clear();
+        relay.stopAfterNextCommit();
+        press();
+        EXPECT_TRUE(relay.cut());
+        EXPECT_EQ(dialogs.texts(), QStringList{ui::OutcomeUnknownText});
+        EXPECT_EQ(count("CBINVOICE", "INVOICENO = ?", {number}), 1);
+        relay.up();
+        form->CancelBtnClick();
+    }
+    form->hide();
+}
+
 TEST_F(InvoicingServerRestart, AStoppedServerFailsTheActionOnEveryKindOfScreenNotTheProgram)
 {
     newInvoice();
@@ -226,6 +270,25 @@ TEST_F(InvoicingServerRestart, AStoppedServerFailsTheActionOnEveryKindOfScreenNo
     for (QWidget* screen : {static_cast<QWidget*>(invoices.get()), static_cast<QWidget*>(&list),
                             static_cast<QWidget*>(&report), static_cast<QWidget*>(&panel)})
         screen->hide();
+}
+
+// The stock hub's "Refresh totals" while the server is stopped says so in the program's words,
+// not in the driver's; back up, it shows the totals again.
+TEST_F(InvoicingServerRestart, TheStockHubsTotalsSayTheServerCannotBeReached)
+{
+    stock::TMaterialsForm hub;
+    hub.iCoyCode = 1;
+    hub.runShow();
+    server->down();
+    dialogs.clear();
+    QTest::mouseClick(hub.button("Refresh totals"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{ui::ServerAwayText});
+    server->up();
+    dialogs.clear();
+    QTest::mouseClick(hub.button("Refresh totals"), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_TRUE(hub.TotalItemsLabel->text().startsWith("Total items:")) << hub.TotalItemsLabel->text().toStdString();
+    hub.runClose();
 }
 
 TEST_F(InvoicingServerTrouble, CancelAtASilentServerEndsTheActionNotTheProgram)

@@ -79,6 +79,23 @@ TEST_F(LineText, TextOfALineFromTheFile)
     }
 }
 
+// A count the file cannot hold (a damaged file): the line prints the text lines the file holds,
+// and the document carries one warning for it, which the preview and the print say once.
+TEST_F(LineText, ACountMoreThanTheFileHoldsPrintsTheLinesItHolds)
+{
+    writeIni(textFile(), "512", "1Lines", "60000");
+    writeIni(textFile(), "512", "100", "Oil drained.");
+    writeIni(textFile(), "512", "101", "Filter changed.");
+    writeIni(textFile(), "512", "2Lines", "1");
+    writeIni(textFile(), "512", "200", "Float needle.");
+    layouts::TClientInvoiceText layout;
+    setUp(layout);
+    const report::Document doc = layout.build();
+    EXPECT_EQ(memoOf(doc, "Two-stroke outboard oil 4 litre"), "Oil drained.\nFilter changed.");
+    EXPECT_EQ(memoOf(doc, "Labour: carburettor strip and clean"), "Float needle.");
+    EXPECT_EQ(doc.warnings, QStringList{layouts::lineCountFault("InvTxt1.ini", "512", 1, 60000, 2)});
+}
+
 TEST_F(LineText, LongTextsAndTheKeysTwoLinesShare)
 {
     // Line 1 written by this system's editor: a wrapped long line and a short one.

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -160,6 +163,34 @@ TEST_F(AssetRegisterForm, OpenedFromTheControlScreenOnItsCompanysAssets)
     EXPECT_EQ(seen, (QStringList{"Lathe|20.00|1000.00|0.00|SL|LATHE|0", "Van|20.00|16000.00|25.00|DV|-|1",
                                  "Van|20.00|16000.00|25.00|DV|-|1"}))
         << "the navigator stops at the company's last asset";
+}
+
+// Opened from the control screen, "Edit" puts the cursor in the description with the text it
+// holds selected: what is typed replaces it rather than running on after it.
+TEST_F(AssetRegisterForm, TypingIntoTheDescriptionAfterEditReplacesIt)
+{
+    asset("1-700-1-1", "EFTPOS-Outboard motor", {2016, 6, 15}, 1000, 1000);
+    TDepreciation_Control_Form control;
+    control.iCoyCode = 1;
+    control.show();
+    QApplication::setActiveWindow(&control);
+    QApplication::processEvents();
+    QString typed;
+    dialogs.onForm<TDepMaintainForm>([&](TDepMaintainForm& f) {
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QApplication::processEvents();
+        f.EditBtn->click();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), f.DescEdit);
+        QTest::keyClicks(QApplication::focusWidget(), "Outboard motor");
+        typed = f.DescEdit->text();
+        f.CancelBtn->click();
+        f.runClose();
+        return int(QDialog::Rejected);
+    });
+    control.MaintainBtn->click();
+    EXPECT_EQ(typed, "Outboard motor");
 }
 
 TEST_F(AssetRegisterForm, AnEditWritesTheSettingsAndTheValueOnlyBeforeTheFirstDepreciation)

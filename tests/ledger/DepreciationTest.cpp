@@ -8,8 +8,10 @@
 #include <QProcess>
 
 #include "ledger/Depreciation.h"
+#include "platform/db/Error.h"
 #include "platform/system/Money.h"
 #include "support/DataFixture.h"
+#include "support/TestFolders.h"
 #include "support/Workers.h"
 
 namespace ledger_tests {
@@ -159,7 +161,8 @@ protected:
     {
         return m(scalar("SELECT TOTDEP FROM DEPYRS WHERE COYCODE = 1 AND DEPYEAR = ?", {key}).toDouble());
     }
-    ledger::RunResult run(const QString& key) { return ledger::runYear(*connection, 1, key, QDate(2017, 5, 1)); }
+    // A run after both years the tests depreciate have ended.
+    ledger::RunResult run(const QString& key) { return ledger::runYear(*connection, 1, key, QDate(2018, 5, 1)); }
     // Everything a run may change, to check that a refused run changed nothing.
     QString state()
     {
@@ -207,6 +210,34 @@ TEST_F(YearlyRun, DepreciatesTheRegisterYearByYear)
     EXPECT_EQ(yearTotal("2017/2018"), m(240 + 128));
     EXPECT_EQ(count("DEPDETAILS"), 5);
     EXPECT_EQ(year(), "2018/2019");
+}
+
+// A year runs without a question from the day after its end; up to its last day only when the
+// user accepts a run before the year has ended.
+TEST_F(YearlyRun, AYearThatHasNotEndedRunsOnlyWhenAccepted)
+{
+    asset("1-700-101-1", {2016, 6, 15}, 1200, 1200, 20);
+    const ledger::FinancialYear year1617 = ledger::yearOf({}, 2016, 2017);
+    const struct {
+        QDate today;
+        bool notEnded;
+    } days[] = {{{2016, 12, 15}, true}, {{2017, 3, 31}, true}, {{2017, 4, 1}, false}, {{2016, 3, 31}, true}};
+    for (const auto& d : days)
+        EXPECT_EQ(ledger::yearNotEnded(year1617, d.today), d.notEnded) << d.today.toString(Qt::ISODate).toStdString();
+
+    const QString before = state();
+    for (const QDate today : {QDate(2016, 12, 15), QDate(2017, 3, 31)}) {
+        const ledger::RunResult refused = ledger::runYear(*connection, 1, "2016/2017", today);
+        EXPECT_FALSE(refused.completed);
+        EXPECT_TRUE(refused.yearNotEnded);
+        EXPECT_EQ(state(), before) << "a year that has not ended is not rolled on";
+    }
+    const ledger::RunResult accepted =
+        ledger::runYear(*connection, 1, "2016/2017", QDate(2016, 12, 15), {}, ledger::EarlyRun::Accepted);
+    EXPECT_TRUE(accepted.completed);
+    EXPECT_FALSE(accepted.yearNotEnded);
+    EXPECT_EQ(year(), "2017/2018");
+    EXPECT_EQ(value("1-700-101-1"), m(1000));
 }
 
 TEST_F(YearlyRun, ARefusedRunWritesNothing)
@@ -260,29 +291,41 @@ TEST_F(YearlyRun, TheRateCheckLooksAtThisYearsPurchasesOnly)
 
 TEST_F(YearlyRun, CapitalPurchasesLoadOnceWithoutTheirGst)
 {
-    auto line = [&](const QString& coy, const QString& key, const QString& fullCode, QDate date, double amount) {
+    auto line = [&](const QString& coy, const QString& key, const QString& fullCode, QDate date, double amount,
+                    double gst) {
         insert("CBACTTR", {{"COYCODE", coy}, {"SRCHCODE", key}, {"LINKCODE", "0"}, {"ACCTCODE", "700"},
-                           {"FULLCODE", fullCode}, {"TRANDATE", date}, {"DESC", "Lathe"}, {"AMOUNT", amount}});
+                           {"FULLCODE", fullCode}, {"TRANDATE", date}, {"DESC", "Lathe"}, {"AMOUNT", amount},
+                           {"BUSAMT", amount}, {"GSTAMT", gst}, {"HASGST", gst != 0 ? 1 : 0}});
     };
-    line("1", "1-700-51-1", "0-700", {2016, 4, 1}, 1150.00);
-    line("1", "1-700-52-1", "0-700", {2017, 3, 31}, 100.01);   // GST of 13.04 (13.0448 rounded)
-    line("1", "1-700-53-1", "0-700", {2017, 4, 1}, 500.00);    // the next year
-    line("1", "1-700-54-1", "0-710", {2016, 9, 1}, 500.00);    // another account
-    line("2", "2-700-55-1", "0-700", {2016, 9, 1}, 500.00);    // another company
+    line("1", "1-700-51-1", "0-700", {2016, 4, 1}, 1150.00, 150.00);
+    line("1", "1-700-52-1", "0-700", {2017, 3, 31}, 100.01, 13.04);   // GST of 13.04 (13.0448 rounded)
+    line("1", "1-700-56-1", "0-700", {2016, 10, 1}, 2300.00, 0);      // bought without GST: its amount
+    line("1", "1-700-53-1", "0-700", {2017, 4, 1}, 500.00, 65.22);    // the next year
+    line("1", "1-700-54-1", "0-710", {2016, 9, 1}, 500.00, 65.22);    // another account
+    line("2", "2-700-55-1", "0-700", {2016, 9, 1}, 500.00, 65.22);    // another company
     const ledger::FinancialYear year = ledger::yearOf({}, 2016, 2017);
 
-    EXPECT_EQ(ledger::loadCapitalPurchases(*connection, 1, "0-700", year, pc(15)), 2);
+    EXPECT_EQ(ledger::loadCapitalPurchases(*connection, 1, "0-700", year, pc(15)), 3);
     EXPECT_EQ(value("1-700-51-1"), m(1000));
     EXPECT_EQ(value("1-700-52-1"), m(86.97));
+    EXPECT_EQ(value("1-700-56-1"), m(2300));
     EXPECT_EQ(count("DEPITEM", "SRCHCODE = '1-700-51-1' AND PUR_PRICE = 1000 AND ITEMDESC = 'Lathe' "
                                "AND DEPCODE = '700' AND DISPOSED = 0 AND POOLED = 0"),
               1);
     EXPECT_EQ(ledger::loadCapitalPurchases(*connection, 1, "0-700", year, pc(15)), 0);
-    EXPECT_EQ(count("DEPITEM"), 2);
+    EXPECT_EQ(count("DEPITEM"), 3);
+
+    // A register that cannot be written: the load throws and adds nothing.
+    makeFolder();
+    line("1", "1-700-51-1", "0-700", {2016, 4, 1}, 1150.00, 150.00);
+    line("1", "1-700-56-1", "0-700", {2016, 10, 1}, 2300.00, 0);
+    testing_support::failWrites(*connection, "DEPITEM", "INSERT", "NEW.SRCHCODE = '1-700-56-1'");
+    EXPECT_THROW(ledger::loadCapitalPurchases(*connection, 1, "0-700", year, pc(15)), db::Error);
+    EXPECT_EQ(count("DEPITEM"), 0);
 
     // Without GST the amount is the price; a year whose dates do not exist loads nothing.
     makeFolder();
-    line("1", "1-700-51-1", "0-700", {2016, 4, 1}, 1150.00);
+    line("1", "1-700-51-1", "0-700", {2016, 4, 1}, 1150.00, 0);
     EXPECT_EQ(ledger::loadCapitalPurchases(*connection, 1, "0-700", ledger::yearOf({31, 4, 30, 4}, 2016, 2017), {}),
               std::nullopt);
     EXPECT_EQ(ledger::loadCapitalPurchases(*connection, 1, "0-700", year, {}), 1);

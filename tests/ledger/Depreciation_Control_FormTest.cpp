@@ -15,8 +15,11 @@
 #include "cashbook/BankPosting.h"
 #include "cashbook/BankRecords.h"
 #include "ledger/Depreciation_Control_Form.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Display.h"
 #include "support/DataFixture.h"
 #include "support/Rows.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -29,7 +32,7 @@ protected:
         DataFixture::SetUp();
         testing_support::Rows(*connection).company().name("Harbour Marine").code("HM").add();
         connection->exec("UPDATE CBCNTRL SET GSTENABLED = 1, GSTPERCENT = 15");
-        testing_support::Rows(*connection).ledgerAccount("700").description("Plant").expense().add();
+        testing_support::Rows(*connection).ledgerAccount("700").description("Plant").expense().gst(true).add();
         testing_support::Rows(*connection).ledgerAccount("450").description("Asset sales").income().add();
         form = std::make_unique<TDepreciation_Control_Form>();
         form->iCoyCode = 1;
@@ -46,10 +49,11 @@ protected:
         form->YearCombo->setCurrentText("2016/2017");
         form->SaveBtnClick();
     }
-    void purchase(const QString& key, QDate date, double amount)
+    void purchase(const QString& key, QDate date, double amount, double gst)
     {
         insert("CBACTTR", {{"COYCODE", "1"}, {"SRCHCODE", key}, {"LINKCODE", "0"}, {"ACCTCODE", "700"},
-                           {"FULLCODE", "0-700"}, {"TRANDATE", date}, {"DESC", "Lathe"}, {"AMOUNT", amount}});
+                           {"FULLCODE", "0-700"}, {"TRANDATE", date}, {"DESC", "Lathe"}, {"AMOUNT", amount},
+                           {"BUSAMT", amount}, {"GSTAMT", gst}, {"HASGST", gst != 0 ? 1 : 0}});
     }
     QString year() { return scalar("SELECT CURR_YEAR FROM CBDEPCNTR WHERE COYCODE = 1").toString(); }
 
@@ -149,15 +153,25 @@ TEST_F(DepreciationControlFormTest, CapitalPurchasesLoadOnce)
     form->LoadBtnClick();
     EXPECT_EQ(dialogs.texts(), QStringList{"No capital items to load from journal transactions."});
 
-    purchase("1-700-51-1", {2016, 6, 15}, 1150.00);
-    purchase("1-700-52-1", {2017, 3, 31}, 230.00);
-    purchase("1-700-53-1", {2017, 4, 1}, 500.00);  // next year
+    purchase("1-700-51-1", {2016, 6, 15}, 1150.00, 150.00);
+    purchase("1-700-52-1", {2017, 3, 31}, 230.00, 0);  // bought without GST
+    purchase("1-700-53-1", {2017, 4, 1}, 500.00, 65.22);  // next year
+
+    // A register that cannot be written says so, and nothing is loaded.
+    testing_support::failWrites(*connection, "DEPITEM", "INSERT");
+    dialogs.clear();
+    form->LoadBtnClick();
+    EXPECT_EQ(dialogs.texts(), QStringList{CouldNotLoadText});
+    EXPECT_EQ(count("DEPITEM"), 0);
+    testing_support::allowWrites(*connection, "DEPITEM", "INSERT");
+
     dialogs.clear();
     form->LoadBtnClick();
     form->LoadBtnClick();
     EXPECT_EQ(dialogs.texts(), (QStringList{"2 items successfully loaded. Enter depreciation rates next.",
                                             "No capital items to load from journal transactions."}));
     EXPECT_EQ(count("DEPITEM", "SRCHCODE = '1-700-51-1' AND PUR_PRICE = 1000 AND CUR_VALUE = 1000"), 1);
+    EXPECT_EQ(count("DEPITEM", "SRCHCODE = '1-700-52-1' AND PUR_PRICE = 230 AND CUR_VALUE = 230"), 1);
     EXPECT_EQ(count("DEPITEM"), 2);
 }
 
@@ -180,7 +194,7 @@ TEST_F(DepreciationControlFormTest, APurchasePaidFromTheBankLoadsAndTheCaptionFo
               cashbook::BankPosting::Saved);
     insert("CBACTTR", {{"COYCODE", "1"}, {"SRCHCODE", "1-700-41"}, {"LINKCODE", "1"}, {"ACCTCODE", "700"},
                        {"FULLCODE", "1-700"}, {"TRANDATE", QDate(2016, 10, 3)}, {"DESC", "Drill press"},
-                       {"AMOUNT", 460.00}});
+                       {"AMOUNT", 460.00}, {"GSTAMT", 60.00}});
     dialogs.clear();
     form->LoadBtnClick();
     EXPECT_EQ(dialogs.texts(), QStringList{"2 items successfully loaded. Enter depreciation rates next."});
@@ -191,7 +205,7 @@ TEST_F(DepreciationControlFormTest, APurchasePaidFromTheBankLoadsAndTheCaptionFo
 TEST_F(DepreciationControlFormTest, TheYearlyRunAsksChecksRatesAndAdvancesTheYear)
 {
     createRecord();
-    purchase("1-700-51-1", {2016, 6, 15}, 1380.00);
+    purchase("1-700-51-1", {2016, 6, 15}, 1380.00, 180.00);
     form->LoadBtnClick();
 
     // "No" ends; a loaded asset has no rate yet, so the run is refused.
@@ -224,6 +238,37 @@ TEST_F(DepreciationControlFormTest, TheYearlyRunAsksChecksRatesAndAdvancesTheYea
     EXPECT_EQ(dialogs.texts().value(1), "Depreciation run did not complete.  Please check the schedule report.");
     EXPECT_EQ(year(), "2017/2018");
     EXPECT_EQ(count("DEPDETAILS"), 1);
+}
+
+// Run in December, the year 1 April to 31 March has not ended: the run asks before it moves the
+// register on, and "No" leaves everything as it was.
+TEST_F(DepreciationControlFormTest, ARunBeforeTheYearEndAsksFirst)
+{
+    sys::FixedClock december{QDate(2016, 12, 15)};
+    createRecord();
+    purchase("1-700-51-1", {2016, 6, 15}, 1380.00, 180.00);
+    form->LoadBtnClick();
+    connection->exec("UPDATE DEPITEM SET DEP_RATE = 20, DEPMETHOD = 'SL'");
+    const QString confirm = "Confirm you wish to calculate depreciation for the  2016/2017 year.";
+    const QString early = "The 2016/2017 year ends on " + sys::shortDateText(QDate(2017, 3, 31))
+                          + " and has not ended yet.  Calculate its depreciation now and move the asset register on "
+                            "to the 2017/2018 year?";
+
+    dialogs.clear();
+    dialogs.answer(ui::Answer::Yes);
+    dialogs.answer(ui::Answer::No);
+    form->RunBtnClick();
+    EXPECT_EQ(dialogs.texts(), (QStringList{confirm, early}));
+    EXPECT_EQ(year(), "2016/2017");
+    EXPECT_EQ(count("DEPDETAILS"), 0);
+
+    dialogs.clear();
+    dialogs.answer(ui::Answer::Yes);
+    dialogs.answer(ui::Answer::Yes);
+    form->RunBtnClick();
+    EXPECT_EQ(dialogs.texts(), (QStringList{confirm, early, "Depreciation run completed."}));
+    EXPECT_EQ(year(), "2017/2018");
+    EXPECT_EQ(count("DEPDETAILS", "DEP_AMOUNT = 200 AND CUR_VALUE = 1000"), 1);
 }
 
 TEST_F(DepreciationControlFormTest, TheScreenFits1024By768)

@@ -5,15 +5,19 @@
 // choice; both screens at 1024 x 768.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "company/AcctsListForm.h"
 #include "ledger/JournalFixture.h"
 #include "ledger/JournalListForm.h"
+#include "ledger/JournalTransForm.h"
 #include "ledger/JournalsForm.h"
 #include "platform/ui/DataGrid.h"
+#include "support/TabStops.h"
 
 namespace journal_tests {
 namespace {
@@ -183,6 +187,33 @@ TEST_F(JournalsFormTest, TheListHandsBackTheChosenCode)
     EXPECT_EQ(list.sCode, "ADJ");
     EXPECT_EQ(list.result(), QDialog::Accepted);
     expectFits(list, "journal-list");
+}
+
+// Opened by "Maintain journals" over the end-of-period adjustments, a new account is typed box
+// after box: Tab goes from the code to the description and the two default accounts, and
+// reaches their "..." look-ups only after them.
+TEST_F(JournalsFormTest, TabGoesFromBoxToBoxAndReachesTheLookUpsAfterThem)
+{
+    controlRow(0);
+    ledger::TJournalTransForm adjustments;
+    adjustments.iCoyCode = 1;
+    adjustments.show();
+    QApplication::setActiveWindow(&adjustments);
+    QApplication::processEvents();
+    bool opened = false;
+    dialogs.onForm<TJournalsForm>([&](TJournalsForm& accounts) {
+        opened = true;
+        accounts.show();
+        QApplication::processEvents();
+        accounts.NewBtn->click();
+        testing_support::expectTabOrder({{accounts.CodeEdit, "Code"}, {accounts.DescEdit, "Description"},
+                                         {accounts.DrEdit, "Default Dr acct"}, {accounts.CrEdit, "Default Cr acct"},
+                                         {accounts.DrListBtn, "Dr look-up"}, {accounts.CrListBtn, "Cr look-up"}});
+        accounts.CancelBtn->click();
+        return int(QDialog::Rejected);
+    });
+    adjustments.JournalsBtn->click();
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(JournalsFormTest, TheScreenFits1024By768)

@@ -1,5 +1,8 @@
 // The backup and restore screens as a user drives them: choosing the target, the refusals, the
 // saved target, a run's messages, and the restore's busy state and its all-or-nothing ending.
+#include <memory>
+#include <vector>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -255,28 +258,43 @@ TEST_F(ArchiveFormsTest, RestoreRefusesTheDataFolderAndATableInUse)
     EXPECT_EQ(count("CLIENTS"), 0);
 }
 
-// Another workstation's program keeps the control record open: the restore says that other
-// workstations are connected, and names them where the database server knows them.
+// Other workstations' programs keep tables open (the control record, the customers): the restore
+// says how many workstations are connected, whichever tables each holds, and names them where the
+// database server knows them.
 TEST_F(ArchiveFormsTest, RestoreNamesTheWorkstationsStillConnected)
 {
     ASSERT_TRUE(maintenance::backUp(*connection, target, 0, {}).ok);
     connection->exec("DELETE FROM CLIENTS");
-    maintenance_testing::OtherWorkstation other(folder, "CBCNTRL");
-    TRestoreArchiveForm form;
-    form.runShow();
-    form.controls.showFolder(folders.root());
-    form.controls.chooseFolder("set");
-    dialogs.clear();
-    form.RestoreBtnClick();
-    EXPECT_EQ(form.controls.status->text(), "Recovery failed. Was the database in use?");
-    // The test server is reached through its local socket: the server knows no address of it.
-    EXPECT_EQ(dialogs.texts(),
-              QStringList{testing_support::onServer()
-                              ? "1 other workstation(s) are connected to the data: the database server's own computer.  "
-                                "They must close the program before the data can be restored.  Nothing was changed."
-                              : "Other workstations or programs are using the data.  They must close the program before "
-                                "the data can be restored.  Nothing was changed."});
-    EXPECT_EQ(count("CLIENTS"), 0);
+    const QString here = "the database server's own computer";
+    const struct {
+        QStringList tables;  // one workstation each
+        QString named;
+    } cases[] = {
+        {{"CBCNTRL"}, "1 other workstation(s) are connected to the data: " + here},
+        {{"CBCNTRL", "CLIENTS"}, "2 other workstation(s) are connected to the data: " + here + ", " + here},
+        {{"CLIENTS", "CLIENTS", "CBCNTRL"}, "3 other workstation(s) are connected to the data: " + here + ", " + here + ", " + here},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tables.join(' ').toStdString());
+        std::vector<std::unique_ptr<maintenance_testing::OtherWorkstation>> others;
+        for (const QString& table : c.tables)
+            others.push_back(std::make_unique<maintenance_testing::OtherWorkstation>(folder, table));
+        TRestoreArchiveForm form;
+        form.runShow();
+        form.controls.showFolder(folders.root());
+        form.controls.chooseFolder("set");
+        dialogs.clear();
+        form.RestoreBtnClick();
+        EXPECT_EQ(form.controls.status->text(), "Recovery failed. Was the database in use?");
+        // The test server is reached through its local socket: the server knows no address of it.
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{testing_support::onServer()
+                                  ? c.named + ".  They must close the program before the data can be restored.  Nothing "
+                                              "was changed."
+                                  : "Other workstations or programs are using the data.  They must close the program "
+                                    "before the data can be restored.  Nothing was changed."});
+        EXPECT_EQ(count("CLIENTS"), 0);
+    }
 }
 
 } // namespace

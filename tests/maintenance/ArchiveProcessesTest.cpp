@@ -1,10 +1,12 @@
 // The backup and restore beside other processes on one data folder: a set taken while another
 // workstation posts invoices holds only whole invoices, and a restore killed in the middle leaves
-// the data folder as it was.
+// the data folder as it was, with every index, trigram index and kept total it had.
 #include <QDir>
 #include <QProcess>
 
 #include "maintenance/Archive.h"
+#include "platform/db/Engine.h"
+#include "platform/db/KeptTotal.h"
 #include "support/Workers.h"
 #include "tests/invoicing/InvoicingFixture.h"
 #include "tests/invoicing/workers/InvoiceWorkers.h"
@@ -35,12 +37,18 @@ protected:
         return false;
     }
 
+    // The rows of the tables a restore replaces, and what the database keeps beside them: their
+    // index tags, the trigram indexes and the receipts' kept total.
     QString fingerprint()
     {
         QStringList parts;
-        for (const char* table : {"CLIENTS", "CBINVOICE", "INVDETAIL", "DEBTORS", "MATERIALS", "CBCNTRL"})
-            parts << QStringLiteral("%1=%2").arg(table).arg(count(table));
+        for (const char* table : {"CLIENTS", "CBINVOICE", "INVDETAIL", "DEBTORS", "MATERIALS", "CBCNTRL", "TRANJOU"})
+            parts << QStringLiteral("%1=%2 %3").arg(table).arg(count(table)).arg(connection->indexTags(table).join(','));
         parts << scalar("SELECT MIN(CLICODE) FROM CLIENTS").toString();
+        for (const auto& [table, field] : {std::pair{"MATERIALS", "MATDESC"}, std::pair{"TRANJOU", "INVOICENO"}})
+            parts << QStringLiteral("%1.%2:%3").arg(table, field).arg(connection->engine().hasTrigramIndex(table, field));
+        const db::KeptSum kept = db::keptTotal(*connection, "TRANJOU", "AMOUNT", "1");
+        parts << QStringLiteral("receipts %1/%2").arg(kept.cents).arg(kept.rows);
         return parts.join(' ');
     }
 

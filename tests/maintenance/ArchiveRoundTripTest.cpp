@@ -1,8 +1,13 @@
 // A backup of a folder holding a month of work, restored after every row of the set's tables was
-// deleted: every row of every table comes back, field for field.
+// deleted: every row of every table comes back, field for field; and what the database keeps
+// beside the rows (index tags, trigram indexes, kept totals) comes back with them, kept in step
+// with the writes after the restore.
 #include <QDir>
 
 #include "maintenance/Archive.h"
+#include "platform/db/ContainsSearch.h"
+#include "platform/db/Engine.h"
+#include "platform/db/KeptTotal.h"
 #include "platform/db/Query.h"
 #include "tests/cashbook/CashBookFixture.h"
 
@@ -59,6 +64,65 @@ TEST_F(ArchiveRoundTrip, EveryRowComesBack)
             continue;
         EXPECT_EQ(rowsOf(e.table), before.value(e.table)) << e.table.toStdString();
     }
+}
+
+// The receipts (by invoice number, in the order added) whose invoice number holds `typed`: through
+// the search helper (with the trigram index) or by the LIKE condition alone (the walk).
+QString receiptsFound(db::Connection& c, const QString& typed, bool indexed)
+{
+    db::Query q(c);
+    q.add("SELECT INVOICENO FROM TRANJOU WHERE COYCODE = '1'");
+    if (indexed) {
+        db::addContainsSearch(q, c, "TRANJOU", "INVOICENO", "sText", typed);
+    } else {
+        q.add("AND UPPER(INVOICENO) LIKE UPPER(:sText) ESCAPE '\\'");
+        q.bind("sText", db::containsPattern(typed));
+    }
+    q.add("ORDER BY " + db::identity());
+    q.open();
+    QStringList rows;
+    for (; !q.eof(); q.next())
+        rows << q.asString("INVOICENO");
+    return rows.join('|');
+}
+
+TEST_F(ArchiveRoundTrip, TheRestoredTablesKeepTheirIndexesSearchesAndKeptTotals)
+{
+    post(receipt("1043", 100.00));
+    const QList<maintenance::ArchiveEntry> set = maintenance::backupList(*connection);
+    QHash<QString, QStringList> tags;
+    for (const maintenance::ArchiveEntry& e : set)
+        tags.insert(e.table, connection->indexTags(e.table));
+    const QString target = folders.path("set");
+    QDir().mkpath(target);
+    ASSERT_TRUE(maintenance::backUp(*connection, target, 0, {.freeSpace = [](const QString&) { return qint64(1) << 40; }}).ok);
+
+    // The folder moves on: a receipt the set does not hold, the one it holds removed.
+    post(receipt("1044", 7.00));
+    connection->exec("DELETE FROM TRANJOU WHERE INVOICENO = '1043'");
+    const auto restored = maintenance::restore(*connection, target, {});
+    ASSERT_TRUE(restored.ok) << restored.failedFile.toStdString() << " " << restored.reason.toStdString();
+
+    for (const maintenance::ArchiveEntry& e : set)
+        EXPECT_EQ(connection->indexTags(e.table), tags.value(e.table)) << e.table.toStdString();
+    const auto keptMatchesSum = [&] {
+        const db::KeptSum kept = db::keptTotal(*connection, "TRANJOU", "AMOUNT", "1");
+        EXPECT_EQ(kept.rows, count("TRANJOU", "COYCODE = '1'"));
+        EXPECT_EQ(kept.cents, scalar("SELECT SUM(ROUND(AMOUNT * 100)) FROM TRANJOU WHERE COYCODE = '1'").toLongLong());
+    };
+    keptMatchesSum();
+    EXPECT_TRUE(connection->engine().hasTrigramIndex("TRANJOU", "INVOICENO"));
+    for (const char* typed : {"104", "1043", "1044", "43", "zz"})
+        EXPECT_EQ(receiptsFound(*connection, typed, true), receiptsFound(*connection, typed, false)) << typed;
+    EXPECT_EQ(receiptsFound(*connection, "1043", true), "1043");
+    EXPECT_EQ(receiptsFound(*connection, "1044", true), "");
+
+    // A receipt after the restore moves the total and is found, from another workstation too.
+    post(receipt("1044", 12.34));
+    keptMatchesSum();
+    EXPECT_EQ(receiptsFound(*connection, "1044", true), "1044");
+    auto other = db::Connection::openFolder(folder);
+    EXPECT_EQ(receiptsFound(*other, "1044", true), "1044");
 }
 
 } // namespace

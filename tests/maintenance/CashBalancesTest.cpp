@@ -91,4 +91,26 @@ TEST_F(CashBalances, EachBalanceMovedWithoutItsRowsIsNamed)
     }
 }
 
+// A folder of many receivables, each paid by two receipts and a credit note: the sums per
+// receivable are read whole however long their lists are, so a right folder shows no drift.
+TEST_F(CashBalances, ARightFolderOfThousandsOfReceivablesShowsNoDrift)
+{
+    db::Transaction t(*connection);
+    for (int n = 1; n <= 2500; ++n) {
+        const QString invoice = QString::number(2000 + n);
+        const QString clientCoy = QStringLiteral("C%1-1").arg(n % 700);
+        const QString key = invoice + "-" + clientCoy;
+        insert("DEBTORS", {{"COYCODE", "1"}, {"INVOICENO", invoice}, {"CLICODE", clientCoy.chopped(2)},
+                           {"CLIENTCOY", clientCoy}, {"INVCLILNK", key}, {"AMOUNT", 100.0 + n},
+                           {"AMTPAID", 60.0 + n / 100.0}, {"TOTCREDIT", 3.0}});
+        for (const double part : {10.0, 50.0 + n / 100.0})
+            insert("TRANJOU", {{"COYCODE", "1"}, {"PAYEE", "C"}, {"CLIENTCOY", clientCoy}, {"INVOICENO", invoice},
+                               {"AMOUNT", part}});
+        insert("CBNOTES", {{"COYCODE", "1"}, {"CLICODE", clientCoy.chopped(2)}, {"INVCODECOY", key}, {"CRDR", "CR"},
+                           {"CRDRAMOUNT", 3.0}});
+    }
+    t.commit();
+    EXPECT_EQ(named(maintenance::storedBalanceDrifts(*connection)), QStringList());
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // still unpaid at the end of the range, or settled after it, stay with every receipt, payment
 // and note of them, so that later balance sheets, ageing and statements stay as they were; a
 // clearing that cannot be kept at its end says so.
+#include "cashbook/EntryDetails.h"
 #include "cashbook/PaymentPosting.h"
 #include "debtors/DebtorAgeing.h"
 #include "finreports/Statements.h"
@@ -117,6 +118,82 @@ TEST_F(ClearingDocuments, OpenInvoicesAndChargesStayWithWhatSettlesThem)
     EXPECT_EQ(count("CBCHHDR"), 1);
     // The bank rows of the range went, carried into the opening balance.
     EXPECT_EQ(count("CBBNKTR", "TRANDATE BETWEEN ? AND ?", {kStart, kEnd}), 0);
+}
+
+// The receipts and payment lines that stay keep their cash-journal lines: the cash not yet banked
+// (1042's receipt) is still on the balance sheet after the range and can still be banked, and the
+// kept payment of A77 keeps its line; those of the settled 1043 and N1 go.
+TEST_F(ClearingDocuments, KeptReceiptsAndPaymentsKeepTheirJournalLines)
+{
+    // Sales in profit and loss, so that the receipts not yet banked are the cash on hand.
+    connection->exec("UPDATE CBACCDET SET INCLPL = 1 WHERE ACCTCODE = '400'");
+    // 1043's receipt is banked within the range: the bank row goes into the opening balance.
+    cashbook::EntryChange banking;
+    banking.receipts = {text("SELECT REF FROM TRANJOU WHERE INVOICENO = '1043'")};
+    ASSERT_EQ(post(1000009, banking, true).result, cashbook::EntryPosting::Posted);
+    const QString kept = text("SELECT REF FROM TRANJOU WHERE INVOICENO = '1042'");
+    const auto sheet = [&] {
+        QStringList lines;
+        for (const finreports::StatementLine& l :
+             finreports::balanceSheet(*connection, {1, QDate(2028, 4, 1), QDate(2028, 4, 30)}).lines)
+            lines << l.code + " " + l.caption + " " + QStringList(l.amounts.begin(), l.amounts.end()).join('|');
+        return lines;
+    };
+    const QStringList before = sheet();
+    // The cash on hand: 1042's 30.00 and 1044's 115.00, neither banked.
+    EXPECT_TRUE(before.contains(" Cash balance |145.00||")) << before.join('\n').toStdString();
+
+    const maintenance::ClearResult result = maintenance::clearTransactions(*connection, kStart, kEnd);
+    ASSERT_TRUE(result.ok) << result.reason.toStdString();
+    EXPECT_EQ(sheet(), before);
+    EXPECT_EQ(count("CBACTTR", "REASON = 'PAY' AND SRCHCODE = ? AND BNKLINKNO = '0-0-0'", {kept}), 1);
+    EXPECT_EQ(count("CBACTTR", "REASON = 'PAY' AND TRANDATE BETWEEN ? AND ?", {kStart, kEnd}), 1);
+    EXPECT_EQ(count("CBACTTR", "REASON = 'CHQ' AND SUPPCODE = 'ACME'"), 1);
+    EXPECT_EQ(count("CBACTTR", "REASON = 'CHQ' AND SUPPCODE = 'NOGST'"), 0);
+
+    // 1042's receipt is banked after the clearing.
+    banking.receipts = {kept};
+    const auto deposit = cashbook::postEntryChange(*connection, entry(1000010), banking,
+                                                   cashbook::NewEntry{.deposit = true, .date = QDate(2028, 4, 10),
+                                                                      .narrative = "Banking", .linkCode = "1"},
+                                                   true);
+    EXPECT_EQ(deposit.result, cashbook::EntryPosting::Posted);
+    EXPECT_EQ(count("CBACTTR", "REASON = 'PAY' AND SRCHCODE = ? AND BNKLINKNO <> '0-0-0'", {kept}), 1);
+}
+
+// A period no finalised GST return covers: the screen says so and asks before it clears; "No"
+// clears nothing. Rows inside a finalised return are cleared without the question.
+TEST_F(ClearingDocuments, ClearingRowsNoFinalisedReturnCountedAsksFirst)
+{
+    const QList<maintenance::UnreturnedGst> open = maintenance::unreturnedGstRows(*connection, kStart, kEnd);
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open[0].company, "Harbour Marine");
+    EXPECT_EQ(open[0].first, QDate(2028, 2, 1));
+    EXPECT_EQ(open[0].last, QDate(2028, 2, 29));
+    const int rows = count("CBACTTR") + count("TRANJOU") + count("DEBTORS");
+
+    maintenance::TClearPrevYearForm form;
+    form.runShow();
+    form.StartDateEdit->setDate(kStart);
+    form.EndDateEdit->setDate(kEnd);
+    dialogs.answer(ui::Answer::Yes);
+    dialogs.answer(ui::Answer::No);
+    form.ClearBtnClick();
+    ASSERT_EQ(dialogs.texts().size(), 2);
+    EXPECT_EQ(dialogs.texts().at(1), maintenance::unreturnedGstQuestion(open));
+    EXPECT_TRUE(dialogs.texts().at(1).contains("Harbour Marine")) << dialogs.texts().at(1).toStdString();
+    EXPECT_EQ(count("CBACTTR") + count("TRANJOU") + count("DEBTORS"), rows);
+    EXPECT_TRUE(form.StatusLabel->text().isEmpty());
+
+    // A finalised return for February and March: nothing left to ask about, and the clearing runs.
+    insert("CBGST", {{"COYNO", 1}, {"GSTBEGDATE", QDate(2028, 2, 1)}, {"GSTENDDATE", QDate(2028, 3, 31)}});
+    EXPECT_TRUE(maintenance::unreturnedGstRows(*connection, kStart, kEnd).isEmpty());
+    dialogs.clear();
+    dialogs.answer(ui::Answer::Yes);
+    form.ClearBtnClick();
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(form.StatusLabel->text(), "Finished clearing.");
+    EXPECT_TRUE(form.runClose());
 }
 
 // The question says what the clearing keeps; a clearing whose end cannot be kept says what failed

@@ -220,7 +220,8 @@ TEST_F(InterchangeImportTest, BankFileOnly)
         "\"XX\",\"" + kBankAccountNo.toLatin1() + "\",\"Misc\",\"\",\"\",\"\",\"\",\"Interest\",2.5,0,0,\"01/03/2028\",901,\"INT\",\"\",0",
         "\"XX\",\"" + kBankAccountNo.toLatin1() + "\",\"Misc\",\"\",\"\",\"\",\"\",\"Bad\",2.5,0,0,\"01/03/2028\",902.5,\"INT\",\"\",0"}));
     EXPECT_EQ(result.imported, 2);
-    EXPECT_EQ(result.log, QStringList{"Could not import transaction no.  902.5"});
+    EXPECT_EQ(result.log, QStringList{"Could not import transaction no.  902.5  Line 3 of the bank file: field 13, "
+                                      "\"902.5\", is not a whole number."});
     // The bank code comes from this company's account, not from the file.
     EXPECT_EQ(count("CBBNKTR", "TRANNUM = 900 AND TRANTYPE = 'TR' AND BANKCODE = '020100' AND CONFIRMED = 0 "
                                "AND FULLLINK = ?",
@@ -229,6 +230,57 @@ TEST_F(InterchangeImportTest, BankFileOnly)
     // Each row written moves the balance by its amount, the transfer's too; each keeps its type.
     EXPECT_DOUBLE_EQ(balance(), 952.5);
     EXPECT_EQ(count("CBBNKTR", "TRANNUM = 901 AND TRANTYPE = 'INT' AND SOURCE = 'Misc' AND AMOUNT = 2.5"), 1);
+}
+
+// A bank statement in another layout is refused whole, and the log says of each line which it is
+// and why it does not read.
+TEST_F(InterchangeImportTest, ABankFileInAnotherLayoutSaysWhyEachLineIsRefused)
+{
+    const QByteArray acct = kBankAccountNo.toLatin1();
+    const auto result = import({}, write("ZRCBnk.csv", {
+        "Date,Amount,Description",
+        "01/03/2028,-12.50,Coffee",
+        "",
+        "02/03/2028,100.00,\"Wages, March\"",
+        "\"020100\",\"" + acct + "\",\"Misc\",\"\",\"\",\"\",\"\",\"Bank\",12.5x,0,0,\"01/03/2028\",901,\"INT\",\"\",0",
+        "\"020100\",\"" + acct + "\",\"Misc\",\"\",\"\",\"\",\"\",\"Bank\",12.5,0,0,\"31/02/2028\",902,\"INT\",\"\",0",
+        "\"020100\",\"" + acct + "\",\"Misc\",\"\",\"\",\"\",\"\",\"Bank\",12.5,2,0,\"01/03/2028\",903,\"INT\",\"\",0"}));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.imported, 0);
+    EXPECT_EQ(result.errors, 6);
+    const QString lead = "Could not import transaction no.  ";
+    EXPECT_EQ(result.log, (QStringList{
+                              lead + "0  Line 1 of the bank file: it has 3 fields where a bank line has 16.",
+                              lead + "0  Line 2 of the bank file: it has 3 fields where a bank line has 16.",
+                              lead + "0  Line 4 of the bank file: it has 3 fields where a bank line has 16.",
+                              lead + "901  Line 5 of the bank file: field 9, \"12.5x\", is not an amount.",
+                              lead + "902  Line 6 of the bank file: field 12, \"31/02/2028\", is not a date.",
+                              lead + "903  Line 7 of the bank file: a confirmed, reconciled or cash-journal mark is "
+                                     "neither 0 nor 1.",
+                          }));
+    EXPECT_EQ(count("CBBNKTR"), 0);
+    EXPECT_DOUBLE_EQ(balance(), 1000.0);
+}
+
+// A pair saved in UTF-8 by another program (with the mark, CR LF) reads as UTF-8: the first
+// line's account is the account, and texts come in as written. The check for a pair imported
+// before reads it the same way.
+TEST_F(InterchangeImportTest, APairSavedInUtf8ReadsAsUtf8)
+{
+    const QByteArray acct = kBankAccountNo.toLatin1();
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QString ledger = write("ZRCExp.csv", {
+        mark + "\"4000\",\"601\",\"\",\"\",\"N\",0,\"\",\"Ren\xC3\xA9" "e M\xC3\xBCller \xE2\x80\x93 \xE2\x82\xAC" "5\",5,5,0,0,"
+               "30/12/1899,601,01/03/2028,0,\"I\",\"\",\"\",\"JNL\",\"\""});
+    const QString bank = write("ZRCBnk.csv", {
+        mark + "\"020100\",\"" + acct + "\",\"Misc\",\"\",\"\",\"\",\"\",\"Zo\xC3\xAB\",2.5,0,0,\"01/03/2028\",901,\"INT\",\"\",0"});
+    const auto result = import(ledger, bank);
+    ASSERT_TRUE(result.ok) << result.log.join('\n').toStdString();
+    EXPECT_EQ(result.errors, 0);
+    EXPECT_EQ(scalar("SELECT \"DESC\" FROM CBACTTR WHERE REF = '601' AND ACCTCODE = '4000'").toString(),
+              QString::fromUtf8("Ren\u00e9e M\u00fcller \u2013 \u20ac5"));
+    EXPECT_EQ(scalar("SELECT REASON FROM CBBNKTR WHERE TRANNUM = 901").toString(), QString::fromUtf8("Zo\u00eb"));
+    EXPECT_TRUE(maintenance::pairAlreadyImported(*connection, 1, ledger));
 }
 
 // A line is all or nothing: a cheque line that cannot be stored takes its cheque header and bank
@@ -386,14 +438,18 @@ TEST_F(InterchangeImportTest, TransactionsOfSeveralLinesComeBackAsTheBankHadThem
 }
 
 // Lines whose codes the import does not know, or whose codes contradict each other, are refused
-// into the log before they write anything; the balance moves by the bank rows written only.
+// into the log before they write anything, and the bank file's line of a transaction whose ledger
+// line was refused is refused with it (logged too): no money reaches the bank without its ledger
+// line. A transaction of two ledger lines, one refused, is made from the line imported; a bank
+// line the ledger file never had is imported as before. The balance moves by the bank rows only.
 TEST_F(InterchangeImportTest, LinesWithUnknownOrContradictoryCodesAreRefused)
 {
     const QByteArray acct = kBankAccountNo.toLatin1();
     const auto ledgerLine = [&acct](const char* ref, const char* tranNum, const char* type, const char* reason,
-                                    const char* hasBank = "1", const char* amount = "10") {
-        return QByteArray("\"4000\",\"") + ref + "\",\"\",\"\",\"N\",1,\"" + acct + "\",\"x\"," + amount + "," + amount
-             + ",0,0,30/12/1899," + tranNum + ",01/03/2028," + hasBank + ",\"" + type + "\",\"\",\"\",\"" + reason + "\",\"\"";
+                                    const char* hasBank = "1", const char* amount = "10", const char* account = "4000") {
+        return QByteArray("\"") + account + "\",\"" + ref + "\",\"\",\"\",\"N\",1,\"" + acct + "\",\"x\"," + amount + ","
+             + amount + ",0,0,30/12/1899," + tranNum + ",01/03/2028," + hasBank + ",\"" + type + "\",\"\",\"\",\"" + reason
+             + "\",\"\"";
     };
     const auto bankLine = [&acct](const char* number, const char* type, const char* amount) {
         return QByteArray("\"020100\",\"") + acct + "\",\"Misc\",\"\",\"\",\"\",\"\",\"Bank\"," + amount + ",0,0,\"01/03/2028\","
@@ -409,21 +465,31 @@ TEST_F(InterchangeImportTest, LinesWithUnknownOrContradictoryCodesAreRefused)
         ledgerLine("707", "707", "E", "WD"),          // its bank line says it is a deposit
         ledgerLine("708", "708", "I", "DEP"),         // sound
         ledgerLine("709", "9", "I", "PAY"),           // a receipt deposited in 709: its own number
+        ledgerLine("712", "712", "I", "DEP"),         // sound, beside a line of an unknown reason
+        ledgerLine("712", "712", "I", "XYZ"),
+        ledgerLine("713", "713", "I", "DEP"),         // sound, beside a line of an account not in the chart
+        ledgerLine("713", "713", "I", "DEP", "1", "10", "9999"),
     };
-    const QList<QByteArray> bankFile{bankLine("707", "DEP", "10"), bankLine("708", "DEP", "10"),
-                                     bankLine("709", "DEP", "10"), bankLine("710", "ZZ", "99")};
+    const QList<QByteArray> bankFile{bankLine("707", "DEP", "10"), bankLine("708", "DEP", "10"), bankLine("709", "DEP", "10"),
+                                     bankLine("710", "ZZ", "99"),  bankLine("711", "DEP", "5"),  bankLine("712", "DEP", "20"),
+                                     bankLine("713", "DEP", "20")};
     const auto result = import(write("ZRCExp.csv", ledger), write("ZRCBnk.csv", bankFile));
-    EXPECT_EQ(result.log, (QStringList{"Could not import transaction no.  701", "Could not import transaction no.  702",
-                                       "Could not import transaction no.  703", "Could not import transaction no.  704",
-                                       "Could not import transaction no.  705", "Could not import transaction no.  706",
-                                       "Could not import transaction no.  707", "Could not import transaction no.  710"}));
-    // Nothing of a refused line: no journal line, no bank row but the bank file's own for 707.
-    EXPECT_EQ(count("CBACTTR"), 2);
-    EXPECT_EQ(count("CBACTTR", "REF IN ('708', '709')"), 2);
-    EXPECT_EQ(count("CBBNKTR"), 3);
-    EXPECT_EQ(count("CBBNKTR", "TRANNUM = 707 AND TRANTYPE = 'DEP' AND AMOUNT = 10"), 1);
-    EXPECT_EQ(count("CBBNKTR", "TRANNUM = 710"), 0);
-    EXPECT_DOUBLE_EQ(balance(), 1030.0);
+    QStringList log;
+    for (const char* number : {"701", "702", "703", "704", "705", "706", "707", "712", "713", "707", "710", "712", "713"})
+        log << QStringLiteral("Could not import transaction no.  ") + number;
+    // The bank file's own line that does not read says which line it is and why.
+    log[10] += "  Line 4 of the bank file: the transaction type \"ZZ\" is none of DEP, WD, TR, INT, FEES and CHQ.";
+    EXPECT_EQ(result.log, log);
+    // Nothing of a refused line: no journal line, no bank row.
+    EXPECT_EQ(count("CBACTTR"), 4);
+    EXPECT_EQ(count("CBACTTR", "REF IN ('708', '709', '712', '713')"), 4);
+    EXPECT_EQ(count("CBBNKTR"), 5);
+    for (const int refused : {707, 710})
+        EXPECT_EQ(count("CBBNKTR", "TRANNUM = ?", {refused}), 0) << refused;
+    EXPECT_EQ(count("CBBNKTR", "TRANNUM = 711 AND AMOUNT = 5"), 1);
+    for (const int made : {712, 713})
+        EXPECT_EQ(count("CBBNKTR", "TRANNUM = ? AND AMOUNT = 10", {made}), 1) << made;
+    EXPECT_DOUBLE_EQ(balance(), 1045.0);
     EXPECT_DOUBLE_EQ(balance(), 1000 + scalar("SELECT SUM(AMOUNT) FROM CBBNKTR").toDouble());
 }
 
@@ -447,7 +513,8 @@ TEST_F(InterchangeImportTest, CancelEndsTheImportWithNothingWritten)
 }
 
 // Exported pairs with one field of one line changed, as a damaged or edited file would be: after
-// each import, every bank account holds its opening balance plus its bank rows.
+// each import, every bank account holds its opening balance plus its bank rows, and no bank row
+// of a transaction the ledger file has lines of is there without one of them.
 TEST_F(InterchangeImportTest, MutatedPairsKeepBalancesWithTheirBankRows)
 {
     exportThenMoveToSecondBusiness();
@@ -485,6 +552,13 @@ TEST_F(InterchangeImportTest, MutatedPairsKeepBalancesWithTheirBankRows)
         EXPECT_DOUBLE_EQ(balance(),
                          1000 + scalar("SELECT SUM(AMOUNT) FROM CBBNKTR WHERE BANKACCT = ?", {kBankAccountNo}).toDouble())
             << lines[at].toStdString();
+        QSet<QString> claimed;
+        for (const QString& line : std::as_const(ledgerCopy))
+            if (const QStringList f = maintenance::splitFields(line); f.value(15).trimmed() != "0")
+                claimed << f.value(1).trimmed();
+        for (const QString& number : std::as_const(claimed))
+            EXPECT_EQ(count("CBBNKTR", "TRANNUM = ?", {number}) > 0 && count("CBACTTR", "REF = ?", {number}) == 0, false)
+                << "bank row " << number.toStdString() << " without its ledger lines; " << lines[at].toStdString();
     }
 }
 

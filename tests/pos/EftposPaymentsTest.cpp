@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "cashbook/ReceiptBanking.h"
+#include "debtors/SettlementGst.h"
+#include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
@@ -173,51 +176,72 @@ TEST_F(EftposPayments, SearchesSortsAndDueDates)
     EXPECT_TRUE(form.runClose());
 }
 
-TEST_F(EftposPayments, CashPaysTheAmountDueAsACashReceiptWithEveryTotal)
+// Cash pays the amount due rounded to ten cents: the receipt is the cash taken, so the day's
+// receipts, the deposit and the bank agree to the cent; the cents rounded away settle the invoice
+// as a "Cash rounding" credit note (rounded down) or debit note (rounded up) in the same posting.
+// The receipt carries the GST inside the cash, the note the rest: the parts add up to the
+// invoice's GST and the invoice owes nothing.
+TEST_F(EftposPayments, CashPaysTheRoundedAmountAndTheRoundingSettlesTheInvoice)
 {
     addInvoice("SMI01", "1240", 12.35, "Spark plugs", "SMI01-3");
+    addInvoice("SMI01", "1241", 12.36, "Fuel filter", "SMI01-3");
+    addInvoice("SMI01", "1242", 12.30, "Oil", "SMI01-3");
+    rows().bankAccount("B1", "1234567-00").description("Cheque account").lastRef("41").add();
     struct Case {
         const char* what;
+        const char* invoice;
+        const char* due;
         const char* typed;   // nullptr: the rounded amount proposed
         double gst;          // 0: GST off
         const char* basis;
-        double gstAmt;
+        const char* cash;    // the receipt, the deposit and the bank
+        const char* receiptGst;
+        const char* note;    // "CR", "DR" or "" for none
+        const char* noteAmount;
+        const char* noteGst;
         int hasGst;
         int lineGstCalc;
     } cases[] = {
-        {"the rounded amount, GST on the invoice basis", nullptr, 15, "I", 1.61, 1, 1},
-        {"more than due, GST on the payments basis", "20", 15, "P", 1.61, 1, 0},
-        {"GST off", "12.3", 0, "I", 0, 0, 0},
+        {"12.35 rounded down, GST on the invoice basis", "1240", "12.35", nullptr, 15, "I", "12.30", "1.60", "CR", "0.05",
+         "0.01", 1, 1},
+        {"more than due, GST on the payments basis", "1240", "12.35", "20", 15, "P", "12.30", "1.60", "CR", "0.05", "0.01", 1,
+         0},
+        {"GST off", "1240", "12.35", "12.3", 0, "I", "12.30", "0.00", "CR", "0.05", "0.00", 0, 0},
+        {"12.36 rounded up", "1241", "12.36", nullptr, 15, "I", "12.40", "1.62", "DR", "0.04", "0.01", 1, 1},
+        {"nothing to round", "1242", "12.30", nullptr, 15, "I", "12.30", "1.60", "", "0.00", "0.00", 1, 1},
     };
     int payRef = 6;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        connection->exec("DELETE FROM TRANJOU");
-        connection->exec("DELETE FROM CBACTTR");
-        connection->exec("UPDATE DEBTORS SET AMTPAID = 0");
+        for (const char* table : {"TRANJOU", "CBACTTR", "CBNOTES", "CBBNKTR"})
+            connection->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        connection->exec("UPDATE DEBTORS SET AMTPAID = 0, TOTCREDIT = 0, TOTDEBIT = 0");
         connection->exec("UPDATE CLILEDG SET YTDPAID = 0");
         connection->exec("UPDATE CLIJOBS SET YTDPAID = 0");
+        connection->exec("UPDATE CBBNKACT SET CURRBAL = 0");
         connection->exec("UPDATE CBCNTRL SET GSTENABLED = ?, GSTPERCENT = ?, GSTTYPE = ? WHERE COYCODE = 1",
                          {c.gst > 0 ? 1 : 0, c.gst, c.basis});
         TEFTPOSPaymentsForm form;
         form.iCoyCode = 1;
         form.runShow();
-        pick(form, "1240");
+        form.DisplayAllBtnClick();
+        pick(form, c.invoice);
         Money offered;
         tenderCash(c.typed, &offered);
         form.PayCashBtnClick();
-        EXPECT_EQ(offered, money("12.35"));  // cash rounding is the tender's own
+        EXPECT_EQ(offered, money(c.due));  // cash rounding is the tender's own
         ++payRef;
-        const QString ref = QStringLiteral("SMI01-4000-1240-%1").arg(payRef);
+        const QString ref = QStringLiteral("SMI01-4000-%1-%2").arg(QLatin1String(c.invoice)).arg(payRef);
+        const double cash = money(c.cash).toDouble();
         EXPECT_EQ(count("TRANJOU"), 1);
         EXPECT_EQ(text("SELECT REF FROM TRANJOU"), ref);
-        EXPECT_EQ(number("SELECT AMOUNT FROM TRANJOU"), 12.35);
-        EXPECT_EQ(number("SELECT GSTAMT FROM TRANJOU"), c.gstAmt);
+        EXPECT_EQ(number("SELECT AMOUNT FROM TRANJOU"), cash);
+        EXPECT_EQ(number("SELECT GSTAMT FROM TRANJOU"), money(c.receiptGst).toDouble());
         EXPECT_EQ(text("SELECT PAYMETHOD FROM TRANJOU"), QStringLiteral("CSH"));
-        EXPECT_EQ(text("SELECT NARRATIVE FROM TRANJOU"), QStringLiteral("Payment for Invoice 1240"));
+        EXPECT_EQ(text("SELECT NARRATIVE FROM TRANJOU"), QStringLiteral("Payment for Invoice %1").arg(QLatin1String(c.invoice)));
         EXPECT_EQ(text("SELECT PAYEE FROM TRANJOU"), QStringLiteral("C"));
         EXPECT_EQ(text("SELECT CLIJOBNO FROM TRANJOU"), QStringLiteral("SMI01-3"));
-        EXPECT_EQ(text("SELECT INVOICENO FROM TRANJOU"), QStringLiteral("1240"));
+        EXPECT_EQ(text("SELECT INVOICENO FROM TRANJOU"), QString::fromLatin1(c.invoice));
         EXPECT_EQ(text("SELECT PAY_DATE FROM TRANJOU"), QStringLiteral("2028-02-29"));
         EXPECT_EQ(text("SELECT BANKLINK FROM TRANJOU"), QStringLiteral("0-0-0"));
         EXPECT_EQ(number("SELECT DEPOSITED + GSTCALC + ZERORATED FROM TRANJOU"), 0);
@@ -225,26 +249,74 @@ TEST_F(EftposPayments, CashPaysTheAmountDueAsACashReceiptWithEveryTotal)
         EXPECT_EQ(text("SELECT SRCHCODE FROM CBACTTR"), ref);
         EXPECT_EQ(number("SELECT TRANNUM FROM CBACTTR"), payRef);
         EXPECT_EQ(text("SELECT REF FROM CBACTTR"), QString::number(payRef));
-        EXPECT_EQ(text("SELECT DESC FROM CBACTTR"), QStringLiteral("Payment for invoice No. 1240"));
+        EXPECT_EQ(text("SELECT DESC FROM CBACTTR"), QStringLiteral("Payment for invoice No. %1").arg(QLatin1String(c.invoice)));
         EXPECT_EQ(text("SELECT CLIJOBNO FROM CBACTTR"), QStringLiteral("SMI01-SMI01-3"));
         EXPECT_EQ(text("SELECT CLIENTCODE FROM CBACTTR"), QStringLiteral("SMI01"));
         EXPECT_EQ(text("SELECT REASON FROM CBACTTR"), QStringLiteral("PAY"));
         EXPECT_EQ(text("SELECT TRANTYPE FROM CBACTTR"), QStringLiteral("I"));
         EXPECT_EQ(text("SELECT BNKLINKNO FROM CBACTTR"), QStringLiteral("0-0-0"));
-        EXPECT_EQ(number("SELECT AMOUNT FROM CBACTTR"), 12.35);
-        EXPECT_EQ(number("SELECT GSTAMT FROM CBACTTR"), c.gstAmt);
+        EXPECT_EQ(number("SELECT AMOUNT FROM CBACTTR"), cash);
+        EXPECT_EQ(number("SELECT GSTAMT FROM CBACTTR"), money(c.receiptGst).toDouble());
         EXPECT_EQ(number("SELECT HASGST FROM CBACTTR"), c.hasGst);
         EXPECT_EQ(number("SELECT GSTCALC FROM CBACTTR"), c.lineGstCalc);
-        EXPECT_EQ(paid("1240"), 12.35);
+        EXPECT_EQ(paid(c.invoice), cash);
         EXPECT_EQ(paid("1234"), 0);
-        EXPECT_EQ(number("SELECT YTDPAID FROM CLILEDG WHERE CLIENTCOY = 'SMI01-1'"), 12.35);
-        EXPECT_EQ(number("SELECT YTDPAID FROM CLIJOBS WHERE JOBNO = 'SMI01-3'"), 12.35);
+        EXPECT_EQ(number("SELECT YTDPAID FROM CLILEDG WHERE CLIENTCOY = 'SMI01-1'"), cash);
+        EXPECT_EQ(number("SELECT YTDPAID FROM CLIJOBS WHERE JOBNO = 'SMI01-3'"), cash);
         EXPECT_EQ(number("SELECT PAYREF FROM CLIENTS WHERE CLIENTCOY = 'SMI01-1'"), payRef);
         EXPECT_EQ(form.iPayRef, payRef);
-        // Paid in full, although the drawer took 12.30: off the unpaid list.
-        EXPECT_EQ(invoices(form), QString("1234"));
+
+        // The rounding's note, dated with the receipt, on the invoice.
+        const QString link = QStringLiteral("%1-SMI01-1").arg(QLatin1String(c.invoice));
+        if (*c.note) {
+            EXPECT_EQ(count("CBNOTES"), 1);
+            EXPECT_EQ(text("SELECT CRDR FROM CBNOTES"), QString::fromLatin1(c.note));
+            EXPECT_EQ(text("SELECT DESC FROM CBNOTES"), pos::CashRoundingText);
+            EXPECT_EQ(text("SELECT INVCODECOY FROM CBNOTES"), link);
+            EXPECT_EQ(text("SELECT CRDR_DATE FROM CBNOTES"), QStringLiteral("2028-02-29"));
+            EXPECT_EQ(number("SELECT CRDRAMOUNT FROM CBNOTES"), money(c.noteAmount).toDouble());
+            EXPECT_EQ(number("SELECT GSTAMT FROM CBNOTES"), money(c.noteGst).toDouble());
+        } else {
+            EXPECT_EQ(count("CBNOTES"), 0);
+        }
+        // The invoice owes nothing, and its receipt and note carry its GST to the cent.
+        const auto receivable = invoicing::readReceivable(*connection, 1, "SMI01", c.invoice);
+        ASSERT_TRUE(receivable);
+        EXPECT_TRUE(receivable->due().isZero()) << receivable->due().text().toStdString();
+        if (c.gst > 0) {
+            EXPECT_TRUE(debtors::remainingInvoiceGst(*connection, {1, "SMI01", c.invoice}).isZero());
+        }
+        EXPECT_FALSE(invoices(form).split(',').contains(QString::fromLatin1(c.invoice)));
+
+        // Banked, the deposit and the account move by the cash taken.
+        const auto banked = cashbook::bankReceipt(*connection, 1, ref, "1-B1-1234567-00", "CSH Payment");
+        ASSERT_EQ(banked.result, cashbook::ReceiptBanking::Banked);
+        EXPECT_EQ(number("SELECT SUM(AMOUNT) FROM CBBNKTR"), cash);
+        EXPECT_EQ(number("SELECT CURRBAL FROM CBBNKACT WHERE BANKCODE = 'B1'"), cash);
         EXPECT_TRUE(form.runClose());
     }
+}
+
+// A few cents due round to no cash at all: nothing is received, and the rounding alone settles
+// the invoice.
+TEST_F(EftposPayments, CentsThatRoundToNothingAreSettledByTheRoundingAlone)
+{
+    addInvoice("SMI01", "1240", 0.04, "Washer", "SMI01-3");
+    TEFTPOSPaymentsForm form;
+    form.iCoyCode = 1;
+    form.runShow();
+    form.DisplayAllBtnClick();
+    pick(form, "1240");
+    tenderCash("0.10");
+    form.PayCashBtnClick();
+    EXPECT_EQ(count("TRANJOU"), 0);
+    EXPECT_EQ(count("CBACTTR"), 0);
+    EXPECT_EQ(text("SELECT CRDR FROM CBNOTES"), QStringLiteral("CR"));
+    EXPECT_EQ(number("SELECT CRDRAMOUNT FROM CBNOTES"), 0.04);
+    EXPECT_EQ(number("SELECT GSTAMT FROM CBNOTES"), 0.01);  // all the invoice's GST
+    EXPECT_TRUE(invoicing::readReceivable(*connection, 1, "SMI01", "1240")->due().isZero());
+    EXPECT_TRUE(debtors::remainingInvoiceGst(*connection, {1, "SMI01", "1240"}).isZero());
+    EXPECT_TRUE(form.runClose());
 }
 
 TEST_F(EftposPayments, ACardPaymentPostsWhatTheTerminalApproved)

@@ -64,8 +64,9 @@ TEST_F(ChainLists, TheFullListLoadsBreaksAndItemsConverted)
     ASSERT_EQ(said.size(), 2);
     EXPECT_EQ(said.at(0), "Ferrowick stock load complete.");
     EXPECT_TRUE(said.at(1).startsWith("Stock list load completed. 2 successfully loaded.\n\n"));
-    // Read twice, the list's three lines count once.
+    // Read twice, the list's three lines count once, and so does the one passed over.
     EXPECT_TRUE(said.at(1).contains("Lines read: 3,")) << said.at(1).toStdString();
+    EXPECT_TRUE(said.at(1).contains("lines passed over: 1,")) << said.at(1).toStdString();
 }
 
 // A converted price is worked out from the list's own digits and rounded once: 2.345 x 1.6 is
@@ -164,6 +165,8 @@ TEST_F(ChainLists, TheUpdateConvertsAndLeavesDiscountLinksAlone)
 
     run(false, "1.2");
     EXPECT_EQ(dialogs.texts().last().section('\n', 0, 0), kUpdateCompleted);
+    // F900 and F500 are in no stock item: each passed over once, in neither pass stored.
+    EXPECT_TRUE(dialogs.texts().last().contains("lines passed over: 2,")) << dialogs.texts().last().toStdString();
     expectColumns(breaks("F100"), {{"RRP", 24}, {"PRICE1", 10.80}, {"BREAK1", 12}, {"PRICE2", 9.60}, {"BREAK2", 60}},
                   "changed");
     expectColumns(item("F100"), {{"MATPRICE", 24}, {"STOCKCODE", "F100-WQ"}}, "item");

@@ -143,6 +143,43 @@ TEST_F(SupplierLists, EachLayoutLoadsItsColumns)
     }
 }
 
+// A list saved in UTF-8 (with the mark, or its bytes valid UTF-8) is read as UTF-8: its code is
+// the code without the mark and its description the characters written; a list in the code page
+// still reads as before.
+TEST_F(SupplierLists, AListInUtf8IsReadAsUtf8)
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QByteArray utf8Line = "MI200,\"\",\"Spanner \xE2\x80\x93 M\xC3\xBCller\",\"EA\",7.20,4.10,\"\",\"\"\r\n";
+    const QByteArray telfers = "Barcode,Code,Description,Unit,Price,Buy\r\n"
+                               "\"\",\"MI200\",\"Spanner \xE2\x80\x93 M\xC3\xBCller\",\"EA\",7.20,4.10\r\n";
+    struct Case {
+        const char* what;
+        int position;
+        QByteArray file;
+    };
+    const Case cases[] = {
+        {"Mico (no heading) with the mark", 4, mark + utf8Line},
+        {"Mico without the mark, LF line ends", 4, QByteArray(utf8Line).replace("\r\n", "\n")},
+        {"Telfers (a heading) with the mark", 9, mark + telfers},
+        {"Mico in the code page", 4, "MI200,\"\",\"Spanner \x96 M\xFCller\",\"EA\",7.20,4.10,\"\",\"\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        freshFolder();
+        dialogs.clear();
+        EXPECT_TRUE(loadOnScreen(c.position, c.file, [this](TLoadpricesForm& form) { usePlace(form); }))
+            << c.what << ": " << dialogs.texts().join(" / ").toStdString();
+        EXPECT_EQ(items(), 1) << c.what;
+        expectColumns(item("MI200"), {{"MATCODE", "MI200"}, {"MATDESC", QString::fromUtf8("Spanner \u2013 M\u00fcller")}},
+                      c.what);
+    }
+    // The update of a list saved so finds the item by its code.
+    dialogs.clear();
+    updateOnScreen(3, mark + "MI200,\"\",\"Spanner\",\"EA\",8.00,4.50,\"\",\"\"\r\n");
+    EXPECT_EQ(dialogs.texts().last().section('\n', 0, 0), kUpdateCompleted);
+    expectColumns(item("MI200"), {{"MATPRICE", 8}, {"MATBUY", 4.5}}, "updated from a list with the mark");
+    EXPECT_EQ(items(), 1);
+}
+
 TEST_F(SupplierLists, GstAddedToAListIsThePricingRulesInEveryCompany)
 {
     // A listed price is read without GST: ticking "add GST" stores it as the company keeps its

@@ -8,10 +8,12 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/db/GstLock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "purchasing/SuppRefundForm.h"
 #include "purchasing/SupplierRefunds.h"
+#include "support/TestFolders.h"
 #include "tests/purchasing/PayablesFixture.h"
 
 namespace purchasing_tests {
@@ -166,6 +168,73 @@ TEST_F(SuppRefundFormTest, ARefundAGstReturnCountedIsNeitherChangedNorDeleted)
                   purchasing::RefundDeletion::Counted);
         EXPECT_EQ(count("TRANJOU"), 1);
     }
+}
+
+// Every refusal and failure of a save or deletion is said, and the screen stays where it was with
+// nothing written: a date inside a finalised GST return's period (the lock's words), a write the
+// database does not take, and an invoice gone since it was checked.
+TEST_F(SuppRefundFormTest, EveryRefusalAndFailureIsSaid)
+{
+    auto f = openRefunds();
+    enter(*f, "A77", "4000", "23.00");  // dated today, after the period
+    f->NewBtn->click();
+    f->InvoiceEdit->setText("A78");
+    f->AcctEdit->setText("4000");
+    f->AmountEdit->setText("10.00");
+    f->DatePicker->setDate(QDate(2024, 1, 20));
+    f->SaveBtn->click();
+    ASSERT_TRUE(f->bBrowsing());
+    ASSERT_EQ(count("TRANJOU"), 2);
+    insert("CBGST", {{"COYNO", 1}, {"GSTBEGDATE", QDate(2024, 1, 1)}, {"GSTENDDATE", QDate(2024, 1, 31)}});
+    const QString lockText = db::finalisedPeriodText({QDate(2024, 1, 1), QDate(2024, 1, 31)});
+
+    // A new refund dated inside the period.
+    f->NewBtn->click();
+    f->InvoiceEdit->setText("A77");
+    f->AcctEdit->setText("4000");
+    f->AmountEdit->setText("5.00");
+    f->DatePicker->setDate(QDate(2024, 1, 31));
+    dialogs.clear();
+    f->SaveBtn->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{lockText});
+    EXPECT_TRUE(f->bAdding());
+    EXPECT_EQ(count("TRANJOU"), 2);
+    // A write the database refuses.
+    f->DatePicker->setDate(QDate(2024, 2, 29));
+    testing_support::failWrites(*connection, "CBACTTR", "INSERT");
+    dialogs.clear();
+    f->SaveBtn->click();
+    testing_support::allowWrites(*connection, "CBACTTR", "INSERT");
+    EXPECT_EQ(dialogs.texts(), QStringList{purchasing::RefundSaveFailedText});
+    EXPECT_TRUE(f->bAdding());
+    EXPECT_EQ(count("TRANJOU"), 2);
+    // The invoice deleted on another workstation since it was checked.
+    connection->exec("UPDATE CREDITORS SET INVOICENO = 'GONE' WHERE INVOICENO = 'A77'");
+    dialogs.clear();
+    f->SaveBtn->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Cannot find invoice...view list."});
+    EXPECT_TRUE(f->bAdding());
+    f->CancelBtn->click();
+
+    // The refund after the period moved into it; the one inside it deleted.
+    f->RefundGrid->setCurrentRow(0);
+    ASSERT_EQ(f->DatePicker->date(), QDate(2024, 2, 29));
+    f->EditBtn->click();
+    f->DatePicker->setDate(QDate(2024, 1, 15));
+    dialogs.clear();
+    f->SaveBtn->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{lockText});
+    EXPECT_TRUE(f->bEditing());
+    f->CancelBtn->click();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TRANJOU WHERE PAY_DATE = ?", {QDate(2024, 2, 29)}).toInt(), 1);
+    f->RefundGrid->setCurrentRow(1);
+    ASSERT_EQ(f->DatePicker->date(), QDate(2024, 1, 20));
+    dialogs.clear();
+    dialogs.answer(ui::Answer::Yes);
+    f->DeleteBtn->click();
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Confirm you wish to delete this refund.", lockText}));
+    EXPECT_EQ(count("TRANJOU"), 2);
+    EXPECT_EQ(count("CBACTTR"), 2);
 }
 
 TEST_F(SuppRefundFormTest, ChecksLabelsAndWhenSaveMayBePressed)

@@ -2,7 +2,10 @@
 // written together under one key, numbered from the supplier's counter shared with its charges,
 // moved together when edited, deleted together unless deposited; GST only when both the company
 // and the supplier have it; the key the same text in both rows however long its parts.
+#include <functional>
+
 #include "platform/db/Connection.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/RowById.h"
 #include "purchasing/SupplierRefunds.h"
 #include "tests/purchasing/PayablesFixture.h"
@@ -113,6 +116,54 @@ TEST_F(SupplierRefundsTest, WhatCannotBeARefundWritesNothingAndTakesNoNumber)
     EXPECT_EQ(scalar("SELECT SUPTRNO FROM CBSUPP WHERE SUPPCOY = '1-ACME'").toString(), "1");
     EXPECT_EQ(purchasing::updateRefund(*connection, 1, 999, entry()), RefundSave::Missing);
     EXPECT_EQ(purchasing::deleteRefund(*connection, 1, 999), RefundDeletion::Missing);
+}
+
+// Nothing dated inside a finalised GST return's period is entered, changed in its amounts or
+// date, moved into it or deleted: refused in the lock's words, with nothing written and no number
+// taken; a refund there may still have its narrative changed.
+TEST_F(SupplierRefundsTest, NothingDatedInAFinalisedGstPeriodIsAddedChangedMovedOrDeleted)
+{
+    RefundEntry january = entry();
+    january.date = QDate(2024, 1, 20);
+    const auto inPeriod = purchasing::addRefund(*connection, 1, "1-ACME", january);
+    const auto after = purchasing::addRefund(*connection, 1, "1-ACME", entry());
+    ASSERT_EQ(inPeriod.result, RefundSave::Saved);
+    ASSERT_EQ(after.result, RefundSave::Saved);
+    insert("CBGST", {{"COYNO", 1}, {"GSTBEGDATE", QDate(2024, 1, 1)}, {"GSTENDDATE", QDate(2024, 1, 31)}});
+    const QString lockText = db::finalisedPeriodText({QDate(2024, 1, 1), QDate(2024, 1, 31)});
+    const auto refused = [&](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const db::GstLockedError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+
+    RefundEntry dated = entry();
+    dated.date = QDate(2024, 1, 31);
+    EXPECT_EQ(refused([&] { purchasing::addRefund(*connection, 1, "1-ACME", dated); }), lockText);
+    EXPECT_EQ(count("TRANJOU"), 2);
+    EXPECT_EQ(scalar("SELECT SUPTRNO FROM CBSUPP WHERE SUPPCOY = '1-ACME'").toString(), "3");
+
+    // Moved into the period; changed in it; moved out of it.
+    EXPECT_EQ(refused([&] { purchasing::updateRefund(*connection, 1, after.id, dated); }), lockText);
+    EXPECT_EQ(refund(after.id, "PAY_DATE").toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(line(after.reference, "TRANDATE").toDate(), QDate(2024, 2, 29));
+    RefundEntry more = january;
+    more.amount = sys::Money::fromDouble(46);
+    EXPECT_EQ(refused([&] { purchasing::updateRefund(*connection, 1, inPeriod.id, more); }), lockText);
+    EXPECT_EQ(refused([&] { purchasing::updateRefund(*connection, 1, inPeriod.id, entry()); }), lockText);
+    EXPECT_DOUBLE_EQ(refund(inPeriod.id, "AMOUNT").toDouble(), 23);
+    EXPECT_EQ(refund(inPeriod.id, "PAY_DATE").toDate(), QDate(2024, 1, 20));
+    RefundEntry renamed = january;
+    renamed.narrative = "Credit for a short delivery";
+    EXPECT_EQ(purchasing::updateRefund(*connection, 1, inPeriod.id, renamed), RefundSave::Saved);
+
+    EXPECT_EQ(refused([&] { purchasing::deleteRefund(*connection, 1, inPeriod.id); }), lockText);
+    EXPECT_EQ(count("TRANJOU"), 2);
+    EXPECT_EQ(count("CBACTTR", "SRCHCODE = ?", {inPeriod.reference}), 1);
+    EXPECT_EQ(purchasing::deleteRefund(*connection, 1, after.id), RefundDeletion::Deleted);
 }
 
 TEST_F(SupplierRefundsTest, GstOnlyWhenCompanyAndSupplierHaveIt)

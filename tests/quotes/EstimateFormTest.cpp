@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -29,6 +31,7 @@
 #include "shell/CBCoyOpsForm.h"
 #include "shell/QORCoyOpsForm.h"
 #include "support/LocaleScope.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "tests/quotes/EstimatesFixture.h"
 
 namespace quotes_tests {
@@ -88,6 +91,31 @@ TEST_F(EstimateForm, AJobCardIsOpenOrClosedAlikeOnEveryScreen)
         const jobs::CardLookup card = jobs::findChargedCard(*connection, 1, "SMITH-3");
         ASSERT_TRUE(card.found);
         EXPECT_EQ(card.open, c.open);
+    }
+}
+
+// Opened by name as the control panel opens it, the estimate screen says "Job closed" only of a
+// closed job card: an open one is not said to be closed.
+TEST_F(EstimateForm, JobClosedIsSaidOnlyOfAClosedJobCard)
+{
+    ui::Form panel(nullptr, QStringLiteral("PanelStandIn"));
+    panel.show();
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "open" : "closed");
+        connection->update("CLIJOBS", {{"JOBOPEN", open ? 1 : 0}}, "JOBNO = 'SMITH-3'");
+        bool said = !open;
+        dialogs.onForm<TClientQuoteForm>([&](TClientQuoteForm& screen) {
+            screen.show();
+            QApplication::processEvents();
+            EXPECT_GE(screen.JobGrid->findRow("JOBNO", "SMITH-3"), 0);
+            QApplication::processEvents();
+            said = screen.JobClosedLegend->isVisible();
+            screen.runClose();
+            return int(QDialog::Rejected);
+        });
+        ui::ScreenContext context(&panel, 1);
+        ui::openScreen(QStringLiteral("Job quotes"), context);
+        EXPECT_EQ(said, !open);
     }
 }
 

@@ -120,9 +120,9 @@ TEST_F(QuickQuoteFormTest, ACustomerWithoutQuotes)
     auto form = openForm();
     EXPECT_FALSE(form->hasQuote());
     EXPECT_FALSE(form->EditBtn->isEnabled());
-    QTest::keyClick(form.get(), Qt::Key_F6);
-    EXPECT_EQ(dialogs.texts(), QStringList{quotes::kNothingToDelete});
-    dialogs.clear();
+    EXPECT_FALSE(form->DeleteBtn->isEnabled());
+    QTest::keyClick(form.get(), Qt::Key_F6);  // its key does nothing either
+    EXPECT_TRUE(dialogs.texts().isEmpty());
     form->CreateInvoiceBtnClick();
     form->EmailBtnClick();
     form->PrintBtnClick();
@@ -156,7 +156,7 @@ TEST_F(QuickQuoteFormTest, FindingCustomersByCodeAndName)
     EXPECT_TRUE(form->FindResultLabel->text().isEmpty());
     form->NameSearchEdit->setText("smithers");
     EXPECT_EQ(form->sCliCode, "SMI02");
-    EXPECT_EQ(form->AddressMemo->toPlainText(), "PO Box 9\nPort Chalmers\n\n9023");  // no third line
+    EXPECT_EQ(form->AddressMemo->toPlainText(), "PO Box 9\nPort Chalmers 9023");  // no third line
 }
 
 TEST_F(QuickQuoteFormTest, NavigatingQuotesAndDeletingOne)

@@ -6,10 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "customers/CustItemsForm.h"
 #include "customers/WarrQuForm.h"
 #include "invoicing/BillingForm.h"
+#include "platform/db/Engine.h"
+#include "platform/db/FolderReadying.h"
 #include "platform/db/Schema.h"
 #include "pos/QJNZSelectForm.h"
 #include "pos/QJSelectForm.h"
@@ -497,6 +500,38 @@ TEST_F(ControlPanelTest, PlacementIsRestoredOnTheNextStart)
     EXPECT_EQ(panel.size(), QSize(1000, 700));
 }
 
+// A folder made before the stock descriptions were searched by their trigrams: the panel's first
+// screen comes before the index is made (searches walk meanwhile), and the readying that follows
+// the first screen makes it, silently.
+TEST_F(ControlPanelTest, TheFirstScreenComesBeforeTheFolderIsReadied)
+{
+    setCompany({{"BUSNAME", "Harbour Marine"}});
+    if (testing_support::onServer()) {
+        connection->exec("DROP INDEX TRI_MATERIALS_MATDESC");
+    } else {
+        for (const char* suffix : {"_AI", "_AD", "_AU"})
+            connection->exec(QStringLiteral("DROP TRIGGER TRI_MATERIALS_MATDESC%1").arg(suffix));
+        connection->exec("DROP TABLE TRI_MATERIALS_MATDESC");
+        connection->exec("DROP TABLE TRI_MATERIALS_MATDESC_PENDING");
+    }
+    auto look = db::Connection::openFolder(folder);
+    ASSERT_FALSE(look->engine().hasTrigramIndex("MATERIALS", "MATDESC"));
+
+    TCBCoyOpsForm panel;
+    panel.runShow();
+    EXPECT_EQ(panel.iCoyCode, 1);
+    EXPECT_EQ(panel.BusNameEdit->text(), "Harbour Marine");
+    EXPECT_FALSE(look->engine().hasTrigramIndex("MATERIALS", "MATDESC")) << "made before the first screen";
+    QTRY_VERIFY_WITH_TIMEOUT(look->engine().hasTrigramIndex("MATERIALS", "MATDESC"), 20000);
+    EXPECT_TRUE(dialogs.log().isEmpty()) << dialogs.log().join('|').toStdString();
+    // Readied: nothing is left to do but the look for tables without statistics.
+    QStringList left;
+    for (const db::ReadyingStep& step : db::readyingSteps(*look))
+        left << step.what;
+    EXPECT_EQ(left, QStringList{"the planner statistics"});
+    ASSERT_TRUE(panel.runClose());
+}
+
 // ---- Start-up column upgrades
 
 class StartupUpgradesTest : public ShellFixture {
@@ -528,6 +563,29 @@ TEST_F(StartupUpgradesTest, OldFolderGetsEveryColumnOnceAndThenNothingIsRun)
     EXPECT_FALSE(first.join('|').contains("SECLOG"));
 
     EXPECT_TRUE(shell::runStartupUpgrades(*connection).statements.isEmpty());
+    EXPECT_TRUE(dialogs.log().isEmpty());
+}
+
+// Older versions wrote a payment line that settles a supplier charge on the invoice basis with
+// the mark a finalised return sets. Such a line carries no return's end date, so at start it
+// takes the mark of a line counted through its charge, and is no longer locked; a line a return
+// locked keeps its lock, and so does a receipt's line, which the receipts write so by design.
+TEST_F(StartupUpgradesTest, PaymentLinesMarkedAsCountedByOlderVersionsAreToldFromLockedOnes)
+{
+    const struct {
+        const char* reason;
+        QDate gstDate;
+        int before, after;
+    } lines[] = {{"CHQ", {}, 1, 2}, {"CHQ", QDate(2027, 8, 31), 1, 1}, {"PAY", {}, 1, 1}, {"CHQ", {}, 0, 0}};
+    int n = 0;
+    for (const auto& l : lines)
+        connection->insert("CBACTTR", {{"COYCODE", "1"}, {"ACCTCODE", "6100"}, {"SRCHCODE", QString::number(++n)},
+                                       {"REASON", l.reason}, {"TRANDATE", QDate(2027, 8, 1)}, {"GSTCALC", l.before},
+                                       {"GSTDATE", l.gstDate}});
+    shell::runStartupUpgrades(*connection);
+    n = 0;
+    for (const auto& l : lines)
+        EXPECT_EQ(scalar("SELECT GSTCALC FROM CBACTTR WHERE SRCHCODE = ?", {QString::number(++n)}).toInt(), l.after) << n;
     EXPECT_TRUE(dialogs.log().isEmpty());
 }
 

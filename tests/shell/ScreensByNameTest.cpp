@@ -12,6 +12,7 @@
 #include "platform/ui/DataForm.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "support/ScreenFit.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace shell_tests {
@@ -66,6 +67,51 @@ TEST_F(ScreensByName, EveryRegisteredNameOpensItsScreen)
         for (QWidget* w : windows)
             delete w;
     }
+}
+
+// Every screen a hub opens by name, and every window it opens on its own as it opens, shown as
+// the program shows it: with a desktop's title bar and frame round it, neither the size it
+// opens at nor the least its layout needs is more than a 1024 x 768 screen.
+TEST_F(ScreensByName, EveryScreenFitsA1024By768ScreenAsShown)
+{
+    insert("MATERIALS", {{"COYCODE", 1}, {"MATCODE", "ANCHOR5"}, {"MATDESC", "Anchor 5 kg"}, {"BARCODE", "9300675024228"}});
+    insert("BARCODES", {{"COYCODE", 1}, {"BARCODE", "9300675024228"}});
+    const QSize screen(1024, 768);
+    QString current;
+    QStringList tooBig;
+    dialogs.onForm<QDialog>([&](QDialog& form) {
+        form.show();
+        QApplication::processEvents();
+        const QSize framed = form.size().grownBy(testing_support::kTypicalFrame);
+        const QSize least = form.minimumSizeHint().grownBy(testing_support::kTypicalFrame);
+        if (framed.width() > screen.width() || framed.height() > screen.height() || least.width() > screen.width()
+            || least.height() > screen.height())
+            tooBig << QStringLiteral("%1 (%2, \"%3\"): %4 x %5 as shown, at least %6 x %7 with its frame")
+                          .arg(current, QString::fromLatin1(typeid(form).name()), form.windowTitle())
+                          .arg(framed.width())
+                          .arg(framed.height())
+                          .arg(least.width())
+                          .arg(least.height());
+        form.hide();
+        return int(QDialog::Rejected);
+    });
+    ui::DataForm opener;
+    for (const QString& name : ui::registeredScreens()) {
+        current = name;
+        ui::ScreenContext context(&opener, 1);
+        context.code = QStringLiteral("ANCHOR5");
+        context.barCode = QStringLiteral("9300675024228");
+        context.description = QStringLiteral("Anchor 5 kg");
+        ui::openScreen(name, context);
+        const std::type_index form = ui::screenForm(name);
+        for (QWidget* w : openWindows(form)) {
+            const QSize framed = w->size().grownBy(testing_support::kTypicalFrame);
+            if (framed.width() > screen.width() || framed.height() > screen.height())
+                tooBig << QStringLiteral("%1: %2 x %3 as shown").arg(name).arg(framed.width()).arg(framed.height());
+            delete w;
+        }
+    }
+    EXPECT_TRUE(tooBig.isEmpty()) << tooBig.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ScreensByName, AnUnknownNameIsRefusedAndOpensNothing)

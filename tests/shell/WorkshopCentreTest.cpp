@@ -51,7 +51,11 @@ protected:
                              {QString::number(coy), day(date)});
             connection->exec("INSERT INTO PLTLEDGER (COYCODE, ENTRYDATE, CHARAMT, COSTAMT) VALUES (?, ?, 20, 5)", c);
             const QVariantList t = {QString::number(coy), day(date)};
-            connection->exec("INSERT INTO DEBTORS (COYCODE, ENTRYDATE, AMOUNT, AMTPAID, REFUND) VALUES (?, ?, 200, 80, 10)", t);
+            // An invoice of 200.00 with 7.00 of debit notes, 80.00 received, 10.00 refunded,
+            // 12.00 credited and 15.00 written off: it still owes 90.00.
+            connection->exec("INSERT INTO DEBTORS (COYCODE, ENTRYDATE, AMOUNT, TOTDEBIT, AMTPAID, REFUND, TOTCREDIT, WROFF) "
+                             "VALUES (?, ?, 200, 7, 80, 10, 12, 15)",
+                             t);
             connection->exec("INSERT INTO TRANJOU (COYCODE, PAY_DATE, AMOUNT) VALUES (?, ?, 80)", t);
             connection->exec("INSERT INTO WRITEOFF (COYCODE, ENT_DATE, AMOUNT) VALUES (?, ?, 15)", t);
             connection->exec("INSERT INTO CBNOTES (COYCODE, CRDR_DATE, CRDR, CRDRAMOUNT) VALUES (?, ?, 'CR', 12)", t);
@@ -75,7 +79,9 @@ TEST_F(WorkshopCentreTest, SummaryCountsTheCompanysRowsOnBothEndsOfTheRange)
     const CustomerTotals t = customerTotals(*connection, 1, From, To);
     EXPECT_EQ(t.invoiced, sys::Money::whole(400));
     EXPECT_EQ(t.paid, sys::Money::whole(160));
-    EXPECT_EQ(t.outstanding, sys::Money::whole(220));
+    // What the two invoices of the range owe by the debtors' balance rule, notes and write-offs
+    // counted.
+    EXPECT_EQ(t.outstanding, sys::Money::whole(180));
     EXPECT_EQ(t.writtenOff, sys::Money::whole(30));
     EXPECT_EQ(t.credits, sys::Money::whole(24));
     EXPECT_EQ(t.debits, sys::Money::whole(14));  // "DR" and an empty mark are both debits
@@ -100,7 +106,7 @@ TEST_F(WorkshopCentreTest, CentreShowsTheSummaryAndKeepsItsRangeOnAnEmptyChoice)
         {"Staff charges :", "200.00"}, {"Staff @ cost  :", "120.00"}, {"Overheads :", "14.00"},
         {"Materials charges :", "100.00"}, {"Materials @ cost :", "60.00"}, {"Plant charges :", "40.00"},
         {"Plant @ cost :", "10.00"}, {"Total invoiced :", "400.00"}, {"Paid :", "160.00"},
-        {"Outstanding :", "220.00"}, {"Written off :", "30.00"}, {"Credits : ", "24.00"}, {"Debits :", "14.00"}};
+        {"Outstanding :", "180.00"}, {"Written off :", "30.00"}, {"Credits : ", "24.00"}, {"Debits :", "14.00"}};
     for (const auto& [caption, value] : expected)
         EXPECT_EQ(centre.summaryValue(caption)->text(), value) << caption.toStdString();
 

@@ -230,6 +230,67 @@ TEST_F(StockHub, ALongListEndsAndFindsItsItemsInEveryOrder)
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
+// An item far down a list of more than two windows edited through "Edit" and saved: the hub
+// stays on it and shows what was saved, in the order of entry and in a title's order where the
+// new price moves it, and the totals count the new price; an edit left unsaved changes nothing.
+TEST_F(StockHub, AnItemEditedFarDownIsShownAsSavedWhereverTheListPutsIt)
+{
+    {
+        db::Transaction transaction(*connection);
+        for (int i = 0; i < 260; ++i)
+            addItem(QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')),
+                    {{"MATDESC", QStringLiteral("Part %1").arg(i)}, {"MATPRICE", double(i % 7)}, {"NOITEMS", 1}});
+        transaction.commit();
+    }
+    QString price;
+    bool save = true;
+    dialogs.onForm<TStockMainForm>([&](TStockMainForm& form) {
+        form.runShow();
+        form.RetailEdit->setText(price);
+        if (save)
+            form.SaveBtnClick();
+        return int(QDialog::Accepted);
+    });
+    const auto shownPrice = [](TMaterialsForm& hub) {
+        return hub.StockGrid->value(hub.StockGrid->currentRow(), "MATPRICE").toDouble();
+    };
+    struct Case {
+        const char* name;
+        int title;  // -1: the order of entry
+        const char* code;
+        const char* price;
+        bool save;
+    };
+    const Case cases[] = {
+        {"order of entry", -1, "P250", "12.34", true},
+        {"price order, moved to the top", 2, "P200", "99.99", true},
+        {"left unsaved", -1, "P240", "55.55", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hub = openHub();
+        if (c.title >= 0)
+            hub->StockGridTitleClick(c.title);
+        ASSERT_TRUE(hub->moveToItem(c.code));
+        const double before = shownPrice(*hub);
+        price = QString::fromLatin1(c.price);
+        save = c.save;
+        hub->EditBtnClick();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(hub->currentCode(), c.code);
+        const double stored = scalar(QStringLiteral("SELECT MATPRICE FROM MATERIALS WHERE MATCODE = '%1'").arg(c.code)).toDouble();
+        EXPECT_DOUBLE_EQ(stored, c.save ? QString::fromLatin1(c.price).toDouble() : before);
+        EXPECT_DOUBLE_EQ(shownPrice(*hub), stored);
+        const double retail = scalar("SELECT SUM(NOITEMS * MATPRICE) FROM MATERIALS WHERE COYCODE = 1").toDouble();
+        EXPECT_EQ(hub->TotalRetailLabel->text(), "Total retail value : " + sys::Money::fromDouble(retail).text());
+        if (c.title >= 0) {
+            hub->StockGrid->selectFirst();
+            EXPECT_EQ(hub->currentCode(), c.code) << "the dearest item heads the list";
+        }
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+}
+
 // A search by part of a description or search name finds the first item entered that has it,
 // here the one that every other index of the company's items puts last.
 TEST_F(StockHub, AContainsSearchLandsOnTheFirstItemEntered)

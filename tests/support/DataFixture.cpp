@@ -1,7 +1,10 @@
 // The fixture base of data-folder tests.
 #include "support/DataFixture.h"
 
+#include <optional>
+
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -118,7 +121,23 @@ void DataFixture::expectWholeCents()
     if (!connection)
         return;
     try {
+        // On the server, the tables that have ever held a row (a table is given its first page
+        // with its first row): asking every table of the schema whether it is there, what it
+        // holds and what its money adds up to was most of what a test cost the server.
+        std::optional<QSet<QString>> written;
+        if (onServer()) {
+            const QString names = connection
+                                      ->scalar(QStringLiteral(
+                                          "SELECT string_agg(upper(c.relname), ',') FROM pg_class c "
+                                          "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                          "WHERE n.nspname = current_schema() AND c.relkind = 'r' AND pg_relation_size(c.oid) > 0"))
+                                      .toString();
+            const QStringList list = names.split(QLatin1Char(','), Qt::SkipEmptyParts);
+            written = QSet<QString>(list.begin(), list.end());
+        }
         for (const db::TableDef* table : db::Schema::instance().tables()) {
+            if (written && !written->contains(table->name.toUpper()))
+                continue;
             if (!connection->hasTable(table->name))
                 continue;
             QStringList untidy;

@@ -224,6 +224,8 @@ public:
         return assign(invoice_.totals, std::make_pair(sys::Money::fromDouble(amount), sys::Money::fromDouble(gst)));
     }
     InvoiceRow& status(const QString& status) { return assign(invoice_.status, status); }
+    // Zero-rated supplies (ZERORATED 1): give it a GST total of 0.
+    InvoiceRow& zeroRated() { return assign(invoice_.zeroRated, true); }
     // ENTRYDATE of the receivable.
     InvoiceRow& entered(const QDate& day) { return assign(invoice_.entryDate, day); }
     // Returns the invoice's number.

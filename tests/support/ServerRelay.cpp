@@ -53,6 +53,7 @@ struct Line {
     int server = -1;
     QByteArray tail;  // the last bytes the client sent, for a commit split over two reads
     bool changing = false;  // a change is under way
+    bool committed = false;  // its commit went on: the server stops once its answer is back
 };
 
 } // namespace
@@ -111,7 +112,7 @@ void ServerRelay::run()
             line.client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             line.server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
             const sockaddr_in server = loopback(serverPort_);
-            if (line.client >= 0 && line.server >= 0
+            if (line.client >= 0 && line.server >= 0 && !down_
                 && ::connect(line.server, reinterpret_cast<const sockaddr*>(&server), sizeof server) == 0)
                 lines.push_back(line);
             else
@@ -119,6 +120,7 @@ void ServerRelay::run()
         }
         // A line accepted just now was not in this round's poll: it is served from the next.
         const size_t polled = (watched.size() - 2) / 2;
+        bool stopped = false;
         for (size_t i = 0; i < polled; ++i) {
             Line& line = lines[i];
             const pollfd& fromClient = watched[2 + 2 * i];
@@ -136,7 +138,12 @@ void ServerRelay::run()
                 const qsizetype commit = seen.indexOf(kCommit);
                 if (commit >= 0 && !(armed_ && line.changing))
                     line.changing = false;
-                if (commit >= 0 && armed_ && line.changing) {
+                if (commit >= 0 && armed_ && line.changing && stopAfter_) {
+                    // The commit goes on whole; the server stops once its answer is back.
+                    armed_ = false;
+                    stopAfter_ = false;
+                    line.committed = true;
+                } else if (commit >= 0 && armed_ && line.changing) {
                     // The commit reaches the server whole, or not at all; no answer comes back.
                     const qsizetype upTo = commit + (passOn_ ? kCommit.size() : 0) - line.tail.size();
                     if (upTo > 0)
@@ -160,9 +167,22 @@ void ServerRelay::run()
             }
             if (line.server >= 0 && fromServer.revents) {
                 const ssize_t got = ::recv(line.server, buffer, sizeof buffer, 0);
+                if (got > 0 && line.committed) {
+                    // The commit's answer: the server is gone from the moment the workstation
+                    // has it (new connections are refused from now on).
+                    stopped = true;
+                    down_ = true;
+                    cut_ = true;
+                }
                 if (got <= 0 || !sendAll(line.client, buffer, got))
                     drop(line);
             }
+        }
+        if (stopped) {
+            // The server stops: every workstation's connection is cut.
+            for (Line& line : lines)
+                if (line.client >= 0)
+                    drop(line);
         }
         std::erase_if(lines, [](const Line& line) { return line.client < 0; });
     }

@@ -1,7 +1,8 @@
 // A relay on the loopback between the workstations of a test and its database server, that can
 // cut the line at the worst moment: right after it passed a commit on, before the server's
 // answer comes back (the server commits; the workstation never hears), or just before the
-// commit reaches the server (nothing is saved; the workstation cannot tell). The server must be
+// commit reaches the server (nothing is saved; the workstation cannot tell), or right after the
+// workstation heard that its commit was done (the server stopped then). The server must be
 // reached by TCP without TLS (SslMode=disable in the folder's settings), so the relay can see
 // the commit go by.
 //
@@ -37,6 +38,15 @@ public:
         passOn_ = passOn;
         armed_ = true;
     }
+    // The next commit of a change any connection sends is passed on and its answer handed back;
+    // then the server is gone, as one stopped at that moment: every connection is cut and new
+    // ones are refused until up().
+    void stopAfterNextCommit()
+    {
+        stopAfter_ = true;
+        armed_ = true;
+    }
+    void up() { down_ = false; }
     // Whether a commit was cut since.
     bool cut() const { return cut_; }
 
@@ -49,6 +59,8 @@ private:
     std::atomic<bool> armed_{false};
     std::atomic<bool> passOn_{true};
     std::atomic<bool> cut_{false};
+    std::atomic<bool> stopAfter_{false};
+    std::atomic<bool> down_{false};
     std::thread thread_;
 };
 

@@ -9,12 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "platform/db/ConnectionPool.h"
 #include "platform/db/Error.h"
@@ -76,12 +74,17 @@ db::Connection& admin()
     return *server->connection;
 }
 
-// What the schema declares, so a template of another build's tables is never taken.
+// What the schema declares, so a template of another build's tables is never taken. Worked out
+// once per set of options in a test process.
 QString schemaSignature(const db::CreateOptions& options)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
     QStringList modules = options.withoutModules;
     modules.sort(Qt::CaseInsensitive);
+    const QString key = modules.join(QLatin1Char(',')).toUpper() + (options.withoutUpgradeColumns ? "|old" : "|new");
+    static QHash<QString, QString> known;
+    if (const auto it = known.constFind(key); it != known.constEnd())
+        return *it;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(modules.join(QLatin1Char(',')).toUpper().toUtf8());
     hash.addData(options.withoutUpgradeColumns ? "old" : "new");
     for (const db::TableDef* table : db::Schema::instance().tables()) {
@@ -103,20 +106,20 @@ QString schemaSignature(const db::CreateOptions& options)
     }
     upkeeps.sort();
     hash.addData(upkeeps.join(QLatin1Char(';')).toUtf8());
-    return QString::fromLatin1(hash.result().toHex().left(16));
+    return *known.insert(key, QString::fromLatin1(hash.result().toHex().left(16)));
 }
 
 QString templateDatabase(const db::CreateOptions& options)
 {
     const QString name = QStringLiteral("zrc_template_") + schemaSignature(options);
     db::Connection& server = admin();
-    // One test process builds it; the others wait for it, as long as building takes on a loaded
-    // machine (a plain wait would end at the layer's lock timeout of a few seconds).
-    QDeadlineTimer building(std::chrono::minutes(4));
-    while (server.scalar(QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(5919) THEN 1 ELSE 0 END")).toInt() != 1) {
-        if (building.hasExpired())
-            throw db::Error(QStringLiteral("The test server's template database %1 is still being built.").arg(name));
-        QThread::msleep(100);
+    // One test process builds it; the others wait for its lock, as long as building takes on a
+    // loaded machine (the layer's own lock timeout is a few seconds).
+    server.exec(QStringLiteral("SET lock_timeout = '4min'"));
+    try {
+        server.scalar(QStringLiteral("SELECT pg_advisory_lock(5919)"));
+    } catch (const db::Error& error) {
+        throw db::Error(QStringLiteral("The test server's template database %1 is still being built (%2).").arg(name, error.message()));
     }
     try {
         if (!server.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isValid()) {

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include "platform/ui/Application.h"
+#include "support/ForkServer.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ QByteArray offscreenPlatform()
 
 int main(int argc, char** argv)
 {
+    // Under CTest each test is forked from a server that is this executable, loaded once.
+    testing_support::serveTestForks(argc, argv);
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     qputenv("QT_QPA_PLATFORM", platform.isEmpty() || platform == "offscreen" ? offscreenPlatform() : platform);
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,10 +1,17 @@
 // The other workstations of the invoicing tests: one that takes invoice numbers (and posts
-// invoices under them), one that bills job cards.
+// invoices under them), one that bills job cards, one that saves line texts, and a save killed
+// while it makes its lock.
 #include <cstdio>
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QThread>
 
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/JobBilling.h"
+#include "layouts/InvoiceLineText.h"
 #include "platform/db/Connection.h"
+#include "platform/ini/IniFile.h"
 #include "support/Workers.h"
 #include "tests/invoicing/workers/InvoiceWorkers.h"
 
@@ -47,4 +54,42 @@ ZRC_TEST_WORKER(billJobs)
         std::fflush(stdout);
     }
     return 0;
+}
+
+// saveLineTexts FILE FIRST COUNT: saves a one-line text for lines FIRST ... FIRST + COUNT - 1 of
+// invoice 512 in the line text file FILE, a few milliseconds apart as a user's saves come, and
+// prints how many were refused as busy ("BUSY n").
+ZRC_TEST_WORKER(saveLineTexts)
+{
+    if (arguments.size() != 3)
+        return 2;
+    const int first = arguments.at(1).toInt();
+    const int count = arguments.at(2).toInt();
+    int busy = 0;
+    for (int line = first; line < first + count; ++line) {
+        try {
+            layouts::writeLineText(arguments.at(0), "512", line, {"Text of line " + QString::number(line)});
+        } catch (const ini::IniBusy&) {
+            ++busy;
+        }
+        QThread::msleep(QRandomGenerator::global()->bounded(8));
+    }
+    std::printf("BUSY %d\n", busy);
+    std::fflush(stdout);
+    return 0;
+}
+
+// dieMakingLock FILE: makes the lock file of FILE, as a save does first, prints "MADE" and waits
+// to be killed before it writes its holder in it.
+ZRC_TEST_WORKER(dieMakingLock)
+{
+    if (arguments.size() != 1)
+        return 2;
+    QFile lock(arguments.at(0) + ".lock");
+    if (!lock.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return 3;
+    std::printf("MADE\n");
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(1);
 }

@@ -6,6 +6,7 @@
 #include "platform/db/MoneyColumns.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableFile.h"
 #include "tests/platform/db/DbFixture.h"
 
 namespace {
@@ -177,9 +178,17 @@ TEST_F(MoneyColumns, FractionsStoredByOlderVersionsAreRoundedOnce)
     db::Schema::instance().add(oldTable(db::Money));
     auto now = connect();
     EXPECT_THROW(now->exec(QStringLiteral("UPDATE OLDBILLS SET PAID = ? WHERE NO = 1"), {0.001}), db::Error);
+    const QString file = folder + QStringLiteral("/OldBills.dbf");
+    db::exportTable(*now, QStringLiteral("OLDBILLS"), file);
     EXPECT_EQ(db::roundStoredMoney(*now), 3);
     EXPECT_EQ(now->scalar(QStringLiteral("SELECT AMOUNT FROM OLDBILLS WHERE NO = 1")).toDouble(), 8.87);
     EXPECT_EQ(now->scalar(QStringLiteral("SELECT AMOUNT FROM OLDBILLS WHERE NO = 2")).toDouble(), 9.87);
+    EXPECT_EQ(now->scalar(QStringLiteral("SELECT PAID FROM OLDBILLS WHERE NO = 2")).toDouble(), 1.13);
+    EXPECT_EQ(db::roundStoredMoney(*now), 0);
+    // A table file written before the rounding brings the fractions back: they are rounded again.
+    db::importTable(*now, QStringLiteral("OLDBILLS"), file);
+    EXPECT_EQ(now->scalar(QStringLiteral("SELECT PAID FROM OLDBILLS WHERE NO = 2")).toDouble(), 1.125);
+    EXPECT_EQ(db::roundStoredMoney(*now), 3);
     EXPECT_EQ(now->scalar(QStringLiteral("SELECT PAID FROM OLDBILLS WHERE NO = 2")).toDouble(), 1.13);
     EXPECT_EQ(db::roundStoredMoney(*now), 0);
 }

@@ -449,6 +449,68 @@ TEST_F(LongLists, AListStoppedByAWriteGoesOnFromItsLastRowByItsOrder)
     }
 }
 
+// Lists whose order the statement leaves open (grouped without an order, a join without one, a
+// DISTINCT, rows equal in the order) read past their first screen: every row comes once, whatever
+// order the engine reads them in. 3 000 lines under 1 500 codes of two lines each.
+TEST_F(LongLists, ListsWithoutAFixedOrderHandOutEveryRowOnce)
+{
+    {
+        db::Transaction t(*connection);
+        for (int n = 1; n <= 3000; ++n)
+            connection->insert("LINES", {{"COYCODE", "9"}, {"CODE", QStringLiteral("K%1").arg(n % 1500)}, {"LINENO", n},
+                                         {"AMOUNT", n / 10}});
+        t.commit();
+    }
+    struct Case {
+        const char* list;
+        QString sql;
+        int rows;
+    };
+    const Case cases[] = {
+        {"grouped, no order", "SELECT CODE, COYCODE, SUM(LINENO) AS TOTAL FROM LINES WHERE COYCODE = '9' GROUP BY CODE, COYCODE",
+         1500},
+        {"grouped, one column", "SELECT CODE, COUNT(*) AS TOTAL FROM LINES WHERE COYCODE = '9' GROUP BY CODE", 1500},
+        {"grouped by a column without an index", "SELECT AMOUNT AS CODE, COUNT(*) AS TOTAL FROM LINES WHERE COYCODE = '9' "
+                                                 "GROUP BY AMOUNT", 301},
+        {"distinct", "SELECT DISTINCT CODE, 0 AS TOTAL FROM LINES WHERE COYCODE = '9'", 1500},
+        {"join, no order", "SELECT L.LINENO AS CODE, L.AMOUNT AS TOTAL, I.NAME FROM LINES L LEFT JOIN ITEMS I ON I.CODE = L.CODE "
+                           "WHERE L.COYCODE = '9'", 3000},
+        {"join, runs of ten equal amounts", "SELECT L.LINENO AS CODE, L.AMOUNT AS TOTAL FROM LINES L LEFT JOIN ITEMS I "
+                                            "ON I.CODE = L.CODE WHERE L.COYCODE = '9' ORDER BY L.AMOUNT", 3000},
+        {"join, one value for all", "SELECT L.LINENO AS CODE, L.COYCODE AS TOTAL FROM LINES L, LINES M "
+                                    "WHERE L.COYCODE = '9' AND M.ROW_ID = L.ROW_ID ORDER BY L.COYCODE", 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        db::Query q(*connection);
+        q.setSql(c.sql);
+        q.open();
+        QHash<QString, int> seen;
+        int read = 0;
+        for (; !q.eof(); q.next()) {
+            ++seen[q.asString("CODE")];
+            ++read;
+        }
+        int twice = 0;
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            twice += it.value() > 1 ? 1 : 0;
+        EXPECT_EQ(read, c.rows);
+        EXPECT_EQ(seen.size(), c.rows);
+        EXPECT_EQ(twice, 0);
+    }
+    // A grouped list's sums, each group once: the lines' numbers n and n + 1 500 of code K(n).
+    db::Query sums(*connection);
+    sums.setSql(cases[0].sql);
+    sums.open();
+    int wrong = 0;
+    for (; !sums.eof(); sums.next()) {
+        const int k = sums.asString("CODE").mid(1).toInt();
+        const int first = k == 0 ? 1500 : k;
+        wrong += sums.asInt("TOTAL") == (k == 0 ? 1500 + 3000 : first + first + 1500) ? 0 : 1;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 // Statements are kept per connection for the next query of the same text: never one that
 // another query is still reading, and never one prepared before a table's columns changed.
 TEST_F(Queries, QueriesOfOneTextReadTheirOwnRows)

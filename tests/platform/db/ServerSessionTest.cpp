@@ -1,7 +1,7 @@
 // The sessions of a workstation on the database server through a day's troubles: the server
 // restarted or stopped under running forms and postings, a server that stops answering, a
-// commit whose answer is lost on the way back, and commits that are durable whatever the
-// server's own default. The restarts run on a server of the test's own.
+// commit whose answer is lost on the way back, a server gone right after an action's posting,
+// and commits that are durable whatever the server's own default. The restarts run on a server of the test's own.
 #include <csignal>
 
 #include <netinet/in.h>
@@ -11,6 +11,7 @@
 #include <QDir>
 
 #include "platform/db/Connection.h"
+#include "platform/db/EndedWrites.h"
 #include "platform/db/Error.h"
 #include "platform/db/NoAnswerPrompt.h"
 #include "platform/db/Query.h"
@@ -178,6 +179,68 @@ TEST_F(ServerRestart, ACommitWhoseAnswerIsLostIsOfUnknownOutcomeAndWasSaved)
         // The connection carries on with a new session.
         EXPECT_EQ(relayed->scalar("SELECT COUNT(*) FROM ITEMS WHERE CODE = ?", {c.code}).toInt(), 1);
     }
+}
+
+// The server stops right after it confirmed a posting, before the action that posted it is done:
+// what fails next in that action is of unknown outcome (the posting is on file), never "not
+// saved". An action that saved nothing, and a statement outside every action, are told the server
+// cannot be reached, in the program's words.
+TEST_F(ServerRestart, AServerGoneAfterAnActionSavedLeavesTheActionOfUnknownOutcome)
+{
+    testing_support::ServerRelay relay(server->where().port);
+    relay.useFor(folder);
+    auto relayed = db::Connection::openFolder(folder);
+    const auto post = [&](const QString& code) {
+        db::Transaction posting(*relayed);
+        relayed->insert("ITEMS", {{"CODE", code}});
+        posting.commit();
+    };
+    // The kind of the error, and its words as far as they say what happened to the change.
+    const auto error = [](const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const db::Error& e) {
+            const bool cannotBeReached = e.message().contains("the database server cannot be reached", Qt::CaseInsensitive);
+            return std::pair{e.kind(), cannotBeReached ? QString("cannot be reached") : e.message()};
+        }
+        return std::pair{db::ErrorKind::Other, QString()};
+    };
+    const std::pair unknown{db::ErrorKind::OutcomeUnknown, db::OutcomeUnknownMessage};
+    const std::pair away{db::ErrorKind::ServerAway, QString("cannot be reached")};
+    struct Case {
+        const char* name;
+        std::function<void()> thenFails;  // after the action's posting
+        std::pair<db::ErrorKind, QString> told;
+    };
+    const Case cases[] = {
+        {"a read that shows the posting", [&] { relayed->scalar("SELECT COUNT(*) FROM ITEMS"); }, unknown},
+        {"a second posting", [&] { post("SECOND"); }, unknown},
+        {"a write of its own", [&] { relayed->exec("UPDATE ITEMS SET QTY = 1"); }, unknown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relay.up();
+        const QString code = QString::fromLatin1(c.name).left(6);
+        {
+            db::UserAction action;
+            relay.stopAfterNextCommit();
+            post(code);
+            EXPECT_EQ(error(c.thenFails), c.told);
+        }
+        EXPECT_TRUE(relay.cut());
+        // The next action saved nothing: the server cannot be reached; so outside any action.
+        {
+            db::UserAction next;
+            EXPECT_EQ(error([&] { relayed->scalar("SELECT COUNT(*) FROM ITEMS"); }), away);
+            EXPECT_EQ(error([&] { post("NEVER"); }), away);
+        }
+        EXPECT_EQ(error([&] { relayed->scalar("SELECT COUNT(*) FROM ITEMS"); }), away);
+        relay.up();
+        EXPECT_EQ(items(code), 1) << "the posting is on file";
+    }
+    relay.up();
+    EXPECT_EQ(relayed->scalar("SELECT COUNT(*) FROM ITEMS WHERE CODE = 'NEVER'").toInt(), 0);
+    EXPECT_EQ(relayed->scalar("SELECT COUNT(*) FROM ITEMS WHERE CODE = 'SECOND'").toInt(), 0);
 }
 
 using dbtest::DataFolder;

@@ -1,7 +1,7 @@
 // Search boxes that find their text anywhere in a field through its trigram index: the rows
 // found, and their order, are exactly those of the LIKE condition walking the table, whatever
-// is typed and after every kind of write (added, changed, deleted, restored from a table file),
-// on a folder that gains the index when it is opened.
+// is typed and after every kind of write (added, changed, deleted, restored from a table file,
+// many rows one at a time in one transaction), on a folder that gains the index when it is opened.
 #include <QStringList>
 
 #include "platform/db/Connection.h"
@@ -179,6 +179,96 @@ TEST_F(TrigramSearch, AnOlderFolderGainsTheIndexWhenOpened)
     for (; !q.eof(); q.next())
         rows.append(q.asString("DESCR"));
     EXPECT_EQ(rows.join('|'), "Zinc anode, shaft|Zinc plate") << "the rows from before and after";
+}
+
+// A run that writes many rows one at a time in one transaction (a price list, an import): its
+// own searches find them before the commit, every workstation's after it, and a run undone
+// leaves nothing to find. Rows written outside any transaction, one or several a statement,
+// are found as well, before and after their writer closes.
+TEST_F(TrigramSearch, RowsWrittenOneByOneInATransactionAreFoundBeforeAndAfterItsCommit)
+{
+    {
+        db::Transaction run(*connection);
+        for (int i = 0; i < 300; ++i)
+            add(*connection, QStringLiteral("Galvanised bolt M%1").arg(i));
+        connection->exec("UPDATE PARTS SET DESCR = 'Stainless bolt M7' WHERE DESCR = 'Galvanised bolt M7'");
+        connection->exec("DELETE FROM PARTS WHERE DESCR = 'Galvanised bolt M8'");
+        connection->exec("UPDATE PARTS SET DESCR = 'Zinc plug' WHERE DESCR = 'Nut'");  // a row from before the run
+        expectSearches(*connection, {{"bolt M29", "Galvanised bolt M29|Galvanised bolt M290|Galvanised bolt M291|"
+                                                  "Galvanised bolt M292|Galvanised bolt M293|Galvanised bolt M294|"
+                                                  "Galvanised bolt M295|Galvanised bolt M296|Galvanised bolt M297|"
+                                                  "Galvanised bolt M298|Galvanised bolt M299"},
+                                     {"stainless", "Stainless bolt M7"}, {"bolt M8", "Galvanised bolt M80|"
+                                      "Galvanised bolt M81|Galvanised bolt M82|Galvanised bolt M83|Galvanised bolt M84|"
+                                      "Galvanised bolt M85|Galvanised bolt M86|Galvanised bolt M87|Galvanised bolt M88|"
+                                      "Galvanised bolt M89"},
+                                     {"zinc", "Zinc anode, shaft|Shaft seal ZINC|Zinc plug"}, {"nut", ""}});
+        run.commit();
+    }
+    auto other = db::Connection::openFolder(folder);
+    for (db::Connection* c : {connection.get(), other.get()})
+        expectSearches(*c, {{"bolt M123", "Galvanised bolt M123"}, {"stainless", "Stainless bolt M7"},
+                            {"bolt M8", "Galvanised bolt M80|Galvanised bolt M81|Galvanised bolt M82|Galvanised bolt M83|"
+                                        "Galvanised bolt M84|Galvanised bolt M85|Galvanised bolt M86|Galvanised bolt M87|"
+                                        "Galvanised bolt M88|Galvanised bolt M89"},
+                            {"zinc", "Zinc anode, shaft|Shaft seal ZINC|Zinc plug"}});
+
+    // Undone: nothing of the run is found, the rows it changed are found as they were.
+    {
+        db::Transaction undone(*connection);
+        add(*connection, "Copper washer");
+        connection->exec("UPDATE PARTS SET DESCR = 'Copper plug' WHERE DESCR = 'Zinc plug'");
+        undone.rollback();
+    }
+    expectSearches(*other, {{"copper", ""}, {"plug", "Zinc plug"}});
+
+    // Outside a transaction: a row, and rows copied by one statement.
+    add(*other, "Copper rivet");
+    other->exec("INSERT INTO PARTS (COYCODE, DESCR, BIN) SELECT 1, 'Copper ' || DESCR, 'C' FROM PARTS WHERE DESCR = 'Zinc plug'");
+    expectSearches(*connection, {{"copper", "Copper rivet|Copper Zinc plug"}});
+    other.reset();
+    expectSearches(*connection, {{"copper", "Copper rivet|Copper Zinc plug"}, {"rivet", "Copper rivet"}});
+}
+
+// A folder whose index was kept by the triggers of an earlier release (each writing the
+// full-text table itself) keeps the index it has when opened: only its triggers change, and
+// rows written before and after are found.
+TEST_F(TrigramSearch, AFolderIndexedByEarlierTriggersKeepsItsIndexWhenOpened)
+{
+    if (connection->engine().kind() != db::detail::Engine::Kind::Sqlite)
+        GTEST_SKIP() << "the server's trigram index is an index of the table";
+    // The table with its index as the earlier release kept it.
+    connection->createTable(partsTable("KEPTPARTS"));
+    connection->exec("CREATE VIRTUAL TABLE TRI_KEPTPARTS_DESCR USING fts5(DESCR, tokenize = 'trigram')");
+    connection->exec("CREATE TRIGGER TRI_KEPTPARTS_DESCR_AI AFTER INSERT ON KEPTPARTS BEGIN "
+                     "INSERT INTO TRI_KEPTPARTS_DESCR (rowid, DESCR) VALUES (new.ROW_ID, new.DESCR); END");
+    connection->exec("CREATE TRIGGER TRI_KEPTPARTS_DESCR_AD AFTER DELETE ON KEPTPARTS BEGIN "
+                     "DELETE FROM TRI_KEPTPARTS_DESCR WHERE rowid = old.ROW_ID; END");
+    connection->exec("CREATE TRIGGER TRI_KEPTPARTS_DESCR_AU AFTER UPDATE OF DESCR ON KEPTPARTS BEGIN "
+                     "DELETE FROM TRI_KEPTPARTS_DESCR WHERE rowid = old.ROW_ID; "
+                     "INSERT INTO TRI_KEPTPARTS_DESCR (rowid, DESCR) VALUES (new.ROW_ID, new.DESCR); END");
+    for (const char* part : {"Bronze propeller", "Zinc anode, shaft"})
+        connection->insert("KEPTPARTS", {{"COYCODE", 1}, {"DESCR", part}});
+    // An entry the earlier index holds that a rebuild from the rows would not: it stays.
+    connection->exec("INSERT INTO TRI_KEPTPARTS_DESCR (rowid, DESCR) VALUES (999, 'Left over')");
+
+    db::Schema::instance().add(partsTable("KEPTPARTS"));
+    const db::UpkeepRegistration upkeep({.table = "KEPTPARTS", .searchedFields = {"DESCR"}});
+    ASSERT_FALSE(connection->engine().hasTrigramIndex("KEPTPARTS", "DESCR"));
+    auto now = db::Connection::openFolder(folder);
+    now->prepareFolder();
+    EXPECT_TRUE(now->engine().hasTrigramIndex("KEPTPARTS", "DESCR"));
+    EXPECT_EQ(now->scalar("SELECT COUNT(*) FROM TRI_KEPTPARTS_DESCR WHERE rowid = 999").toInt(), 1);
+    now->insert("KEPTPARTS", {{"COYCODE", 1}, {"DESCR", "Bronze bush"}});
+    db::Query q(*now);
+    q.add("SELECT DESCR FROM KEPTPARTS WHERE COYCODE = 1");
+    db::addContainsSearch(q, *now, "KEPTPARTS", "DESCR", "sText", "bronze");
+    q.add("ORDER BY " + db::identity());
+    q.open();
+    QStringList rows;
+    for (; !q.eof(); q.next())
+        rows.append(q.asString("DESCR"));
+    EXPECT_EQ(rows.join('|'), "Bronze propeller|Bronze bush") << "the rows from before and after";
 }
 
 // A connection remembers which tables and trigram indexes the database has, so that a search's

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -252,21 +253,40 @@ TEST_F(IniFileTest, EditThatCannotLockOrThrowsWritesNothing)
     EXPECT_EQ(readBytes(path("InvTxt1.ini")), "[512]\n1Lines=1\n2=x\n");
 }
 
-} // namespace
-
-namespace {
-
-TEST(DecodeText, Utf8ElseWindowsCodePage)
+// A lock file without its holder written in it, as a save killed between making the lock and
+// writing its holder leaves it, holds nothing once it is older than a save takes to write the
+// holder: the next save takes it (one just made waits that moment), and the lock goes with it.
+TEST_F(IniFileTest, ALockLeftWithoutItsHolderIsTakenOnceOlderThanASave)
 {
-    struct Case { QByteArray bytes; QString text; };
-    const Case cases[] = {
-        {"plain", "plain"},
-        {"\xEF\xBB\xBF" "caf\xC3\xA9", QString::fromUtf8("caf\u00e9")},
-        {"caf\xE9", QString::fromUtf8("caf\u00e9")},
-        {"\x93quoted\x94 \x80" "5", QString::fromUtf8("\u201cquoted\u201d \u20ac5")},
+    const struct {
+        const char* lock;
+        QByteArray text;
+        int ageSeconds;
+    } cases[] = {
+        {"empty", "", 60},
+        {"empty, made a moment ago", "", 0},
+        {"not a holder's text", QByteArray("\x01\xFF garbage\n", 11), 60},
+        {"a holder's text cut off", "\n", 20},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ini::decodeText(c.bytes), c.text) << c.bytes.toStdString();
+    const QString lockPath = path("InvTxt1.ini") + ".lock";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lock);
+        writeBytes(path("InvTxt1.ini"), "[512]\n1Lines=1\n");
+        writeBytes(lockPath, c.text);
+        {
+            QFile lock(lockPath);
+            ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-c.ageSeconds), QFileDevice::FileModificationTime));
+        }
+        try {
+            ini::IniFile::edit(path("InvTxt1.ini"), [](ini::IniFile& ini) { ini.writeString("512", "100", "Saved"); });
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_EQ(ini::IniFile(path("InvTxt1.ini")).readString("512", "100"), "Saved");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"InvTxt1.ini"}));
+    }
 }
 
 } // namespace
+

@@ -189,6 +189,60 @@ TEST_F(SmtpSenderTest, NamesOutsideAsciiAreEncoded)
     EXPECT_EQ(mail_tests::attachmentBytes(attachments[0].toObject()), QByteArray("%PDF-1.4\n%%EOF\n"));
 }
 
+// Twenty recipients in To and in Cc fold over lines of at most 78 characters, as the subject
+// does, and a reader that follows the mail standards (Python's email package, in the test
+// server) reads every name and address back. (A name is kept to one encoded word: that reader
+// keeps the fold between two encoded words of a name as a blank.)
+TEST_F(SmtpSenderTest, LongAddressListsAreFolded)
+{
+    SmtpTestServer server;
+    ASSERT_EQ(server.start(Mode::StartTls, dir_.filePath("received-lists"), trusted_, kLoginUser, kLoginPassword), QString());
+    server_.stop();
+    mail::Server target = serverFor(Mode::StartTls);
+    target.port = server.port();
+    mail::Message m = simpleMessage();
+    m.to.clear();
+    QList<QStringList> to;
+    QList<QStringList> cc;
+    for (int i = 1; i <= 20; ++i) {
+        const QString n = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+        const QString name = i == 7    ? QString::fromUtf8("Ren\u00e9e M\u00fcller-Ostrowska, Harbour")
+                             : i == 8  ? QStringLiteral("Smith, Jo")
+                                       : QStringLiteral("Customer Number ") + n;
+        m.to << (i == 8 ? "\"" + name + "\"" : name) + " <customer" + n + "@example.test>";
+        to << QStringList{name, "customer" + n + "@example.test"};
+        m.cc << "office" + n + "@branch-offices.example.test";
+        cc << QStringList{QString(), "office" + n + "@branch-offices.example.test"};
+    }
+    const mail::SendResult result = mail::SmtpSender(target).send(m, kLoginPassword);
+    ASSERT_TRUE(result.sent) << result.error.toStdString();
+    const QList<QJsonObject> messages = server.messages();
+    ASSERT_EQ(messages.size(), 1);
+    const QJsonObject got = messages.first();
+    // The lines of To and Cc as they came: the header's first line and its folded ones.
+    QString header;
+    int lines = 0;
+    for (const QString& line : got.value("head").toString().split("\r\n")) {
+        EXPECT_LE(line.size(), 998);
+        if (!line.startsWith(' '))
+            header = line.section(':', 0, 0);
+        if (header == "To" || header == "Cc") {
+            EXPECT_LE(line.size(), 78) << line.toStdString();
+            ++lines;
+        }
+    }
+    EXPECT_GT(lines, 2);  // both lists were found, and folded
+    const auto pairs = [](const QJsonValue& list) {
+        QList<QStringList> out;
+        for (const QJsonValue& entry : list.toArray())
+            out << strings(entry);
+        return out;
+    };
+    EXPECT_EQ(pairs(got.value("to")), to);
+    EXPECT_EQ(pairs(got.value("cc")), cc);
+    EXPECT_EQ(strings(got.value("rcptTos")).size(), 40);
+}
+
 // Each refusal names its cause, sends nothing and never shows the password.
 TEST_F(SmtpSenderTest, RefusalsSendNothing)
 {

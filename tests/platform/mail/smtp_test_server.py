@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 # A small SMTP server on 127.0.0.1 for the mail tests. It accepts one user name and password,
 # speaks plain SMTP, STARTTLS or implicit TLS, refuses recipients whose address starts with
-# "refused", and writes each message it accepts as N.json (envelope, log-in, headers, body
-# and attachments) into the output folder. It prints "ready <port>" once it listens and runs
-# until it is killed or its standard input closes.
+# "refused", and writes each message it accepts as N.json (envelope, log-in, headers as read and
+# as they came, the address lists as read, body and attachments) into the output folder.
+# It prints "ready <port>" once it listens and runs until it is killed or its standard input
+# closes.
 import argparse
 import asyncio
 import base64
@@ -71,6 +72,16 @@ def main():
                     })
                 elif part.get_content_type() == "text/plain" and not body:
                     body = part.get_content()
+            # The header lines as they came (a folded header is several), and the address lists as
+            # the email package reads them.
+            head = envelope.original_content.split(b"\r\n\r\n", 1)[0]
+
+            def addresses(name):
+                header = message.get(name)
+                if header is None:
+                    return []
+                return [[a.display_name, a.addr_spec] for a in header.addresses]
+
             record = {
                 "mailFrom": envelope.mail_from,
                 "rcptTos": envelope.rcpt_tos,
@@ -82,6 +93,9 @@ def main():
                 "attachments": attachments,
                 # Whether the message holds only 7-bit bytes, as headers must without an extension.
                 "ascii": all(b < 128 for b in envelope.original_content),
+                "head": head.decode("latin-1"),
+                "to": addresses("To"),
+                "cc": addresses("Cc"),
             }
             path = os.path.join(args.out, "%d.json" % Handler.count)
             with open(path + ".tmp", "w", encoding="utf-8") as f:

@@ -199,7 +199,7 @@ TEST(PageItems, LongExportsReadAsTheirWholeText)
 
     const QString csv = report::csvText(doc);
     EXPECT_GT(csv.size(), 64 * 1024) << "more than one piece of the file";
-    EXPECT_EQ(csv.count("\r\n"), rows + 31 + doc.pageCount()) << "a line per row, job and page footer";
+    EXPECT_EQ(csv.count("\r\n"), rows + 31) << "a line per row and job, none for a page footer";
     EXPECT_TRUE(csv.contains(QString::fromUtf8("ＡＢＣ１２３ 工具,0.07\r\n")));
 
     struct Format {

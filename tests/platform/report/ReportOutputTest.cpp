@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPrinter>
 #include <QRegularExpression>
 
@@ -108,7 +110,6 @@ TEST(ReportOutput, CsvAndTextAreMadeFromTheSameDocument)
         "B",
         "\"Say \"\"hi\"\"\",5 Mar 2024,1234.50",
         "Customer total,\"1,234.50\"",
-        "Page 1",
         "",
     };
     EXPECT_EQ(lines, expected);
@@ -124,6 +125,157 @@ TEST(ReportOutput, CsvAndTextAreMadeFromTheSameDocument)
     QFile txt(data.path("ledger.txt"));
     ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(txt.readAll()), text);
+}
+
+// The rows of a CSV file as Python's csv module reads them, one line each, fields joined by "|".
+QString csvRows(const QString& path)
+{
+    const QString json = report_test::runTool(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import csv, json, sys; sys.stdout.write(json.dumps(list(csv.reader(open(sys.argv[1], "
+                        "newline='', encoding='utf-8')))))"),
+         path});
+    QStringList rows;
+    for (const QJsonValue& row : QJsonDocument::fromJson(json.toUtf8()).array()) {
+        QStringList fields;
+        for (const QJsonValue& field : row.toArray())
+            fields << field.toString();
+        rows << fields.join(u'|');
+    }
+    return rows.join(u'\n');
+}
+
+// A report of several pages goes to CSV and to a spreadsheet as one table: the page heading and
+// the column captions once at the top, then every line, and no page footer (print date, page
+// number) among them. The page exports (text, rich text, HTML, PDF) keep each page's heading and
+// footer.
+TEST(ReportOutput, ALongReportExportsAsOneTable)
+{
+    ReportData data;
+    for (int i = 1; i <= 120; ++i)
+        data.ledger(1, "A", "J1", i, QStringLiteral("Line %1").arg(i), i);
+    report::Report r;
+    r.setTitle("Job ledger");
+    r.setPrintDate(QDate(2024, 2, 29));
+    r.pageHeader().setHeight(8).label("Job ledger", 0, 0, 80, 6).size(14).bold();
+    r.columnHeader().setHeight(6).label("Description", 10, 0, 60, 5);
+    r.columnHeader().label("Amount", 150, 0, 30, 5).right();
+    r.detail().setHeight(5).field("DESCR", 10, 0, 60, 5);
+    r.detail().field("AMOUNT", 150, 0, 30, 5).mask("0.00").right();
+    r.summary().setHeight(6).label("Total", 10, 0, 60, 5);
+    r.summary().text([](const db::Row&) { return 7260.0; }, 150, 0, 30, 5).mask("0.00").right();
+    r.pageFooter().setHeight(6).printDate(0, 0, 40, 5, "d mmm yyyy");
+    r.pageFooter().pageNumber(150, 0, 30, 5, "Page %1").right();
+    r.setSource(data.query("SELECT * FROM RPTLEDGER ORDER BY LINENO"));
+    const report::Document doc = r.build();
+    ASSERT_GE(doc.pageCount(), 3);
+    const int pages = doc.pageCount();
+
+    QList<QStringList> table{{"Job ledger"}, {"Description", "Amount"}};
+    for (int i = 1; i <= 120; ++i)
+        table << QStringList{QStringLiteral("Line %1").arg(i), QStringLiteral("%1.00").arg(i)};
+    table << QStringList{"Total", "7260.00"};
+    const QString csv = data.path("ledger.csv");
+    report::exportCsv(doc, csv);
+    QStringList lines;
+    for (const QStringList& row : table)
+        lines << row.join(u'|');
+    EXPECT_EQ(csvRows(csv).toStdString(), lines.join(u'\n').toStdString());
+
+    const QString xlsx = data.path("ledger.xlsx");
+    report::exportXlsx(doc, xlsx);
+    const auto cells = report_test::sheetCells(xlsx);
+    int filled = 0;
+    for (int row = 0; row < table.size(); ++row)
+        for (int column = 0; column < table.at(row).size(); ++column) {
+            const QString ref = QChar(u'A' + column) + QString::number(row + 1);
+            const QString value = cells.value(ref).value;
+            EXPECT_EQ((value.toDouble() == 0 ? value : QString::number(value.toDouble(), 'f', 2)).toStdString(),
+                      table.at(row).at(column).toStdString())
+                << ref.toStdString();
+            ++filled;
+        }
+    EXPECT_EQ(cells.size(), filled);
+
+    // Each page of the page exports keeps its heading and its footer.
+    const QString text = report::plainText(doc);
+    EXPECT_EQ(text.count(QChar(u'\f')), pages - 1);
+    EXPECT_EQ(text.count("Job ledger"), pages);
+    EXPECT_EQ(text.count("29 Feb 2024"), pages);
+    EXPECT_TRUE(text.contains(QStringLiteral("Page %1").arg(pages)));
+    EXPECT_EQ(report::rtfText(doc).count("\\page\n"), pages - 1);
+    EXPECT_EQ(report::htmlText(doc).count("<div class=\"page\">"), pages);
+    const QString pdf = data.path("ledger.pdf");
+    report::exportPdf(doc, pdf);
+    const QString pdfText = report_test::pdfText(pdf);
+    EXPECT_EQ(pdfText.count("Job ledger"), pages);
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("Page %1").arg(pages)));
+}
+
+// The names of a workbook's sheets as its workbook part lists them.
+QStringList sheetNames(const QString& xlsx)
+{
+    const QString names = report_test::runTool(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, zipfile, xml.etree.ElementTree as ET\n"
+                        "ns = {'m': 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'}\n"
+                        "root = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('xl/workbook.xml'))\n"
+                        "sys.stdout.buffer.write('\\x1e'.join(s.get('name') for s in root.iterfind('m:sheets/m:sheet', ns)).encode('utf-8'))"),
+         xlsx});
+    return names.split(QChar(0x1e), Qt::SkipEmptyParts);
+}
+
+// Whatever the report's title, the workbook is written and its sheet's name is one spreadsheet
+// programs take: none of []:*?/\ , no apostrophe first or last, 1 to 31 characters, not
+// "History".
+TEST(ReportOutput, EveryTitleMakesASheetNameSpreadsheetsTake)
+{
+    const QString emoji = QString::fromUtf8("\U0001F527");
+    struct Case {
+        QString title;
+        QString name;
+    };
+    const QList<Case> cases = {
+        {"'Quoted title'", "Quoted title"},
+        {"Debtors' balances'", "Debtors' balances"},
+        {"' 'Stock' '", "Stock"},
+        {"'", "Report"},
+        {"", "Report"},
+        {"[]:*?/\\", "Report"},
+        {"Job: 12/2024 [draft]?", "Job 122024 draft"},
+        {"History", "History report"},
+        {"history", "history report"},
+        {"History of jobs", "History of jobs"},
+        // Cut at 31 characters, and then an apostrophe or a blank at its end goes too.
+        {QString(30, u'A') + "'s ledger", QString(30, u'A')},
+        {QString(29, u'B') + " 's", QString(29, u'B')},
+        // Never half a character.
+        {QString(30, u'C') + emoji, QString(30, u'C')},
+        {QString(29, u'D') + emoji, QString(29, u'D') + emoji},
+    };
+    ReportData data;
+    int n = 0;
+    for (const Case& c : cases) {
+        report::RowSet rows({"NAME"});
+        rows.add({"x"});
+        report::Report r;
+        r.setTitle(c.title);
+        r.detail().setHeight(5).field("NAME", 0, 0, 50, 5);
+        r.setSource(rows);
+        const report::Document doc = r.build();
+        const QString xlsx = data.path(QStringLiteral("title%1.xlsx").arg(++n));
+        ASSERT_NO_THROW(report::exportXlsx(doc, xlsx)) << c.title.toStdString();
+        const QStringList names = sheetNames(xlsx);
+        ASSERT_EQ(names.size(), 1) << c.title.toStdString();
+        const QString name = names.first();
+        EXPECT_EQ(name, c.name) << c.title.toStdString();
+        EXPECT_TRUE(!name.isEmpty() && name.size() <= 31) << name.toStdString();
+        EXPECT_FALSE(name.startsWith(u'\'') || name.endsWith(u'\'')) << name.toStdString();
+        EXPECT_FALSE(name.contains(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")))) << name.toStdString();
+        EXPECT_NE(name.toLower(), "history");
+    }
 }
 
 TEST(ReportOutput, SpreadsheetReadsBackWithNumbersAsNumbers)

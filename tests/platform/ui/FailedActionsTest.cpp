@@ -19,8 +19,8 @@
 
 namespace {
 
-// A screen with an invoice group ("invoice"), a report button with a text of its own, and a
-// plain button; each click runs what the test sets.
+// A screen with an invoice group ("invoice") and its Save button (F4 too), a report button with a
+// text of its own, and a plain button; each click runs what the test sets.
 class FailingScreen : public ui::Form {
 public:
     FailingScreen() : ui::Form(nullptr)
@@ -29,7 +29,11 @@ public:
         auto* invoice = new QGroupBox(QStringLiteral("Invoice"), this);
         NextButton = new QToolButton(invoice);
         NextButton->setText(QStringLiteral(">"));
-        (new QVBoxLayout(invoice))->addWidget(NextButton);
+        SaveButton = new QPushButton(QStringLiteral("&Save F4"), invoice);
+        auto* invoiceLayout = new QVBoxLayout(invoice);
+        invoiceLayout->addWidget(NextButton);
+        invoiceLayout->addWidget(SaveButton);
+        setFunctionKeyButton(Qt::Key_F4, SaveButton);
         ui::setRecordName(invoice, QStringLiteral("invoice"));
         PreviewButton = new QPushButton(QStringLiteral("Pre&View"), this);
         ui::setFailureText(PreviewButton, QStringLiteral("the report was not made"));
@@ -37,8 +41,8 @@ public:
         for (QWidget* w : {static_cast<QWidget*>(invoice), static_cast<QWidget*>(PreviewButton),
                            static_cast<QWidget*>(PlainButton)})
             layout->addWidget(w);
-        for (QAbstractButton* b : {static_cast<QAbstractButton*>(NextButton), static_cast<QAbstractButton*>(PreviewButton),
-                                   static_cast<QAbstractButton*>(PlainButton)})
+        for (QAbstractButton* b : {static_cast<QAbstractButton*>(NextButton), static_cast<QAbstractButton*>(SaveButton),
+                                   static_cast<QAbstractButton*>(PreviewButton), static_cast<QAbstractButton*>(PlainButton)})
             connect(b, &QAbstractButton::clicked, this, [this] {
                 ++clicks;
                 if (action)
@@ -58,6 +62,7 @@ public:
     }
 
     QToolButton* NextButton;
+    QPushButton* SaveButton;
     QPushButton* PreviewButton;
     QPushButton* PlainButton;
     std::function<void()> action;
@@ -147,6 +152,63 @@ TEST_F(FailedActions, AnErrorThatUndidAWriteSaysNothingWasSaved)
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts().first().startsWith("The invoice was not read: ")) << dialogs.texts().first().toStdString();
     EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM CBSUPP").toInt(), 1);
+    screen.hide();
+}
+
+// The server cannot be reached in a Save: when nothing of it was saved, the message says the
+// record was not saved (not "not read"), by the button or by its function key; when the action
+// saved something before the server went (its posting, then the read that shows it), it says
+// that whether it was saved is not known, here and where the screen shows the failure itself.
+// The next action that saves nothing is told the server cannot be reached again.
+TEST_F(FailedActions, AServerGoneInASaveSaysWhetherItWasSaved)
+{
+    auto connection = db::Connection::openFolder(folders.makeDataFolder());
+    FailingScreen screen;
+    screen.show();
+    QApplication::processEvents();
+    const auto save = [&] {
+        db::Transaction transaction(*connection);
+        connection->insert("CBSUPP", {{"COYNO", 1}, {"SUPPCODE", "ONE"}});
+        transaction.commit();
+    };
+    const auto gone = [] { throw db::Error(db::ServerAwayMessage, db::ErrorKind::ServerAway); };
+    const struct {
+        const char* action;
+        std::function<void()> press;
+        std::function<void()> work;
+        QString message;
+    } cases[] = {
+        {"Save, nothing saved", [&] { QTest::mouseClick(screen.SaveButton, Qt::LeftButton); }, gone,
+         "The database server cannot be reached: the invoice was not saved."},
+        {"F4, nothing saved", [&] { QTest::keyClick(&screen, Qt::Key_F4); }, gone,
+         "The database server cannot be reached: the invoice was not saved."},
+        {"Save, saved, then the read", [&] { QTest::mouseClick(screen.SaveButton, Qt::LeftButton); },
+         [&] { save(); gone(); }, ui::OutcomeUnknownText},
+        {"F4, saved, then the read", [&] { QTest::keyClick(&screen, Qt::Key_F4); }, [&] { save(); gone(); },
+         ui::OutcomeUnknownText},
+        {"another button, saved, then the read", [&] { QTest::mouseClick(screen.PlainButton, Qt::LeftButton); },
+         [&] { save(); gone(); }, ui::OutcomeUnknownText},
+        {"saved, the screen says the failure", [&] { QTest::mouseClick(screen.SaveButton, Qt::LeftButton); },
+         [&] {
+             save();
+             try {
+                 gone();
+             } catch (const db::Error& e) {
+                 ui::showWriteFailure(e, "The invoice was not saved.");
+             }
+         },
+         ui::OutcomeUnknownText},
+        {"the next action, nothing saved", [&] { QTest::mouseClick(screen.PlainButton, Qt::LeftButton); }, gone,
+         "The database server cannot be reached: \"Bank transactions\" could not be done."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        dialogs.clear();
+        screen.action = c.work;
+        c.press();
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+        EXPECT_TRUE(screen.isVisible());
+    }
     screen.hide();
 }
 

@@ -264,6 +264,25 @@ TEST_F(FormTest, AMessageBoxIsAsWideAsItsTitle)
     ui::setApplicationTitle(QString());
 }
 
+// A question whose Yes cannot be taken back answers No to Enter and to Escape, in the program's
+// box as in the tests' scripted one.
+TEST_F(FormTest, AQuestionWithTheSafeDefaultAnswersNoToEnter)
+{
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+        const std::unique_ptr<QMessageBox> box = ui::messageBox(ui::MessageKind::Confirmation, QStringLiteral("Record it?"),
+                                                                ui::Buttons::YesNoDefaultNo, {}, nullptr);
+        box->show();
+        QApplication::processEvents();
+        QTest::keyClick(box.get(), Qt::Key(key));
+        EXPECT_EQ(box->clickedButton(), box->button(QMessageBox::No)) << key;
+    }
+    ui::ScriptedDialogs scripted;
+    EXPECT_FALSE(ui::askYesNoDefaultNo(QStringLiteral("Record it?")));
+    EXPECT_TRUE(ui::askYesNo(QStringLiteral("Leave?")));
+    scripted.answer(ui::Answer::Yes);
+    EXPECT_TRUE(ui::askYesNoDefaultNo(QStringLiteral("Record it?")));
+}
+
 TEST_F(FormTest, MissingKeysKeepTheCurrentPlacementAndStateIsRestored)
 {
     ini::IniFile file(sys::cashIniPath());

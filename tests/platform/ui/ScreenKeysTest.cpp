@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFontMetrics>
@@ -25,6 +26,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/LongDateBox.h"
 #include "platform/ui/ScreenLayout.h"
+#include "support/LocaleScope.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -249,7 +251,7 @@ TEST_F(ScreenKeysTest, TabLeavesADateBoxAndTheArrowsMoveWithinIt)
     QTest::keyClick(form.Other, Qt::Key_Backtab);
     ASSERT_TRUE(date->hasFocus());
     date->setSelectedSection(QDateTimeEdit::DaySection);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 10 && date->currentSection() != QDateTimeEdit::YearSection; ++i)
         QTest::keyClick(date, Qt::Key_Right);
     EXPECT_TRUE(date->hasFocus());
     EXPECT_EQ(date->currentSection(), QDateTimeEdit::YearSection);
@@ -320,12 +322,87 @@ TEST_F(ScreenKeysTest, DateBoxesTakeTypingAndTheArrowKeysInEveryFormat)
     EXPECT_EQ(longBox->date(), QDate(2028, 3, 1));
 }
 
-TEST(DateBoxFormat, TheDaysNameGivesWayWhileTyping)
+// Every date box takes a date typed in the user's short format, whatever it shows at rest (a
+// British short format here: day first), steps the month and the year over the end of a year
+// with the arrow keys, and opens its calendar with Alt+Down or F4; a box made after its window
+// opened does the same.
+TEST_F(ScreenKeysTest, DateBoxesTakeAShortDateTheMonthsOverAYearAndTheCalendarFromTheKeyboard)
 {
-    EXPECT_EQ(ui::formatWithoutDayName(QStringLiteral("dddd, d MMMM yyyy")), "d MMMM yyyy");
-    EXPECT_EQ(ui::formatWithoutDayName(QStringLiteral("ddd d/MM/yy")), "d/MM/yy");
-    EXPECT_EQ(ui::formatWithoutDayName(QStringLiteral("dddd, MMMM d, yyyy")), "MMMM d, yyyy");
-    EXPECT_EQ(ui::formatWithoutDayName(QStringLiteral("dd/MM/yyyy")), "dd/MM/yyyy");
+    testing_support::LocaleScope british(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    struct Case {
+        const char* name;
+        QString format;
+        bool madeLate;             // added after the window was shown
+        QDate start;
+        QList<int> keys;           // keys before typing (Right to reach a section)
+        QString typed;
+        Qt::Key step;
+        QDate expected;
+    };
+    const QList<Case> cases = {
+        {"a typed date", QStringLiteral("dddd, d MMMM yyyy"), false, QDate(2026, 6, 1), {}, QStringLiteral("15/02/2027"),
+         Qt::Key_unknown, QDate(2027, 2, 15)},
+        {"a typed leap day", QStringLiteral("d MMMM yyyy"), true, QDate(2026, 6, 1), {}, QStringLiteral("29/02/2028"),
+         Qt::Key_unknown, QDate(2028, 2, 29)},
+        {"the month past December", QStringLiteral("dddd, d MMMM yyyy"), false, QDate(2026, 12, 15), {Qt::Key_Right, Qt::Key_Right,
+         Qt::Key_Right}, QString(), Qt::Key_Up, QDate(2027, 1, 15)},
+        {"the month back over January, a 31st to the month's end", QStringLiteral("dd/MM/yyyy"), true, QDate(2027, 1, 31),
+         {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}, QString(), Qt::Key_Down, QDate(2026, 12, 31)},
+        {"the year from a leap day", QStringLiteral("d MMM yyyy"), false, QDate(2028, 2, 29),
+         {Qt::Key_End}, QString(), Qt::Key_Up, QDate(2029, 2, 28)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeysForm form;
+        QDateEdit* date = nullptr;
+        auto place = [&] {
+            date = new QDateEdit(&form);
+            date->setDisplayFormat(c.format);
+            date->setDate(c.start);
+            static_cast<QVBoxLayout*>(form.layout())->insertWidget(2, date);
+        };
+        if (!c.madeLate)
+            place();
+        form.runShow();
+        showActive(form);
+        if (c.madeLate) {
+            place();
+            QCoreApplication::processEvents();
+        }
+        ui::tabInScreenOrder(&form);
+        form.Other->setFocus();
+        QTest::keyClick(form.Other, Qt::Key_Tab);
+        ASSERT_TRUE(date->hasFocus());
+        EXPECT_EQ(date->text(), c.start.toString(QStringLiteral("dd/MM/yyyy")));
+        for (const int key : c.keys)
+            QTest::keyClick(date, Qt::Key(key));
+        if (!c.typed.isEmpty())
+            QTest::keyClicks(date, c.typed);
+        if (c.step != Qt::Key_unknown)
+            QTest::keyClick(date, c.step);
+        QTest::keyClick(date, Qt::Key_Tab);
+        EXPECT_FALSE(date->hasFocus());
+        EXPECT_EQ(date->date(), c.expected);
+        EXPECT_EQ(date->displayFormat(), c.format);
+        EXPECT_EQ(date->text(), QLocale().toString(c.expected, c.format));
+    }
+
+    // The calendar opens from the keyboard on a box made with none, and Enter takes its day.
+    for (const auto& [key, modifier] : {std::pair{Qt::Key_Down, Qt::AltModifier}, std::pair{Qt::Key_F4, Qt::NoModifier}}) {
+        KeysForm form;
+        auto* date = new QDateEdit(QDate(2027, 2, 14), &form);
+        form.layout()->addWidget(date);
+        showActive(form);
+        date->setFocus();
+        QTest::keyClick(date, key, modifier);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(popup->findChild<QCalendarWidget*>(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(date->date(), QDate(2027, 2, 15));
+    }
 }
 
 // Laid out at its smallest, the long date box still shows every date of a year whole: the
