@@ -215,12 +215,14 @@ TEST_F(SuppRefundFormTest, EveryRefusalAndFailureIsSaid)
     EXPECT_EQ(dialogs.texts(), QStringList{"Cannot find invoice...view list."});
     EXPECT_TRUE(f->bAdding());
     f->CancelBtn->click();
+    connection->exec("UPDATE CREDITORS SET INVOICENO = 'A77' WHERE INVOICENO = 'GONE'");
 
     // The refund after the period moved into it; the one inside it deleted.
     f->RefundGrid->setCurrentRow(0);
     ASSERT_EQ(f->DatePicker->date(), QDate(2024, 2, 29));
     f->EditBtn->click();
     f->DatePicker->setDate(QDate(2024, 1, 15));
+    ASSERT_TRUE(f->SaveBtn->isEnabled());
     dialogs.clear();
     f->SaveBtn->click();
     EXPECT_EQ(dialogs.texts(), QStringList{lockText});
