@@ -39,6 +39,7 @@
 
 #include "bench/DataGenerator.h"
 #include "bench/Engines.h"
+#include "bench/SizeRuns.h"
 #include "finreports/JournalReports.h"
 #include "maintenance/Archive.h"
 #include "platform/db/Connection.h"
@@ -774,23 +775,6 @@ int measure(const QString& what, const QString& folder, int rows, const QString&
 
 using Results = std::map<QString, double>;
 
-Results runChild(const QStringList& arguments, bool* ok = nullptr)
-{
-    QProcess run;
-    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    run.start(QCoreApplication::applicationFilePath(), arguments);
-    run.waitForFinished(-1);
-    if (ok)
-        *ok = run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
-    Results values;
-    for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() == 2)
-            values[QString::fromLatin1(parts[0])] = parts[1].toDouble();
-    }
-    return values;
-}
-
 void printTable(const char* engine, int large, const Results& small, const Results& big)
 {
     struct Row {
@@ -906,7 +890,7 @@ int main(int argc, char** argv)
                     else
                         QDir(at).removeRecursively();
                     bool generated = false;
-                    runChild({"--measure", "generate", "--folder", at, "--rows", QString::number(size)}, &generated);
+                    bench::runChildFigures({"--measure", "generate", "--folder", at, "--rows", QString::number(size)}, &generated);
                     if (!generated)
                         throw db::Error(QStringLiteral("The folder %1 could not be generated.").arg(at));
                     QFile(made).open(QIODevice::WriteOnly);
@@ -931,7 +915,7 @@ int main(int argc, char** argv)
                     if (!parts.isEmpty() && !parts.contains(QLatin1String(part)))
                         continue;
                     std::fprintf(stderr, "%s, %d: %s\n", engine.name, size, part);
-                    const Results got = runChild(QStringList{"--measure", QString::fromLatin1(part)} + base);
+                    const Results got = bench::runChildFigures(QStringList{"--measure", QString::fromLatin1(part)} + base);
                     results[size].insert(got.begin(), got.end());
                 }
                 if (!engine.server)

@@ -50,6 +50,7 @@
 #include "bench/DataGenerator.h"
 #include "bench/Engines.h"
 #include "bench/ShownHub.h"
+#include "bench/SizeRuns.h"
 #include "customers/ClientListForm.h"
 #include "cashbook/CashBook.h"
 #include "company/LinkKeys.h"
@@ -1190,24 +1191,6 @@ int measure(const QString& what, const QString& folder, int rows)
 
 using Results = std::map<QString, double>;
 
-// `ok`, when asked: whether the run ended well.
-Results runChild(const QStringList& arguments, bool* ok = nullptr)
-{
-    QProcess run;
-    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    run.start(QCoreApplication::applicationFilePath(), arguments);
-    run.waitForFinished(-1);
-    if (ok)
-        *ok = run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
-    Results values;
-    for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() == 2)
-            values[QString::fromLatin1(parts[0])] = parts[1].toDouble();
-    }
-    return values;
-}
-
 void printTable(const char* engine, const Results& small, const Results& large)
 {
     struct Row {
@@ -1420,7 +1403,7 @@ int main(int argc, char** argv)
                     else if (kept && engine.server)
                         pg->folder(QFileInfo(at).fileName());  // its database made empty again
                     bool generated = false;
-                    runChild(QStringList{"--measure", "generate"} + base, &generated);
+                    bench::runChildFigures(QStringList{"--measure", "generate"} + base, &generated);
                     if (generated && kept)
                         QFile(made).open(QIODevice::WriteOnly);
                 }
@@ -1443,7 +1426,7 @@ int main(int argc, char** argv)
                         continue;
                     if (!parts.isEmpty() && !parts.contains(QLatin1String(part)))
                         continue;
-                    const Results got = runChild(QStringList{"--measure", QString::fromLatin1(part)} + measured);
+                    const Results got = bench::runChildFigures(QStringList{"--measure", QString::fromLatin1(part)} + measured);
                     out->insert(got.begin(), got.end());
                 }
             }

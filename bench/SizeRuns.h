@@ -11,22 +11,34 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+
 namespace bench {
 
-// Runs this program with `arguments`; the figures it printed.
-inline QMap<QString, double> runChild(const QStringList& arguments)
+// Runs this program with `arguments`; the figures it printed, one "key value" a line (`ok`, when
+// asked: whether the run ended well).
+inline std::map<QString, double> runChildFigures(const QStringList& arguments, bool* ok = nullptr)
 {
     QProcess run;
     run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     run.start(QCoreApplication::applicationFilePath(), arguments);
     run.waitForFinished(-1);
-    QMap<QString, double> values;
+    if (ok)
+        *ok = run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+    std::map<QString, double> values;
     for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
         if (parts.size() == 2)
-            values.insert(QString::fromLatin1(parts[0]), parts[1].toDouble());
+            values[QString::fromLatin1(parts[0])] = parts[1].toDouble();
     }
     return values;
+}
+
+// The same as a QMap.
+inline QMap<QString, double> runChild(const QStringList& arguments)
+{
+    const std::map<QString, double> figures = runChildFigures(arguments);
+    return QMap<QString, double>(figures);
 }
 
 // Runs this program with `option` and each of `sizes`; the figures each run printed.

@@ -1,6 +1,7 @@
 // The index rebuild, the pack and the clearing of old transactions.
 #include "maintenance/Upkeep.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -458,8 +459,9 @@ private:
     int keptInRange_ = 0;
 };
 
-// Deletes the rows of `table` with the identities `ids`, a batch at a time; how many went.
-int removeRows(db::Connection& connection, const QString& table, const QList<qint64>& ids)
+// Hands `remove` the identities `ids` a batch at a time, as the condition "identity IN (?, …)"
+// and its values; how many rows the batches removed.
+int removeInBatches(const QList<qint64>& ids, const std::function<int(const QString&, const QVariantList&)>& remove)
 {
     constexpr qsizetype kBatch = 500;
     int removed = 0;
@@ -469,10 +471,17 @@ int removeRows(db::Connection& connection, const QString& table, const QList<qin
         for (const qint64 id : batch)
             values << id;
         QStringList marks(batch.size(), QStringLiteral("?"));
-        removed += connection.remove(table, db::identity() + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                                     values);
+        removed += remove(db::identity() + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'), values);
     }
     return removed;
+}
+
+// Deletes the rows of `table` with the identities `ids`, a batch at a time; how many went.
+int removeRows(db::Connection& connection, const QString& table, const QList<qint64>& ids)
+{
+    return removeInBatches(ids, [&](const QString& condition, const QVariantList& values) {
+        return connection.remove(table, condition, values);
+    });
 }
 
 // Deletes the rows of `table` whose `field` is one of `keys`, a batch at a time.
@@ -555,18 +564,9 @@ int removeJournalLinesBut(db::Connection& connection, const QString& condition, 
             if (const qint64 id = q.value(0).toLongLong(); !kept.contains(id))
                 ids << id;
     }
-    constexpr qsizetype kBatch = 500;
-    int removed = 0;
-    for (qsizetype first = 0; first < ids.size(); first += kBatch) {
-        const QList<qint64> batch = ids.mid(first, kBatch);
-        QVariantList values;
-        for (const qint64 id : batch)
-            values << id;
-        QStringList marks(batch.size(), QStringLiteral("?"));
-        removed += company::removeJournalLines(
-            connection, db::identity() + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'), values);
-    }
-    return removed;
+    return removeInBatches(ids, [&](const QString& idCondition, const QVariantList& values) {
+        return company::removeJournalLines(connection, idCondition, values);
+    });
 }
 
 } // namespace
