@@ -33,7 +33,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordKeys.h"
 #include "platform/ui/RecordNavigator.h"
-#include "platform/ui/ScreenLayout.h"
 #include "purchasing/SupplierChargesForm.h"
 #include "purchasing/SupplierViewForm.h"
 
@@ -166,8 +165,6 @@ void TChqEntryForm::buildLayout()
                          ui::GridColumn::money(QStringLiteral("GSTAMT"), QStringLiteral("Tax"), 80),
                          {QStringLiteral("INVOICENO"), QStringLiteral("Invoice"), 150, 150}});
     LineNavigator = new ui::RecordNavigator(this, DBGrid1, QStringLiteral("Move through the lines"));
-    // A new payment has no lines yet: the lines part is hidden, and the screen keeps its shape.
-    ui::keepPlaceWhenHidden({LinesGroup, DBGrid1, LineNavigator});
     StatusLabel = new QLabel(this);
     auto* dateLabel = new QLabel(sys::today().toString(QStringLiteral("dd MMMM yyyy")), this);
 
@@ -403,9 +400,8 @@ void TChqEntryForm::setButtons()
     AddLineBtn->setEnabled(lines);
     EditLineBtn->setEnabled(browsing && shown);
     DeleteLineBtn->setEnabled(lines);
-    LinesGroup->setVisible(!bAddingHdr);
-    DBGrid1->setVisible(!bAddingHdr);
-    LineNavigator->setVisible(!bAddingHdr);
+    // The lines part stays in its place in every mode; a payment being added has none yet.
+    LineNavigator->setEnabled(!bAddingHdr);
     HeaderNavigator->setEnabled(browsing);
     ExitBtn->setEnabled(browsing);
     UpdateBalanceBtn->setEnabled(browsing);
@@ -575,6 +571,9 @@ void TChqEntryForm::AddBtnClick()
     filling_ = true;
     clearForNew();
     filling_ = false;
+    // The new payment's lines: none until its header is saved.
+    DBGrid1->clearSource();
+    lines_.reset();
     reserved_.reset();
     bValidEntry = true;
     AcctNoEditChange();

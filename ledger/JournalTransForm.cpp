@@ -44,6 +44,11 @@ namespace ledger {
 namespace {
 
 const QString PeriodFormat = QStringLiteral("d MMMM yyyy");
+// The unposted lines' amounts as the grid shows them: a credit (stored as it was typed) under
+// "Credit", a debit (stored negated) under "Debit" as the amount typed; each line under one of
+// them only.
+const QString DebitColumn = QStringLiteral("JDEBIT");
+const QString CreditColumn = QStringLiteral("JCREDIT");
 
 QString statusText(ui::RecordMode::State state)
 {
@@ -128,7 +133,8 @@ TJournalTransForm::TJournalTransForm(QWidget* parent)
                          {QStringLiteral("JDESC"), QStringLiteral("Description"), 260, 160},
                          {.field = QStringLiteral("JDATE"), .title = QStringLiteral("Date"), .width = 140,
                           .dateFormat = QStringLiteral("dd MMMM yyyy")},
-                         ui::GridColumn::money(QStringLiteral("JAMOUNT"), QStringLiteral("Amount"), 100)});
+                         ui::GridColumn::money(DebitColumn, QStringLiteral("Debit"), 90),
+                         ui::GridColumn::money(CreditColumn, QStringLiteral("Credit"), 90)});
     DBGrid1->setRowChanged([this](int) {
         if (bTablesOpen && mode_->browsing())
             showLine();
@@ -396,7 +402,8 @@ void TJournalTransForm::openLines()
     PostedGrid->clearSource();
     const auto lines = [this](int posted) {
         auto q = std::make_unique<db::Query>(connection());
-        q->add(QStringLiteral("SELECT * FROM CBJOUTRAN"));
+        q->add(QStringLiteral("SELECT *, CASE WHEN JAMOUNT < 0 THEN -JAMOUNT END AS %1,").arg(DebitColumn));
+        q->add(QStringLiteral("CASE WHEN JAMOUNT > 0 THEN JAMOUNT END AS %1 FROM CBJOUTRAN").arg(CreditColumn));
         q->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
         q->add(QStringLiteral("AND JCODECOY =:sJCodeCoy"));
         q->add(QStringLiteral("AND JPOSTED =:iPosted"));

@@ -207,8 +207,8 @@ TEST_F(PaymentEntryScreen, ANewDateIsRefusedForAPaymentAGstReturnCounted)
     EXPECT_EQ(dates(), QList<QDate>(3, QDate(2028, 4, 3)));
 }
 
-// A new payment has no lines to show yet; the screen keeps its shape all the same: the header,
-// its buttons and the buttons at the foot stay where they were, no empty band opens.
+// A new payment has no lines yet; the screen keeps its shape all the same: the header, its
+// buttons, the lines part and the buttons at the foot stay where they were, no empty band opens.
 TEST_F(PaymentEntryScreen, TheScreenKeepsItsLayoutWhileAPaymentIsAdded)
 {
     auto f = open();
@@ -217,7 +217,8 @@ TEST_F(PaymentEntryScreen, TheScreenKeepsItsLayoutWhileAPaymentIsAdded)
     QCoreApplication::processEvents();
     const auto places = [&f] {
         QList<QRect> at;
-        for (QWidget* w : std::initializer_list<QWidget*>{f->AddBtn, f->SaveBtn, f->ReportBtn, f->StatusLabel})
+        for (QWidget* w : std::initializer_list<QWidget*>{f->AddBtn, f->SaveBtn, f->LinesGroup, f->DBGrid1, f->ReportBtn,
+                                                          f->StatusLabel})
             at << QRect(w->mapTo(f.get(), QPoint()), w->size());
         return at;
     };
@@ -225,7 +226,8 @@ TEST_F(PaymentEntryScreen, TheScreenKeepsItsLayoutWhileAPaymentIsAdded)
     f->AddBtnClick();
     QCoreApplication::processEvents();
     f->layout()->activate();
-    EXPECT_FALSE(f->DBGrid1->isVisible());
+    EXPECT_TRUE(f->DBGrid1->isVisible());
+    EXPECT_TRUE(f->LinesGroup->isVisible());
     EXPECT_EQ(places(), browsing);
     f->CancelBtnClick();
     f->hide();
