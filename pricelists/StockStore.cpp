@@ -6,6 +6,7 @@
 #include "platform/db/RowById.h"
 #include "platform/db/Schema.h"
 #include "stock/StockItems.h"
+#include "stock/StockQuantities.h"
 
 namespace pricelists {
 
@@ -56,6 +57,10 @@ void StockStore::insertItem(const QString& code, const ItemColumns& row)
     ItemColumns full = row;
     full.active = row.active.value_or(1);
     full.hasItems = row.hasItems.value_or(0);
+    // The new row starts with none on hand and none on order; a figure the line gives is then
+    // set by their owner.
+    full.onHand.reset();
+    full.onOrder.reset();
     QVariantList values = {coyCode_, code, stock::itemLinkKey(code, coyCode_), 0, 1, 0};
     // One statement for each set of columns a source writes (the others take their empty
     // values): a list's lines all write the same set.
@@ -77,7 +82,11 @@ void StockStore::insertItem(const QString& code, const ItemColumns& row)
         }
         inserter = std::make_unique<db::RowInserter>(connection_, QStringLiteral("MATERIALS"), columns);
     }
-    inserter->insert(values);
+    const qint64 id = inserter->insert(values);
+    if (row.onHand && !row.onHand->isZero())
+        stock::setOnHand(connection_, id, *row.onHand);
+    if (row.onOrder && !row.onOrder->isZero())
+        stock::setOnOrder(connection_, id, *row.onOrder);
 }
 
 db::RowUpdater& StockStore::updater(quint32 shape, Find find)
@@ -103,8 +112,16 @@ db::RowUpdater& StockStore::updater(quint32 shape, Find find)
     return *kept;
 }
 
-bool StockStore::changeItem(const ItemKey& key, const ItemColumns& change, const ItemColumns& fill)
+bool StockStore::changeItem(const ItemKey& key, const ItemColumns& given, const ItemColumns& filling)
 {
+    // Stock on hand and on order are set by their owner once the item is found.
+    ItemColumns change = given;
+    ItemColumns fill = filling;
+    change.onHand.reset();
+    change.onOrder.reset();
+    fill.onHand.reset();
+    fill.onOrder.reset();
+    const bool quantities = given.onHand || given.onOrder;
     const Find find = key.byStockCode ? Find::ByStockCode : Find::ByLinkKey;
     const QVariantList keyValues = {coyCode_, key.byStockCode ? key.value : stock::itemLinkKey(key.value, coyCode_)};
     const QVariantList changed = change.values();
@@ -117,7 +134,7 @@ bool StockStore::changeItem(const ItemKey& key, const ItemColumns& change, const
         }
     }
     // Most lines only set prices: one statement finds and changes the item.
-    if (fill.isEmpty() && shape != 0)
+    if (fill.isEmpty() && shape != 0 && !quantities)
         return updater(shape, find).update(values, keyValues) > 0;
 
     const qint64 id = connection_
@@ -144,6 +161,10 @@ bool StockStore::changeItem(const ItemKey& key, const ItemColumns& change, const
     }
     if (shape != 0)
         updater(shape, Find::ById).updateRow(id, values);
+    if (given.onHand)
+        stock::setOnHand(connection_, id, *given.onHand);
+    if (given.onOrder)
+        stock::setOnOrder(connection_, id, *given.onOrder);
     return true;
 }
 

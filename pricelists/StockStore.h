@@ -35,10 +35,12 @@ public:
 
     bool hasItems();
     // Inserts an item with code `code` and the columns `row` sets, besides the columns of every
-    // new row (active, no sub-items, stored by a load).
+    // new row (active, no sub-items, stored by a load). Stock on hand and on order are set by
+    // their owner (stock/StockQuantities) once the row is in.
     void insertItem(const QString& code, const ItemColumns& row);
     // Sets the columns `change` sets on the item `key` finds, and those `fill` sets where the
-    // item holds them empty; false when there is no such item.
+    // item holds them empty; false when there is no such item. Stock on hand and on order in
+    // `change` are set by their owner; `fill` never fills them.
     bool changeItem(const ItemKey& key, const ItemColumns& change, const ItemColumns& fill);
     // A sub-row (STKITEMS) of item `code`.
     void insertSubItem(const QString& code, const QString& desc);

@@ -144,8 +144,6 @@ OWNER_EXCEPTIONS = {
     ("maintenance/Interchange", "CBBNKACT.CURRBAL"):
         "an import adds what its kept bank lines moved to each account's balance in the run's one statement "
         "per account, together with the account's last cheque and reference numbers",
-    ("stock/StockItemRecords", "MATERIALS.NOITEMS"):
-        "the stock item screen's save sets a new item's stock and adds the new stock typed; to move to the owner",
 }
 
 OWNERS_FILE = "docs/owners.txt"

@@ -89,6 +89,16 @@ void moveOnHand(db::Connection& connection, qint64 itemId, sys::Quantity change)
     transaction.commit();
 }
 
+sys::Quantity setOnHand(db::Connection& connection, qint64 itemId, sys::Quantity figure)
+{
+    db::Transaction transaction(connection);
+    const sys::Quantity change = figure - readQuantities(connection, itemId).onHand;
+    if (!change.isZero())
+        store(connection, itemId, {{QStringLiteral("NOITEMS"), QVariant::fromValue(figure)}});
+    transaction.commit();
+    return change;
+}
+
 qint64 stockItemId(db::Connection& connection, int coyCode, const QString& matCode)
 {
     return firstItemBy(connection, coyCode, "MATCODE", matCode.trimmed());
@@ -189,6 +199,16 @@ void moveOrderLine(db::Connection& connection, int coyCode, const std::optional<
         moveOnOrder(connection, to, taken);
     }
     transaction.commit();
+}
+
+sys::Quantity setOnOrder(db::Connection& connection, qint64 itemId, sys::Quantity figure)
+{
+    db::Transaction transaction(connection);
+    const sys::Quantity change = figure - readQuantities(connection, itemId).onOrder;
+    if (!change.isZero())
+        store(connection, itemId, {{QStringLiteral("ITEMSTOCK"), QVariant::fromValue(figure)}});
+    transaction.commit();
+    return change;
 }
 
 } // namespace stock

@@ -56,6 +56,11 @@ void sell(db::Connection& connection, qint64 itemId, sys::Quantity units);
 // nothing, when there is none.
 bool sell(db::Connection& connection, int coyCode, const QString& matCode, sys::Quantity units);
 
+// On hand of item `itemId` becomes `figure`, a figure counted rather than moved (a new item's
+// opening stock, the total of its size or style entries, a stock file's level): moved by the
+// difference from what the row holds now. Returns that difference.
+sys::Quantity setOnHand(db::Connection& connection, qint64 itemId, sys::Quantity figure);
+
 // ---- On order
 
 // What an order line holds on order of its item: what is still to come of it, the number
@@ -98,5 +103,11 @@ std::optional<OrderItem> findOrderItem(db::Connection& connection, int coyCode, 
 // what it holds now. A code that names no item moves nothing.
 void moveOrderLine(db::Connection& connection, int coyCode, const std::optional<OrderLineHold>& before,
                    const std::optional<OrderLineHold>& after);
+
+// On order of item `itemId` becomes `figure`, set by hand rather than held by order lines (typed
+// on the stock item screen, read from a stock file): moved by the difference from what the row
+// holds now, which is returned. The lines do not know such a figure: maintenance/StoredBalances
+// reports the item's on order as differing from its lines until they agree again.
+sys::Quantity setOnOrder(db::Connection& connection, qint64 itemId, sys::Quantity figure);
 
 } // namespace stock
