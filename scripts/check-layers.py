@@ -255,6 +255,8 @@ def owned_writes(src, owners):
     """(line, name, what) of each write in `src` of a table or column `owners` lists: the name is
     the table for an insert, a delete or an update of other columns, else TABLE.COLUMN."""
     tables = owners.tables
+    if not any(t in src.raw for t in tables):
+        return []  # a write names its table in the file, as a literal or a constant's text
     constants = {m.group(1): m.group(2) for m in TABLE_CONSTANT.finditer(src.raw)}
     found = []
 
