@@ -53,6 +53,8 @@ keeps every rule; --graph also prints the folder include graph). The rules:
               a unit that names the table setting the column (`row.set("C", ...)`). Inserting a
               new row with its starting figures belongs to whoever may insert the row. An update
               of a table by the owner of one of its columns, writing that column, is the owner's.
+              A column list made in another file (a writer handed `Columns::names()`) is not
+              followed: such a writer keeps the owned columns out of its list by hand.
               OWNER_EXCEPTIONS names the writes outside the owners that stay, each with its reason;
               the list only shrinks. The owners section of docs/code-map.md is printed from the
               list (--write-map writes it again; the check fails while it differs).
