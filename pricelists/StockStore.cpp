@@ -83,10 +83,17 @@ void StockStore::insertItem(const QString& code, const ItemColumns& row)
         inserter = std::make_unique<db::RowInserter>(connection_, QStringLiteral("MATERIALS"), columns);
     }
     const qint64 id = inserter->insert(values);
-    if (row.onHand && !row.onHand->isZero())
-        stock::setOnHand(connection_, id, *row.onHand);
-    if (row.onOrder && !row.onOrder->isZero())
-        stock::setOnOrder(connection_, id, *row.onOrder);
+    const auto given = [](const std::optional<sys::Quantity>& figure) {
+        return figure && !figure->isZero() ? figure : std::nullopt;
+    };
+    quantities().set(id, given(row.onHand), given(row.onOrder));
+}
+
+stock::QuantityFigures& StockStore::quantities()
+{
+    if (!quantities_)
+        quantities_ = std::make_unique<stock::QuantityFigures>(connection_);
+    return *quantities_;
 }
 
 db::RowUpdater& StockStore::updater(quint32 shape, Find find)
@@ -121,7 +128,7 @@ bool StockStore::changeItem(const ItemKey& key, const ItemColumns& given, const 
     change.onOrder.reset();
     fill.onHand.reset();
     fill.onOrder.reset();
-    const bool quantities = given.onHand || given.onOrder;
+    const bool setsQuantities = given.onHand || given.onOrder;
     const Find find = key.byStockCode ? Find::ByStockCode : Find::ByLinkKey;
     const QVariantList keyValues = {coyCode_, key.byStockCode ? key.value : stock::itemLinkKey(key.value, coyCode_)};
     const QVariantList changed = change.values();
@@ -134,7 +141,7 @@ bool StockStore::changeItem(const ItemKey& key, const ItemColumns& given, const 
         }
     }
     // Most lines only set prices: one statement finds and changes the item.
-    if (fill.isEmpty() && shape != 0 && !quantities)
+    if (fill.isEmpty() && shape != 0 && !setsQuantities)
         return updater(shape, find).update(values, keyValues) > 0;
 
     const qint64 id = connection_
@@ -161,10 +168,7 @@ bool StockStore::changeItem(const ItemKey& key, const ItemColumns& given, const 
     }
     if (shape != 0)
         updater(shape, Find::ById).updateRow(id, values);
-    if (given.onHand)
-        stock::setOnHand(connection_, id, *given.onHand);
-    if (given.onOrder)
-        stock::setOnOrder(connection_, id, *given.onOrder);
+    quantities().set(id, given.onHand, given.onOrder);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/db/RowWriter.h"
 
 #include "pricelists/ItemLine.h"
+#include "stock/StockQuantities.h"
 
 namespace db {
 class Connection;
@@ -66,6 +67,7 @@ public:
     void forgetKnown();
 
 private:
+    stock::QuantityFigures& quantities();
     // How an update statement picks its item.
     enum class Find { ByStockCode, ByLinkKey, ById };
     // Kept for each set of columns (bits of ItemColumns::names()) and way of finding the item.
@@ -79,6 +81,7 @@ private:
     QSet<QString> suppliers_;
     std::map<quint32, std::unique_ptr<db::RowInserter>> inserters_;  // by the columns an item sets
     std::map<std::pair<quint32, Find>, std::unique_ptr<db::RowUpdater>> updaters_;
+    std::unique_ptr<stock::QuantityFigures> quantities_;  // on hand and on order, set by their owner
 };
 
 } // namespace pricelists

@@ -7,6 +7,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "platform/db/RowWriter.h"
 
 namespace stock {
 
@@ -209,6 +210,33 @@ sys::Quantity setOnOrder(db::Connection& connection, qint64 itemId, sys::Quantit
         store(connection, itemId, {{QStringLiteral("ITEMSTOCK"), QVariant::fromValue(figure)}});
     transaction.commit();
     return change;
+}
+
+QuantityFigures::QuantityFigures(db::Connection& connection) : connection_(connection) {}
+
+QuantityFigures::~QuantityFigures() = default;
+
+void QuantityFigures::set(qint64 itemId, std::optional<sys::Quantity> onHand, std::optional<sys::Quantity> onOrder)
+{
+    if (!onHand && !onOrder)
+        return;
+    const int shape = onHand && onOrder ? 0 : onHand ? 1 : 2;
+    std::unique_ptr<db::RowUpdater>& updater = updaters_[shape];
+    if (!updater) {
+        QStringList columns;
+        if (onHand)
+            columns << QStringLiteral("NOITEMS");
+        if (onOrder)
+            columns << QStringLiteral("ITEMSTOCK");
+        updater = std::make_unique<db::RowUpdater>(connection_, kItems, columns);
+    }
+    QVariantList values;
+    if (onHand)
+        values << QVariant::fromValue(*onHand);
+    if (onOrder)
+        values << QVariant::fromValue(*onOrder);
+    if (!updater->updateRow(itemId, values))
+        throw db::Error(QStringLiteral("The stock item is no longer in the stock file."), db::ErrorKind::Missing);
 }
 
 } // namespace stock

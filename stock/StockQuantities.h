@@ -17,6 +17,7 @@
 //     stock::receiveOnHand(connection, itemId, sys::Quantity::whole(4), stock::NegativeOnHand::Add);
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QString>
@@ -25,6 +26,7 @@
 
 namespace db {
 class Connection;
+class RowUpdater;
 }
 
 namespace stock {
@@ -109,5 +111,24 @@ void moveOrderLine(db::Connection& connection, int coyCode, const std::optional<
 // holds now, which is returned. The lines do not know such a figure: maintenance/StoredBalances
 // reports the item's on order as differing from its lines until they agree again.
 sys::Quantity setOnOrder(db::Connection& connection, qint64 itemId, sys::Quantity figure);
+
+// On hand and on order of many items of one run (a price-list load or update) set to the
+// figures it read, through statements made once: the figures as setOnHand and setOnOrder set
+// them, without reading the row first. Inside the run's write transaction.
+class QuantityFigures {
+public:
+    explicit QuantityFigures(db::Connection& connection);
+    ~QuantityFigures();
+    QuantityFigures(const QuantityFigures&) = delete;
+    QuantityFigures& operator=(const QuantityFigures&) = delete;
+
+    // Item `itemId` holds `onHand` on hand and `onOrder` on order; a figure not given is left as
+    // it is. Throws db::Error when the item is gone or the row cannot be written.
+    void set(qint64 itemId, std::optional<sys::Quantity> onHand, std::optional<sys::Quantity> onOrder);
+
+private:
+    db::Connection& connection_;
+    std::unique_ptr<db::RowUpdater> updaters_[3];  // on hand and on order, on hand, on order
+};
 
 } // namespace stock
