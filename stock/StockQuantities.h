@@ -3,7 +3,8 @@
 // quick entry, requisitions, the stock receipt and the stock take all move them here, each by
 // a change worked out in whole thousandths, inside the caller's write transaction (a routine
 // opens one of its own when the caller has none), so that a sale posted meanwhile on another
-// workstation is never lost.
+// workstation is never lost. The stock item screen and the price-list runs set a figure typed or
+// read here as well (setOnHand, setOnOrder, QuantityFigures): no other unit writes either column.
 //
 // On order belongs to the order lines (ORDDETAIL): each line holds on order what is still to
 // come of it, and an item's figure is the sum of what its lines hold. Saving, receiving,
