@@ -57,10 +57,8 @@ void StockStore::insertItem(const QString& code, const ItemColumns& row)
     ItemColumns full = row;
     full.active = row.active.value_or(1);
     full.hasItems = row.hasItems.value_or(0);
-    // The new row starts with none on hand and none on order; a figure the line gives is then
-    // set by their owner.
-    full.onHand.reset();
-    full.onOrder.reset();
+    // A new row's opening figures on hand and on order go in with it (whoever inserts the row
+    // gives its starting figures); later changes go through their owner.
     QVariantList values = {coyCode_, code, stock::itemLinkKey(code, coyCode_), 0, 1, 0};
     // One statement for each set of columns a source writes (the others take their empty
     // values): a list's lines all write the same set.
@@ -82,11 +80,7 @@ void StockStore::insertItem(const QString& code, const ItemColumns& row)
         }
         inserter = std::make_unique<db::RowInserter>(connection_, QStringLiteral("MATERIALS"), columns);
     }
-    const qint64 id = inserter->insert(values);
-    const auto given = [](const std::optional<sys::Quantity>& figure) {
-        return figure && !figure->isZero() ? figure : std::nullopt;
-    };
-    quantities().set(id, given(row.onHand), given(row.onOrder));
+    inserter->insert(values);
 }
 
 stock::QuantityFigures& StockStore::quantities()
