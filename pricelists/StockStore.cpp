@@ -6,6 +6,7 @@
 #include "platform/db/RowById.h"
 #include "platform/db/Schema.h"
 #include "stock/StockItems.h"
+#include "stock/StockQuantities.h"
 
 namespace pricelists {
 
@@ -56,6 +57,8 @@ void StockStore::insertItem(const QString& code, const ItemColumns& row)
     ItemColumns full = row;
     full.active = row.active.value_or(1);
     full.hasItems = row.hasItems.value_or(0);
+    // A new row's opening figures on hand and on order go in with it (whoever inserts the row
+    // gives its starting figures); later changes go through their owner.
     QVariantList values = {coyCode_, code, stock::itemLinkKey(code, coyCode_), 0, 1, 0};
     // One statement for each set of columns a source writes (the others take their empty
     // values): a list's lines all write the same set.
@@ -78,6 +81,13 @@ void StockStore::insertItem(const QString& code, const ItemColumns& row)
         inserter = std::make_unique<db::RowInserter>(connection_, QStringLiteral("MATERIALS"), columns);
     }
     inserter->insert(values);
+}
+
+stock::QuantityFigures& StockStore::quantities()
+{
+    if (!quantities_)
+        quantities_ = std::make_unique<stock::QuantityFigures>(connection_);
+    return *quantities_;
 }
 
 db::RowUpdater& StockStore::updater(quint32 shape, Find find)
@@ -103,8 +113,16 @@ db::RowUpdater& StockStore::updater(quint32 shape, Find find)
     return *kept;
 }
 
-bool StockStore::changeItem(const ItemKey& key, const ItemColumns& change, const ItemColumns& fill)
+bool StockStore::changeItem(const ItemKey& key, const ItemColumns& given, const ItemColumns& filling)
 {
+    // Stock on hand and on order are set by their owner once the item is found.
+    ItemColumns change = given;
+    ItemColumns fill = filling;
+    change.onHand.reset();
+    change.onOrder.reset();
+    fill.onHand.reset();
+    fill.onOrder.reset();
+    const bool setsQuantities = given.onHand || given.onOrder;
     const Find find = key.byStockCode ? Find::ByStockCode : Find::ByLinkKey;
     const QVariantList keyValues = {coyCode_, key.byStockCode ? key.value : stock::itemLinkKey(key.value, coyCode_)};
     const QVariantList changed = change.values();
@@ -117,7 +135,7 @@ bool StockStore::changeItem(const ItemKey& key, const ItemColumns& change, const
         }
     }
     // Most lines only set prices: one statement finds and changes the item.
-    if (fill.isEmpty() && shape != 0)
+    if (fill.isEmpty() && shape != 0 && !setsQuantities)
         return updater(shape, find).update(values, keyValues) > 0;
 
     const qint64 id = connection_
@@ -144,6 +162,7 @@ bool StockStore::changeItem(const ItemKey& key, const ItemColumns& change, const
     }
     if (shape != 0)
         updater(shape, Find::ById).updateRow(id, values);
+    quantities().set(id, given.onHand, given.onOrder);
     return true;
 }
 

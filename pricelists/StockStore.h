@@ -15,6 +15,7 @@
 #include "platform/db/RowWriter.h"
 
 #include "pricelists/ItemLine.h"
+#include "stock/StockQuantities.h"
 
 namespace db {
 class Connection;
@@ -35,10 +36,12 @@ public:
 
     bool hasItems();
     // Inserts an item with code `code` and the columns `row` sets, besides the columns of every
-    // new row (active, no sub-items, stored by a load).
+    // new row (active, no sub-items, stored by a load). Stock on hand and on order are set by
+    // their owner (stock/StockQuantities) once the row is in.
     void insertItem(const QString& code, const ItemColumns& row);
     // Sets the columns `change` sets on the item `key` finds, and those `fill` sets where the
-    // item holds them empty; false when there is no such item.
+    // item holds them empty; false when there is no such item. Stock on hand and on order in
+    // `change` are set by their owner; `fill` never fills them.
     bool changeItem(const ItemKey& key, const ItemColumns& change, const ItemColumns& fill);
     // A sub-row (STKITEMS) of item `code`.
     void insertSubItem(const QString& code, const QString& desc);
@@ -64,6 +67,7 @@ public:
     void forgetKnown();
 
 private:
+    stock::QuantityFigures& quantities();
     // How an update statement picks its item.
     enum class Find { ByStockCode, ByLinkKey, ById };
     // Kept for each set of columns (bits of ItemColumns::names()) and way of finding the item.
@@ -77,6 +81,7 @@ private:
     QSet<QString> suppliers_;
     std::map<quint32, std::unique_ptr<db::RowInserter>> inserters_;  // by the columns an item sets
     std::map<std::pair<quint32, Find>, std::unique_ptr<db::RowUpdater>> updaters_;
+    std::unique_ptr<stock::QuantityFigures> quantities_;  // on hand and on order, set by their owner
 };
 
 } // namespace pricelists

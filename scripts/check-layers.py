@@ -42,6 +42,22 @@ keeps every rule; --graph also prints the folder include graph). The rules:
               rows of a report's own scratch table that no other screen reads as data
               (SCRATCH_WRITES names those forms and their tables). FORM_WRITES names the forms
               that still write, each with its reason; the list only shrinks.
+  owners      A table or column listed in docs/owners.txt is written only by the units named for
+              it there. A write is write SQL text ("INSERT INTO T", "UPDATE T", "DELETE FROM T"),
+              or a call of the data layer naming the table (a literal or a constant of the file):
+              insert, insertNumbered, update, remove, db::updateRow, db::removeRow, db::RowInserter,
+              db::RowUpdater. A table's owners insert, update and delete its rows; a column's owners
+              are the only ones to update it: an update that names the column (in its SQL, in its
+              call, or in the map its call is given, filled in the same function), an "UPDATE T
+              SET %1" whose columns are made elsewhere (taken to write them all), or a live row of
+              a unit that names the table setting the column (`row.set("C", ...)`). Inserting a
+              new row with its starting figures belongs to whoever may insert the row. An update
+              of a table by the owner of one of its columns, writing that column, is the owner's.
+              A column list made in another file (a writer handed `Columns::names()`) is not
+              followed: such a writer keeps the owned columns out of its list by hand.
+              OWNER_EXCEPTIONS names the writes outside the owners that stay, each with its reason;
+              the list only shrinks. The owners section of docs/code-map.md is printed from the
+              list (--write-map writes it again; the check fails while it differs).
 
 A widget is a class that derives, directly or through the tree's own classes (templates such
 as ui::OrderedListForm<ui::DataForm> included), from a Qt widget; a form is a widget that is a
@@ -123,6 +139,193 @@ SCRATCH_WRITES: dict[str, str] = {
 # Form units that still write live data themselves, from before this check, and why. Each leaves
 # the list when its writes move into its area's routines; the list only shrinks.
 FORM_WRITES: dict[str, str] = {}
+
+# Writes of an owned table or column outside its owners (docs/owners.txt) that stay, by unit and
+# name, and why. The list only shrinks.
+OWNER_EXCEPTIONS = {
+    ("maintenance/Interchange", "CBBNKACT.CURRBAL"):
+        "an import adds what its kept bank lines moved to each account's balance in the run's one statement "
+        "per account, together with the account's last cheque and reference numbers",
+}
+
+OWNERS_FILE = "docs/owners.txt"
+CODE_MAP = "docs/code-map.md"
+MAP_BEGIN = "<!-- owners: printed from docs/owners.txt by `python3 scripts/check-layers.py --write-map` -->"
+MAP_END = "<!-- end of owners -->"
+
+# A call of the data layer that writes a table it names: the connection's (the table is its first
+# argument), the row helpers' and the prepared writers' (the table comes after the connection).
+OWNED_WRITE_CALL = re.compile(
+    r"(?P<dot>(?:\.|->)\s*)?\b(?P<name>insert|insertNumbered|update|remove|updateRow|removeRow|RowInserter|RowUpdater)"
+    r"\b\s*(?:>\s*)?(?:\w+\s*)?\(")
+OWNED_WRITE_SQL = re.compile(r'"\s*(?P<verb>INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+(?P<table>[A-Z][A-Z0-9_]*)\b')
+# A text constant of the file that holds a table's name: const QString kTable = QStringLiteral("T");
+TABLE_CONSTANT = re.compile(r'\b(\w+)(?:\[\])?\s*(?:=\s*)?(?:QStringLiteral|QLatin1String|QString)?\s*[({]?\s*'
+                            r'"([A-Z][A-Z0-9_]*)"\s*[)}]?\s*;')
+LIVE_SET = re.compile(r'(?:\.|->)\s*(?:set|setValue)\s*\(\s*(?:QStringLiteral|QLatin1String|QString)?\s*\(?\s*"([A-Z][A-Z0-9_]*)"')
+
+
+class Owners:
+    """docs/owners.txt: each line `NAME[, NAME...] | unit[, unit...] | what it is`, a NAME being
+    a table (`CBACTTR`) or a table's column (`MATERIALS.NOITEMS`); # begins a comment."""
+
+    def __init__(self, text, path=OWNERS_FILE):
+        self.entries = []  # (line, [names], [units], what)
+        self.owners = {}   # name -> set of units
+        self.problems = []
+        for number, line in enumerate(text.splitlines(), 1):
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            parts = [p.strip() for p in line.split("|")]
+            names = [n.strip() for n in parts[0].split(",") if n.strip()]
+            units = [u.strip() for u in parts[1].split(",") if u.strip()] if len(parts) > 1 else []
+            if len(parts) != 3 or not names or not units or not all(re.fullmatch(r"[A-Z][A-Z0-9_]*(?:\.[A-Z][A-Z0-9_]*)?", n)
+                                                                    for n in names):
+                self.problems.append(f"{path}:{number}: not `TABLE[.COLUMN][, ...] | unit[, unit...] | what it is`")
+                continue
+            self.entries.append((number, names, units, parts[2]))
+            for name in names:
+                if name in self.owners:
+                    self.problems.append(f"{path}:{number}: {name} is listed twice")
+                self.owners.setdefault(name, set()).update(units)
+
+    @property
+    def tables(self):
+        return {n.split(".")[0] for n in self.owners}
+
+    def columns(self, table):
+        return {n.split(".")[1] for n in self.owners if n.startswith(table + ".")}
+
+    def code_map(self):
+        """The owners section of docs/code-map.md, between its markers."""
+        out = [MAP_BEGIN, "", "| Table or column | Written only by | What it is |", "|---|---|---|"]
+        balances = []
+        for _, names, units, what in self.entries:
+            out.append(f"| {', '.join(f'`{n}`' for n in names)} | {', '.join(f'`{u}`' for u in units)} | {what} |")
+            if what.startswith("running balance: "):
+                balances.append(f"{what[len('running balance: '):]} (`{'`, `'.join(units)}`)")
+        out += ["", "The running balances: " + "; ".join(balances) + "." if balances else "", "", MAP_END]
+        return "\n".join(out)
+
+
+def read_owners(root):
+    path = os.path.join(root, OWNERS_FILE)
+    if not os.path.exists(path):
+        return None
+    with open(path, encoding="utf-8") as f:
+        return Owners(f.read())
+
+
+def call_arguments(src, open_paren):
+    """The raw text of each top-level argument of the call whose parenthesis opens at `open_paren`,
+    and the offset just past its closing one."""
+    close = matching(src.code, open_paren, "(", ")")
+    args, depth, start = [], 0, open_paren + 1
+    for i in range(open_paren + 1, close - 1):
+        c = src.code[i]
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+        elif c == "," and depth == 0:
+            args.append(src.raw[start:i])
+            start = i + 1
+    args.append(src.raw[start:close - 1])
+    return args, close
+
+
+def names_column(text, column, sql=False):
+    """Whether `text` names `column`: as a literal in code, as a word in SQL text."""
+    return re.search((r"\b" if sql else r'"') + column + (r"\b" if sql else r'"'), text) is not None
+
+
+def innermost_block(code, pos):
+    """The offset of the brace that opens the innermost block holding `pos` (-1 for none)."""
+    depth = 0
+    for i in range(pos - 1, -1, -1):
+        if code[i] == "}":
+            depth += 1
+        elif code[i] == "{":
+            if depth == 0:
+                return i
+            depth -= 1
+    return -1
+
+
+def owned_writes(src, owners):
+    """(line, name, what) of each write in `src` of a table or column `owners` lists: the name is
+    the table for an insert, a delete or an update of other columns, else TABLE.COLUMN."""
+    tables = owners.tables
+    if not any(t in src.raw for t in tables):
+        return []  # a write names its table in the file, as a literal or a constant's text
+    constants = {m.group(1): m.group(2) for m in TABLE_CONSTANT.finditer(src.raw)}
+    found = []
+
+    def filled_before(pos, word):
+        """The statements of the function holding `pos`, before it and in a block that holds it,
+        that name `word`: where a map or list handed to the call at `pos` is filled."""
+        start = next((b for _, b, e, _ in src.functions() if b <= pos < e), -1)
+        if start < 0:
+            return []
+        found, begin = [], start + 1
+        for m in re.finditer(r"[;{}]", src.code[start + 1:pos]):
+            end = start + 1 + m.start()
+            block = innermost_block(src.code, end)
+            if re.search(r"\b" + word + r"\b", src.code[begin:end]) and matching(src.code, block, "{", "}") > pos:
+                found.append(src.raw[begin:end])
+            begin = end + 1
+        return found
+
+    def written(table, line, kind, texts, what, all_columns=False, sql=False):
+        columns = sorted(c for c in owners.columns(table)
+                         if all_columns or any(names_column(t, c, sql) for t in texts))
+        if kind == "update" and columns:
+            found.extend((line, f"{table}.{c}", what) for c in columns)
+        elif table in owners.owners:
+            found.append((line, table, what))
+
+    for m in OWNED_WRITE_CALL.finditer(src.code):
+        name, dot = m.group("name"), m.group("dot")
+        on_connection = name in ("insert", "insertNumbered", "update", "remove")
+        if bool(dot) != on_connection:
+            continue  # a map's insert() or a prepared updater's updateRow(): not the call that names the table
+        args, close = call_arguments(src, m.end() - 1)
+        place = 0 if on_connection else 1
+        if len(args) <= place:
+            continue
+        arg = args[place].strip()
+        literal = re.search(r'"([A-Z][A-Z0-9_]*)"', arg)
+        table = literal.group(1) if literal else constants.get(arg)
+        if table not in tables:
+            continue
+        kind = "update" if name in ("update", "updateRow", "RowUpdater") else "insert"
+        # The columns: named in the call, or in a map or list it is given that the function fills.
+        texts = [src.raw[m.start():close]]
+        for word in set(re.findall(r"\b[a-z_]\w*\b", " ".join(args[place + 1:]))):
+            texts += filled_before(m.start(), word)
+        written(table, line_of(src.code, m.start()), kind, texts, " ".join(src.raw[m.start():close].split())[:80])
+
+    for m in OWNED_WRITE_SQL.finditer(src.raw):
+        if src.code[m.start()] != '"' or m.group("table") not in tables:
+            continue
+        statement = src.raw[m.start():src.code.find(";", m.end())]
+        kind = "update" if m.group("verb") == "UPDATE" else "insert"
+        written(m.group("table"), line_of(src.raw, m.start()), kind, [statement],
+                " ".join(m.group(0).strip('" ').split()), all_columns=re.search(r"\bSET\s+%\d", statement) is not None,
+                sql=True)
+
+    literals = " ".join(m.group(0) for m in re.finditer(r'"(?:[^"\\\n]|\\.)*"', src.raw) if src.code[m.start()] == '"')
+    named = {t for t in tables if re.search(r"\b" + t + r"\b", literals)}
+    for m in LIVE_SET.finditer(src.raw):
+        if src.code[m.start()] not in ".-":
+            continue
+        for table in sorted(named):
+            if m.group(1) in owners.columns(table):
+                found.append((line_of(src.raw, m.start()), f"{table}.{m.group(1)}",
+                              " ".join(m.group(0).split())))
+    return sorted(set(found))
+
 
 # A write of live data in a form unit (see "writes" above), in code with comments and strings
 # blanked out; WRITE_SQL finds write statements in the string literals of the unit's text.
@@ -227,7 +430,7 @@ def form_writes(src):
 
 
 def check(root, show_graph=False, speaking_routines=None, own_connections=None, empty_catches=None,
-          form_pointer_readers=None, writing_forms=None, scratch_writes=None):
+          form_pointer_readers=None, writing_forms=None, scratch_writes=None, owner_exceptions=None):
     """The breaches of the rules in the tree at `root`, as lines to print. The lists of today's
     exceptions are this tree's; a test passes its own."""
     speaking_routines = SPEAKING_ROUTINES if speaking_routines is None else speaking_routines
@@ -387,6 +590,36 @@ def check(root, show_graph=False, speaking_routines=None, own_connections=None, 
         problems.append(f"scripts/check-layers.py: {unit} no longer writes itself: take it off "
                         f"{'FORM_WRITES' if unit in writing_forms else 'SCRATCH_WRITES'}")
 
+    # Owned tables and columns written outside their owners.
+    owners = read_owners(root)
+    if owners:
+        problems += owners.problems
+        excepted = OWNER_EXCEPTIONS if owner_exceptions is None else owner_exceptions
+        used = set()
+        for src in sorted(sources.values(), key=lambda f: f.path):
+            for line, name, what in owned_writes(src, owners):
+                allowed = owners.owners.get(name, set())
+                if src.unit in allowed:
+                    continue
+                if (src.unit, name) in excepted:
+                    used.add((src.unit, name))
+                    continue
+                problems.append(f"{src.path}:{line}: {src.unit} writes {name} ({what}); only "
+                                f"{', '.join(sorted(allowed))} may ({OWNERS_FILE}): call the owner")
+        for unit, name in sorted(set(excepted) - used):
+            problems.append(f"scripts/check-layers.py: {unit} no longer writes {name}: take it off OWNER_EXCEPTIONS")
+        for unit in sorted({u for units in owners.owners.values() for u in units}):
+            if unit not in units:
+                problems.append(f"{OWNERS_FILE}: the owner {unit} is no unit of the tree")
+        map_path = os.path.join(root, CODE_MAP)
+        if os.path.exists(map_path):
+            with open(map_path, encoding="utf-8") as f:
+                text = f.read()
+            begin, end = text.find(MAP_BEGIN), text.find(MAP_END)
+            if begin < 0 or end < begin or text[begin:end + len(MAP_END)] != owners.code_map():
+                problems.append(f"{CODE_MAP}: its owners section is not what {OWNERS_FILE} says: "
+                                f"python3 scripts/check-layers.py --write-map")
+
     if show_graph:
         for a in folders:
             if edges[a]:
@@ -395,12 +628,29 @@ def check(root, show_graph=False, speaking_routines=None, own_connections=None, 
     return problems
 
 
+def write_map(root):
+    """Prints the owners section of the code map from the owner list, in place of the one there."""
+    owners = read_owners(root)
+    path = os.path.join(root, CODE_MAP)
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    begin, end = text.find(MAP_BEGIN), text.find(MAP_END)
+    if begin < 0 or end < begin:
+        sys.exit(f"{CODE_MAP}: no owners section ({MAP_BEGIN} ... {MAP_END}) to write")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text[:begin] + owners.code_map() + text[end + len(MAP_END):])
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."),
                         help="the tree to check (default: this one)")
     parser.add_argument("--graph", action="store_true", help="also print the folder include graph")
+    parser.add_argument("--write-map", action="store_true",
+                        help=f"write the owners section of {CODE_MAP} again from {OWNERS_FILE} first")
     args = parser.parse_args()
+    if args.write_map:
+        write_map(os.path.abspath(args.root))
     problems = check(os.path.abspath(args.root), args.graph)
     for p in problems:
         print(p)

@@ -9,6 +9,7 @@
 #include "platform/system/Display.h"
 #include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
+#include "stock/StockQuantities.h"
 
 namespace stock {
 
@@ -164,10 +165,10 @@ void storeStyleTotal(db::Connection& connection, int coyCode, const QString& mat
 {
     if (total == 0)
         return;
-    editItem(connection, coyCode, matCode, [&](db::Row& row) {
-        row.set(QStringLiteral("HASITEMS"), 1);
-        row.set(QStringLiteral("NOITEMS"), total);
-    });
+    db::Transaction transaction(connection);
+    editItem(connection, coyCode, matCode, [&](db::Row& row) { row.set(QStringLiteral("HASITEMS"), 1); });
+    setOnHand(connection, stockItemId(connection, coyCode, matCode), sys::Quantity::fromDouble(total));
+    transaction.commit();
 }
 
 void storeItemImage(db::Connection& connection, int coyCode, const QString& matCode, const QString& path)
@@ -249,7 +250,7 @@ ItemSaveResult saveStockItem(db::Connection& connection, int coyCode, bool addin
         {&e.trade, "Trade : ", "MATCOST"},
         {&e.retail, "Retail :", "MATPRICE"},
         {&e.buy, "Buy Price :", "MATBUY"},
-        {&e.onOrder, "On Order :", "ITEMSTOCK"},
+        {&e.onOrder, "On Order :", nullptr},
         {&e.distributor, "Distributor price :", "RETURNED"},
         {&e.percentOff, "Percent decrease:", "MATNUM"},
         {&e.dollarsOff, "Dollar decrease :", "ITEMLIFE"},
@@ -272,6 +273,7 @@ ItemSaveResult saveStockItem(db::Connection& connection, int coyCode, bool addin
         }
         box.value = *value;
     }
+    const double onOrder = numbers[3].value;
     const double onHand = numbers[10].value;
     const double newStock = numbers[11].value;
 
@@ -292,16 +294,10 @@ ItemSaveResult saveStockItem(db::Connection& connection, int coyCode, bool addin
             item.set(QStringLiteral("MATCODECOY"), itemLinkKey(code, coyCode));
             item.set(QStringLiteral("MATACTIVE"), 1);
             item.set(QStringLiteral("LAST_SOLD"), today);
-            item.set(QStringLiteral("NOITEMS"), onHand);
         } else {
             if (item.eof())
                 throw db::Error(QStringLiteral("The stock item is no longer in the stock file."));
-            // New stock is added to what the row holds now, so a sale posted meanwhile on
-            // another workstation is not undone.
-            const double stored = item.asDouble(QStringLiteral("NOITEMS"));
             item.edit();
-            if (newStock != 0)
-                item.set(QStringLiteral("NOITEMS"), stored + newStock);
             item.set(QStringLiteral("MATACTIVE"), e.discontinued ? 0 : 1);
         }
         item.set(QStringLiteral("BUSCODE"), e.busCode);
@@ -336,7 +332,16 @@ ItemSaveResult saveStockItem(db::Connection& connection, int coyCode, bool addin
             item.set(QStringLiteral("PUBLISHER"), e.publisher);
         }
         item.post();
+        const qint64 id = item.recordId();
         item.close();
+        // The quantities through their owner: a new item's opening stock; new stock added to
+        // what the row holds now, so a sale posted meanwhile on another workstation is not
+        // undone; on order as typed.
+        if (adding)
+            setOnHand(connection, id, sys::Quantity::fromDouble(onHand));
+        else if (newStock != 0)
+            moveOnHand(connection, id, sys::Quantity::fromDouble(newStock));
+        setOnOrder(connection, id, sys::Quantity::fromDouble(onOrder));
 
         if (!adding && package) {
             // The package's price moves by the component's units at the new price less at the old.

@@ -7,6 +7,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
+#include "platform/db/RowWriter.h"
 
 namespace stock {
 
@@ -87,6 +88,16 @@ void moveOnHand(db::Connection& connection, qint64 itemId, sys::Quantity change)
     const Quantities now = readQuantities(connection, itemId);
     store(connection, itemId, {{QStringLiteral("NOITEMS"), QVariant::fromValue(now.onHand + change)}});
     transaction.commit();
+}
+
+sys::Quantity setOnHand(db::Connection& connection, qint64 itemId, sys::Quantity figure)
+{
+    db::Transaction transaction(connection);
+    const sys::Quantity change = figure - readQuantities(connection, itemId).onHand;
+    if (!change.isZero())
+        store(connection, itemId, {{QStringLiteral("NOITEMS"), QVariant::fromValue(figure)}});
+    transaction.commit();
+    return change;
 }
 
 qint64 stockItemId(db::Connection& connection, int coyCode, const QString& matCode)
@@ -189,6 +200,43 @@ void moveOrderLine(db::Connection& connection, int coyCode, const std::optional<
         moveOnOrder(connection, to, taken);
     }
     transaction.commit();
+}
+
+sys::Quantity setOnOrder(db::Connection& connection, qint64 itemId, sys::Quantity figure)
+{
+    db::Transaction transaction(connection);
+    const sys::Quantity change = figure - readQuantities(connection, itemId).onOrder;
+    if (!change.isZero())
+        store(connection, itemId, {{QStringLiteral("ITEMSTOCK"), QVariant::fromValue(figure)}});
+    transaction.commit();
+    return change;
+}
+
+QuantityFigures::QuantityFigures(db::Connection& connection) : connection_(connection) {}
+
+QuantityFigures::~QuantityFigures() = default;
+
+void QuantityFigures::set(qint64 itemId, std::optional<sys::Quantity> onHand, std::optional<sys::Quantity> onOrder)
+{
+    if (!onHand && !onOrder)
+        return;
+    const int shape = onHand && onOrder ? 0 : onHand ? 1 : 2;
+    std::unique_ptr<db::RowUpdater>& updater = updaters_[shape];
+    if (!updater) {
+        QStringList columns;
+        if (onHand)
+            columns << QStringLiteral("NOITEMS");
+        if (onOrder)
+            columns << QStringLiteral("ITEMSTOCK");
+        updater = std::make_unique<db::RowUpdater>(connection_, kItems, columns);
+    }
+    QVariantList values;
+    if (onHand)
+        values << QVariant::fromValue(*onHand);
+    if (onOrder)
+        values << QVariant::fromValue(*onOrder);
+    if (!updater->updateRow(itemId, values))
+        throw db::Error(QStringLiteral("The stock item is no longer in the stock file."), db::ErrorKind::Missing);
 }
 
 } // namespace stock

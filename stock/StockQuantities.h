@@ -3,7 +3,8 @@
 // quick entry, requisitions, the stock receipt and the stock take all move them here, each by
 // a change worked out in whole thousandths, inside the caller's write transaction (a routine
 // opens one of its own when the caller has none), so that a sale posted meanwhile on another
-// workstation is never lost.
+// workstation is never lost. The stock item screen and the price-list runs set a figure typed or
+// read here as well (setOnHand, setOnOrder, QuantityFigures): no other unit writes either column.
 //
 // On order belongs to the order lines (ORDDETAIL): each line holds on order what is still to
 // come of it, and an item's figure is the sum of what its lines hold. Saving, receiving,
@@ -17,6 +18,7 @@
 //     stock::receiveOnHand(connection, itemId, sys::Quantity::whole(4), stock::NegativeOnHand::Add);
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QString>
@@ -25,6 +27,7 @@
 
 namespace db {
 class Connection;
+class RowUpdater;
 }
 
 namespace stock {
@@ -55,6 +58,11 @@ void sell(db::Connection& connection, qint64 itemId, sys::Quantity units);
 // The same for the company's item whose stock code is exactly `matCode` (trimmed); false, moving
 // nothing, when there is none.
 bool sell(db::Connection& connection, int coyCode, const QString& matCode, sys::Quantity units);
+
+// On hand of item `itemId` becomes `figure`, a figure counted rather than moved (a new item's
+// opening stock, the total of its size or style entries, a stock file's level): moved by the
+// difference from what the row holds now. Returns that difference.
+sys::Quantity setOnHand(db::Connection& connection, qint64 itemId, sys::Quantity figure);
 
 // ---- On order
 
@@ -98,5 +106,30 @@ std::optional<OrderItem> findOrderItem(db::Connection& connection, int coyCode, 
 // what it holds now. A code that names no item moves nothing.
 void moveOrderLine(db::Connection& connection, int coyCode, const std::optional<OrderLineHold>& before,
                    const std::optional<OrderLineHold>& after);
+
+// On order of item `itemId` becomes `figure`, set by hand rather than held by order lines (typed
+// on the stock item screen, read from a stock file): moved by the difference from what the row
+// holds now, which is returned. The lines do not know such a figure: maintenance/StoredBalances
+// reports the item's on order as differing from its lines until they agree again.
+sys::Quantity setOnOrder(db::Connection& connection, qint64 itemId, sys::Quantity figure);
+
+// On hand and on order of many items of one run (a price-list load or update) set to the
+// figures it read, through statements made once: the figures as setOnHand and setOnOrder set
+// them, without reading the row first. Inside the run's write transaction.
+class QuantityFigures {
+public:
+    explicit QuantityFigures(db::Connection& connection);
+    ~QuantityFigures();
+    QuantityFigures(const QuantityFigures&) = delete;
+    QuantityFigures& operator=(const QuantityFigures&) = delete;
+
+    // Item `itemId` holds `onHand` on hand and `onOrder` on order; a figure not given is left as
+    // it is. Throws db::Error when the item is gone or the row cannot be written.
+    void set(qint64 itemId, std::optional<sys::Quantity> onHand, std::optional<sys::Quantity> onOrder);
+
+private:
+    db::Connection& connection_;
+    std::unique_ptr<db::RowUpdater> updaters_[3];  // on hand and on order, on hand, on order
+};
 
 } // namespace stock

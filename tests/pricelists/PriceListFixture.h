@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "support/Balances.h"
 #include "support/DataFixture.h"
 
 namespace pricelists {
@@ -23,6 +24,14 @@ namespace pricelists_tests {
 class PriceListTest : public testing_support::DataFixture {
 protected:
     void SetUp() override;
+    // Whatever a run stored, stock on order and every other stored balance agrees with its rows;
+    // a test that leaves them apart on purpose clears `balancesFollowRows` and says why.
+    void TearDown() override
+    {
+        if (balancesFollowRows && connection)
+            testing_support::expectStoredBalancesAgree(*connection);
+    }
+    bool balancesFollowRows = true;
     // A new data folder with company 1 and its supplier PLACE (the picker stays as it is).
     void freshFolder();
 

@@ -194,6 +194,8 @@ TEST_F(StockFiles, MyobAndCashbookComplete)
                   "Cashbook");
     EXPECT_EQ(items(), 1);
     EXPECT_EQ(count("STKLINE", "CNTRLCODE = 'Tools' AND STKDESC = 'Tools'"), 1);
+    // The file's on order is set by hand (stock::setOnOrder): no order line holds it.
+    balancesFollowRows = false;
 }
 
 TEST_F(StockFiles, QuickBooksNamesTheItemsItCouldNotLoad)

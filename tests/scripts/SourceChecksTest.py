@@ -52,7 +52,7 @@ class Tree:
 
     def breaches(self):
         return check_layers.check(self.root, speaking_routines=set(), own_connections=set(), empty_catches={},
-                                  form_pointer_readers={}, writing_forms={}, scratch_writes={})
+                                  form_pointer_readers={}, writing_forms={}, scratch_writes={}, owner_exceptions={})
 
 
 # A sound tree: customers' routines, a customers form opening a jobs form, jobs using customers.
@@ -279,6 +279,153 @@ class LayeringCheck(unittest.TestCase):
                                  capture_output=True, text=True)
             self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
             self.assertIn("platform/db/Connection.h:1: the platform includes jobs/JobNumbers.h", run.stdout)
+
+
+# An owner list and the owners' own writes: the cash journal's one writer, stock on hand moved by
+# its owner, and a receivable's row written by the invoice with its paid amount moved by receipts.
+OWNERS = {
+    "docs/owners.txt": """\
+        # name | writers | what
+        CBACTTR | company/JournalLines | the cash journal
+        MATERIALS.NOITEMS, MATERIALS.ITEMSTOCK | stock/StockQuantities | running balance: stock
+        DEBTORS | invoicing/InvoicePosting | the receivable
+        DEBTORS.AMTPAID | debtors/ReceiptPosting | running balance: a receivable's receipts
+        """,
+    "company/JournalLines.cpp": """\
+        namespace { const QString kTable = QStringLiteral("CBACTTR"); }
+        void store(db::Connection& c, qint64 id) { db::updateRow(c, kTable, id, {}); c.remove(kTable, "X = 1"); }
+        """,
+    "stock/StockQuantities.cpp": """\
+        void moveOnHand(db::Connection& c, qint64 id, double n)
+        { c.exec(QStringLiteral("UPDATE MATERIALS SET NOITEMS = NOITEMS + ? WHERE ROW_ID = ?"), {n, id}); }
+        """,
+    "stock/StockItemRecords.cpp": """\
+        void saveItem(db::Connection& c, qint64 id, const QString& desc)
+        {
+            QVariantMap values{{QStringLiteral("MATDESC"), desc}};
+            if (desc.isEmpty()) {
+                values.insert(QStringLiteral("NOITEMS"), 0);  // a new row starts at 0
+                c.insert(QStringLiteral("MATERIALS"), values);
+            } else {
+                c.update(QStringLiteral("MATERIALS"), values, "ROW_ID = ?", {id});
+            }
+        }
+        """,
+    "invoicing/InvoicePosting.cpp": """\
+        void post(db::Connection& c) { c.insert(QStringLiteral("DEBTORS"), {}); c.exec("DELETE FROM DEBTORS WHERE X = 1"); }
+        """,
+    "debtors/ReceiptPosting.cpp": """\
+        void pay(db::Connection& c, double v)
+        { c.exec(QStringLiteral("UPDATE DEBTORS SET AMTPAID = COALESCE(AMTPAID, 0) + ? WHERE K = ?"), {v, 1}); }
+        """,
+}
+
+
+class OwnersCheck(unittest.TestCase):
+    def breaches(self, files, **lists):
+        with Tree({**OWNERS, **files}) as tree:
+            return check_layers.check(tree.root, speaking_routines=set(), own_connections=set(), empty_catches={},
+                                      form_pointer_readers={}, writing_forms={}, scratch_writes={},
+                                      **({"owner_exceptions": {}} | lists))
+
+    def test_the_owners_own_writes_pass(self):
+        self.assertEqual(self.breaches({}), [])
+
+    def test_a_write_outside_the_owners_fails_where_it_is(self):
+        cases = [
+            ("journal lines inserted beside their writer",
+             {"cashbook/CashLines.cpp": 'void add(db::Connection& c) { c.insert(QStringLiteral("CBACTTR"), {}); }'},
+             "cashbook/CashLines.cpp:1: cashbook/CashLines writes CBACTTR"),
+            ("journal lines deleted in SQL",
+             {"maintenance/Upkeep.cpp": 'void clear(db::Connection& c)\n{\n    c.exec("DELETE FROM CBACTTR WHERE X = 1");\n}'},
+             "maintenance/Upkeep.cpp:3: maintenance/Upkeep writes CBACTTR"),
+            ("a prepared insert through a constant of the file",
+             {"maintenance/Import.cpp": 'const QString kLines = QStringLiteral("CBACTTR");\n'
+                                        "void run(db::Connection& c) { db::RowInserter rows(c, kLines, {}); }"},
+             "maintenance/Import.cpp:2: maintenance/Import writes CBACTTR"),
+            ("on hand set in SQL",
+             {"pricelists/StockStore.cpp": 'void put(db::Connection& c)\n{ c.exec("UPDATE MATERIALS SET MATDESC = ?, "\n'
+                                           '"NOITEMS = ? WHERE ROW_ID = ?", {}); }'},
+             "pricelists/StockStore.cpp:2: pricelists/StockStore writes MATERIALS.NOITEMS"),
+            ("on order named in the update call",
+             {"purchasing/StockOrders.cpp": "void put(db::Connection& c, qint64 id)\n"
+                                            '{ db::updateRow(c, QStringLiteral("MATERIALS"), id, {{QStringLiteral("ITEMSTOCK"), 2}}); }'},
+             "purchasing/StockOrders.cpp:2: purchasing/StockOrders writes MATERIALS.ITEMSTOCK"),
+            ("on hand in the map an update is given",
+             {"stock/StockItemRecords.cpp": OWNERS["stock/StockItemRecords.cpp"].replace(
+                 "c.update(", 'values.insert(QStringLiteral("NOITEMS"), 5);\n        c.update(')},
+             "stock/StockItemRecords.cpp:9: stock/StockItemRecords writes MATERIALS.NOITEMS"),
+            ("columns made elsewhere: taken to write them all",
+             {"maintenance/Interchange.cpp": 'void put(db::Connection& c, QString sets)\n'
+                                             '{ c.exec(QStringLiteral("UPDATE DEBTORS SET %1 WHERE K = ?").arg(sets), {}); }'},
+             "maintenance/Interchange.cpp:2: maintenance/Interchange writes DEBTORS.AMTPAID"),
+            ("a live row of the table setting on hand",
+             {"stock/StockTake.cpp": 'void count(db::Query& q)\n{\n    q.setSql("SELECT * FROM MATERIALS");\n'
+                                     '    q.edit();\n    q.set(QStringLiteral("NOITEMS"), 3);\n    q.post();\n}'},
+             "stock/StockTake.cpp:5: stock/StockTake writes MATERIALS.NOITEMS"),
+            ("a column's owner updating the rest of a table it does not own",
+             {"debtors/ReceiptPosting.cpp": 'void date(db::Connection& c) { c.exec("UPDATE DEBTORS SET DUEDATE = ?", {}); }'},
+             "debtors/ReceiptPosting.cpp:1: debtors/ReceiptPosting writes DEBTORS ("),
+            ("the table's owner moving a column it does not own",
+             {"invoicing/InvoicePosting.cpp": 'void pay(db::Connection& c) { c.exec("UPDATE DEBTORS SET AMTPAID = 0", {}); }'},
+             "invoicing/InvoicePosting.cpp:1: invoicing/InvoicePosting writes DEBTORS.AMTPAID"),
+            ("an owner that is no unit",
+             {"docs/owners.txt": OWNERS["docs/owners.txt"] + "CBBNKACT.CURRBAL | cashbook/BankMoves | a balance\n"},
+             "docs/owners.txt: the owner cashbook/BankMoves is no unit of the tree"),
+            ("a line of the list that says no owner",
+             {"docs/owners.txt": OWNERS["docs/owners.txt"] + "CBBNKACT.CURRBAL | | a balance\n"},
+             "docs/owners.txt:6: not `TABLE[.COLUMN]"),
+        ]
+        for what, files, expected in cases:
+            with self.subTest(what):
+                breaches = self.breaches(files)
+                self.assertEqual(len(breaches), 1, breaches)
+                self.assertTrue(breaches[0].startswith(expected), breaches)
+
+    def test_what_the_owner_rule_leaves_alone(self):
+        cases = [
+            ("a new row starting with its figure", {}),
+            ("another table's column of the same name",
+             {"stock/StockTake.cpp": 'void count(db::Connection& c)\n'
+                                     '{ c.exec("UPDATE STKTAKE SET NOITEMS = 1", {}); c.update(QStringLiteral("STKTAKE"), '
+                                     '{{QStringLiteral("NOITEMS"), 2}}, "X = 1"); }'}),
+            ("a map's own insert and a prepared updater's row",
+             {"stock/Prices.cpp": 'void set(QVariantMap& m, db::RowUpdater& u) { m.insert(QStringLiteral("MATERIALS"), 1); '
+                                  "u.updateRow(1, {}); }"}),
+            ("reading an owned column",
+             {"stock/Reports.cpp": 'void r(db::Query& q) { q.setSql("SELECT NOITEMS FROM MATERIALS"); q.open(); }'}),
+            ("a write in a comment", {"stock/Notes.cpp": '// c.exec("DELETE FROM CBACTTR");\nvoid f();'}),
+        ]
+        for what, files in cases:
+            with self.subTest(what):
+                self.assertEqual(self.breaches(files), [])
+
+    def test_a_listed_exception_passes_until_the_write_goes(self):
+        write = {"maintenance/Interchange.cpp": 'void put(db::Connection& c) { c.exec("UPDATE MATERIALS SET NOITEMS = 0", {}); }'}
+        listed = {("maintenance/Interchange", "MATERIALS.NOITEMS"): "an import's counts"}
+        self.assertEqual(self.breaches(write, owner_exceptions=listed), [])
+        breaches = self.breaches({}, owner_exceptions=listed)
+        self.assertEqual(len(breaches), 1, breaches)
+        self.assertIn("maintenance/Interchange no longer writes MATERIALS.NOITEMS: take it off OWNER_EXCEPTIONS", breaches[0])
+
+    def test_the_code_map_is_printed_from_the_list(self):
+        begin, end = check_layers.MAP_BEGIN, check_layers.MAP_END
+        with Tree({**OWNERS, "docs/code-map.md": f"# Map\n\n{begin}\nold rows\n{end}\n\n## After\n"}) as tree:
+            script = [sys.executable, os.path.join(SCRIPTS, "check-layers.py"), "--root", tree.root]
+            run = subprocess.run(script, capture_output=True, text=True)
+            self.assertEqual(run.returncode, 1, run.stdout + run.stderr)
+            self.assertIn("docs/code-map.md: its owners section is not what docs/owners.txt says", run.stdout)
+            # The script's own lists of exceptions name units this small tree lacks: only the map counts.
+            run = subprocess.run(script + ["--write-map"], capture_output=True, text=True)
+            self.assertNotIn("docs/code-map.md", run.stdout + run.stderr)
+            with open(os.path.join(tree.root, "docs/code-map.md"), encoding="utf-8") as f:
+                text = f.read()
+            self.assertTrue(text.startswith("# Map\n\n" + begin) and text.endswith(end + "\n\n## After\n"), text)
+            self.assertIn("| `MATERIALS.NOITEMS`, `MATERIALS.ITEMSTOCK` | `stock/StockQuantities` | running balance: stock |",
+                          text)
+            self.assertIn("| `CBACTTR` | `company/JournalLines` | the cash journal |", text)
+            self.assertIn("The running balances: stock (`stock/StockQuantities`); a receivable's receipts "
+                          "(`debtors/ReceiptPosting`).", text)
 
 
 class ScreenIndex(unittest.TestCase):

@@ -77,9 +77,13 @@ TEST_F(ItemStatistics, PanelsTotalTheItemsMovementsWithinTheCompany)
     invoice(1, "500", QDate(2024, 2, 29), "PUMP", 2, 25);
     invoice(2, "500", QDate(2024, 2, 10), "ZZZ", 1, 1);
     invoice(1, "499", QDate(2024, 1, 30), "PUMP", 9, 99);  // before the period
-    addRow("STKORDER", {{"COYCODE", "1"}, {"ORDERNO", "77"}, {"ORDDATE", QDate(2024, 2, 1)}});
-    addRow("STKORDER", {{"COYCODE", "2"}, {"ORDERNO", "77"}, {"ORDDATE", QDate(2024, 2, 2)}});
-    addRow("ORDDETAIL", {{"COYCODE", 1}, {"ORDNUM", "77"}, {"STOCKNO", "PUMP"}, {"LINEUNITS", 6}, {"LINEAMT", 48}});
+    // The order as its writers keep it: its value the sum of its lines, the line's units on order.
+    addRow("STKORDER", {{"COYCODE", "1"}, {"ORDERNO", "77"}, {"ORDCOYNO", "77-1"}, {"ORDDATE", QDate(2024, 2, 1)},
+                        {"ORDAMOUNT", 48}});
+    addRow("STKORDER", {{"COYCODE", "2"}, {"ORDERNO", "77"}, {"ORDCOYNO", "77-2"}, {"ORDDATE", QDate(2024, 2, 2)}});
+    addRow("ORDDETAIL", {{"COYCODE", 1}, {"ORDNUM", "77"}, {"ORDNOCOY", "77-1"}, {"STOCKNO", "PUMP"}, {"LINEUNITS", 6},
+                         {"LINEAMT", 48}});
+    connection->exec("UPDATE MATERIALS SET ITEMSTOCK = 6 WHERE MATCODE = 'PUMP' AND COYCODE = 1");
     installPointOfSale();
     sale(1, QDate(2024, 2, 5), 2, 25);
     sale(2, QDate(2024, 2, 6), 1, -12.5);  // a refund

@@ -10,6 +10,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/report/Document.h"
+#include "support/Balances.h"
 #include "support/DataFixture.h"
 #include "support/TestFolders.h"
 
@@ -22,6 +23,14 @@ std::optional<report::Document> takePreview(const QString& caption);
 class StockTest : public testing_support::DataFixture {
 protected:
     void SetUp() override { makeFolder(); }
+    // Whatever a test wrote, stock on order and every other stored balance agrees with its rows;
+    // a test that leaves them apart on purpose clears `balancesFollowRows` and says why.
+    void TearDown() override
+    {
+        if (balancesFollowRows && connection)
+            testing_support::expectStoredBalancesAgree(*connection);
+    }
+    bool balancesFollowRows = true;
     // A new data folder (without the modules the options leave out), company 1 "Harbour Marine".
     void makeFolder(const db::CreateOptions& options = {});
 

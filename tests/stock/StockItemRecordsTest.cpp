@@ -101,6 +101,33 @@ TEST_F(StockItemSaving, NewStockIsAddedToWhatTheRowHoldsNow)
     }
 }
 
+TEST_F(StockItemSaving, OnHandAndOnOrderAsTypedAndAllOrNothing)
+{
+    StockItemEntries e = ropeEntries();
+    e.onHand = QStringLiteral("7.5");
+    e.onOrder = QStringLiteral("3");
+    ASSERT_EQ(saveStockItem(*connection, coy, true, e, kToday).status, ItemSaveStatus::Saved);
+    EXPECT_DOUBLE_EQ(itemField("ROPE10", "NOITEMS").toDouble(), 7.5);
+    EXPECT_DOUBLE_EQ(itemField("ROPE10", "ITEMSTOCK").toDouble(), 3);
+
+    // On order is what the box holds; on hand only moves by the new stock.
+    e.matCode = QStringLiteral("ROPE10");
+    e.onHand = QStringLiteral("99");
+    e.newStock = QStringLiteral("2");
+    e.onOrder = QStringLiteral("0");
+    ASSERT_EQ(saveStockItem(*connection, coy, false, e, kToday).status, ItemSaveStatus::Saved);
+    EXPECT_DOUBLE_EQ(itemField("ROPE10", "NOITEMS").toDouble(), 9.5);
+    EXPECT_DOUBLE_EQ(itemField("ROPE10", "ITEMSTOCK").toDouble(), 0);
+
+    // A quantity that cannot be stored undoes the whole save, the new row included.
+    failWrites("MATERIALS", "UPDATE");
+    e.matCode = QStringLiteral("ROPE11");
+    e.barCode.clear();
+    e.onHand = QStringLiteral("4");
+    EXPECT_EQ(saveStockItem(*connection, coy, true, e, kToday).status, ItemSaveStatus::WriteFailed);
+    EXPECT_EQ(count("MATERIALS", "MATCODE = 'ROPE11'"), 0);
+}
+
 TEST_F(StockItemSaving, AComponentsNewRetailPriceRepricesItsPackageWithIt)
 {
     addItem("KIT1", {{"MATPRICE", 30.0}, {"SUBGROUP", "PACKAGE"}});
