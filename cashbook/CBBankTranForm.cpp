@@ -706,7 +706,7 @@ void TCBBankTranForm::TypeGroupClick()
     const BankEntryType type = entryType();
     if (type == BankEntryType::Transfer && bAdding) {
         if (bankAccounts(connection(), sActCoy.toInt()).size() == 1) {
-            ui::refuse(OneBankAccountText, ui::MessageKind::Error);
+            ui::refuse(OneBankAccountText);
             DepositRadio->setChecked(true);
             applyLayout();
             refreshControls();
@@ -844,7 +844,7 @@ void TCBBankTranForm::lookupDestination(bool quiet)
     }
     if (account_ && acct == account_->acctNo && DestBankEdit->text().trimmed() == account_->bankCode) {
         if (!quiet)
-            ui::refuse(SameDestinationText, ui::MessageKind::Error);
+            ui::refuse(SameDestinationText);
         return;
     }
     dest_ = bankAccountByKey(connection(), accountKey(sActCoy.toInt(), DestBankEdit->text().trimmed(), acct));
@@ -1067,8 +1067,7 @@ void TCBBankTranForm::SaveBtnClick()
             saved = saveBankEntry(connection(), sActCoy.toInt(), account_->bankLink, e, previous, options);
         }
         if (saved.result != BankPosting::Saved) {
-            ui::refuse(bankPostingText(saved.result),
-                       saved.result == BankPosting::NoAmount ? ui::MessageKind::Error : ui::MessageKind::Information);
+            ui::refuse(bankPostingText(saved.result));
             ui::refuse(NotSavedText);
             return;
         }
@@ -1105,9 +1104,7 @@ void TCBBankTranForm::DeleteBtnClick()
                                       {.openingBalance = bExportTotal, .overdraftAccepted = true});
         }
         if (deleted.result != BankPosting::Saved) {
-            ui::refuse(bankPostingText(deleted.result), deleted.result == BankPosting::HasDetails
-                                                            ? ui::MessageKind::Information
-                                                            : ui::MessageKind::Error);
+            ui::refuse(bankPostingText(deleted.result));
             return;
         }
     } catch (const db::Error& err) {
@@ -1300,7 +1297,7 @@ void TCBBankTranForm::DetailsBtnClick()
                 const BankPosted deleted = deleteBankEntry(connection(), sActCoy.toInt(), account_->bankLink, ref,
                                                            {.openingBalance = bExportTotal, .overdraftAccepted = true});
                 if (deleted.result != BankPosting::Saved)
-                    ui::refuse(bankPostingText(deleted.result), ui::MessageKind::Error);
+                    ui::refuse(bankPostingText(deleted.result));
             } catch (const db::Error& err) {
                 ui::showError(err.message());
             }

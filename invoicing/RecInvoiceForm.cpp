@@ -111,7 +111,7 @@ void TRecInvoiceForm::FormActivate()
         setWindowTitle(QStringLiteral("Recurring invoices processing for :  ")
                        + company::companySettings(connection(), coyCode()).name);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     queryDue();
 }
@@ -134,7 +134,7 @@ void TRecInvoiceForm::queryDue()
     } catch (const db::Error& e) {
         DBGrid1->clearSource();
         due_.reset();
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     const bool any = due_ && !DBGrid1->isEmpty();
     RunBtn->setEnabled(any);

@@ -266,7 +266,7 @@ void TJournalTransForm::refresh()
             }
         }
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -284,7 +284,7 @@ void TJournalTransForm::openTables()
     try {
         for (const auto& [table, file] : tables) {
             if (!connection().hasTable(table)) {
-                ui::refuse(CouldNotOpenTablesText + file, ui::MessageKind::Error);
+                ui::showFailure(CouldNotOpenTablesText + file);
                 return;
             }
             if (table == QLatin1String("CBCNTRL"))
@@ -297,7 +297,7 @@ void TJournalTransForm::openTables()
         if (sJCode.isEmpty())
             showBalance();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     mode_->refresh();
 }
@@ -350,7 +350,7 @@ void TJournalTransForm::stepJournal(int step)
         if (!code.isEmpty())
             CodeEdit->setText(code);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -364,7 +364,7 @@ void TJournalTransForm::CodeEditChange()
             if (!selectJournal(code))
                 DescLabel->setText(JournalNotFoundText);
         } catch (const db::Error& e) {
-            ui::refuse(e.message(), ui::MessageKind::Error);
+            ui::showFailure(e.message());
         }
     }
     mode_->refresh();
@@ -478,7 +478,7 @@ void TJournalTransForm::NewBtnClick()
     try {
         iNewJourNo = proposedJournalNumber(connection(), iCoyCode, sJCode);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     mode_->refresh();
     AcctEdit->setFocus();
@@ -502,7 +502,7 @@ void TJournalTransForm::AcctEditChange()
                 AcctLabel->setText(account.description);
             }
         } catch (const db::Error& e) {
-            ui::refuse(e.message(), ui::MessageKind::Error);
+            ui::showFailure(e.message());
         }
     }
     mode_->refresh();
@@ -547,7 +547,7 @@ void TJournalTransForm::SaveBtnClick()
         ui::refuse(EnterAmountText);
         return;
     case LineSave::NotSaved:
-        ui::refuse(JournalLineNotSavedText, ui::MessageKind::Error);
+        ui::showFailure(JournalLineNotSavedText);
         return;
     case LineSave::Saved:
         break;
@@ -561,7 +561,7 @@ void TJournalTransForm::SaveBtnClick()
         showBalance();
     } catch (const db::Error& e) {
         bTablesOpen = true;
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -597,10 +597,10 @@ void TJournalTransForm::DeleteBtnClick()
         openLines();
         showBalance();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     if (!deleted)
-        ui::refuse(JournalLineNotDeletedText, ui::MessageKind::Error);
+        ui::showFailure(JournalLineNotDeletedText);
 }
 
 void TJournalTransForm::PostBtnClick()
@@ -620,11 +620,11 @@ void TJournalTransForm::PostBtnClick()
         ui::showMessage(PostedText);
         break;
     case PostResult::NoAccount:
-        ui::refuse(PostAccountMissingText, ui::MessageKind::Error);
+        ui::refuse(PostAccountMissingText);
         ui::showError(PostStoppedText);
         break;
     case PostResult::NotPosted:
-        ui::refuse(result.refusal.isEmpty() ? PostStoppedText : result.refusal, ui::MessageKind::Error);
+        ui::refuse(result.refusal.isEmpty() ? PostStoppedText : result.refusal);
         break;
     case PostResult::NotOffered:
         break;
@@ -633,7 +633,7 @@ void TJournalTransForm::PostBtnClick()
         openLines();
         showBalance();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
