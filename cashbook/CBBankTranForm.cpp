@@ -1067,13 +1067,12 @@ void TCBBankTranForm::SaveBtnClick()
             saved = saveBankEntry(connection(), sActCoy.toInt(), account_->bankLink, e, previous, options);
         }
         if (saved.result != BankPosting::Saved) {
+            // The reason says what was refused: once, with nothing after it.
             ui::refuse(bankPostingText(saved.result));
-            ui::refuse(NotSavedText);
             return;
         }
     } catch (const db::Error& err) {
-        ui::showError(err.message());
-        ui::refuse(NotSavedText);
+        ui::showFailure(NotSavedText + QLatin1Char('\n') + err.message());
         return;
     }
     setMode(false, false);
@@ -1197,18 +1196,15 @@ bool TCBBankTranForm::postDetails(EntryChange change)
             posted = postEntryChange(connection(), key, change, header, true);
         }
         if (posted.result == EntryPosting::Locked && turningToDetails()) {
-            ui::refuse(KeepJournalText);
-            ui::refuse(DetailsNotSavedText);
+            ui::refuse(KeepJournalText + QLatin1Char(' ') + refusalText(posted.result));
             return false;
         }
         if (posted.result != EntryPosting::Posted) {
             ui::refuse(refusalText(posted.result));
-            ui::refuse(DetailsNotSavedText);
             return false;
         }
     } catch (const db::Error& err) {
-        ui::showError(err.message());
-        ui::refuse(DetailsNotSavedText);
+        ui::showFailure(DetailsNotSavedText + QLatin1Char('\n') + err.message());
         return false;
     }
     return true;
