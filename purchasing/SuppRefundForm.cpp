@@ -570,13 +570,10 @@ void TSuppRefundForm::DeleteBtnClick()
     }
     if (result == RefundDeletion::Counted) {
         ui::refuse(RefundCountedDeleteText);
-    } else {
-        if (result == RefundDeletion::Deposited) {
-            ui::beep();
-            ui::showMessage(RefundDepositedText);
-        }
-        if (result != RefundDeletion::Deleted)
-            ui::showMessage(RefundDeleteFailedText);
+    } else if (result == RefundDeletion::Deposited) {
+        ui::refuse(RefundDepositedText);
+    } else if (result != RefundDeletion::Deleted) {
+        ui::showMessage(RefundDeleteFailedText);
     }
     readRefunds();
     ShowRefund();
