@@ -448,7 +448,7 @@ void TSuppChargeCrDrForm::DeleteBtnClick()
     if (!mode_->browsing() || entry_->current() < 0)
         return;
     if (entry_->counted()) {
-        doubleBeep();
+        ui::beep();  // with the refusal's own: the double beep of a counted note
         ui::refuse(kCannotDelete);
         return;
     }
@@ -457,7 +457,7 @@ void TSuppChargeCrDrForm::DeleteBtnClick()
     const int was = entry_->current();
     try {
         if (deleteSupplierNote(connection(), entry_->notes().at(entry_->current())) == NoteDeletion::Counted) {
-            doubleBeep();
+            ui::beep();
             ui::refuse(kCannotDelete);
             return;
         }
