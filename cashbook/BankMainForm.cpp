@@ -323,7 +323,7 @@ void TBankMainForm::FormActivate()
         bTablesOpen = true;
     } catch (const db::Error& e) {
         bTablesOpen = false;
-        ui::refuse(kCannotOpen + QLatin1Char(' ') + e.message(), ui::MessageKind::Error);
+        ui::showFailure(kCannotOpen + QLatin1Char(' ') + e.message());
         return;
     }
     PageControl->setCurrentIndex(BankTab);
@@ -348,7 +348,7 @@ void TBankMainForm::FormClose()
 bool TBankMainForm::FormCloseQuery()
 {
     if (!bBrowsing)
-        return ui::refuse(kCannotExit, ui::MessageKind::Warning);
+        return ui::refuse(kCannotExit);
     return true;
 }
 
@@ -381,7 +381,7 @@ void TBankMainForm::PageControlChange()
     if (PageControl->currentIndex() != OpeningTab)
         return;
     if (!bLinkActive) {
-        ui::refuse(QStringLiteral("Must have an active Company!"), ui::MessageKind::Error);
+        ui::refuse(QStringLiteral("Must have an active Company!"));
         showOpening(QString());
         return;
     }
@@ -493,7 +493,7 @@ void TBankMainForm::BankCodeEditChange()
         }
     } catch (const db::Error& e) {
         bValidEntry = false;
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     refreshButtons();
 }
@@ -638,7 +638,7 @@ void TBankMainForm::AcctBankEditChange()
         }
     } catch (const db::Error& e) {
         bValidEntry = false;
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     refreshButtons();
 }
@@ -662,7 +662,7 @@ void TBankMainForm::AcctNoEditChange()
         }
     } catch (const db::Error& e) {
         bValidEntry = false;
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     refreshButtons();
 }
@@ -678,7 +678,7 @@ void TBankMainForm::DefaultCheckClick()
         }
     } catch (const db::Error& e) {
         DefaultCheck->setChecked(false);
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -706,7 +706,7 @@ bool TBankMainForm::saveAccount()
     if (AcctNoEdit->text().trimmed().isEmpty())
         return false;
     if (LastRefEdit->text().trimmed() == LastChequeEdit->text().trimmed()) {
-        ui::refuse(SameCountersText, ui::MessageKind::Warning);
+        ui::refuse(SameCountersText);
         return false;
     }
     BankAccountEntry e;
@@ -742,19 +742,19 @@ bool TBankMainForm::saveAccount()
         AcctDescEdit->setText(DuplicateAccountText);
         return false;
     case AccountSave::SameCounters:
-        ui::refuse(SameCountersText, ui::MessageKind::Warning);
+        ui::refuse(SameCountersText);
         return false;
     case AccountSave::BadCounter:
-        ui::refuse(BadCounterText, ui::MessageKind::Warning);
+        ui::refuse(BadCounterText);
         return false;
     case AccountSave::SecondDefault:
-        ui::refuse(DefaultAlreadySetText, ui::MessageKind::Warning);
+        ui::refuse(DefaultAlreadySetText);
         return false;
     case AccountSave::BankCodeInUse:
-        ui::refuse(bankCodeInUseText(e.acctNo), ui::MessageKind::Warning);
+        ui::refuse(bankCodeInUseText(e.acctNo));
         return false;
     case AccountSave::KeyTooLong:
-        ui::refuse(AccountKeyTooLongText, ui::MessageKind::Warning);
+        ui::refuse(AccountKeyTooLongText);
         return false;
     case AccountSave::NoAcctNo:
     case AccountSave::Missing:
@@ -1068,7 +1068,7 @@ void TBankMainForm::OpenBankEditChange()
 {
     const QString code = OpenBankEdit->text().trimmed();
     if (!filling_ && !code.isEmpty() && !bankExists(connection(), code))
-        ui::refuse(QStringLiteral("Must enter a valid bank code!"), ui::MessageKind::Error);
+        ui::refuse(QStringLiteral("Must enter a valid bank code!"));
 }
 
 void TBankMainForm::OpenAcctEditChange()
@@ -1080,7 +1080,7 @@ void TBankMainForm::OpenAcctEditChange()
     const QString link = accountKey(iCoyNo, bank, acct);
     const auto account = bankAccountByKey(connection(), link);
     if (!account || account->coyCode != coyText(iCoyNo)) {
-        ui::refuse(QStringLiteral("Could not find that bank account!"), ui::MessageKind::Error);
+        ui::refuse(QStringLiteral("Could not find that bank account!"));
         return;
     }
     showOpening(link);
@@ -1122,7 +1122,7 @@ void TBankMainForm::StatementEditChange()
 void TBankMainForm::DepositsBtnClick()
 {
     if (!bLinkActive) {
-        ui::refuse(QStringLiteral("No link active...cannot enter deposits."), ui::MessageKind::Error);
+        ui::refuse(QStringLiteral("No link active...cannot enter deposits."));
         return;
     }
     if (openingLink_.isEmpty())
@@ -1142,7 +1142,7 @@ void TBankMainForm::DepositsBtnClick()
 void TBankMainForm::ChequesBtnClick()
 {
     if (!bLinkActive) {
-        ui::refuse(QStringLiteral("No link active...cannot enter cheques."), ui::MessageKind::Error);
+        ui::refuse(QStringLiteral("No link active...cannot enter cheques."));
         return;
     }
     if (openingLink_.isEmpty())
@@ -1167,7 +1167,7 @@ void TBankMainForm::UpdateOpeningBtnClick()
         return;
     const QDate start = QDate::fromString(StartDateEdit->text(), kStartDateFormat);
     if (!start.isValid()) {
-        ui::refuse(QStringLiteral("Please enter a valid startup date."), ui::MessageKind::Error);
+        ui::refuse(QStringLiteral("Please enter a valid startup date."));
         return;
     }
     const sys::Money balance = sys::parseMoney(OpeningEdit->text()).value_or(sys::Money());
@@ -1183,7 +1183,7 @@ void TBankMainForm::UpdateOpeningBtnClick()
         if (!ui::askYesNo(ConfirmOpeningText))
             return;
         if (!saveOpeningBalance(connection(), openingLink_, balance, start, dExistingAmt)) {
-            ui::refuse(QStringLiteral("Could not find that bank account!"), ui::MessageKind::Error);
+            ui::refuse(QStringLiteral("Could not find that bank account!"));
             return;
         }
     } catch (const db::Error& e) {

@@ -706,7 +706,7 @@ void TCBBankTranForm::TypeGroupClick()
     const BankEntryType type = entryType();
     if (type == BankEntryType::Transfer && bAdding) {
         if (bankAccounts(connection(), sActCoy.toInt()).size() == 1) {
-            ui::refuse(OneBankAccountText, ui::MessageKind::Error);
+            ui::refuse(OneBankAccountText);
             DepositRadio->setChecked(true);
             applyLayout();
             refreshControls();
@@ -844,7 +844,7 @@ void TCBBankTranForm::lookupDestination(bool quiet)
     }
     if (account_ && acct == account_->acctNo && DestBankEdit->text().trimmed() == account_->bankCode) {
         if (!quiet)
-            ui::refuse(SameDestinationText, ui::MessageKind::Error);
+            ui::refuse(SameDestinationText);
         return;
     }
     dest_ = bankAccountByKey(connection(), accountKey(sActCoy.toInt(), DestBankEdit->text().trimmed(), acct));
@@ -1067,14 +1067,12 @@ void TCBBankTranForm::SaveBtnClick()
             saved = saveBankEntry(connection(), sActCoy.toInt(), account_->bankLink, e, previous, options);
         }
         if (saved.result != BankPosting::Saved) {
-            ui::refuse(bankPostingText(saved.result),
-                       saved.result == BankPosting::NoAmount ? ui::MessageKind::Error : ui::MessageKind::Information);
-            ui::refuse(NotSavedText);
+            // The reason says what was refused: once, with nothing after it.
+            ui::refuse(bankPostingText(saved.result));
             return;
         }
     } catch (const db::Error& err) {
-        ui::showError(err.message());
-        ui::refuse(NotSavedText);
+        ui::showFailure(NotSavedText + QLatin1Char('\n') + err.message());
         return;
     }
     setMode(false, false);
@@ -1105,9 +1103,7 @@ void TCBBankTranForm::DeleteBtnClick()
                                       {.openingBalance = bExportTotal, .overdraftAccepted = true});
         }
         if (deleted.result != BankPosting::Saved) {
-            ui::refuse(bankPostingText(deleted.result), deleted.result == BankPosting::HasDetails
-                                                            ? ui::MessageKind::Information
-                                                            : ui::MessageKind::Error);
+            ui::refuse(bankPostingText(deleted.result));
             return;
         }
     } catch (const db::Error& err) {
@@ -1200,18 +1196,15 @@ bool TCBBankTranForm::postDetails(EntryChange change)
             posted = postEntryChange(connection(), key, change, header, true);
         }
         if (posted.result == EntryPosting::Locked && turningToDetails()) {
-            ui::refuse(KeepJournalText);
-            ui::refuse(DetailsNotSavedText);
+            ui::refuse(KeepJournalText + QLatin1Char(' ') + refusalText(posted.result));
             return false;
         }
         if (posted.result != EntryPosting::Posted) {
             ui::refuse(refusalText(posted.result));
-            ui::refuse(DetailsNotSavedText);
             return false;
         }
     } catch (const db::Error& err) {
-        ui::showError(err.message());
-        ui::refuse(DetailsNotSavedText);
+        ui::showFailure(DetailsNotSavedText + QLatin1Char('\n') + err.message());
         return false;
     }
     return true;
@@ -1300,7 +1293,7 @@ void TCBBankTranForm::DetailsBtnClick()
                 const BankPosted deleted = deleteBankEntry(connection(), sActCoy.toInt(), account_->bankLink, ref,
                                                            {.openingBalance = bExportTotal, .overdraftAccepted = true});
                 if (deleted.result != BankPosting::Saved)
-                    ui::refuse(bankPostingText(deleted.result), ui::MessageKind::Error);
+                    ui::refuse(bankPostingText(deleted.result));
             } catch (const db::Error& err) {
                 ui::showError(err.message());
             }

@@ -275,7 +275,7 @@ void TCBCashTranForm::FormActivate()
         TaxEdit->setVisible(bGSTEnabled);
         readLines();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     mode_->setMode(ui::RecordMode::Browse);
     showLine();
@@ -303,7 +303,7 @@ bool TCBCashTranForm::browsing() const
 bool TCBCashTranForm::FormCloseQuery()
 {
     if (mode_->adding())
-        return ui::refuse(kMustSaveOrCancel, ui::MessageKind::Error);
+        return ui::refuse(kMustSaveOrCancel);
     return true;
 }
 
@@ -354,7 +354,7 @@ void TCBCashTranForm::showLine()
         if (id != 0)
             line = readCashLine(connection(), iCoyCode, id);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     filling_ = true;
     clearEntry();
@@ -400,7 +400,7 @@ bool TCBCashTranForm::accountLookup()
     try {
         *account_ = ledgerAccount(connection(), iCoyCode, code);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         return false;
     }
     if (!account_->found) {
@@ -497,7 +497,7 @@ void TCBCashTranForm::AddBtnClick()
     try {
         NumberEdit->setText(QString::number(offeredCashEntryNumber(connection(), iCoyCode)));
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     if (empty)
         DateEdit->setDate(sys::today());
@@ -547,7 +547,7 @@ void TCBCashTranForm::SaveBtnClick()
     try {
         readLines(*saved);
     } catch (const db::Error& error) {
-        ui::refuse(error.message(), ui::MessageKind::Error);
+        ui::showFailure(error.message());
     }
     showLine();
 }
@@ -584,9 +584,9 @@ void TCBCashTranForm::DeleteBtnClick()
         case CashLineDeletion::Deleted:
             break;
         case CashLineDeletion::Locked:
-            return void(ui::refuse(kCannotDeleteLocked, ui::MessageKind::Warning));
+            return void(ui::refuse(kCannotDeleteLocked));
         default:
-            return void(ui::refuse(kDeleteFailed, ui::MessageKind::Warning));
+            return void(ui::refuse(kDeleteFailed));
         }
         readLines(next);
     } catch (const db::Error& error) {

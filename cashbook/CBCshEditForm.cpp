@@ -135,7 +135,7 @@ void TCBCshEditForm::FormActivate()
         const std::optional<CashLine> line = readCashLine(connection(), iCoyCode, id);
         *line_ = line.value_or(CashLine());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     mode_->setMode(ui::RecordMode::Browse);
     showLine();
@@ -166,7 +166,7 @@ bool TCBCshEditForm::editing() const
 bool TCBCshEditForm::FormCloseQuery()
 {
     if (mode_->changing())
-        return ui::refuse(kMustSaveOrCancel, ui::MessageKind::Error);
+        return ui::refuse(kMustSaveOrCancel);
     return true;
 }
 
@@ -197,7 +197,7 @@ bool TCBCshEditForm::purposeLookup()
     try {
         *account_ = ledgerAccount(connection(), iCoyCode, code);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         return false;
     }
     if (!account_->found) {
@@ -283,7 +283,7 @@ void TCBCshEditForm::SaveBtnClick()
     edit.zeroRated = ZeroRatedCheck->isChecked();
     edit.gstEnabled = bGSTEnabled;
     if (!edit.amount.isPositive()) {
-        ui::refuse(NoAmountText, ui::MessageKind::Warning);
+        ui::refuse(NoAmountText);
         return;
     }
     EntryChange change;
@@ -300,7 +300,7 @@ void TCBCshEditForm::SaveBtnClick()
     try {
         *line_ = readCashLine(connection(), iCoyCode, line_->id).value_or(CashLine());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     mode_->setMode(ui::RecordMode::Browse);
     showLine();

@@ -258,7 +258,7 @@ void TCBCshTrnForm::FormActivate()
         sBusName = company::companySettings(connection(), sActCoy.toInt()).name;
         readLines();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         return;
     }
     mode_->setMode(ui::RecordMode::Browse);
@@ -287,13 +287,13 @@ bool TCBCshTrnForm::browsing() const
 bool TCBCshTrnForm::FormCloseQuery()
 {
     if (mode_->changing())
-        return ui::refuse(kMustSaveOrCancel, ui::MessageKind::Error);
+        return ui::refuse(kMustSaveOrCancel);
     // The entry keeps the sign of its kind: a deposit above 0, a withdrawal below.
     if (!dCurrTot.isZero()) {
         if (sTranType == bankType::Withdrawal && !dCurrTot.isNegative())
-            return ui::refuse(kWithdrawalPositive, ui::MessageKind::Warning);
+            return ui::refuse(kWithdrawalPositive);
         if (sTranType != bankType::Withdrawal && !dCurrTot.isPositive())
-            return ui::refuse(kDepositNegative, ui::MessageKind::Warning);
+            return ui::refuse(kDepositNegative);
     }
     return true;
 }
@@ -398,7 +398,7 @@ void TCBCshTrnForm::showLine()
     try {
         line = readCashLine(connection(), sActCoy.toInt(), id);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     if (line) {
         PurposeEdit->setText(line->account);
@@ -432,7 +432,7 @@ bool TCBCshTrnForm::purposeLookup()
     try {
         *account_ = ledgerAccount(connection(), sActCoy.toInt(), code);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         return false;
     }
     if (!account_->found) {
@@ -532,7 +532,7 @@ void TCBCshTrnForm::AddBtnClick()
     try {
         LineNoLabel->setText(QString::number(offeredCashNumber(connection(), sActCoy.toInt())));
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     if (empty)
         DateEdit->setDate(sys::today());
@@ -588,7 +588,7 @@ void TCBCshTrnForm::SaveBtnClick()
     try {
         readLines(*saved);
     } catch (const db::Error& error) {
-        ui::refuse(error.message(), ui::MessageKind::Error);
+        ui::showFailure(error.message());
     }
     showLine();
 }
@@ -615,7 +615,7 @@ void TCBCshTrnForm::DeleteBtnClick()
     const int row = DBGrid1->currentRow();
     try {
         if (deleteCashLine(connection(), sActCoy.toInt(), id) != CashLineDeletion::Deleted) {
-            ui::refuse(kDeleteFailed, ui::MessageKind::Warning);
+            ui::refuse(kDeleteFailed);
             return;
         }
         readLines();
@@ -638,12 +638,12 @@ void TCBCshTrnForm::SelectBtnClick()
     try {
         account = ledgerAccount(connection(), sActCoy.toInt(), DBGrid1->currentValue(QStringLiteral("ACCTCODE")).toString());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         return;
     }
     const LineSelection pick = selectLine(sTranType != bankType::Withdrawal, account.typeCode, dCurrTot, amount);
     if (!pick.accepted) {
-        ui::refuse(pick.refusal, ui::MessageKind::Warning);
+        ui::refuse(pick.refusal);
         return;
     }
     dCurrTot = pick.total;
@@ -657,7 +657,7 @@ void TCBCshTrnForm::SelectBtnClick()
     try {
         readLines();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     showLine();
 }

@@ -24,7 +24,7 @@ std::optional<CashLineEntry> enteredCashLine(const CashLineBoxes& boxes, int coy
 {
     const std::optional<sys::Money> amount = boxes.amount->money();
     if (!amount || !amount->isPositive()) {
-        ui::refuse(NoAmountText, ui::MessageKind::Warning);
+        ui::refuse(NoAmountText);
         return std::nullopt;
     }
     CashLineEntry e;
@@ -81,7 +81,7 @@ std::optional<qint64> saveEnteredCashLine(const CashLineBoxes& boxes, int coyCod
         return std::nullopt;
     }
     if (saved.result != CashLineSave::Saved) {
-        ui::refuse(cashLineRefusal(saved.result, e->invoiceNo, locked), ui::MessageKind::Warning);
+        ui::refuse(cashLineRefusal(saved.result, e->invoiceNo, locked));
         return std::nullopt;
     }
     return saved.id;
@@ -195,7 +195,7 @@ void CashLineSupplier::supplierChanged(bool browsing)
         if (!registered_ && !browsing)
             boxes_.tax->setText(QStringLiteral("0.00"));
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -210,7 +210,7 @@ void CashLineSupplier::invoiceChanged(bool browsing)
         const auto charge = purchasing::readCharge(form_.connection(), chargeKeyOf(invoice, code_, coyCode_));
         boxes_.invoiceDesc->setText(charge ? chargeText(*charge) : browsing ? NoSuchInvoiceText : InvoiceNotFoundText);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -233,7 +233,7 @@ void CashLineSupplier::pickCharge(const QString& caption, bool browsing)
     try {
         chosen = chooseCharge(&form_, form_.connection(), coyCode_, code_, key_, caption);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         return;
     }
     if (!chosen || browsing)

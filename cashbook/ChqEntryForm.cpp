@@ -586,7 +586,7 @@ void TChqEntryForm::AddBtnClick()
 void TChqEntryForm::EditBtnClick()
 {
     if (!shown_) {
-        ui::refuse(QStringLiteral("Nothing to edit!"), ui::MessageKind::Warning);
+        ui::refuse(QStringLiteral("Nothing to edit!"));
         return;
     }
     bEditingHdr = true;
@@ -681,7 +681,7 @@ void TChqEntryForm::DeleteBtnClick()
 void TChqEntryForm::AddLineBtnClick()
 {
     if (!shown_) {
-        ui::refuse(QStringLiteral("Cheque header required!"), ui::MessageKind::Warning);
+        ui::refuse(QStringLiteral("Cheque header required!"));
         return;
     }
     openLine(false);
@@ -690,7 +690,7 @@ void TChqEntryForm::AddLineBtnClick()
 void TChqEntryForm::EditLineBtnClick()
 {
     if (!shown_ || DBGrid1->rowCount() == 0 || DBGrid1->currentRow() < 0) {
-        ui::refuse(QStringLiteral("No details to edit!"), ui::MessageKind::Warning);
+        ui::refuse(QStringLiteral("No details to edit!"));
         return;
     }
     openLine(true);
@@ -751,7 +751,7 @@ void TChqEntryForm::DeleteLineBtnClick()
 bool TChqEntryForm::FormCloseQuery()
 {
     if (bAddingHdr) {
-        ui::refuse(QStringLiteral("Must save or cancel before exiting!"), ui::MessageKind::Warning);
+        ui::refuse(QStringLiteral("Must save or cancel before exiting!"));
         return false;
     }
     if (report::Preview::isOpen(RefundNoteCaption)) {

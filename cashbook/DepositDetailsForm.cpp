@@ -80,7 +80,7 @@ void TDepositDetailsForm::FormActivate()
         entry_ = entryByLink(connection(), iCoyCode, sBnkTrnLnk);
         readLines(currentLineId());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         return;
     }
     RemoveBtn->setEnabled(!bReconciled);
@@ -141,7 +141,7 @@ bool TDepositDetailsForm::postChange(const EntryChange& wanted)
     EntryChange change = wanted;
     change.openingBalance = bOpeningBalance;
     if (!entry_) {
-        ui::refuse(NoEntryText, ui::MessageKind::Warning);
+        ui::refuse(NoEntryText);
         return false;
     }
     EntryPosted posted = postEntryChange(connection(), *entry_, change);
@@ -155,7 +155,7 @@ bool TDepositDetailsForm::postChange(const EntryChange& wanted)
         return true;
     const QString why = refusalText(posted.result);
     if (!why.isEmpty())
-        ui::refuse(why, ui::MessageKind::Warning);
+        ui::refuse(why);
     return false;
 }
 
@@ -200,7 +200,7 @@ void TDepositDetailsForm::EditBtnClick()
         try {
             computeTotals();
         } catch (const db::Error& e) {
-            ui::refuse(e.message(), ui::MessageKind::Error);
+            ui::showFailure(e.message());
         }
     }
 }

@@ -194,11 +194,11 @@ void TRecTransDetForm::SaveBtnClick()
     s.active = ActiveCheck->isChecked();
     const ScheduleSave saved = saveSchedule(connection(), iCoyCode, sTranLinkCode, s, bNewSched);
     if (saved == ScheduleSave::Invalid) {
-        ui::refuse(ScheduleValuesText, ui::MessageKind::Error);
+        ui::refuse(ScheduleValuesText);
         return;
     }
     if (saved == ScheduleSave::Missing) {
-        ui::refuse(DefinitionGoneText, ui::MessageKind::Error);
+        ui::refuse(DefinitionGoneText);
         return;
     }
     bSchedChanged = true;

@@ -117,7 +117,7 @@ void TRecTransForm::runSelected(std::optional<sys::Money> amount)
     for (QPushButton* b : {RunBtn, ChangeBtn, CancelBtn, ExitBtn})
         b->setEnabled(true);
     if (run.result != RecurringRunResult::Posted) {
-        ui::refuse(recurringRunText(run.result), ui::MessageKind::Error);
+        ui::refuse(recurringRunText(run.result));
         if (run.result != RecurringRunResult::NoAccount)
             listDue();
         return;

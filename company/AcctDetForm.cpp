@@ -114,7 +114,7 @@ void TAcctDetForm::DeptEditChange()
         }
         if (refused) {
             ui::beep();
-            ui::showError(company::DepartmentHasTransactionsText, ui::Buttons::Cancel);
+            ui::Dialogs::instance().message(ui::MessageKind::Warning, company::DepartmentHasTransactionsText, ui::Buttons::Cancel);
             Boxes->setDepartmentText(deptAtEdit_);
             Boxes->lookUpDepartment(connection(), iCoyCode, company::DepartmentNotFoundText);
             return;
@@ -133,12 +133,12 @@ void TAcctDetForm::SaveBtnClick()
         return;
     const company::AccountEntry entry = Boxes->entry();
     if (entry.code.isEmpty()) {
-        ui::refuse(EnterLedgerCodeText, ui::MessageKind::Error);
+        ui::refuse(EnterLedgerCodeText);
         return;
     }
     try {
         if (!editing() && company::accountExists(connection(), iCoyCode, entry.code)) {
-            ui::refuse(company::DuplicateAccountText, ui::MessageKind::Error);
+            ui::refuse(company::DuplicateAccountText);
             return;
         }
         const auto save = [&] { company::saveAccount(connection(), iCoyCode, entry, !editing()); };
@@ -147,7 +147,7 @@ void TAcctDetForm::SaveBtnClick()
         else if (!Boxes->shown.save(connection(), save))
             return;  // changed at another workstation: the user was told, the form keeps what was typed
     } catch (const db::Error&) {
-        ui::refuse(AccountSaveFailedText, ui::MessageKind::Error);
+        ui::showFailure(AccountSaveFailedText);
         return;
     }
     done(QDialog::Accepted);

@@ -63,7 +63,7 @@ void TAcctsListForm::TitleClick(int column)
     try {
         readRows();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

@@ -209,7 +209,7 @@ void TCBCashAccountForm::DeptEditChange()
         if (mode_ == Mode::Editing && Boxes->DeptEdit->text() != deptAtEdit_
             && accountHasJournalLines(connection(), iCoyCode, Boxes->CodeEdit->text())) {
             ui::beep();
-            ui::showError(DepartmentHasTransactionsText, ui::Buttons::Cancel);
+            ui::Dialogs::instance().message(ui::MessageKind::Warning, DepartmentHasTransactionsText, ui::Buttons::Cancel);
             Boxes->setDepartmentText(deptAtEdit_);
         }
         Boxes->lookUpDepartment(connection(), iCoyCode, DepartmentCodeNotFoundText);
@@ -258,7 +258,7 @@ bool TCBCashAccountForm::FormCloseQuery()
 {
     if (mode_ == Mode::Browsing)
         return true;
-    ui::refuse(SaveOrCancelText, ui::MessageKind::Warning);
+    ui::refuse(SaveOrCancelText);
     return false;
 }
 

@@ -328,7 +328,7 @@ void TCBValidationForm::DeptCodeChange()
         for (const QVariantMap& row : departments_)
             duplicate = duplicate || row.value(QStringLiteral("DEPTCODE")).toString() == code;
         if (duplicate)
-            ui::showError(DuplicateDepartmentText);
+            ui::refuse(DuplicateDepartmentText);
         codeAccepted_ = !duplicate;
         record_->refresh();
         return;
@@ -527,7 +527,7 @@ bool TCBValidationForm::FormCloseQuery()
 {
     if (mode_ == Mode::Browsing)
         return true;
-    ui::refuse(QStringLiteral("Save or cancel before exiting!"), ui::MessageKind::Warning);
+    ui::refuse(QStringLiteral("Save or cancel before exiting!"));
     return false;
 }
 

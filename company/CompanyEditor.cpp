@@ -168,7 +168,7 @@ void CompanyEditor::showLogo()
     if (logoSlot_ > 0) {
         for (int i = 1; i < logoSlot_; ++i)
             ui::beep();
-        ui::refuse(failure, ui::MessageKind::Error);
+        ui::showFailure(failure);
     } else {
         ui::showError(failure);
     }

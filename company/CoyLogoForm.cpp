@@ -65,7 +65,7 @@ void TCoyLogoForm::FormActivate()
     if (logo.isEmpty())
         logo = QDir(imagesPath_).filePath(QStringLiteral("logo.bmp"));
     if (!showPicture(logo)) {
-        ui::refuse(logoNotFoundText(logo), ui::MessageKind::Error);
+        ui::refuse(logoNotFoundText(logo));
     }
 }
 
@@ -78,7 +78,7 @@ void TCoyLogoForm::LoadBtnClick()
         return;
     const QString name = QFileInfo(picker.sFileLoc).fileName();
     if (!isLogoFileName(name)) {
-        ui::refuse(LogoNameText, ui::MessageKind::Error);
+        ui::refuse(LogoNameText);
         return;
     }
     const QString path = QDir(imagesPath_).filePath(name);

@@ -131,7 +131,7 @@ void NoteEntryPanel::showCurrent()
         counted_ = db::gstLocked(q.asInt(QStringLiteral("GSTCALC")));
         GstLabel->setText(counted_ ? words_.counted : words_.notCounted);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

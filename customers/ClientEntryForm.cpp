@@ -249,10 +249,10 @@ void ClientEntryForm::Button1Click()
         ui::refuse(kLastNameRequired);
         return;
     case SaveResult::DuplicateCode:
-        ui::refuse(kDuplicateCode, ui::MessageKind::Warning);
+        ui::refuse(kDuplicateCode);
         return;
     case SaveResult::DataBusy:
-        ui::refuse(ui::DataBusyText, ui::MessageKind::Warning);
+        ui::refuse(ui::DataBusyText);
         return;
     case SaveResult::WriteFailed:
         return;  // the form stays open for another try

@@ -181,7 +181,7 @@ void ContactEntryForm::SaveBtnClick()
         ui::showMessage(kContactLastNameRequired);
         return;
     case ContactSaveResult::DuplicateCode:
-        ui::refuse(kDuplicateContactCode, ui::MessageKind::Warning);
+        ui::refuse(kDuplicateContactCode);
         return;
     case ContactSaveResult::WriteFailed:
         return;

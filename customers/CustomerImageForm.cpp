@@ -99,7 +99,7 @@ void TCustomerImageForm::FormActivate()
         }
     }
     if (!sImageLoc.isEmpty() && !showPicture(sImageLoc)) {
-        ui::refuse(pictureNotFoundText(sImageLoc), ui::MessageKind::Error);
+        ui::refuse(pictureNotFoundText(sImageLoc));
     }
 }
 
@@ -119,14 +119,14 @@ void TCustomerImageForm::LoadBtnClick()
     if (QFileInfo(chosen).absoluteFilePath().compare(QFileInfo(path).absoluteFilePath(), Qt::CaseInsensitive) != 0) {
         path = pictureTarget(sDataPath, chosen);
         if (!QFileInfo::exists(path) && !QFile::copy(chosen, path)) {
-            ui::refuse(PictureCopyFailedText, ui::MessageKind::Error);
+            ui::showFailure(PictureCopyFailedText);
             return;
         }
     } else {
         path = chosen;
     }
     if (!showPicture(path)) {
-        ui::refuse(pictureNotFoundText(path), ui::MessageKind::Error);
+        ui::refuse(pictureNotFoundText(path));
         return;
     }
     sImageLoc = path;

@@ -245,7 +245,7 @@ void TQJDiscountsForm::SaveBtnClick()
     bool ok = false;
     const double discount = sys::readNumber(typed, &ok);
     if (!ok) {
-        ui::showError(QStringLiteral("'%1' is not a valid floating point value").arg(typed));
+        ui::refuse(QStringLiteral("'%1' is not a valid floating point value").arg(typed));
         return;
     }
     if (discount <= 0) {

@@ -45,7 +45,7 @@ void AgeingReportDialog::FormActivate()
         }
     } catch (const db::Error& e) {
         work_.reset();
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

@@ -97,7 +97,7 @@ void TBankPaymentForm::FormActivate()
             NarrativeEdit->setText(cashbook::depositNarrative(receipt.asString(QStringLiteral("PAYMETHOD")),
                                                               receipt.asString(QStringLiteral("INVOICENO"))));
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     moveAccount(0);
     NarrativeEdit->setFocus();
@@ -149,8 +149,7 @@ void TBankPaymentForm::DepositBtnClick()
         const auto banked = cashbook::bankReceipt(connection(), iCoyCode, sSrchCode, accounts_.at(current_).bankLink,
                                                   NarrativeEdit->text());
         if (banked.result != cashbook::ReceiptBanking::Banked) {
-            ui::refuse(QStringLiteral("This payment cannot be banked: it is no longer waiting to be deposited."),
-                       ui::MessageKind::Warning);
+            ui::refuse(QStringLiteral("This payment cannot be banked: it is no longer waiting to be deposited."));
             return;
         }
     } catch (const db::Error& e) {

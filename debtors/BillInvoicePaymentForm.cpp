@@ -148,7 +148,7 @@ void TBillInvoicePaymentForm::FormActivate()
         ForLabel->setText(bForJob ? QStringLiteral("Invoice is for job : ") + sCliJobNo + QLatin1Char(' ') + invoice->jobDesc
                                   : sClientName);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     AmountEdit->setMoney(dAmtDue);
     TaxEdit->setMoney(dialogTaxProposal(dAmtDue, company_));
@@ -176,7 +176,7 @@ void TBillInvoicePaymentForm::AccountEditChange()
         AccountDescLabel->setText(facts ? facts->description : QStringLiteral("Can not find this account!"));
     } catch (const db::Error& e) {
         bValidEntry = false;
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     SaveBtn->setEnabled(bValidEntry);
 }
@@ -198,12 +198,12 @@ void TBillInvoicePaymentForm::AccountListBtnClick()
 void TBillInvoicePaymentForm::SaveBtnClick()
 {
     if (!bValidEntry)
-        return void(ui::refuse(QStringLiteral("Must enter an valid ledger account code!"), ui::MessageKind::Warning));
+        return void(ui::refuse(QStringLiteral("Must enter an valid ledger account code!")));
     if (AmountEdit->text().trimmed().isEmpty())
-        return void(ui::refuse(QStringLiteral("Must enter a payment amount!"), ui::MessageKind::Warning));
+        return void(ui::refuse(QStringLiteral("Must enter a payment amount!")));
     const std::optional<sys::Money> amount = AmountEdit->money();
     if (!amount || amount->isZero())
-        return void(ui::refuse(QStringLiteral("Payment amount cannot be 0!"), ui::MessageKind::Warning));
+        return void(ui::refuse(QStringLiteral("Payment amount cannot be 0!")));
     ReceiptEntry e;
     e.coyCode = iCoyCode;
     e.payerCode = sClientCode;
@@ -230,8 +230,7 @@ void TBillInvoicePaymentForm::SaveBtnClick()
             return;
         }
         if (posted.result != ReceiptSave::Saved) {
-            ui::refuse(QStringLiteral("The payment could not be saved: the invoice or the account is no longer on file."),
-                       ui::MessageKind::Warning);
+            ui::refuse(QStringLiteral("The payment could not be saved: the invoice or the account is no longer on file."));
             return;
         }
         rememberReceiptAccount(connection().path(), e.account);

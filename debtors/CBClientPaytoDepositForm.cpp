@@ -292,7 +292,7 @@ void TCBClientPaytoDepositForm::FormActivate()
         company_ = company::companySettings(connection(), iCoyCode);
         readRows();
     } catch (const db::Error&) {
-        ui::refuse(kCannotOpen, ui::MessageKind::Error);
+        ui::showFailure(kCannotOpen);
         done(QDialog::Rejected);
         return;
     }
@@ -405,7 +405,7 @@ void TCBClientPaytoDepositForm::recomputeDeposit()
             }
         }
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     showDepositTotal();
 }
@@ -445,7 +445,7 @@ void TCBClientPaytoDepositForm::showReceipt()
                                         {coyText(iCoyCode), ref});
     } catch (const db::Error& e) {
         filling_ = false;
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     refreshButtons();
 }
@@ -635,7 +635,7 @@ void TCBClientPaytoDepositForm::PayerEditChange()
     try {
         payerLookup(false);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     refreshButtons();
 }
@@ -649,7 +649,7 @@ void TCBClientPaytoDepositForm::InvoiceEditExit()
     try {
         invoiceLookup(false);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     refreshButtons();
 }
@@ -661,7 +661,7 @@ void TCBClientPaytoDepositForm::AccountEditChange()
     try {
         accountLookup();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     if (!browsing())
         proposeTax();
@@ -688,7 +688,7 @@ void TCBClientPaytoDepositForm::TypeGroupClick()
         try {
             payerLookup(false);
         } catch (const db::Error& e) {
-            ui::refuse(e.message(), ui::MessageKind::Error);
+            ui::showFailure(e.message());
         }
     }
     refreshButtons();
@@ -754,13 +754,13 @@ void TCBClientPaytoDepositForm::SaveBtnClick()
         return;
     }
     if (!bPayerValid)
-        return void(ui::refuse(kNeedClientText, ui::MessageKind::Warning));
+        return void(ui::refuse(kNeedClientText));
     if (const std::optional<QString> refusal = entry_->amountRefusal())
-        return void(ui::refuse(*refusal, ui::MessageKind::Warning));
+        return void(ui::refuse(*refusal));
     if (!bInvoiceValid)
-        return void(ui::refuse(isClientKind() ? kNoInvoiceText : kNoChargeText, ui::MessageKind::Warning));
+        return void(ui::refuse(isClientKind() ? kNoInvoiceText : kNoChargeText));
     if (!bAccountValid)
-        return void(ui::refuse(kNoAccountText, ui::MessageKind::Warning));
+        return void(ui::refuse(kNoAccountText));
 
     ReceiptEntry e = entry_->entry(iCoyCode);
     e.tax = TaxEdit->isHidden() ? sys::Money() : TaxEdit->money().value_or(sys::Money());
@@ -775,11 +775,11 @@ void TCBClientPaytoDepositForm::SaveBtnClick()
         return;
     }
     if (const std::optional<QString> refusal = receiptSaveRefusal(posted.result, isClientKind()))
-        return void(ui::refuse(*refusal, ui::MessageKind::Warning));
+        return void(ui::refuse(*refusal));
     // A receipt gone, or what is owed changed (not asked for: this form does not send what it
     // showed as due).
     if (posted.result != ReceiptSave::Saved)
-        return void(ui::refuse(kReceiptSaveFailedText, ui::MessageKind::Warning));
+        return void(ui::refuse(kReceiptSaveFailedText));
     // A receipt chosen for the deposit stays chosen under its new number, with its new amount.
     if (!adding() && chosen_.remove(sOldSrchCode)) {
         chosen_.insert(posted.ref);
@@ -793,7 +793,7 @@ void TCBClientPaytoDepositForm::SaveBtnClick()
     try {
         readRows(posted.ref);
     } catch (const db::Error& error) {
-        ui::refuse(error.message(), ui::MessageKind::Error);
+        ui::showFailure(error.message());
     }
     showReceipt();
 }
@@ -905,7 +905,7 @@ void TCBClientPaytoDepositForm::SearchEditChange()
         if (DBGrid1->findRow(QStringLiteral("INVOICENO"), number) >= 0)
             showReceipt();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

@@ -255,7 +255,7 @@ void TClientCrDrForm::readNotes()
         for (; !q.eof(); q.next())
             ids.append(q.recordId());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     entry_->setNotes(ids);
 }
@@ -395,9 +395,9 @@ void TClientCrDrForm::PrintBtnClick()
     try {
         report::print(note.build(connection()));
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     } catch (const report::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

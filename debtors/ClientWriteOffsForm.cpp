@@ -109,7 +109,7 @@ void TPrNewWriteOffForm::OKBtnClick()
 {
     const std::optional<sys::Money> amount = WriteOffEdit->money();
     if (WriteOffEdit->text().trimmed().isEmpty() || !amount || !amount->isPositive()) {
-        ui::showMessage(QStringLiteral("A write off amount must be entered!"));
+        ui::refuse(QStringLiteral("A write off amount must be entered!"));
         reject();
         return;
     }
@@ -238,7 +238,7 @@ void TClientWriteOffsForm::FormActivate()
         showCustomer(code);
     } catch (const db::Error&) {
         bTablesOpen = false;
-        ui::refuse(QStringLiteral("Unable to open all tables!"), ui::MessageKind::Error);
+        ui::showFailure(QStringLiteral("Unable to open all tables!"));
         close();
     }
 }
@@ -274,7 +274,7 @@ void TClientWriteOffsForm::showCustomer(const QString& code)
         CustNameLabel->setText(fullName_);
         readCustomer();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -360,7 +360,7 @@ void TClientWriteOffsForm::NewBtnClick()
     try {
         dialog.WriteOffEdit->setMoney(writeOffLimit(connection(), iCoyCode, cliCode_, invoiceNo).value_or(sys::Money()));
     } catch (const db::Error& err) {
-        ui::refuse(err.message(), ui::MessageKind::Error);
+        ui::showFailure(err.message());
         return;
     }
     dialog.NarrativeEdit->setText(QStringLiteral("Writing off : ") + invoiceNo);

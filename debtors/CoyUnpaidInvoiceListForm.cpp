@@ -127,7 +127,7 @@ void TCoyUnpaidInvoiceListForm::InvSrchEditChange()
     bool ok = false;
     const qint64 number = text.toLongLong(&ok);
     if (!ok) {
-        ui::refuse(QStringLiteral("'%1' is not a valid integer value.").arg(InvSrchEdit->text()), ui::MessageKind::Error);
+        ui::refuse(QStringLiteral("'%1' is not a valid integer value.").arg(InvSrchEdit->text()));
         return;
     }
     runRows(QStringLiteral("D.INVOICENO =:search"), number, QStringLiteral("D.DUEDATE"), descending());
@@ -204,7 +204,7 @@ std::optional<QString> searchedCustomer(db::Connection& connection, int coyCode,
     try {
         return customers::firstCustomerContaining(connection, coyCode, search, text);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         return std::nullopt;
     }
 }

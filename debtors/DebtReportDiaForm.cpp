@@ -63,7 +63,7 @@ void TDebtReportDiaForm::CustomerCheckClick()
     try {
         Customer->setCode(Customer->current());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -75,7 +75,7 @@ void TDebtReportDiaForm::CodeEditChange()
     try {
         bValidClient = !Customer->showFound(CannotFindClientText).isEmpty();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

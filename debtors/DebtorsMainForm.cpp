@@ -104,7 +104,7 @@ void TDebtorsMainForm::FormActivate()
     } catch (const db::Error& e) {
         DBGrid1->clearSource();
         rows_.reset();
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

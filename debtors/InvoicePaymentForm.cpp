@@ -41,7 +41,7 @@ void TInvoicePaymentForm::FormActivate()
             ForLabel->setText(QStringLiteral("Invoice is for job : ") + sCliJobNo + QLatin1Char(' ') + invoice->jobDesc);
         }
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

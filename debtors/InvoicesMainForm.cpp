@@ -101,7 +101,7 @@ void TInvoicesMainForm::FormActivate()
         setWindowTitle(QStringLiteral("Invoices list for : ")
                        + customers::businessName(connection(), iCoyCode));
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         return;
     }
     listByTitle(QStringLiteral("I.DUEDATE"));

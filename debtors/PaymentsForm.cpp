@@ -336,7 +336,7 @@ void TPaymentsForm::FormActivate()
         bTablesOpen = false;
     }
     if (!bTablesOpen) {
-        ui::refuse(kCannotOpen, ui::MessageKind::Error);
+        ui::showFailure(kCannotOpen);
         return;
     }
     setWindowTitle(QStringLiteral("Customer payments for :  ") + sBusCode + QLatin1Char(' ') + sBusName);
@@ -405,7 +405,7 @@ void TPaymentsForm::readRows(const QString& keepRef)
     } catch (const db::Error& e) {
         DBGrid1->clearSource();
         rows_.reset();
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     filling_ = false;
 }
@@ -504,7 +504,7 @@ void TPaymentsForm::showReceipt()
             GstLabel->setText(state.counted ? QStringLiteral("G.S.T. calculated.") : QStringLiteral("G.S.T. not calculated."));
         }
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     refreshButtons();
 }
@@ -613,7 +613,7 @@ bool TPaymentsForm::payerLookup(bool quiet)
             PayerNameLabel->setText(q.asString(QStringLiteral("BUSNAME")).trimmed());
         }
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     return bPayerValid;
 }
@@ -660,7 +660,7 @@ bool TPaymentsForm::invoiceLookup(bool quiet)
             if (!receivable) {
                 AmountDueEdit->setText(sys::Money().text());
                 if (!quiet)
-                    ui::refuse(kNoDebtorsRow, ui::MessageKind::Warning);
+                    ui::refuse(kNoDebtorsRow);
             } else {
                 const sys::Money due = receivable->due();
                 AmountDueEdit->setText(due.text());
@@ -698,7 +698,7 @@ bool TPaymentsForm::invoiceLookup(bool quiet)
                 AmountEdit->setText(plainAmount(due));
         }
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     refreshButtons();
     return bInvoiceValid;
@@ -731,7 +731,7 @@ bool TPaymentsForm::accountLookup(bool quiet)
         if (!quiet && !browsing())
             proposeTax();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     refreshButtons();
     return bAccountValid;
@@ -825,7 +825,7 @@ void TPaymentsForm::AddBtnClick()
 void TPaymentsForm::EditBtnClick()
 {
     if (currentRef().isEmpty()) {
-        ui::refuse(kNothingToEdit, ui::MessageKind::Warning);
+        ui::refuse(kNothingToEdit);
         return;
     }
     sOldSrchCode = currentRef();
@@ -858,13 +858,13 @@ void TPaymentsForm::SaveBtnClick()
     runPendingLookups();
     // Every part of the entry is checked, not only the one looked up last.
     if (!bPayerValid)
-        return void(ui::refuse(kNeedClientText, ui::MessageKind::Warning));
+        return void(ui::refuse(kNeedClientText));
     if (!bInvoiceValid)
-        return void(ui::refuse(isCustomerKind() ? kNoInvoiceText : kNoChargeText, ui::MessageKind::Warning));
+        return void(ui::refuse(isCustomerKind() ? kNoInvoiceText : kNoChargeText));
     if (!bAccountValid)
-        return void(ui::refuse(kNoAccountText, ui::MessageKind::Warning));
+        return void(ui::refuse(kNoAccountText));
     if (const std::optional<QString> refusal = entry_->amountRefusal())
-        return void(ui::refuse(*refusal, ui::MessageKind::Warning));
+        return void(ui::refuse(*refusal));
 
     const ReceiptEntry entry = gatherEntry();
     ReceiptPosted posted;
@@ -877,10 +877,10 @@ void TPaymentsForm::SaveBtnClick()
         return;
     }
     if (const std::optional<QString> refusal = receiptSaveRefusal(posted.result, isCustomerKind()))
-        return void(ui::refuse(*refusal, ui::MessageKind::Warning));
+        return void(ui::refuse(*refusal));
     switch (posted.result) {
     case ReceiptSave::Missing:
-        return void(ui::refuse(kNothingToEdit, ui::MessageKind::Warning));
+        return void(ui::refuse(kNothingToEdit));
     case ReceiptSave::OwedChanged:
         // Another desk got there first: what is owed now is shown, and recorded only when the
         // operator still wants it.
@@ -924,13 +924,13 @@ void TPaymentsForm::DeleteBtnClick()
         return;
     }
     if (!bCanEditRec) {
-        ui::refuse(kDeposited, ui::MessageKind::Warning);
+        ui::refuse(kDeposited);
         return;
     }
     if (bCrRed)
         return;
     if (!bCanDelete)
-        return void(ui::refuse(kGstAccounted, ui::MessageKind::Warning));
+        return void(ui::refuse(kGstAccounted));
     if (ui::confirm(QStringLiteral("Delete this entry?"), ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
     // The receipt after it is shown next; the one before when it was the last.
@@ -943,10 +943,10 @@ void TPaymentsForm::DeleteBtnClick()
         case ReceiptDeletion::Missing:
             break;
         case ReceiptDeletion::Deposited:
-            ui::refuse(kDeposited, ui::MessageKind::Warning);
+            ui::refuse(kDeposited);
             return;
         case ReceiptDeletion::Counted:
-            ui::refuse(kGstAccounted, ui::MessageKind::Warning);
+            ui::refuse(kGstAccounted);
             return;
         }
     } catch (const db::Error& e) {
@@ -990,9 +990,9 @@ void TPaymentsForm::ReceiptBtnClick()
     try {
         receipt.preview(connection(), this);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     } catch (const report::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -1117,7 +1117,7 @@ void TPaymentsForm::SearchEditChange()
         if (DBGrid1->findRecordId(q.recordId()) >= 0 && receiptsShown_ == shown)
             showReceipt();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -1141,7 +1141,7 @@ void TPaymentsForm::keyPressEvent(QKeyEvent* event)
         if (event->key() == Qt::Key_F6 && browsing() && bTablesOpen && bCanEdit && !bCrRed && !bCanDelete
             && !currentRef().isEmpty()) {
             event->accept();
-            ui::refuse(kGstAccounted, ui::MessageKind::Warning);
+            ui::refuse(kGstAccounted);
             return;
         }
     }

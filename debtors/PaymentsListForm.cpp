@@ -116,7 +116,7 @@ void TPaymentsListForm::CodeEditChange()
         }
         NameLabel->setText(q.asString(QStringLiteral("FULLNAME")).trimmed());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         return;
     }
     listBy(QStringLiteral("CLICODE"), text);

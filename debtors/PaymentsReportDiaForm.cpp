@@ -49,7 +49,7 @@ void TPaymentsReportDiaForm::CustomerCheckClick()
     try {
         ClientCodeEdit->setText(Customer->current());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -61,7 +61,7 @@ void TPaymentsReportDiaForm::ClientCodeEditChange()
     try {
         bValidClient = !Customer->showFound(CannotFindClientText).isEmpty();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

@@ -59,7 +59,7 @@ void TPaymentsReportForm::resetChoices()
     try {
         ClientCodeEdit->setText(Customer->current());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     CustomerCheck->setChecked(false);
 }
@@ -80,7 +80,7 @@ void TPaymentsReportForm::ClientCodeEditChange()
         if (!customer.isEmpty() && customer.value(QStringLiteral("CANBILL")).toInt() != 1)
             NameLabel->setText(NameLabel->text() + QStringLiteral(" is closed."));
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

@@ -73,7 +73,7 @@ void CustomerStatementDialog::resetChoices()
         // The opener's customer, else the one shown (else the company's first).
         Customer->setCode(sClientCode.trimmed().isEmpty() ? Customer->current() : sClientCode.trimmed());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -94,7 +94,7 @@ void CustomerStatementDialog::ClientCodeEditChange()
         bHasInvoices = countInvoices();
         bValidClient = true;
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

@@ -45,7 +45,7 @@ void TWRoffReportsDiaForm::FormActivate()
         // Unreadable tables are said below as missing ones.
     }
     if (!readable) {
-        ui::refuse(WriteOffTablesMissingText, ui::MessageKind::Error);
+        ui::showFailure(WriteOffTablesMissingText);
         bCanClose = true;
         close();
         return;
@@ -60,7 +60,7 @@ void TWRoffReportsDiaForm::resetChoices()
     try {
         Customer->setCode(Customer->current());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -76,7 +76,7 @@ void TWRoffReportsDiaForm::CustomerEditChange()
             CustNameLabel->setText(CustNameLabel->text() + QStringLiteral(" is closed."));
     } catch (const db::Error& e) {
         bValidClient = false;
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

@@ -53,7 +53,7 @@ void TWriteOffDiaForm::FormActivate()
             throw db::Error(WriteOffTablesMissingText);
         bHasWriteOffs = companyHasWriteOffs();
     } catch (const db::Error&) {
-        ui::refuse(WriteOffTablesMissingText, ui::MessageKind::Error);
+        ui::showFailure(WriteOffTablesMissingText);
         close();
         return;
     }
@@ -76,7 +76,7 @@ void TWriteOffDiaForm::SelectedCustomerClick()
         else if (hasConnection())
             bHasWriteOffs = companyHasWriteOffs();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -110,7 +110,7 @@ void TWriteOffDiaForm::showCustomer(const QString& code)
         const QString key = company::linkKey(code.trimmed(), iCoyCode);
         bHasWriteOffs = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM WRITEOFF WHERE CLIENTCOY = ?"), {key}).toInt() > 0;
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

@@ -167,7 +167,7 @@ void TWriteOffLedgerForm::FormActivate()
         bTablesOpen = true;
     } catch (const db::Error&) {
         bTablesOpen = false;
-        ui::refuse(QStringLiteral("Unable to open all tables!"), ui::MessageKind::Error);
+        ui::showFailure(QStringLiteral("Unable to open all tables!"));
         return;
     }
     setWindowTitle(QStringLiteral("Write offs maintenance for : ") + busName_);
@@ -216,7 +216,7 @@ void TWriteOffLedgerForm::readRows(qint64 keepId)
     } catch (const db::Error& e) {
         DBGrid1->clearSource();
         rows_.reset();
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     filling_ = false;
 }
@@ -282,7 +282,7 @@ void TWriteOffLedgerForm::CustomerEditChange()
                                                   {company::linkKey(code, iCoyCode)});
         CustNameLabel->setText(name.isValid() ? name.toString().trimmed() : QStringLiteral("Client code not found."));
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -318,7 +318,7 @@ void TWriteOffLedgerForm::InvoiceEditChange()
                                                 : QStringLiteral("Invoice has not been billed."));
         }
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     mode_->refresh();
 }

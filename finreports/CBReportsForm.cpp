@@ -209,7 +209,7 @@ void TCBReportsForm::FormActivate()
         // An empty control table still counts as one company.
         iNoCoys = std::max(1, connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CBCNTRL")).toInt());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         return;
     }
     nameCompany();
@@ -225,7 +225,7 @@ void TCBReportsForm::nameCompany()
             found = connection().scalar(QStringLiteral("SELECT BUSNAME FROM CBCNTRL ORDER BY COYCODE LIMIT 1"));
         name = found.toString().trimmed();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     TitlePanel->setText(QStringLiteral("Financial reports"));
     setWindowTitle(QStringLiteral("Reports : ") + name);

@@ -181,7 +181,7 @@ void TGSTCalcForm::FormActivate()
             CalcBoxes();
         }
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -298,7 +298,7 @@ void TGSTCalcForm::BitBtn1Click()
     try {
         CalcBoxes();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -331,8 +331,7 @@ void TGSTCalcForm::BitBtn2Click()
         ui::refuse(refusal.message());
         return;
     } catch (const db::Error& e) {
-        ui::refuse(QStringLiteral("The G.S.T. return could not be saved; nothing was changed.\n") + e.message(),
-                   ui::MessageKind::Error);
+        ui::showFailure(QStringLiteral("The G.S.T. return could not be saved; nothing was changed.\n") + e.message());
         return;
     }
     const QString saved = QStringLiteral("The G.S.T. return for %1 to %2 has been saved.")
@@ -367,7 +366,7 @@ void TGSTCalcForm::BitBtn4Click()
         report::Document doc = gstReturnPages(gstCompany(connection(), iCoyCode), returns, {false, DateTimePicker3->date()});
         report::Preview::show(std::move(doc), GstReturnPreviewCaption, {.zoom = report::PreviewOptions::Zoom::FitPage}, this);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -382,8 +381,7 @@ void TGSTCalcForm::BitBtn5Click()
         const GstAudit audit = gstAudit(connection(), iCoyCode, sAcctbasis, period());
         report::Preview::show(gstAuditReport(audit, CompanyLabel->text(), period(), sys::today()), caption, {}, this);
     } catch (const db::Error& e) {
-        ui::refuse(QStringLiteral("Error occurred in ") + caption + QStringLiteral("\n") + e.message(),
-                   ui::MessageKind::Error);
+        ui::showFailure(QStringLiteral("Error occurred in ") + caption + QStringLiteral("\n") + e.message());
     }
 }
 

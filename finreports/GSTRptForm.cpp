@@ -45,7 +45,7 @@ void TGSTRptForm::resetChoices()
         const company::CompanySettings c = company::companySettings(connection(), iCoyCode);
         returns_ = savedGstReturns(connection(), iCoyCode, {c.gstBasis, c.gstPeriod, c.rate.toDouble()});
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         returns_.clear();
     }
     DBGrid1->setRowCount(int(returns_.size()));

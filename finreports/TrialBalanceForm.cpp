@@ -31,7 +31,7 @@ void TTrialBalanceForm::resetChoices()
     try {
         sLoanCode = loanAccount(connection(), iCoyCode);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         sLoanCode.clear();
     }
 }

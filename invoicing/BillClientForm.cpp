@@ -317,7 +317,7 @@ void TBillClientForm::FormActivate()
     bTablesOpen = false;
     setBackgroundColour(ui::SeaGreenColour);
     if (!openTables()) {
-        ui::refuse(kUnableToOpenTables, ui::MessageKind::Error);
+        ui::showFailure(kUnableToOpenTables);
         done(QDialog::Rejected);
         return;
     }
@@ -388,7 +388,7 @@ bool TBillClientForm::FormCloseQuery()
 {
     if (windowOpen(kClientInvoiceCaption)) {
         ui::beep();
-        ui::refuse(kClientInvoiceRunning, ui::MessageKind::Error);
+        ui::refuse(kClientInvoiceRunning);
         return false;
     }
     return true;
@@ -680,7 +680,7 @@ void TBillClientForm::CreditsDebitsBtnClick()
         invoice.gstEnabled = company.gstEnabled;
         invoice.gstRate = company.rate;
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         return;
     }
     notes.details = invoice;
@@ -719,7 +719,7 @@ void TBillClientForm::PrintInvoiceBtnClick()
 {
     if (windowOpen(kClientInvoiceCaption)) {
         ui::beep();
-        ui::refuse(layouts::ReportRunningText, ui::MessageKind::Error);
+        ui::refuse(layouts::ReportRunningText);
         return;
     }
     if (!invoices_ || InvoicesGrid->isEmpty()) {
@@ -734,9 +734,9 @@ void TBillClientForm::PrintInvoiceBtnClick()
     try {
         layout.preview(this);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     } catch (const report::Error& e) {
-        ui::refuse(QString::fromUtf8(e.what()), ui::MessageKind::Error);
+        ui::showFailure(QString::fromUtf8(e.what()));
     }
 }
 

@@ -446,7 +446,7 @@ void TBillingForm::readSettings()
         bAutoNo = company_.autoCustomerCodes;
         setWindowTitle(QStringLiteral("Invoicing for: ") + company_.name);
     } catch (const db::Error&) {
-        ui::refuse(kCouldNotOpenTables, ui::MessageKind::Error);
+        ui::showFailure(kCouldNotOpenTables);
     }
     fullyPaid_ = false;
     DeliveryAddrCheck->setVisible(true);
@@ -486,7 +486,7 @@ void TBillingForm::findCustomer(const QString& column, const QString& typed)
 void TBillingForm::ChangeClientBtnClick()
 {
     if (!hasCustomer_) {
-        ui::refuse(kNoCustomersToChange, ui::MessageKind::Error);
+        ui::refuse(kNoCustomersToChange);
         return;
     }
     const QString shown = shownNumber_;
@@ -763,18 +763,18 @@ void TBillingForm::AddBtnClick()
         return;
     if (hasCustomer_ && customerClosed_) {
         ui::beep();
-        ui::refuse(kCustomerClosed, ui::MessageKind::Error);
+        ui::refuse(kCustomerClosed);
         return;
     }
     if (!hasCustomer_) {
-        ui::refuse(kNoCustomer, ui::MessageKind::Error);
+        ui::refuse(kNoCustomer);
         return;
     }
     QString number;
     try {
         number = takeInvoiceNumber(connection(), iCoyCode);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         return;
     }
     adding_ = true;
@@ -801,11 +801,11 @@ void TBillingForm::AddBtnClick()
 void TBillingForm::EditBtnClick()
 {
     if (shownKey_.isEmpty()) {
-        ui::refuse(kNoInvoiceToEdit, ui::MessageKind::Error);
+        ui::refuse(kNoInvoiceToEdit);
         return;
     }
     if (creditCoupon_) {
-        ui::refuse(kCouponNotModified, ui::MessageKind::Error);
+        ui::refuse(kCouponNotModified);
         return;
     }
     bEditing = true;
@@ -851,7 +851,7 @@ void TBillingForm::SaveBtnClick()
         if (!shownHeader_.save(connection(), [&] { saved = saveHeader(connection(), ref, entry, adding_); }))
             return;
         if (saved == HeaderSave::DuplicateNumber) {
-            ui::refuse(kDuplicateInvoiceNumber, ui::MessageKind::Error);
+            ui::refuse(kDuplicateInvoiceNumber);
             return;
         }
     } catch (const db::GstLockedError& e) {
@@ -871,7 +871,7 @@ void TBillingForm::SaveBtnClick()
         // shown; otherwise the form stays adding, to save it again.
         if (!(e.kind() == db::ErrorKind::OutcomeUnknown && adding_ && invoiceOnFile(ref.invoiceNo))) {
             if (!ui::showServerTrouble(e))
-                ui::refuse(kDebtorsNotUpdated, ui::MessageKind::Error);
+                ui::showFailure(kDebtorsNotUpdated);
             return;
         }
     }
@@ -916,15 +916,15 @@ void TBillingForm::DeleteBtnClick()
         return;
     }
     if (creditCoupon_) {
-        ui::refuse(kCouponNotDeleted, ui::MessageKind::Error);
+        ui::refuse(kCouponNotDeleted);
         return;
     }
     if (settled()) {
-        ui::refuse(kHasPaymentsNoDelete, ui::MessageKind::Error);
+        ui::refuse(kHasPaymentsNoDelete);
         return;
     }
     if (linkCode_ == kMadeByJobBilling) {
-        ui::refuse(kJobBilledNoDelete, ui::MessageKind::Error);
+        ui::refuse(kJobBilledNoDelete);
         return;
     }
     if (!ui::askYesNo(kConfirmDeleteInvoice))
@@ -938,7 +938,7 @@ void TBillingForm::DeleteBtnClick()
         result = deleteInvoice(connection(), ref);
     } catch (const db::Error& e) {
         if (!ui::showServerTrouble(e))
-            ui::refuse(QStringLiteral("Could not delete Invoice details!"), ui::MessageKind::Error);
+            ui::showFailure(QStringLiteral("Could not delete Invoice details!"));
         return;
     }
     switch (result) {
@@ -951,13 +951,13 @@ void TBillingForm::DeleteBtnClick()
         }
         break;
     case InvoiceDeletion::HasPayments:
-        ui::refuse(kHasPaymentsNoDelete, ui::MessageKind::Error);
+        ui::refuse(kHasPaymentsNoDelete);
         break;
     case InvoiceDeletion::CreditCoupon:
-        ui::refuse(kCouponNotDeleted, ui::MessageKind::Error);
+        ui::refuse(kCouponNotDeleted);
         break;
     case InvoiceDeletion::JobBilled:
-        ui::refuse(kJobBilledNoDelete, ui::MessageKind::Error);
+        ui::refuse(kJobBilledNoDelete);
         break;
     case InvoiceDeletion::NoInvoice:
         ui::showMessage(kNothingToDelete);
@@ -1137,20 +1137,20 @@ void TBillingForm::RetainCheckClick()
 void TBillingForm::AddLineBtnClick()
 {
     if (InvNoEdit->text().trimmed().isEmpty() || shownKey_.isEmpty()) {
-        ui::refuse(kHeaderFirst, ui::MessageKind::Error);
+        ui::refuse(kHeaderFirst);
         return;
     }
     if (customerClosed_) {
         ui::beep();
-        ui::refuse(kClosedNoLines, ui::MessageKind::Error);
+        ui::refuse(kClosedNoLines);
         return;
     }
     if (linkCode_ == kMadeByJobBilling) {
-        ui::refuse(kJobLinesNoAdd, ui::MessageKind::Error);
+        ui::refuse(kJobLinesNoAdd);
         return;
     }
     if (settled()) {
-        ui::refuse(kPaymentsNoAdd, ui::MessageKind::Error);
+        ui::refuse(kPaymentsNoAdd);
         return;
     }
     openLineEditor(kAddLine);
@@ -1222,11 +1222,11 @@ void TBillingForm::EditLineBtnClick()
     if (shownKey_.isEmpty())
         return;
     if (DBGrid1->isEmpty()) {
-        ui::refuse(kNoLinesToEdit, ui::MessageKind::Error);
+        ui::refuse(kNoLinesToEdit);
         return;
     }
     if (linkCode_ == kMadeByJobBilling) {
-        ui::refuse(kJobLinesNoEdit, ui::MessageKind::Error);
+        ui::refuse(kJobLinesNoEdit);
         return;
     }
     const int row = DBGrid1->currentRow();
@@ -1241,11 +1241,11 @@ void TBillingForm::DeleteLineBtnClick()
     if (shownKey_.isEmpty())
         return;
     if (documents_->asString(QStringLiteral("STATUS")).trimmed() != kStatusEntered) {
-        ui::refuse(kBilledLineNoDelete, ui::MessageKind::Error);
+        ui::refuse(kBilledLineNoDelete);
         return;
     }
     if (DBGrid1->isEmpty()) {
-        ui::refuse(kNoLinesToDelete, ui::MessageKind::Error);
+        ui::refuse(kNoLinesToDelete);
         return;
     }
     const int row = DBGrid1->currentRow();
@@ -1257,7 +1257,7 @@ void TBillingForm::DeleteLineBtnClick()
         deleteLine(connection(), invoiceRef(), lineNo);
     } catch (const db::Error& e) {
         if (!ui::showServerTrouble(e))
-            ui::refuse(kInventoryNotUpdated, ui::MessageKind::Error);
+            ui::showFailure(kInventoryNotUpdated);
         return;
     }
     removeLineTexts({lineNo});
@@ -1283,7 +1283,7 @@ void TBillingForm::TextBtnClick()
     if (shownKey_.isEmpty())
         return;
     if (DBGrid1->isEmpty()) {
-        ui::refuse(kNoLineForText, ui::MessageKind::Error);
+        ui::refuse(kNoLineForText);
         return;
     }
     TInvTextForm form(this);
@@ -1432,8 +1432,7 @@ void TBillingForm::CloneBtnClick()
         return;
     const CloneResult result = cloneInvoice(connection(), source, sys::today());
     if (result.outcome != CloneOutcome::Cloned) {
-        ui::refuse(result.outcome == CloneOutcome::HeaderFailed ? kCloneHeaderFailedText : kCloneLinesFailedText,
-                   ui::MessageKind::Error);
+        ui::showFailure(result.outcome == CloneOutcome::HeaderFailed ? kCloneHeaderFailedText : kCloneLinesFailedText);
         return;
     }
     ui::showMessage(kCloneDoneText + result.invoiceNo + QStringLiteral("."));
@@ -1495,7 +1494,7 @@ void TBillingForm::ExitBtnClick()
 {
     if (previewOpen()) {
         ui::beep();
-        ui::refuse(kPreviewActive, ui::MessageKind::Error);
+        ui::refuse(kPreviewActive);
         return;
     }
     done(QDialog::Accepted);
@@ -1504,7 +1503,7 @@ void TBillingForm::ExitBtnClick()
 bool TBillingForm::FormCloseQuery()
 {
     if (!bBrowsing) {
-        ui::refuse(kCannotExit, ui::MessageKind::Error);
+        ui::refuse(kCannotExit);
         return false;
     }
     return true;

@@ -619,7 +619,7 @@ bool TCBJCInvoiceDetailsForm::postLine(const LineEntry& line)
     } catch (const db::Error& e) {
         if (ui::showServerTrouble(e))
             return false;
-        return ui::refuse(kSaveNotSuccessful, ui::MessageKind::Error);
+        return ui::showFailure(kSaveNotSuccessful);
     }
     return true;
 }

@@ -172,7 +172,7 @@ void TCBRecInvoiceForm::FormActivate()
         setWindowTitle(QStringLiteral("Setting up recurring invoices for:  ")
                        + company::companySettings(connection(), iCoyCode).name);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     setMode(false, false);
     bValidClient = bValidInvoice = true;
@@ -192,7 +192,7 @@ void TCBRecInvoiceForm::queryDefinitions(qint64 select)
     } catch (const db::Error& e) {
         DBGrid1->clearSource();
         rows_.reset();
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     if (rows_ && !DBGrid1->isEmpty()) {
         int row = 0;

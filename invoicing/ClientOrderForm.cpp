@@ -328,7 +328,7 @@ void TClientOrderForm::readOrders()
         for (; !q.eof(); q.next())
             orders_.append(q.asString(QStringLiteral("ORDERNO")).trimmed());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -379,7 +379,7 @@ void TClientOrderForm::showOrder(const QString& orderNo)
         InvoicedCheck->setChecked(bInvoiced);
         ValueEdit->setText(q.asMoney(QStringLiteral("ORDAMOUNT")).text());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         return;
     }
     showLines();
@@ -401,7 +401,7 @@ void TClientOrderForm::showLines()
     } catch (const db::Error& e) {
         LinesGrid->clearSource();
         lines_.reset();
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     showCurrentLine();
 }
@@ -492,7 +492,7 @@ void TClientOrderForm::AddBtnClick()
     try {
         number = takeCustomerOrderNumber(connection(), coy());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         return;
     }
     bAdding = true;
@@ -686,7 +686,7 @@ void TClientOrderForm::ItemCodeEditChange()
             LineDescEdit->setText(kOrderNewStockItem);
         }
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     LineSaveBtn->setEnabled(true);
 }
@@ -825,7 +825,7 @@ void TClientOrderForm::ItemPickBtnClick()
     try {
         pick = stock::pickStockItem(this, connection(), coy(), choosing);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         return;
     }
     if (pick.selected && choosing)

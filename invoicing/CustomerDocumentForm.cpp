@@ -120,7 +120,7 @@ void CustomerDocumentForm::openTables()
     } catch (const db::Error& e) {
         bTablesOpen = false;
         if (!ui::showServerTrouble(e))
-            ui::refuse(kCouldNotOpenTables, ui::MessageKind::Error);
+            ui::showFailure(kCouldNotOpenTables);
     }
 }
 

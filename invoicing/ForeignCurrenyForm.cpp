@@ -92,7 +92,7 @@ void TForeignCurrenyForm::SaveBtnClick()
         bool ok = false;
         rate = RateEdit->number(&ok);
         if (!ok) {
-            ui::showError(notANumberText(typed));
+            ui::refuse(notANumberText(typed));
             return;
         }
     }

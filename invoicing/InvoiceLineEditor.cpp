@@ -385,14 +385,14 @@ void InvoiceLineEditor::lookUp()
     }
 
     if (bDiscontinued) {
-        ui::refuse(kDiscontinued, ui::MessageKind::Warning);
+        ui::refuse(kDiscontinued);
     } else if (bHasPackage) {
         const bool hasComponents =
             connection.scalar(QStringLiteral("SELECT COUNT(*) FROM STKITEMS WHERE COYCODE = ? AND STKCODE = ? AND ITEMCOY = ?"),
                               {coy, item->matCode, item->subGroup}).toInt() > 0;
         if (!hasComponents) {
             bHasPackage = false;
-            ui::refuse(jobCard_ ? kJobCardPackageWithoutComponents : kPackageWithoutComponents, ui::MessageKind::Warning);
+            ui::refuse(jobCard_ ? kJobCardPackageWithoutComponents : kPackageWithoutComponents);
         }
     }
 }
@@ -420,7 +420,7 @@ void InvoiceLineEditor::plainCharge()
         if (jobCard_) {
             ui::showWarning(kJobCardEnterUnitPrice);
         } else if (adding()) {
-            ui::refuse(kEnterUnitPrice, ui::MessageKind::Warning);
+            ui::refuse(kEnterUnitPrice);
         }
         return;
     }
@@ -445,7 +445,7 @@ bool InvoiceLineEditor::saveGeneralLine(const LineEntry& jobFields)
     if (!invoice.connection || !SaveDetBitBtn->isEnabled())
         return false;
     if (money(ChargeEdit).isZero()) {
-        ui::refuse(jobCard_ ? kJobCardChargeZero : kChargeZero, ui::MessageKind::Error);
+        ui::refuse(jobCard_ ? kJobCardChargeZero : kChargeZero);
         return false;
     }
     LineEntry line = jobFields;
@@ -461,11 +461,11 @@ bool InvoiceLineEditor::saveGeneralLine(const LineEntry& jobFields)
             posted = changeLine(*invoice.connection, invoice.ref, editedLineNo_, line, bBilled);
     } catch (const db::Error& e) {
         if (!ui::showServerTrouble(e))
-            ui::refuse(kSaveNotSuccessful, ui::MessageKind::Error);
+            ui::showFailure(kSaveNotSuccessful);
         return false;
     }
     if (panel_.stockLine && bIsStock && !bBilled && !posted.itemFound) {
-        ui::refuse(kStockNotUpdated, ui::MessageKind::Warning);
+        ui::refuse(kStockNotUpdated);
     }
     return true;
 }

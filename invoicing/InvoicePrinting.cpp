@@ -225,7 +225,7 @@ bool emailInvoice(QWidget* owner, db::Connection& connection, const InvoicePrint
         return false;
     if (request.invoiceNo.isEmpty()) {
         ui::beep();
-        ui::refuse(NoInvoiceToEmailText, ui::MessageKind::Warning);
+        ui::refuse(NoInvoiceToEmailText);
         return false;
     }
     const bool credit = request.ticks.creditCoupon;
@@ -242,7 +242,7 @@ bool emailInvoice(QWidget* owner, db::Connection& connection, const InvoicePrint
         });
     if (sent == DocumentEmail::NothingToSend) {
         ui::beep();
-        ui::refuse(NoInvoiceToEmailText, ui::MessageKind::Warning);
+        ui::refuse(NoInvoiceToEmailText);
     }
     return sent == DocumentEmail::Sent;
 }

@@ -184,7 +184,7 @@ void LineEntryPanel::unitPriceChanged()
 {
     if (exceedsDiscountLimit(retail, boxMoney(boxes.unitPrice), discountLimit)) {
         ui::beep();
-        ui::refuse(kDiscountLimit + discountLimit.text(), ui::MessageKind::Warning);
+        ui::refuse(kDiscountLimit + discountLimit.text());
         boxes.save->setEnabled(false);
         return;
     }
@@ -200,7 +200,7 @@ void LineEntryPanel::unitPriceChanged()
 void LineEntryPanel::discountChanged()
 {
     if (boxPercent(boxes.discount) > sys::Percent::whole(100)) {
-        ui::refuse(kDiscountOver100, ui::MessageKind::Warning);
+        ui::refuse(kDiscountOver100);
         boxes.discount->setText(QStringLiteral("0"));
         return;
     }

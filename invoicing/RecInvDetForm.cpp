@@ -132,7 +132,7 @@ void TRecInvDetForm::loadDefinition()
     try {
         d = readRecurringDefinition(connection(), iDefinitionId);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         return;
     }
     if (d.type == kRecurringNoEnd)
@@ -209,7 +209,7 @@ void TRecInvDetForm::SaveBtnClick()
     entry.runMonths = MonthsSpin->value();
     entry.active = ActiveCheck->isChecked();
     if (!recurringScheduleValid(entry)) {
-        ui::showError(kRecurringBadSchedule);
+        ui::refuse(kRecurringBadSchedule);
         return;
     }
     try {
@@ -217,7 +217,7 @@ void TRecInvDetForm::SaveBtnClick()
         const bool restart = bNewSched || (bResetActiveFlag && before.transNo > 0);
         saveRecurringSchedule(connection(), iDefinitionId, entry, restart);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         return;
     }
     bSchedChanged = true;
@@ -234,7 +234,7 @@ void TRecInvDetForm::ExitBtnClick()
 bool TRecInvDetForm::FormCloseQuery()
 {
     if (isEditing()) {
-        ui::refuse(kRecurringSaveOrCancel, ui::MessageKind::Error);
+        ui::refuse(kRecurringSaveOrCancel);
         return false;
     }
     closeConnection();

@@ -111,7 +111,7 @@ void TRecInvoiceForm::FormActivate()
         setWindowTitle(QStringLiteral("Recurring invoices processing for :  ")
                        + company::companySettings(connection(), coyCode()).name);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     queryDue();
 }
@@ -134,7 +134,7 @@ void TRecInvoiceForm::queryDue()
     } catch (const db::Error& e) {
         DBGrid1->clearSource();
         due_.reset();
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     const bool any = due_ && !DBGrid1->isEmpty();
     RunBtn->setEnabled(any);
@@ -168,6 +168,7 @@ void TRecInvoiceForm::RunBtnClick()
     const QDate shownNextRun = DBGrid1->currentValue(QStringLiteral("NEXTRUN")).toDate();
     const QString lastInvNo = DBGrid1->currentValue(QStringLiteral("LASTINVNO")).toString().trimmed();
     const QString cliCode = DBGrid1->currentValue(QStringLiteral("WHO")).toString().trimmed();
+    const QString description = DBGrid1->currentValue(QStringLiteral("DESCR")).toString().trimmed();
 
     const RecurringRun run = runRecurringInvoice(connection(), coyCode(), id, shownNextRun, sys::today());
     iNextInvNo = run.invoiceNo.toInt();
@@ -177,13 +178,13 @@ void TRecInvoiceForm::RunBtnClick()
         bTranRun = true;
         break;
     case RecurringOutcome::NoTemplate:
-        ui::refuse(kRecurringNoTemplate);
-        ui::refuse(kRecurringNoDetailsStart + lastInvNo + QStringLiteral(" ") + kRecurringNoDetailsEnd);
-        ui::refuse(kRecurringFailed);
+        ui::refuse(recurringFailedText(description, cliCode,
+                                       kRecurringNoTemplate + QLatin1Char('\n') + kRecurringNoDetailsStart + lastInvNo
+                                           + QStringLiteral(" ") + kRecurringNoDetailsEnd));
         bTranRun = false;
         break;
     case RecurringOutcome::Failed:
-        ui::refuse(kRecurringFailed);
+        ui::refuse(recurringFailedText(description, cliCode, run.error));
         bTranRun = false;
         break;
     }

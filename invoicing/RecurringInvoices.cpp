@@ -135,6 +135,14 @@ RecurringAdvance advanceRecurring(const RecurringDefinition& d, const QDate& inv
     return a;
 }
 
+QString recurringFailedText(const QString& description, const QString& customer, const QString& why)
+{
+    QString text = kRecurringFailed + QLatin1Char('\n') + kRecurringWhich.arg(description.trimmed(), customer.trimmed());
+    if (!why.trimmed().isEmpty())
+        text += QLatin1Char('\n') + why.trimmed();
+    return text;
+}
+
 RecurringRun runRecurringInvoice(db::Connection& connection, int coyCode, qint64 id, const QDate& shownNextRun,
                                  const QDate& today)
 {

@@ -29,6 +29,11 @@ inline const QString kRecurringNoDetailsEnd = QStringLiteral("has details.");
 inline const QString kRecurringIncomplete =
     QStringLiteral("Could not complete invoice creation.  Check this invoice in Client Billing.");
 inline const QString kRecurringFailed = QStringLiteral("Could not create new invoice.");
+inline const QString kRecurringWhich = QStringLiteral("Recurring invoice \"%1\" of customer %2.");
+
+// The one message of a run that made no invoice: that none was made, which definition
+// (`description`, customer `customer`) and `why`.
+QString recurringFailedText(const QString& description, const QString& customer, const QString& why);
 
 // End rules (TYPE).
 inline const QString kRecurringNoEnd = QStringLiteral("CONT");

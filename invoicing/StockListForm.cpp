@@ -74,7 +74,7 @@ void TStockListForm::FormActivate()
         setWindowTitle(QStringLiteral("View/select stock order for : ")
                        + company::companySettings(connection(), iCoyCode).name);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     BySupplierRadio->setChecked(true);
     listing_ = Listing::BySupplier;
@@ -131,7 +131,7 @@ void TStockListForm::SetOrderClick()
     try {
         readRows();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -141,7 +141,7 @@ void TStockListForm::ClientSrchEditChange()
     try {
         readRows();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -151,7 +151,7 @@ void TStockListForm::SuppSrchEditChange()
     try {
         readRows();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

@@ -32,7 +32,7 @@ void TAllDisbRptForm::FormActivate()
         bTablesOpen = false;
     }
     if (!bTablesOpen) {
-        ui::refuse(TablesNotOpenText, ui::MessageKind::Error);
+        ui::showFailure(TablesNotOpenText);
         close();
         return;
     }

@@ -40,7 +40,7 @@ void TClientWIPRptForm::resetOptions()
             JobLabel->setText(job.asString(QStringLiteral("JOBNO")).trimmed() + QLatin1Char(' ')
                               + job.asString(QStringLiteral("DESC")).trimmed());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

@@ -40,7 +40,7 @@ void TEmpJobCodeRptForm::StaffCodeChange()
         Staff->NameLabel->setText(found.value(QStringLiteral("ACTIVE")).toInt() != 0 ? name : name + InactiveStaffText);
         bValidEmployee = true;
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

@@ -179,7 +179,7 @@ ui::CodeChoice* JobReportDialog::addLookUp(const ui::CodeTable& table, bool& val
         try {
             valid = !choice->showFound(NotFoundText).isEmpty();
         } catch (const db::Error& e) {
-            ui::refuse(e.message(), ui::MessageKind::Error);
+            ui::showFailure(e.message());
         }
     };
     return choice;
@@ -256,7 +256,7 @@ void JobReportDialog::CustomerCodeChange()
         *canProceed_ = !JobGrid->isEmpty();
     } catch (const db::Error& e) {
         *canProceed_ = false;
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     showJobs();
     customerLookedUp();
@@ -296,7 +296,7 @@ void JobReportDialog::resetChoices()
         if (Customer)
             Customer->setCode(Customer->first());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     if (jobOption_)
         jobOption_->setChecked(false);

@@ -123,7 +123,7 @@ void TReportsForm::FormActivate()
     try {
         setWindowTitle(QStringLiteral("Gearwell Reports for :  ") + company::companySettings(connection(), iCoyCode).name);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

@@ -42,7 +42,7 @@ void TSelOverheadForm::lookUp(ui::CodeChoice* choice, bool& valid)
     try {
         valid = !choice->showFound(NotFoundText).isEmpty();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

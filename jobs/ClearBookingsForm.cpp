@@ -44,7 +44,7 @@ void TClearBookingsForm::ClearBtnClick()
         clearBookings(connection(), iCoyCode, UpToDatePicker->date());
         close();
     } catch (const db::Error&) {
-        ui::refuse(QStringLiteral("Clearing parties failed.  Was someone accessing them?"), ui::MessageKind::Error);
+        ui::showFailure(QStringLiteral("Clearing parties failed.  Was someone accessing them?"));
     }
 }
 

@@ -309,7 +309,7 @@ void TClientClockForm::ClientCodeEditChange()
 void TClientClockForm::JobCodeEditEnter()
 {
     if (JobCodeEdit->text().trimmed().isEmpty() && ClientCodeEdit->text().trimmed().isEmpty()) {
-        ui::refuse(QStringLiteral("Job card must be entered!"), ui::MessageKind::Warning);
+        ui::refuse(QStringLiteral("Job card must be entered!"));
         ClientCodeEdit->setFocus();
     }
 }
@@ -350,15 +350,15 @@ void TClientClockForm::startClock()
     // Time is only worth recording for a staff member and a job card that exist: refused here
     // rather than after the work is done.
     if (!bValidEntry) {
-        ui::refuse(QStringLiteral("Enter an active staff member before starting the clock."), ui::MessageKind::Warning);
+        ui::refuse(QStringLiteral("Enter an active staff member before starting the clock."));
         return;
     }
     if (!bValidClient) {
-        ui::refuse(QStringLiteral("Job Card not found!"), ui::MessageKind::Warning);
+        ui::refuse(QStringLiteral("Job Card not found!"));
         return;
     }
     if (!bJobOpen) {
-        ui::refuse(QStringLiteral("Job is closed.  Cannot add charges!"), ui::MessageKind::Warning);
+        ui::refuse(QStringLiteral("Job is closed.  Cannot add charges!"));
         return;
     }
     bSaved = bCancelled = bPaused = bWasPaused = false;
@@ -445,19 +445,19 @@ void TClientClockForm::stopClock()
                 cost = amountForMinutes(minutes, int(dNoMinutes), rate.costRate);
                 charge = amountForMinutes(minutes, int(dNoMinutes), rate.chargeRate);
             } else {
-                ui::refuse(QStringLiteral("Employee does not have a normal time rates entered!"), ui::MessageKind::Warning);
+                ui::refuse(QStringLiteral("Employee does not have a normal time rates entered!"));
             }
         } catch (const db::Error& e) {
             ui::showWriteFailure(e, quick_entry::RatesNotReadText);
         }
     } else {
         ui::beep();
-        ui::refuse(QStringLiteral("The clock must show a minimum elapsed time of 1 minute!"), ui::MessageKind::Warning);
+        ui::refuse(QStringLiteral("The clock must show a minimum elapsed time of 1 minute!"));
         MessagePanel->setText(QStringLiteral("Elapsed time must exceed 1 minute!"));
         StartedLabel->setText(QStringLiteral("00.00"));
         ElapsedLabel->setText(QStringLiteral("00:00:00"));
         ui::beep();
-        ui::refuse(QStringLiteral("The number of minutes must be more than zero."), ui::MessageKind::Warning);
+        ui::refuse(QStringLiteral("The number of minutes must be more than zero."));
     }
 
     CurrentGlyph = 1;
@@ -483,7 +483,7 @@ bool TClientClockForm::saveEntry(double units, sys::Money cost, sys::Money charg
 {
     if (units == 0) {
         ui::beep();
-        ui::refuse(QStringLiteral("The number of minutes must be more than zero."), ui::MessageKind::Warning);
+        ui::refuse(QStringLiteral("The number of minutes must be more than zero."));
         return false;
     }
     const QString jobNo = ClientCodeEdit->text().trimmed();

@@ -301,7 +301,7 @@ void TJobControlForm::FromDateChange()
         return;
     if (ToDatePicker->date() < FromDatePicker->date()) {
         ui::beep();
-        ui::refuse(QStringLiteral("The first date must be earlier than the second!"), ui::MessageKind::Warning);
+        ui::refuse(QStringLiteral("The first date must be earlier than the second!"));
         return;
     }
     lastFrom_ = FromDatePicker->date();
@@ -314,7 +314,7 @@ void TJobControlForm::ToDateChange()
         return;
     if (FromDatePicker->date() > ToDatePicker->date()) {
         ui::beep();
-        ui::refuse(QStringLiteral("The second date must be later than the first!"), ui::MessageKind::Warning);
+        ui::refuse(QStringLiteral("The second date must be later than the first!"));
         return;
     }
     lastTo_ = ToDatePicker->date();
@@ -427,7 +427,7 @@ void TJobControlForm::JobClockBtnClick()
         return;
     if (dCharUnit == 0) {
         ui::beep();
-        ui::refuse(QStringLiteral("You need to set the charge unit in Company Control!"), ui::MessageKind::Warning);
+        ui::refuse(QStringLiteral("You need to set the charge unit in Company Control!"));
         return;
     }
     TClientClockForm form(this);

@@ -164,7 +164,7 @@ void TListJobsForm::readList(Search search, const QString& text)
         jobs_ = std::move(query);
         moveTo(0);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     updateSelectButton();
 }

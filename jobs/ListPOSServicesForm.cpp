@@ -72,7 +72,7 @@ void TListPOSServicesForm::readList()
         if (!DBGrid1->isEmpty())
             DBGrid1->setCurrentRow(0);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

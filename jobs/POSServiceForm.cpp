@@ -113,7 +113,7 @@ void TPOSServiceForm::FormShow()
         setWindowTitle(QStringLiteral("Maintain booking reasons for : ") + controlRow(connection(), iCoyCode).busName);
         readReasons(QString());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     setMode(true, false, false);
     showReason();

@@ -389,7 +389,7 @@ bool TQJPOSBookingsForm::FormCloseQuery()
 {
     if (!bBrowsing) {
         ui::beep();
-        ui::refuse(QStringLiteral("Cannot exit.  Either cancel or save."), ui::MessageKind::Warning);
+        ui::refuse(QStringLiteral("Cannot exit.  Either cancel or save."));
         return false;
     }
     return true;
@@ -575,12 +575,12 @@ void TQJPOSBookingsForm::SaveBtnClick()
     if (!hasTime(arrival)) {
         if (!arrival.trimmed().isEmpty())
             ui::beep();
-        ui::refuse(QStringLiteral("Please enter an arrival time."), ui::MessageKind::Warning);
+        ui::refuse(QStringLiteral("Please enter an arrival time."));
         return;
     }
     if (arrival == QLatin1String("00:00:00")) {
         ui::beep();
-        ui::refuse(QStringLiteral("Please enter an arrival time."), ui::MessageKind::Warning);
+        ui::refuse(QStringLiteral("Please enter an arrival time."));
         return;
     }
     const bool reminder = ReminderCheck->isChecked();
@@ -604,7 +604,7 @@ void TQJPOSBookingsForm::SaveBtnClick()
         id = saveBooking(connection(), bAdding ? 0 : id, values);
     } catch (const db::Error&) {
         ui::beep();
-        ui::refuse(QStringLiteral("Could not save this booking. Try again."), ui::MessageKind::Error);
+        ui::showFailure(QStringLiteral("Could not save this booking. Try again."));
         return;
     }
     const bool added = bAdding;
@@ -886,7 +886,7 @@ void TQJPOSBookingsForm::ReminderBtnClick()
     const QString cliCode = id == 0 ? QString() : currentText("CLICODE");
     if (cliCode.isEmpty()) {
         ui::beep();
-        ui::refuse(QStringLiteral("Please make sure the booking is for a regular customer."), ui::MessageKind::Warning);
+        ui::refuse(QStringLiteral("Please make sure the booking is for a regular customer."));
         return;
     }
     const QString clientCoy = company::linkKey(cliCode, iCoyCode);

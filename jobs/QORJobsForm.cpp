@@ -650,7 +650,7 @@ void TQORJobsForm::EditBtnClick()
     if (!bBrowsing)
         return;
     if (jobAt_ < 0) {
-        ui::showMessage(QStringLiteral("Nothing to edit."));
+        ui::refuse(QStringLiteral("Nothing to edit."));
         return;
     }
     bEditing = true;
@@ -723,14 +723,14 @@ bool TQORJobsForm::saveCard()
     case JobCardSave::Saved:
         break;
     case JobCardSave::TooLong:
-        ui::refuse(kJobCodeTooLong, ui::MessageKind::Error);
+        ui::refuse(kJobCodeTooLong);
         return false;
     case JobCardSave::Duplicate:
-        ui::refuse(kDuplicatedJob, ui::MessageKind::Error);
-        ui::refuse(kSaveFailed, ui::MessageKind::Error);
+        ui::refuse(kDuplicatedJob);
+        ui::showFailure(kSaveFailed);
         return false;
     case JobCardSave::Missing:
-        ui::refuse(kSaveFailed, ui::MessageKind::Error);
+        ui::showFailure(kSaveFailed);
         return false;
     }
     if (bAdding) {
@@ -771,7 +771,7 @@ void TQORJobsForm::DeleteBtnClick()
     const JobCardKey card{iCoyCode, CliCodeEdit->text().trimmed(), JobNoEdit->text().trimmed()};
     try {
         if (jobHasUnbilledEntries(connection(), card)) {
-            ui::refuse(QStringLiteral("Cannot delete job.  There are unbilled ledger entries!"), ui::MessageKind::Warning);
+            ui::refuse(QStringLiteral("Cannot delete job.  There are unbilled ledger entries!"));
             return;
         }
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -786,7 +786,7 @@ void TQORJobsForm::DeleteBtnClick()
         ui::refuse(e.message());
     } catch (const db::Error&) {
         QGuiApplication::restoreOverrideCursor();
-        ui::refuse(QStringLiteral("The job card could not be deleted; nothing was removed."), ui::MessageKind::Error);
+        ui::showFailure(QStringLiteral("The job card could not be deleted; nothing was removed."));
     }
     const int at = jobAt_;
     readJobs();

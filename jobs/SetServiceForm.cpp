@@ -139,7 +139,7 @@ void TSetServiceForm::FormActivate()
         readServices(0);
         tablesOpen_ = true;
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     setState(State::Browsing);
     showService();

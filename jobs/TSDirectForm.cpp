@@ -499,7 +499,7 @@ bool TTSDirectForm::priceEntry(bool showMessages)
     }
     if (rate.status == LabourCharge::Status::NoRate) {
         if (showMessages) {
-            ui::refuse(rate.message, ui::MessageKind::Warning);
+            ui::refuse(rate.message);
         }
         return false;
     }
@@ -589,11 +589,11 @@ void TTSDirectForm::EditBtnClick()
     if (!bBrowsing)
         return;
     if (LedgerGrid->isEmpty()) {
-        ui::showMessage(QStringLiteral("Nothing to edit."));
+        ui::refuse(QStringLiteral("Nothing to edit."));
         return;
     }
     if (LedgerGrid->currentValue(QStringLiteral("BILLED")).toInt() != 0) {
-        ui::showError(QStringLiteral("Cannot edit.  Entry has been billed."));
+        ui::refuse(QStringLiteral("Cannot edit.  Entry has been billed."));
         return;
     }
     bEditing = true;
@@ -608,7 +608,7 @@ void TTSDirectForm::DeleteBtnClick()
     if (!bBrowsing || LedgerGrid->isEmpty())
         return;
     if (LedgerGrid->currentValue(QStringLiteral("BILLED")).toInt() != 0) {
-        ui::showMessage(QStringLiteral("Cannot delete. Entry has been billed!"));
+        ui::refuse(QStringLiteral("Cannot delete. Entry has been billed!"));
         return;
     }
     try {
@@ -630,16 +630,16 @@ void TTSDirectForm::SaveBtnClick()
     if (bBrowsing)
         return;
     if (!bValidClient) {
-        ui::showError(QStringLiteral("You must enter a valid Job Card/Overhead code!"));
+        ui::refuse(QStringLiteral("You must enter a valid Job Card/Overhead code!"));
         return;
     }
     if (bClientEntry && !bValidJob) {
-        ui::showError(QStringLiteral("Must enter a valid Job code!"));
+        ui::refuse(QStringLiteral("Must enter a valid Job code!"));
         return;
     }
     const std::optional<sys::Quantity> units = UnitsEdit->quantity();
     if (UnitsEdit->text().trimmed().isEmpty() || !units || units->isZero()) {
-        ui::showError(QStringLiteral("Must enter chargeable units!"));
+        ui::refuse(QStringLiteral("Must enter chargeable units!"));
         return;
     }
     if (!priceEntry(true))
@@ -669,7 +669,7 @@ void TTSDirectForm::SaveBtnClick()
         } else {
             // Billed on another screen since Edit: the bill stands, the entry is not rewritten.
             if (!changeUnbilledLabourRow(connection(), entryId, card, entry, dCostAmount, charge)) {
-                ui::showError(QStringLiteral("Cannot edit.  Entry has been billed."));
+                ui::refuse(QStringLiteral("Cannot edit.  Entry has been billed."));
                 endEntry();
                 readLedger(entryId);
                 showRow();

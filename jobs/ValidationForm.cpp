@@ -401,7 +401,7 @@ void TValidationForm::FormActivate()
         openTables();
     } catch (const db::Error&) {
         closeTables();
-        ui::refuse(QStringLiteral("Unable to open all tables"), ui::MessageKind::Error);
+        ui::showFailure(QStringLiteral("Unable to open all tables"));
         done(QDialog::Rejected);
         return;
     }
@@ -688,7 +688,7 @@ void TValidationForm::OverheadDescEditEnter()
 {
     if (bBrowsing || !OverheadCodeEdit->text().trimmed().isEmpty())
         return;
-    ui::showMessage(QStringLiteral("Overhead code required!"));
+    ui::refuse(QStringLiteral("Overhead code required!"));
     OverheadDescEdit->setEnabled(false);
     OverheadCodeEdit->setFocus();
 }
@@ -847,11 +847,11 @@ bool TValidationForm::saveRecord(Page page)
 {
     const QString code = ui::normaliseCode(parts_->codes[page]->text());
     const QString desc = parts_->descs[page]->text();
-    const auto refuse = [](const QString& text, bool beep, bool warning) {
-        const auto kind = warning ? ui::MessageKind::Warning : ui::MessageKind::Information;
+    // A refusal with the refusal's icon; some are shown without a beep.
+    const auto refuse = [](const QString& text, bool beep) {
         if (beep)
-            return ui::refuse(text, kind);
-        ui::Dialogs::instance().message(kind, text);
+            return ui::refuse(text);
+        ui::Dialogs::instance().message(ui::MessageKind::Warning, text);
         return false;
     };
     // A code the company has already: each page's words.
@@ -863,25 +863,25 @@ bool TValidationForm::saveRecord(Page page)
                                                 "Duplicate type code!"};
         switch (page) {
         case Labour:
-            return refuse(QStringLiteral("Duplicate Employee Code!"), true, true);
+            return refuse(QStringLiteral("Duplicate Employee Code!"), true);
         case Overheads:
         case Activities:
         case WorkTypes:
-            refuse(QStringLiteral("Duplicate Code!"), true, true);
-            return refuse(QString::fromLatin1(duplicate[page]), true, false);
+            refuse(QStringLiteral("Duplicate Code!"), true);
+            return refuse(QString::fromLatin1(duplicate[page]), true);
         default:
-            return refuse(QString::fromLatin1(duplicate[page]), true, true);
+            return refuse(QString::fromLatin1(duplicate[page]), true);
         }
     };
     // Checks of each page, in order; each refusal leaves the entry as typed.
     switch (page) {
     case Labour:
         if (code.isEmpty())
-            return refuse(QStringLiteral("Employee code required!"), true, true);
+            return refuse(QStringLiteral("Employee code required!"), true);
         if (bAppending && codeExists(page, code))
             return refuseDuplicate();
         if (bAppending && LastNameEdit->text().trimmed().isEmpty())
-            return refuse(QStringLiteral("Must enter a name!"), false, true);
+            return refuse(QStringLiteral("Must enter a name!"), false);
         break;
     case Overheads:
     case Activities:
@@ -889,7 +889,7 @@ bool TValidationForm::saveRecord(Page page)
         static const char* const required[] = {nullptr, "Overhead code required!", "Activity code required!",
                                                "Work code required!"};
         if (code.isEmpty())
-            return refuse(QString::fromLatin1(required[page]), true, true);
+            return refuse(QString::fromLatin1(required[page]), true);
         if (bAppending && codeExists(page, code))
             return refuseDuplicate();
         UpDated = false;
@@ -900,7 +900,7 @@ bool TValidationForm::saveRecord(Page page)
                                              "Please enter a unique brand code.", "Please enter a unique model code.",
                                              "Please enter a unique type code."};
         if (bAppending && code.isEmpty())
-            return refuse(QString::fromLatin1(unique[page]), true, false);
+            return refuse(QString::fromLatin1(unique[page]), true);
         if (bAppending && codeExists(page, code))
             return refuseDuplicate();
         break;
@@ -912,7 +912,7 @@ bool TValidationForm::saveRecord(Page page)
     const double cost = page == Plant ? EdCostRate->number(&costOk) : 0.0;
     const double charge = page == Plant ? EdChargeRate->number(&chargeOk) : 0.0;
     if (!costOk || !chargeOk) {
-        ui::refuse(ui::NotANumberPartText, ui::MessageKind::Error);
+        ui::refuse(ui::NotANumberPartText);
         return false;
     }
 

@@ -778,12 +778,12 @@ void TYUXQuickEntryForm::SaveBtnClick()
 bool TYUXQuickEntryForm::saveStaff()
 {
     if (!bValidCode) {
-        ui::showError(QStringLiteral("Must enter a valid Job code!"));
+        ui::refuse(QStringLiteral("Must enter a valid Job code!"));
         return false;
     }
     const std::optional<sys::Quantity> units = UnitsEdit->quantity();
     if (UnitsEdit->text().trimmed().isEmpty() || !units || units->isZero()) {
-        ui::showError(QStringLiteral("Must enter chargeable units!"));
+        ui::refuse(QStringLiteral("Must enter chargeable units!"));
         return false;
     }
     static const QStringList types{QStringLiteral("NT"), QStringLiteral("OT"), QStringLiteral("DT")};
@@ -805,7 +805,7 @@ bool TYUXQuickEntryForm::saveStaff()
             EmpRec.CostAmount = charge.costAmount;
             return true;
         case LabourCharge::Status::BeforeFirstRate:
-            ui::showError(QStringLiteral("Entry date is earlier than startdate!"));
+            ui::refuse(QStringLiteral("Entry date is earlier than startdate!"));
             return false;
         case LabourCharge::Status::NoRate:
             ui::beep();
@@ -859,7 +859,7 @@ void TYUXQuickEntryForm::DeleteBtnClick()
         else
             deleteLedgerEntry(connection(), tab == StaffTab ? Ledger::Labour : Ledger::Plant, currentEntryId());
     } catch (const db::Error& e) {
-        ui::refuse(tab == StockTab ? kStockNotRestored : e.message(), ui::MessageKind::Error);
+        ui::showFailure(tab == StockTab ? kStockNotRestored : e.message());
     }
     openLedgers();
     if (!grid->isEmpty())

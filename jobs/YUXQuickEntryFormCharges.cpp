@@ -288,7 +288,7 @@ void TYUXQuickEntryForm::matCodeChange()
         setUnitPriceByType();
     if (matValid_ && !showing_ && !bBrowsing) {
         if (inactive) {
-            ui::refuse(QStringLiteral("This item has been discontinued!"), ui::MessageKind::Warning);
+            ui::refuse(QStringLiteral("This item has been discontinued!"));
         }
         if (package) {
             const int parts = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM STKITEMS WHERE COYCODE = ? "
@@ -296,7 +296,7 @@ void TYUXQuickEntryForm::matCodeChange()
                                                   {iCoyCode, code.trimmed(), QStringLiteral("PACKAGE")}).toInt();
             bHasPackage = parts > 0;
             if (!bHasPackage) {
-                ui::refuse(QStringLiteral("Stock item set as a package but has no components."), ui::MessageKind::Warning);
+                ui::refuse(QStringLiteral("Stock item set as a package but has no components."));
             }
         }
     }
@@ -382,7 +382,7 @@ bool TYUXQuickEntryForm::saveStock()
         return true;
     } catch (const db::Error& e) {
         if (e.message() == kInventoryNotUpdated) {
-            ui::refuse(kInventoryNotUpdated, ui::MessageKind::Warning);
+            ui::refuse(kInventoryNotUpdated);
         }
         return false;
     }
@@ -493,7 +493,7 @@ void TYUXQuickEntryForm::computePlantCharge()
 bool TYUXQuickEntryForm::savePlant()
 {
     if (!pltActivityValid_) {
-        ui::refuse(QStringLiteral("Please enter a valid job activity code!"), ui::MessageKind::Error);
+        ui::refuse(QStringLiteral("Please enter a valid job activity code!"));
         return false;
     }
     bool ok = true;

@@ -329,7 +329,7 @@ std::optional<PackLabel> PackLabelsForm::labelToPrint()
     const QString typed = edWeight->text().trimmed();
     const std::optional<sys::Quantity> amount = edWeight->quantity();
     if (!typed.isEmpty() && !amount) {
-        ui::refuse(stock::invalidNumberText(typed), ui::MessageKind::Error);
+        ui::refuse(stock::invalidNumberText(typed));
         return std::nullopt;
     }
     if (typed.isEmpty() || amount->isZero()) {

@@ -460,7 +460,7 @@ void TBudgetsCalcForm::FormActivate()
         mode_->setMode(ui::RecordMode::Browse);
         showAccount(accountCodes_.isEmpty() ? -1 : 0);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -586,7 +586,7 @@ void TBudgetsCalcForm::RenewBtnClick()
     try {
         computeStatistics();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -896,8 +896,7 @@ bool TBudgetsCalcForm::saveNewBudget()
     for (const auto* n : {&amount, &second})
         if (!n->valid)
             return ui::refuse(QStringLiteral("'%1' is not a valid number.")
-                                  .arg(n == &amount ? AmountEdit->text() : Percent2Edit->text()),
-                              ui::MessageKind::Error);
+                                  .arg(n == &amount ? AmountEdit->text() : Percent2Edit->text()));
     const bool actuals = percentage && BasisButtons->checkedId() == ActualsBasis;
     if (actuals) {
         if (periodChoice() != Monthly)
@@ -1050,7 +1049,7 @@ void TBudgetsCalcForm::DetSaveBtnClick()
 {
     const std::optional<sys::Money> amount = PeriodAmountEdit->money();
     if (!amount) {
-        ui::refuse(QStringLiteral("'%1' is not a valid number.").arg(PeriodAmountEdit->text()), ui::MessageKind::Error);
+        ui::refuse(QStringLiteral("'%1' is not a valid number.").arg(PeriodAmountEdit->text()));
         return;
     }
     const qint64 id = PeriodGrid->currentRecordId();

@@ -172,7 +172,7 @@ void TDepMaintainForm::FormActivate()
         setMode(false);
         showAsset();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -201,7 +201,7 @@ void TDepMaintainForm::showAsset()
     try {
         showCurrentAsset();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     mode_->refresh();
 }
@@ -244,7 +244,7 @@ void TDepMaintainForm::moveAsset(int step)
         ui::RecordNavigator::stepTable(items_, step);
         showAsset();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -278,7 +278,7 @@ void TDepMaintainForm::CancelBtnClick()
         items_.refresh();
         showAsset();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -327,7 +327,7 @@ void TDepMaintainForm::DisposedCheckClick()
         DisDateLabel->setText(sys::shortDateText(saleDate_));
         showDisposal(true);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -339,7 +339,7 @@ void TDepMaintainForm::SaveBtnClick()
     const std::optional<sys::Money> value = ValueEdit->money();
     const std::optional<sys::Percent> domestic = DomesticEdit->percent();
     if (!rate || !value || !domestic) {
-        ui::refuse(SaveAssetFailedText, ui::MessageKind::Error);
+        ui::showFailure(SaveAssetFailedText);
         return;
     }
     AssetEdit edit;
@@ -364,7 +364,7 @@ void TDepMaintainForm::SaveBtnClick()
         saveAsset(connection_, iCoyCode, items_.asString(QStringLiteral("SRCHCODE")), edit);
         items_.refresh();
     } catch (const db::Error&) {
-        ui::refuse(SaveAssetFailedText, ui::MessageKind::Error);
+        ui::showFailure(SaveAssetFailedText);
         return;
     }
     bDisChanged = false;
@@ -379,7 +379,7 @@ void TDepMaintainForm::DeleteBtnClick()
     try {
         deleteAsset(connection_, items_);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     showAsset();
 }

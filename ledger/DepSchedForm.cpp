@@ -120,7 +120,7 @@ void TDepSchedForm::resetChoices()
             yearsFilled_ = true;
         }
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     {
         // The latest year is the one most often asked for.
@@ -150,7 +150,7 @@ void TDepSchedForm::CodeEditChange()
     try {
         row = Asset->find(sCode);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     if (row.isEmpty()) {
         Asset->NameLabel->setText(AssetNotFoundText);

@@ -185,7 +185,7 @@ void TDepreciation_Control_Form::FormActivate()
         showRecord();
         readYearDates();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -332,7 +332,7 @@ void TDepreciation_Control_Form::SaveBtnClick()
                                      std::pair{LastDaySpin->value(), LastMonthSpin->value()}}) {
         const QString fault = yearDayFault(day, month);
         if (!fault.isEmpty()) {
-            ui::refuse(fault, ui::MessageKind::Warning);
+            ui::refuse(fault);
             return;
         }
     }
@@ -347,7 +347,7 @@ void TDepreciation_Control_Form::SaveBtnClick()
     try {
         saveDepreciationControl(connection(), iCoyCode, control);
     } catch (const db::Error&) {
-        ui::refuse(CouldNotSaveControlText, ui::MessageKind::Error);
+        ui::showFailure(CouldNotSaveControlText);
         return;
     }
     bNew = false;
@@ -413,7 +413,7 @@ void TDepreciation_Control_Form::RunBtnClick()
         else
             ui::showWarning(RunNotCompletedText);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     showRecord();
     readYearDates();
@@ -432,7 +432,7 @@ void TDepreciation_Control_Form::MaintainBtnClick()
         maintain.iCoyCode = iCoyCode;
         ui::showModal(maintain);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

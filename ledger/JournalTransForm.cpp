@@ -272,7 +272,7 @@ void TJournalTransForm::refresh()
             }
         }
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -290,7 +290,7 @@ void TJournalTransForm::openTables()
     try {
         for (const auto& [table, file] : tables) {
             if (!connection().hasTable(table)) {
-                ui::refuse(CouldNotOpenTablesText + file, ui::MessageKind::Error);
+                ui::showFailure(CouldNotOpenTablesText + file);
                 return;
             }
             if (table == QLatin1String("CBCNTRL"))
@@ -303,7 +303,7 @@ void TJournalTransForm::openTables()
         if (sJCode.isEmpty())
             showBalance();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     mode_->refresh();
 }
@@ -356,7 +356,7 @@ void TJournalTransForm::stepJournal(int step)
         if (!code.isEmpty())
             CodeEdit->setText(code);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -370,7 +370,7 @@ void TJournalTransForm::CodeEditChange()
             if (!selectJournal(code))
                 DescLabel->setText(JournalNotFoundText);
         } catch (const db::Error& e) {
-            ui::refuse(e.message(), ui::MessageKind::Error);
+            ui::showFailure(e.message());
         }
     }
     mode_->refresh();
@@ -485,7 +485,7 @@ void TJournalTransForm::NewBtnClick()
     try {
         iNewJourNo = proposedJournalNumber(connection(), iCoyCode, sJCode);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     mode_->refresh();
     AcctEdit->setFocus();
@@ -509,7 +509,7 @@ void TJournalTransForm::AcctEditChange()
                 AcctLabel->setText(account.description);
             }
         } catch (const db::Error& e) {
-            ui::refuse(e.message(), ui::MessageKind::Error);
+            ui::showFailure(e.message());
         }
     }
     mode_->refresh();
@@ -554,7 +554,7 @@ void TJournalTransForm::SaveBtnClick()
         ui::refuse(EnterAmountText);
         return;
     case LineSave::NotSaved:
-        ui::refuse(JournalLineNotSavedText, ui::MessageKind::Error);
+        ui::showFailure(JournalLineNotSavedText);
         return;
     case LineSave::Saved:
         break;
@@ -568,7 +568,7 @@ void TJournalTransForm::SaveBtnClick()
         showBalance();
     } catch (const db::Error& e) {
         bTablesOpen = true;
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -604,10 +604,10 @@ void TJournalTransForm::DeleteBtnClick()
         openLines();
         showBalance();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     if (!deleted)
-        ui::refuse(JournalLineNotDeletedText, ui::MessageKind::Error);
+        ui::showFailure(JournalLineNotDeletedText);
 }
 
 void TJournalTransForm::PostBtnClick()
@@ -627,11 +627,11 @@ void TJournalTransForm::PostBtnClick()
         ui::showMessage(PostedText);
         break;
     case PostResult::NoAccount:
-        ui::refuse(PostAccountMissingText, ui::MessageKind::Error);
+        ui::refuse(PostAccountMissingText);
         ui::showError(PostStoppedText);
         break;
     case PostResult::NotPosted:
-        ui::refuse(result.refusal.isEmpty() ? PostStoppedText : result.refusal, ui::MessageKind::Error);
+        ui::refuse(result.refusal.isEmpty() ? PostStoppedText : result.refusal);
         break;
     case PostResult::NotOffered:
         break;
@@ -640,7 +640,7 @@ void TJournalTransForm::PostBtnClick()
         openLines();
         showBalance();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

@@ -121,7 +121,7 @@ void TJournal_Control_Form::FormActivate()
         bEditing = false;
         loadRecord();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -181,7 +181,7 @@ void TJournal_Control_Form::accountChanged(QLineEdit* box, QLabel* label, bool l
         }
         label->setText(account.description);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -232,7 +232,7 @@ void TJournal_Control_Form::SaveBtnClick()
     try {
         saveControlRecord(connection(), iCoyCode, record, busName_);
     } catch (const db::Error&) {
-        ui::refuse(LedgerControlNotSavedText, ui::MessageKind::Error);
+        ui::showFailure(LedgerControlNotSavedText);
         return;
     }
     bNew = false;

@@ -133,7 +133,7 @@ void TJournalsForm::FormActivate()
         bTablesOpen = true;
         showAccount();
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -208,7 +208,7 @@ void TJournalsForm::defaultChanged(bool debit)
             bAcctOk = true;
         }
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     mode_->refresh();
 }
@@ -270,7 +270,7 @@ void TJournalsForm::SaveBtnClick()
         ui::refuse(DuplicateJournalCodeText);
         return;
     case AccountSave::NotSaved:
-        ui::refuse(JournalAccountNotSavedText, ui::MessageKind::Error);
+        ui::showFailure(JournalAccountNotSavedText);
         return;
     case AccountSave::Saved:
         break;
@@ -279,7 +279,7 @@ void TJournalsForm::SaveBtnClick()
     try {
         openAccounts(account.code.trimmed());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     showAccount();
 }
@@ -298,7 +298,7 @@ void TJournalsForm::DeleteBtnClick()
         return;
     }
     if (result == AccountDelete::NotDeleted) {
-        ui::refuse(JournalAccountNotDeletedText, ui::MessageKind::Error);
+        ui::showFailure(JournalAccountNotDeletedText);
         return;
     }
     try {
@@ -307,7 +307,7 @@ void TJournalsForm::DeleteBtnClick()
         if (!DBGrid1->isEmpty())
             DBGrid1->setCurrentRow(std::min(row, DBGrid1->rowCount() - 1));
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     showAccount();
 }

@@ -129,7 +129,7 @@ void TNewAssetForm::FormActivate()
         }
     } catch (const db::Error& e) {
         hasControlRecord_ = false;
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     DescEdit->clear();
     PriceEdit->setMoney({});
@@ -156,7 +156,7 @@ void TNewAssetForm::ChequeEditChange()
                          .toInt()
                 > 0;
         } catch (const db::Error& e) {
-            ui::refuse(e.message(), ui::MessageKind::Error);
+            ui::showFailure(e.message());
         }
     }
     ChequeLabel->setText(exists ? ChequeExistsText : QString());
@@ -196,7 +196,7 @@ void TNewAssetForm::InvEditChange()
             QStringLiteral("SELECT MATDESC FROM MATERIALS WHERE COYCODE = ? AND MATCODE = ?"), {iCoyCode, code});
         InvDescLabel->setText(desc.isValid() ? desc.toString() : CodeNotFoundText);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -207,7 +207,7 @@ void TNewAssetForm::InvListBtnClick()
         if (pick.selected)
             InvEdit->setText(pick.code);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -224,7 +224,7 @@ void TNewAssetForm::SaveBtnClick()
     const std::optional<sys::Percent> rate = RateEdit->percent();
     const std::optional<sys::Percent> domestic = DomesticEdit->percent();
     if (!price || !rate || !domestic) {
-        ui::refuse(CheckFieldsText, ui::MessageKind::Error);
+        ui::refuse(CheckFieldsText);
         return;
     }
     EarlierAsset asset;
@@ -271,7 +271,7 @@ void TNewAssetForm::SaveBtnClick()
     case EarlierAssetResult::InsertFailed:
         break;
     }
-    ui::refuse(CouldNotSaveAssetText, ui::MessageKind::Error);
+    ui::showFailure(CouldNotSaveAssetText);
 }
 
 } // namespace ledger

@@ -82,7 +82,7 @@ void TClearPrevYearForm::ClearBtnClick()
         if (!unreturned.isEmpty() && !ui::askYesNo(unreturnedGstQuestion(unreturned)))
             return;
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         return;
     }
     StatusLabel->setText(QStringLiteral("Please wait....clearing."));

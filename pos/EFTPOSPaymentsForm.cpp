@@ -143,7 +143,7 @@ void TEFTPOSPaymentsForm::FormActivate()
         dGSTPercent = company.rate;
         sIncAcct = company.incomeAccount;
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     sJobNo.clear();
     startOrder(QStringLiteral("DESC"));
@@ -233,7 +233,7 @@ void TEFTPOSPaymentsForm::InvNoEditChange()
     bool ok = false;
     const qint64 number = text.toLongLong(&ok);
     if (!ok) {
-        ui::refuse(QStringLiteral("'%1' is not a valid integer value.").arg(InvNoEdit->text()), ui::MessageKind::Error);
+        ui::refuse(QStringLiteral("'%1' is not a valid integer value.").arg(InvNoEdit->text()));
         return;
     }
     runRows(QStringLiteral("D.INVOICENO =:iInvNo"), {{QStringLiteral("iInvNo"), number}}, QStringLiteral("D.DUEDATE"),
@@ -321,7 +321,7 @@ void TEFTPOSPaymentsForm::payWith(const QString& payType)
                                      {selected_.cliCode + QLatin1Char('-') + QString::number(coyCode)})
                              .toDouble());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
         return;
     }
     if (!selected_.due.isPositive()) {
@@ -379,12 +379,11 @@ void TEFTPOSPaymentsForm::PostPayment(sys::Money amount)
             ui::refuse(posted.paidElsewhere + QStringLiteral("  The payment of %1 was not posted: %2")
                                                   .arg(amount.text(), payment.cash
                                                                           ? QStringLiteral("give the customer the cash back.")
-                                                                          : QStringLiteral("refund it to the customer's card.")),
-                       ui::MessageKind::Warning);
+                                                                          : QStringLiteral("refund it to the customer's card.")));
             return;
         }
         if (posted.result != PaymentResult::Posted) {
-            ui::refuse(paymentRefusalText(posted.result), ui::MessageKind::Warning);
+            ui::refuse(paymentRefusalText(posted.result));
             return;
         }
         iPayRef = posted.number;

@@ -175,7 +175,7 @@ void TPMEFTPOSSettings::LoadEftposSettings()
     try {
         s = companyEftposSettings(connection(), iCoyCode);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     PrinterList->clear();
     PrinterList->addItems(report::printerNames());

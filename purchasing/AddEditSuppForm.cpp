@@ -237,7 +237,7 @@ void TAddEditSuppForm::FormActivate()
                                                            : companySuppliers(connection(), iCoyCode)
                                                                  .first());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -298,7 +298,7 @@ void TAddEditSuppForm::moveSupplier(int step)
         showSupplier(companySuppliers(connection(), iCoyCode)
                          .step(current_, step));
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -334,7 +334,7 @@ void TAddEditSuppForm::SuppCodeEditChange()
             else
                 bValidSupp = true;
         } catch (const db::Error& e) {
-            ui::refuse(e.message(), ui::MessageKind::Error);
+            ui::showFailure(e.message());
         }
     }
     mode_->refresh();
@@ -345,7 +345,7 @@ void TAddEditSuppForm::SaveBtnClick()
     if (mode_->browsing() || !SaveBtn->isEnabled())
         return;
     if (BusNameEdit->text().trimmed().isEmpty()) {
-        ui::refuse(NoSupplierNameText, ui::MessageKind::Error);
+        ui::refuse(NoSupplierNameText);
         return;
     }
     SupplierEntry e;
@@ -386,7 +386,7 @@ void TAddEditSuppForm::SaveBtnClick()
     case SupplierSave::Saved:
         break;
     case SupplierSave::NoName:
-        return void(ui::refuse(NoSupplierNameText, ui::MessageKind::Error));
+        return void(ui::refuse(NoSupplierNameText));
     case SupplierSave::Duplicate:
         bValidSupp = false;
         mode_->refresh();
@@ -438,7 +438,7 @@ bool TAddEditSuppForm::FormCloseQuery()
 {
     if (!mode_->changing())
         return true;
-    ui::refuse(kCannotClose, ui::MessageKind::Error);
+    ui::refuse(kCannotClose);
     return false;
 }
 
@@ -458,7 +458,7 @@ void TAddEditSuppForm::search(const QString& field, const QString& text)
         if (!q.eof())
             showSupplier(q.recordId());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

@@ -73,7 +73,7 @@ void TCrDrNotesListForm::FormActivate()
         DBGrid1->selectFirst();
     } catch (const db::Error& e) {
         DBGrid1->clearSource();
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

@@ -119,7 +119,7 @@ void TSelectSuppCharges::FormActivate()
         DBGrid1->setFocus();
     } catch (const db::Error& e) {
         DBGrid1->clearSource();
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     showCurrentLine();
 }
@@ -148,7 +148,7 @@ void TSelectSuppCharges::showCurrentLine()
         try {
             account = lineAccount(connection(), iCoyNo, text("ACCTNO"));
         } catch (const db::Error& e) {
-            ui::refuse(e.message(), ui::MessageKind::Error);
+            ui::showFailure(e.message());
         }
     }
     AccountLabel->setText(account.description);

@@ -702,7 +702,7 @@ void TStockOrderForm::DeleteBtnClick()
         const qint64 next = orders.beside(deleted);
         if (!deleteStockOrder(connection(), iCoyCode, shownOrder())) {
             ui::beep();
-            ui::refuse(kOrderDeleteFailedText, ui::MessageKind::Warning);
+            ui::refuse(kOrderDeleteFailedText);
         }
         showOrderRow(next == deleted ? 0 : next);
     } catch (const db::Error& e) {
@@ -848,7 +848,7 @@ void TStockOrderForm::FulfilledBtnClick()
     try {
         const WholeReceipt receipt = receiveWholeOrder(connection(), iCoyCode, shownOrder());
         if (receipt.result != Receipt::Received)
-            ui::refuse(kFulfilFailedText, ui::MessageKind::Warning);
+            ui::refuse(kFulfilFailedText);
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, kFulfilFailedText);
     }

@@ -253,7 +253,7 @@ void TSuppChargeCrDrForm::FormActivate()
         showCharge(supplierCharges(connection(), sSuppCoy)
                        .first());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -336,7 +336,7 @@ void TSuppChargeCrDrForm::moveCharge(int step)
         showCharge(supplierCharges(connection(), sSuppCoy)
                        .step(chargeId_, step));
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -448,8 +448,8 @@ void TSuppChargeCrDrForm::DeleteBtnClick()
     if (!mode_->browsing() || entry_->current() < 0)
         return;
     if (entry_->counted()) {
-        doubleBeep();
-        ui::showMessage(kCannotDelete);
+        ui::beep();  // with the refusal's own: the double beep of a counted note
+        ui::refuse(kCannotDelete);
         return;
     }
     if (ui::confirm(QStringLiteral("Confirm you wish to delete this note?"), ui::Buttons::YesNo) != ui::Answer::Yes)
@@ -457,8 +457,8 @@ void TSuppChargeCrDrForm::DeleteBtnClick()
     const int was = entry_->current();
     try {
         if (deleteSupplierNote(connection(), entry_->notes().at(entry_->current())) == NoteDeletion::Counted) {
-            doubleBeep();
-            ui::showMessage(kCannotDelete);
+            ui::beep();
+            ui::refuse(kCannotDelete);
             return;
         }
     } catch (const db::Error& err) {
@@ -488,7 +488,7 @@ void TSuppChargeCrDrForm::InvSearchBtnClick()
         InvSearchLabel->clear();
         showCharge(charge->id);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -515,7 +515,7 @@ void TSuppChargeCrDrForm::DateSearchBtnClick()
             }
         }
     } catch (const db::Error& e) {
-        return void(ui::refuse(e.message(), ui::MessageKind::Error));
+        return void(ui::showFailure(e.message()));
     }
     DateSearchLabel->setText(QStringLiteral("No Invoice with this date!"));
     ui::refuse(QStringLiteral("No Invoice with this date!"));

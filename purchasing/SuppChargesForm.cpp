@@ -509,7 +509,7 @@ void TSuppChargesForm::FormActivate()
             showSupplier(companySuppliers(connection(), iCoyCode).first());
         }
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     setWindowTitle(QStringLiteral("Supplier charges maintenance for : ") + sBusName);
     TimerTick();
@@ -560,7 +560,7 @@ void TSuppChargesForm::moveSupplier(int step)
         if (id != 0)
             showSupplier(id);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -576,7 +576,7 @@ void TSuppChargesForm::ViewSelectBtnClick()
         if (supplier)
             showSupplier(supplier);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -594,7 +594,7 @@ void TSuppChargesForm::SuppSearchBtnClick()
         SuppSearchLabel->clear();
         showSupplier(supplier);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -663,7 +663,7 @@ void TSuppChargesForm::moveCharge(int step)
         showCharge(supplierCharges(connection(), sSuppCoy)
                        .step(chargeId_, step));
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -681,7 +681,7 @@ void TSuppChargesForm::InvSearchBtnClick()
         InvSearchLabel->clear();
         showCharge(charge->id);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -704,7 +704,7 @@ void TSuppChargesForm::InvoiceEditChange()
             InvoiceEdit->setCursorPosition(cursor);
         }
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -721,7 +721,7 @@ void TSuppChargesForm::InvListBtnClick()
         if (charge && charge->suppKey == sSuppCoy)
             showCharge(charge->id);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -741,7 +741,7 @@ void TSuppChargesForm::DeptEditChange()
         DeptLabel->setText(department ? QStringLiteral("Invoice is for department :  ") + department->name
                                       : QStringLiteral("Department not found."));
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -824,7 +824,7 @@ void TSuppChargesForm::SaveBtnClick()
         const auto charge = readCharge(connection(), saved.key);
         showCharge(charge ? charge->id : 0);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -991,7 +991,7 @@ void TSuppChargesForm::AccountEditChange()
     try {
         account = lineAccount(connection(), iCoyCode, AccountEdit->text());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     applyAccount(account, true);
     // An account chosen during entry decides the amounts already typed.
@@ -1053,7 +1053,7 @@ void TSuppChargesForm::NewLineBtnClick()
     try {
         iLineNo = nextChargeLineNo(connection(), chargeKey_);
     } catch (const db::Error& e) {
-        return void(ui::refuse(e.message(), ui::MessageKind::Error));
+        return void(ui::showFailure(e.message()));
     }
     clearLineBoxes();
     LineNoEdit->setText(QString::number(iLineNo));
@@ -1122,7 +1122,7 @@ void TSuppChargesForm::LineSaveBtnClick()
         showCharge(chargeId_);
         readLines(saved.id);
     } catch (const db::Error& err) {
-        ui::refuse(err.message(), ui::MessageKind::Error);
+        ui::showFailure(err.message());
     }
 }
 

@@ -94,7 +94,7 @@ void TSuppCrDrForm::FormActivate()
         bSuppReg = supplier && supplier->gstRegistered;
         bTablesOpen = true;
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     entry_->clear();
     sTranType = QStringLiteral("CR");

@@ -258,7 +258,7 @@ void TSuppRefundForm::FormActivate()
         changeMode(ui::RecordMode::Browse);
         ShowSupplier(companySuppliers(connection(), iCoyCode).first());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -283,7 +283,7 @@ void TSuppRefundForm::moveSupplier(int step)
     try {
         ShowSupplier(companySuppliers(connection(), iCoyCode).step(supplierId_, step));
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -374,7 +374,7 @@ void TSuppRefundForm::CheckInvoiceNo()
                                            QStringLiteral(" amount is ") + charge->amount.text()
                                      : QStringLiteral("Cannot find invoice...view list."));
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -398,7 +398,7 @@ void TSuppRefundForm::CheckLedgerAccount()
             AcctLabel->setText(QStringLiteral("Cannot find this account!"));
         }
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     saveReady_ = mode_->changing() && bValidAcct && bValidInvoice;
     mode_->refresh();
@@ -428,7 +428,7 @@ void TSuppRefundForm::SearchBtnClick()
         SearchLabel->clear();
         ShowSupplier(supplier->id);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -445,7 +445,7 @@ void TSuppRefundForm::SuppListBtnClick()
         if (const auto supplier = findSupplier(connection(), iCoyCode, suppliers.sSelCode.trimmed()))
             ShowSupplier(supplier->id);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -486,7 +486,7 @@ void TSuppRefundForm::EditBtnClick()
         if (refundCounted(connection(), RefundGrid->currentRecordId()))
             return void(ui::refuse(RefundCountedEditText));
     } catch (const db::Error& e) {
-        return void(ui::refuse(e.message(), ui::MessageKind::Error));
+        return void(ui::showFailure(e.message()));
     }
     editedId_ = RefundGrid->currentRecordId();
     sOldSrchCode = RefundGrid->currentValue(QStringLiteral("REF")).toString().trimmed();
@@ -557,7 +557,7 @@ void TSuppRefundForm::DeleteBtnClick()
         if (refundCounted(connection(), id))
             return void(ui::refuse(RefundCountedDeleteText));
     } catch (const db::Error& e) {
-        return void(ui::refuse(e.message(), ui::MessageKind::Error));
+        return void(ui::showFailure(e.message()));
     }
     if (ui::confirm(QStringLiteral("Confirm you wish to delete this refund."), ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
@@ -570,13 +570,10 @@ void TSuppRefundForm::DeleteBtnClick()
     }
     if (result == RefundDeletion::Counted) {
         ui::refuse(RefundCountedDeleteText);
-    } else {
-        if (result == RefundDeletion::Deposited) {
-            ui::beep();
-            ui::showMessage(RefundDepositedText);
-        }
-        if (result != RefundDeletion::Deleted)
-            ui::showMessage(RefundDeleteFailedText);
+    } else if (result == RefundDeletion::Deposited) {
+        ui::refuse(RefundDepositedText);
+    } else if (result != RefundDeletion::Deleted) {
+        ui::showMessage(RefundDeleteFailedText);
     }
     readRefunds();
     ShowRefund();

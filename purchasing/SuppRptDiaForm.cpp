@@ -65,7 +65,7 @@ TSuppRptDiaForm::TSuppRptDiaForm(QWidget* parent)
         try {
             Supplier->showFound(CannotFindSupplierText);
         } catch (const db::Error& e) {
-            ui::refuse(e.message(), ui::MessageKind::Error);
+            ui::showFailure(e.message());
         }
     };
     Supplier->ticked = [this] {
@@ -74,7 +74,7 @@ TSuppRptDiaForm::TSuppRptDiaForm(QWidget* parent)
         try {
             Supplier->setCode(Supplier->current());
         } catch (const db::Error& e) {
-            ui::refuse(e.message(), ui::MessageKind::Error);
+            ui::showFailure(e.message());
         }
     };
     resize(600, 330);

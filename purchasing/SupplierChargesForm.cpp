@@ -119,7 +119,7 @@ void TSupplierChargesForm::FormActivate()
         TitleRow->setBoldSection(-1);
         listCharges(QStringLiteral("INVOICENO"));
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -151,7 +151,7 @@ void TSupplierChargesForm::listCharges(const QString& field)
         DBGrid1->selectFirst();
     } catch (const db::Error& e) {
         DBGrid1->clearSource();
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -187,7 +187,7 @@ void TSupplierChargesForm::moveSupplier(int step)
         if (id != 0)
             showSupplier(id);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 
@@ -198,7 +198,7 @@ void TSupplierChargesForm::ViewSelectBtnClick()
         const auto supplier = chosen.isEmpty() ? std::nullopt : findSupplier(connection(), iCoyCode, chosen);
         showSupplier(supplier ? supplier->id : 0);
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
 }
 

@@ -278,7 +278,7 @@ void TCBQuoteDetailsForm::lookUp()
             plainCharge();
     }
     if (!item->active) {
-        ui::refuse(kItemDiscontinued, ui::MessageKind::Warning);
+        ui::refuse(kItemDiscontinued);
     }
 }
 
@@ -297,7 +297,7 @@ void TCBQuoteDetailsForm::CodePickBtnClick()
 void TCBQuoteDetailsForm::plainCharge()
 {
     if (!invoicing::boxMoney(UnitPriceEdit).isPositive()) {
-        ui::refuse(kUnitPriceNeeded, ui::MessageKind::Warning);
+        ui::refuse(kUnitPriceNeeded);
         return;
     }
     if (const auto line = panel_.typedLine())
@@ -312,7 +312,7 @@ void TCBQuoteDetailsForm::SaveBtnClick()
     if (!quote.connection || !SaveBtn->isEnabled())
         return;
     if (invoicing::boxMoney(ChargeEdit).isZero()) {
-        ui::refuse(kEnterLineAmount, ui::MessageKind::Warning);
+        ui::refuse(kEnterLineAmount);
         return;
     }
     QuoteLine line;
@@ -324,7 +324,7 @@ void TCBQuoteDetailsForm::SaveBtnClick()
         else
             addQuoteLine(*quote.connection, quote.ref, line);
     } catch (const std::exception&) {
-        ui::refuse(kLineNotSaved, ui::MessageKind::Error);
+        ui::showFailure(kLineNotSaved);
         return;
     }
     done(QDialog::Accepted);

@@ -332,7 +332,7 @@ void TClientQuoteForm::FormActivate()
                 child->setEnabled(child == ExitBtn);
             if (!activated_) {
                 activated_ = true;
-                ui::refuse(kNoJobCosting, ui::MessageKind::Warning);
+                ui::refuse(kNoJobCosting);
             }
             return;
         }

@@ -108,7 +108,7 @@ void TClientQuoteSrchForm::FormActivate()
         rows_->open();
         DBGrid1->setSource(rows_.get());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     DatePicker->setDate(sys::today());
 }

@@ -82,12 +82,12 @@ void TCloneQuoteForm::CloneBtnClick()
         result = createInvoiceFromQuote(*connection, quote, entry);
     } catch (const LineTextsNotWritten& failure) {
         // The invoice is made: only the texts are missing from it.
-        ui::refuse(kClonedWithoutTexts.arg(failure.lineList()), ui::MessageKind::Warning);
+        ui::refuse(kClonedWithoutTexts.arg(failure.lineList()));
         done(QDialog::Accepted);
         return;
     } catch (const std::exception&) {
         // Nothing was written: the user may try again.
-        ui::refuse(kCloneFailed, ui::MessageKind::Error);
+        ui::showFailure(kCloneFailed);
         return;
     }
     switch (result) {
@@ -98,7 +98,7 @@ void TCloneQuoteForm::CloneBtnClick()
         ui::showMessage(kAlreadyCloned);
         break;
     case QuoteInvoicing::NoQuote:
-        ui::showMessage(kNoQuoteToClone);
+        ui::refuse(kNoQuoteToClone);
         break;
     }
     done(QDialog::Accepted);

@@ -302,7 +302,7 @@ void TQuickQuoteForm::readSettings()
                            + company.asString(QStringLiteral("BUSCODE")).trimmed() + QLatin1Char(' ')
                            + company.asString(QStringLiteral("BUSNAME")).trimmed());
     } catch (const db::Error&) {
-        ui::refuse(kCouldNotOpenTables, ui::MessageKind::Error);
+        ui::showFailure(kCouldNotOpenTables);
     }
 }
 
@@ -472,18 +472,18 @@ void TQuickQuoteForm::AddBtnClick()
     if (!isBrowsing())
         return;
     if (hasCustomer_ && customerClosed_) {
-        ui::refuse(kClosedNoQuote, ui::MessageKind::Warning);
+        ui::refuse(kClosedNoQuote);
         return;
     }
     if (!hasCustomer_) {
-        ui::refuse(kNoClientForQuote, ui::MessageKind::Warning);
+        ui::refuse(kNoClientForQuote);
         return;
     }
     QString number;
     try {
         number = takeQuoteNumber(connection(), iCoyCode);
     } catch (const db::Error&) {
-        ui::refuse(kNumberNotTaken, ui::MessageKind::Error);
+        ui::showFailure(kNumberNotTaken);
         return;
     }
     mode_ = Mode::Adding;
@@ -514,12 +514,12 @@ void TQuickQuoteForm::SaveBtnClick()
     header.description = DescEdit->text();
     try {
         if (saveQuoteHeader(connection(), ref, header, adding) == QuoteSave::DuplicateNumber) {
-            ui::refuse(kDuplicateQuoteNumber, ui::MessageKind::Warning);
+            ui::refuse(kDuplicateQuoteNumber);
             return;
         }
     } catch (const db::Error&) {
         // The save wrote nothing: the user may save again or cancel.
-        ui::refuse(kQuoteNotSaved, ui::MessageKind::Error);
+        ui::showFailure(kQuoteNotSaved);
         return;
     }
     mode_ = Mode::Browsing;
@@ -554,10 +554,9 @@ void TQuickQuoteForm::DeleteBtnClick()
         deleteQuote(connection(), quoteRef());
     } catch (const LineTextsNotWritten& failure) {
         // The quote is gone; only its texts stay behind.
-        ui::refuse(failure.lineNumbers.isEmpty() ? kQuoteDeletedCommentKept : kQuoteDeletedTextsKept.arg(failure.lineList()),
-                   ui::MessageKind::Warning);
+        ui::refuse(failure.lineNumbers.isEmpty() ? kQuoteDeletedCommentKept : kQuoteDeletedTextsKept.arg(failure.lineList()));
     } catch (const std::exception&) {
-        ui::refuse(kQuoteLinesNotDeleted, ui::MessageKind::Error);
+        ui::showFailure(kQuoteLinesNotDeleted);
         return;
     }
     documents_->refresh();
@@ -579,7 +578,7 @@ void TQuickQuoteForm::ExitBtnClick()
 bool TQuickQuoteForm::FormCloseQuery()
 {
     if (!isBrowsing()) {
-        ui::refuse(kCannotExit, ui::MessageKind::Warning);
+        ui::refuse(kCannotExit);
         return false;
     }
     return true;
@@ -615,7 +614,7 @@ void TQuickQuoteForm::AddLineBtnClick()
     if (!isBrowsing() || !hasQuote())
         return;
     if (customerClosed_) {
-        ui::refuse(kClosedNoLines, ui::MessageKind::Warning);
+        ui::refuse(kClosedNoLines);
         return;
     }
     openLineEditor(kAddLine);
@@ -637,16 +636,16 @@ void TQuickQuoteForm::DeleteLineBtnClick()
     if (!isBrowsing() || !hasQuote())
         return;
     if (DBGrid1->isEmpty()) {
-        ui::refuse(kNoDetailsToDelete, ui::MessageKind::Warning);
+        ui::refuse(kNoDetailsToDelete);
         return;
     }
     const int row = std::max(0, DBGrid1->currentRow());
     try {
         deleteQuoteLine(connection(), quoteRef(), currentLineNo());
     } catch (const LineTextsNotWritten& failure) {
-        ui::refuse(kLineDeletedTextKept.arg(failure.lineList()), ui::MessageKind::Warning);
+        ui::refuse(kLineDeletedTextKept.arg(failure.lineList()));
     } catch (const std::exception&) {
-        ui::refuse(kQuoteLinesNotDeleted, ui::MessageKind::Error);
+        ui::showFailure(kQuoteLinesNotDeleted);
         return;
     }
     readLines();
@@ -661,7 +660,7 @@ void TQuickQuoteForm::TextBtnClick()
     if (!isBrowsing() || !hasQuote())
         return;
     if (DBGrid1->isEmpty()) {
-        ui::refuse(kNoLineForText, ui::MessageKind::Warning);
+        ui::refuse(kNoLineForText);
         return;
     }
     TQuoteTextForm editor(this);
@@ -744,12 +743,12 @@ void TQuickQuoteForm::CreateInvoiceBtnClick()
     if (!isBrowsing() || !hasQuote())
         return;
     if (customerClosed_) {
-        ui::refuse(kClosedNoInvoice, ui::MessageKind::Warning);
+        ui::refuse(kClosedNoInvoice);
         return;
     }
     const QString quoteId = QuoteIdEdit->text().trimmed();
     if (quoteId.isEmpty()) {
-        ui::showMessage(kNoQuoteToClone);
+        ui::refuse(kNoQuoteToClone);
         return;
     }
     const QString invoiceNo = invoiceNumberOf(quoteId);

@@ -231,7 +231,7 @@ void TTransQuoteForm::TransferBtnClick()
     DestClient = CustCodeEdit->text().trimmed();
     // A code that names no customer would give the copy another customer's job card.
     if (DestClient.isEmpty() || DestClient != foundCode_) {
-        ui::showError(kNoDestinationClient);
+        ui::refuse(kNoDestinationClient);
         return;
     }
     if (JobGrid->isEmpty() || JobGrid->currentRow() < 0) {

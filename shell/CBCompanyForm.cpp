@@ -162,7 +162,7 @@ void TCBCompanyForm::FormActivate()
         PricesExclTaxCheck->setVisible(pricesOptionShown_);
         openControlTable();
     } catch (const std::exception&) {
-        ui::refuse(QStringLiteral("Unable to open company table!"), ui::MessageKind::Error);
+        ui::showFailure(QStringLiteral("Unable to open company table!"));
     }
     showLogo();
     setBrowsing();
@@ -229,8 +229,7 @@ void TCBCompanyForm::SaveBtnClick()
     if (RegisteredCheck->isChecked()) {
         const std::optional<sys::Percent> percent = sys::parsePercent(GstPercentEdit->text());
         if (!percent || *percent <= sys::Percent()) {
-            ui::refuse(QStringLiteral("You have registered for G.S.T. Please enter a tax percent."),
-                       ui::MessageKind::Warning);
+            ui::refuse(QStringLiteral("You have registered for G.S.T. Please enter a tax percent."));
             return;
         }
     }

@@ -182,7 +182,7 @@ void TCBCoyOpsForm::startUp()
     try {
         // A check that failed is told, and the start goes on.
         for (const QString& failure : runStartupUpgrades(connection()).failures)
-            ui::refuse(failure, ui::MessageKind::Error);
+            ui::showFailure(failure);
         // What the screens need of the folder now; the rest of its readying (indexes, planner
         // statistics, amounts of older versions) follows the first screen.
         db::prepareFolderForUse(connection());

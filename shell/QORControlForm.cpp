@@ -176,7 +176,7 @@ void TQORControlForm::FormActivate()
         openControlTable();
         showLogo();
     } catch (const std::exception&) {
-        ui::refuse(QStringLiteral("Unable to open company record!"), ui::MessageKind::Error);
+        ui::showFailure(QStringLiteral("Unable to open company record!"));
     }
     setBrowsing();
     setBackgroundColour(ui::HubColour);

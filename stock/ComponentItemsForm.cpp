@@ -133,7 +133,7 @@ bool ComponentItemsForm::refuse(const QString& text, int beeps)
 {
     for (int i = 1; i < beeps; ++i)
         ui::beep();
-    return ui::refuse(text, ui::MessageKind::Warning);
+    return ui::refuse(text);
 }
 
 void ComponentItemsForm::FormActivate()

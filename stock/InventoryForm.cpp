@@ -209,7 +209,7 @@ void TInventoryForm::ExportBtnClick()
             ui::refuse(kInventoryCompleted);
             break;
         case InventoryResult::Failed:
-            ui::refuse(result.message, ui::MessageKind::Error);
+            ui::showFailure(result.message);
             break;
         case InventoryResult::Cancelled:
             ProgressBar->setValue(0);

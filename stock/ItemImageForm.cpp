@@ -92,7 +92,7 @@ void TItemImageForm::showFile(const QString& path)
     const QImage image = ui::readPicture(path);
     if (image.isNull()) {
         ui::beep();
-        ui::refuse(pictureNotFoundText(path), ui::MessageKind::Warning);
+        ui::refuse(pictureNotFoundText(path));
         return;
     }
     picture_ = QPixmap::fromImage(image);
@@ -125,7 +125,7 @@ void TItemImageForm::LoadBtnClick()
     if (!chooser.bFileSel || chooser.sFileLoc.isEmpty())
         return;
     if (chooser.sFileLoc.size() > kImagePathWidth) {
-        ui::refuse(pathTooLongText(), ui::MessageKind::Warning);
+        ui::refuse(pathTooLongText());
         return;
     }
     sDataPath = chooser.sFileLoc;
@@ -160,7 +160,7 @@ bool editItemPicture(QWidget* opener, db::Connection& connection, int coyCode, c
     try {
         storeItemImage(connection, coyCode, matCode, form.sDataPath);
     } catch (const db::Error&) {
-        ui::refuse(kPictureNotStored, ui::MessageKind::Error);
+        ui::showFailure(kPictureNotStored);
         return false;
     }
     return true;

@@ -67,7 +67,7 @@ void TLongDescForm::MemoChange()
 {
     if (typedLines().size() > kLongDescLines) {
         ui::beep();
-        ui::refuse(kTenLinesOnly, ui::MessageKind::Warning);
+        ui::refuse(kTenLinesOnly);
     }
 }
 
@@ -76,7 +76,7 @@ void TLongDescForm::AcceptBtnClick()
     try {
         writeLongDescription(dataFolder(), context.coyCode, context.matCode, typedLines());
     } catch (const std::runtime_error&) {
-        ui::refuse(kLongDescNotSaved, ui::MessageKind::Warning);
+        ui::refuse(kLongDescNotSaved);
         return;
     }
     close();
@@ -94,7 +94,7 @@ void TLongDescForm::ClearBtnClick()
     try {
         clearOldLongDescription(dataFolder(), context.coyCode, context.matCode);
     } catch (const std::runtime_error&) {
-        ui::refuse(kLongDescNotSaved, ui::MessageKind::Warning);
+        ui::refuse(kLongDescNotSaved);
         return;
     }
     Memo->clear();

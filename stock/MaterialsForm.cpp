@@ -608,7 +608,7 @@ void TMaterialsForm::AddBtnClick()
 void TMaterialsForm::EditBtnClick()
 {
     if (StockGrid->currentRow() < 0) {
-        ui::refuse(kNoItemsToEdit, ui::MessageKind::Warning);
+        ui::refuse(kNoItemsToEdit);
         return;
     }
     openItemForm(1);
@@ -629,11 +629,11 @@ void TMaterialsForm::DeleteBtnClick()
     try {
         switch (checkBeforeConfirmation(connection(), *item)) {
         case DeleteCheck::IsPackage:
-            ui::refuse(kCannotDeletePackage, ui::MessageKind::Warning);
+            ui::refuse(kCannotDeletePackage);
             return;
         case DeleteCheck::HasOrders:
             ui::beep();
-            ui::refuse(kItemHasOrders, ui::MessageKind::Warning);
+            ui::refuse(kItemHasOrders);
             return;
         default:
             break;
@@ -643,14 +643,14 @@ void TMaterialsForm::DeleteBtnClick()
         switch (checkAfterConfirmation(connection(), *item)) {
         case DeleteCheck::HasStyles:
             ui::beep();
-            ui::refuse(kItemHasStyles, ui::MessageKind::Warning);
+            ui::refuse(kItemHasStyles);
             return;
         case DeleteCheck::InUse:
             ui::showWarning(codeInUseText(item->matCode));
             return;
         case DeleteCheck::InPackage:
             ui::beep();
-            ui::refuse(Button5->isVisibleTo(this) ? kPartOfPackage : kPartOfOptions, ui::MessageKind::Warning);
+            ui::refuse(Button5->isVisibleTo(this) ? kPartOfPackage : kPartOfOptions);
             return;
         default:
             break;
@@ -707,7 +707,7 @@ void TMaterialsForm::applyKindEditorResult(KindEditor editor, bool hasComponents
     try {
         written = applyItemKind(connection(), iCoyCode, code, editor, hasComponents, modified);
     } catch (const db::Error&) {
-        ui::refuse(kItemNotSaved, ui::MessageKind::Warning);
+        ui::refuse(kItemNotSaved);
     }
     changingKind_ = false;
     if (written)
@@ -720,7 +720,7 @@ void TMaterialsForm::ItemStylesBtnClick()
     if (!item)
         return;
     if (item->subGroup == kPackage) {
-        ui::refuse(kNoStylesForPackage, ui::MessageKind::Warning);
+        ui::refuse(kNoStylesForPackage);
         return;
     }
     keepingItem([&] {
@@ -733,7 +733,7 @@ void TMaterialsForm::ItemStylesBtnClick()
             try {
                 storeStyleTotal(connection(), iCoyCode, item->matCode, styles.dNoOfItems);
             } catch (const db::Error&) {
-                ui::refuse(kItemNotSaved, ui::MessageKind::Warning);
+                ui::refuse(kItemNotSaved);
             }
         }
     });
@@ -768,7 +768,7 @@ void TMaterialsForm::openKindEditor(KindEditor kind, const QString& caption)
     if (!refusal.isEmpty()) {
         if (refusal != kWeighingNoPackage)
             ui::beep();
-        ui::refuse(refusal, ui::MessageKind::Warning);
+        ui::refuse(refusal);
         return;
     }
     Editor form(this);
@@ -796,7 +796,7 @@ void TMaterialsForm::VolumeDiscountsBtnClick()
     try {
         const PriceBreaks breaks = readPriceBreaks(connection(), iCoyCode, item->matCode);
         if (breaks.found && breaks.multiItemLink) {
-            ui::refuse(kBucketPricingSet, ui::MessageKind::Warning);
+            ui::refuse(kBucketPricingSet);
             return;
         }
         if (breaks.found) {
@@ -873,7 +873,7 @@ void TMaterialsForm::LongDescriptionBtnClick()
     if (!item)
         return;
     if (!item->active) {
-        ui::refuse(kItemDiscontinued, ui::MessageKind::Warning);
+        ui::refuse(kItemDiscontinued);
         return;
     }
     TLongDescForm text(this);
@@ -900,7 +900,7 @@ void TMaterialsForm::LoadFromFileBtnClick()
 {
     try {
         if (connection().scalar(QStringLiteral("SELECT COUNT(*) FROM MATERIALS WHERE COYCODE = ?"), {iCoyCode}).toLongLong() > 0) {
-            ui::refuse(kNoLoadOverItems, ui::MessageKind::Warning);
+            ui::refuse(kNoLoadOverItems);
             return;
         }
     } catch (const db::Error& error) {

@@ -135,7 +135,7 @@ void TNewPriceBreaksForm::SaveBtnClick()
 {
     const QString first = Price1Edit->text().trimmed();
     if (first.isEmpty()) {
-        ui::refuse(kFirstPriceRequired, ui::MessageKind::Warning);
+        ui::refuse(kFirstPriceRequired);
         return;
     }
     NewPriceBreaks breaks;
@@ -149,13 +149,13 @@ void TNewPriceBreaksForm::SaveBtnClick()
     for (int level = 0; level < levels_; ++level) {
         const std::optional<sys::Money> price = prices[level].first->money();
         if (!price) {
-            ui::refuse(invalidNumberText(prices[level].first->text()), ui::MessageKind::Warning);
+            ui::refuse(invalidNumberText(prices[level].first->text()));
             return;
         }
         *prices[level].second = *price;
     }
     if (!breaks.price1.isPositive()) {
-        ui::refuse(kFirstPriceNotPositive, ui::MessageKind::Warning);
+        ui::refuse(kFirstPriceNotPositive);
         return;
     }
     bool saved = false;
@@ -165,7 +165,7 @@ void TNewPriceBreaksForm::SaveBtnClick()
         saved = false;
     }
     if (!saved) {
-        ui::refuse(kPricesNotSaved, ui::MessageKind::Warning);
+        ui::refuse(kPricesNotSaved);
         return;
     }
     close();

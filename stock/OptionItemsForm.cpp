@@ -256,7 +256,7 @@ void TOptionItemsForm::CodeEditChange()
     }
     if (lookup.result == ComponentLookup::IsParent) {
         acceptCode(false);
-        ui::refuse(kOptionOfItself, ui::MessageKind::Warning);
+        ui::refuse(kOptionOfItself);
         return;
     }
     if (lookup.result != ComponentLookup::Accepted) {
@@ -298,7 +298,7 @@ void TOptionItemsForm::NewBtnClick()
 void TOptionItemsForm::EditBtnClick()
 {
     if (optionCount() == 0) {
-        ui::refuse(kNoOptionsToEdit, ui::MessageKind::Warning);
+        ui::refuse(kNoOptionsToEdit);
         return;
     }
     showRow();
@@ -314,7 +314,7 @@ void TOptionItemsForm::SaveBtnClick()
         return;
     const OptionEntry entry{CodeEdit->text().trimmed(), CaptionEdit->text(), PriceEdit->money().value_or(sys::Money())};
     if (entry.code.isEmpty()) {
-        ui::refuse(kSelectOptionCode, ui::MessageKind::Warning);
+        ui::refuse(kSelectOptionCode);
         return;
     }
     if (!SaveBtn->isEnabled())

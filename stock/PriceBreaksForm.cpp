@@ -70,7 +70,7 @@ void TPriceBreaksForm::FormActivate()
         breaks.found = false;
     }
     if (!breaks.found) {
-        ui::refuse(kProductCodeNotFound, ui::MessageKind::Warning);
+        ui::refuse(kProductCodeNotFound);
         SaveBtn->setEnabled(false);
         for (QWidget* w : std::initializer_list<QWidget*>{Price1Edit, Price2Edit, Price3Edit})
             w->setVisible(false);
@@ -95,7 +95,7 @@ void TPriceBreaksForm::SaveBtnClick()
             continue;
         const std::optional<sys::Money> price = boxes[i]->money();
         if (!price || boxes[i]->text().trimmed().isEmpty()) {
-            ui::refuse(kPricesNotSaved, ui::MessageKind::Warning);
+            ui::refuse(kPricesNotSaved);
             return;
         }
         prices[i] = *price;
@@ -112,7 +112,7 @@ void TPriceBreaksForm::SaveBtnClick()
         saved = false;
     }
     if (!saved) {
-        ui::refuse(kPricesNotSaved, ui::MessageKind::Warning);
+        ui::refuse(kPricesNotSaved);
         return;
     }
     close();
@@ -122,7 +122,7 @@ void TPriceBreaksForm::DeleteBtnClick()
 {
     try {
         if (!context.connection || !deletePriceBreaks(*context.connection, context.coyCode, context.matCode)) {
-            ui::refuse(kNothingToDelete, ui::MessageKind::Warning);
+            ui::refuse(kNothingToDelete);
             return;
         }
     } catch (const db::Error&) {

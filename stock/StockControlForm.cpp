@@ -387,7 +387,7 @@ void TStockControlForm::SaveBtnClick()
         ui::showWarning(kLineCodeRequired);
         return;
     case LineResult::Duplicate:
-        ui::refuse(kDuplicateLine, ui::MessageKind::Warning);
+        ui::refuse(kDuplicateLine);
         setMode(Mode::Browsing);
         showLine();
         return;

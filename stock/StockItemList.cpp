@@ -146,7 +146,7 @@ void StockItemListForm::warnWhenSupplierHasNoItems(bool anyRow)
     if (anyRow || sSuppCode.trimmed().isEmpty())
         return;
     ui::beep();
-    ui::refuse(kNoItemsForSupplier, ui::MessageKind::Warning);
+    ui::refuse(kNoItemsForSupplier);
 }
 
 int StockItemListForm::rowCount() const

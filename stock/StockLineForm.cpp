@@ -109,7 +109,7 @@ void TStockLineForm::NewBtnClick()
         maintenance.iCoyCode = iCoyCode;
         ui::showModal(maintenance);
     } catch (const std::exception&) {
-        ui::refuse(kCannotOpenLineMaintenance, ui::MessageKind::Error);
+        ui::showFailure(kCannotOpenLineMaintenance);
     }
 }
 

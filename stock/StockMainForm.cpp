@@ -693,7 +693,7 @@ void TStockMainForm::CodeEditExit()
         return;
     if (bAppending && code.trimmed().size() > 20) {
         ui::beep();
-        ui::refuse(kCodeTooLong, ui::MessageKind::Warning);
+        ui::refuse(kCodeTooLong);
         CodeEdit->setFocus();
         return;
     }
@@ -713,7 +713,7 @@ void TStockMainForm::BarCodeEditChange()
     }
     if (duplicate) {
         ui::beep();
-        ui::refuse(kDuplicateBarCode, ui::MessageKind::Warning);
+        ui::refuse(kDuplicateBarCode);
         return;
     }
     CheckDigitBtn->setVisible(barCode.size() == 12);
@@ -732,7 +732,7 @@ void TStockMainForm::CopyCodeBtnClick()
 {
     if (BarCodeEdit->text().isEmpty()) {
         ui::beep();
-        ui::refuse(kNothingToCopy, ui::MessageKind::Warning);
+        ui::refuse(kNothingToCopy);
         return;
     }
     if (bAppending)
@@ -890,7 +890,7 @@ void TStockMainForm::openExtrasEditor()
         saveExtrasPrompt(connection(), context.coyCode, code, itemBarCode_, extras.TextEdit->text());
     } catch (const db::Error&) {
         ui::beep();
-        ui::refuse(kPromptNotSaved, ui::MessageKind::Warning);
+        ui::refuse(kPromptNotSaved);
         return;
     }
     ExpiresEdit->setDate(sys::today().addDays(7));
@@ -959,20 +959,20 @@ void TStockMainForm::SaveBtnClick()
     switch (result.status) {
     case ItemSaveStatus::CodeTooShort:
         ui::beep();
-        ui::refuse(kCodeTooShort, ui::MessageKind::Warning);
+        ui::refuse(kCodeTooShort);
         CodeEdit->setFocus();
         return;
     case ItemSaveStatus::CodeRequired:
-        ui::refuse(kCodeRequired, ui::MessageKind::Warning);
+        ui::refuse(kCodeRequired);
         return;
     case ItemSaveStatus::CodeRefused:
-        ui::refuse(kCodeRefused, ui::MessageKind::Warning);
+        ui::refuse(kCodeRefused);
         return;
     case ItemSaveStatus::BadNumber:
-        ui::refuse(notANumberText(result.badBox), ui::MessageKind::Warning);
+        ui::refuse(notANumberText(result.badBox));
         return;
     case ItemSaveStatus::WriteFailed:
-        ui::refuse(kItemNotSaved, ui::MessageKind::Error);
+        ui::showFailure(kItemNotSaved);
         return;
     case ItemSaveStatus::Saved:
         break;
@@ -1009,13 +1009,13 @@ void TStockMainForm::LoadPictureBtnClick()
     if (!chooser.bFileSel || chooser.sFileLoc.isEmpty())
         return;
     if (chooser.sFileLoc.size() > kImagePathWidth) {
-        ui::refuse(pathTooLongText(), ui::MessageKind::Warning);
+        ui::refuse(pathTooLongText());
         return;
     }
     try {
         storeItemImage(connection(), context.coyCode, itemCode_, chooser.sFileLoc);
     } catch (const db::Error&) {
-        ui::refuse(kPictureNotStored, ui::MessageKind::Error);
+        ui::showFailure(kPictureNotStored);
         return;
     }
     Picture->setVisible(true);
@@ -1029,7 +1029,7 @@ void TStockMainForm::ClearPictureBtnClick()
     try {
         storeItemImage(connection(), context.coyCode, itemCode_, QString());
     } catch (const db::Error&) {
-        ui::refuse(kPictureNotStored, ui::MessageKind::Error);
+        ui::showFailure(kPictureNotStored);
         return;
     }
     Picture->clear();

@@ -280,7 +280,7 @@ void TStockTakeForm::setEditing(bool editing)
 void TStockTakeForm::EditBtnClick()
 {
     if (StockGrid->currentRow() < 0) {
-        ui::showMessage(kNoCountsToEdit);
+        ui::refuse(kNoCountsToEdit);
         return;
     }
     setEditing(true);
@@ -298,13 +298,13 @@ void TStockTakeForm::SaveBtnClick()
     const QString text = CountEdit->text().trimmed();
     if (!ok || text.isEmpty()) {
         // Nothing is stored, and the count is still being entered.
-        ui::refuse(invalidNumberText(text), ui::MessageKind::Warning);
+        ui::refuse(invalidNumberText(text));
         return;
     }
     const QString code = currentCode();
     try {
         if (!saveStockCount(connection(), sheet_->recordId(), count)) {
-            ui::refuse(kCountNotSaved, ui::MessageKind::Warning);
+            ui::refuse(kCountNotSaved);
             return;
         }
     } catch (const db::Error& error) {
@@ -359,7 +359,7 @@ void TStockTakeForm::UpdateBtnClick()
         return;
     }
     if (rows == 0) {
-        ui::refuse(kNoSheetToPost, ui::MessageKind::Warning);
+        ui::refuse(kNoSheetToPost);
         return;
     }
     if (!ui::askYesNo(kConfirmPostSheet.arg(rows)))
@@ -380,9 +380,9 @@ void TStockTakeForm::UpdateBtnClick()
         }
     }
     if (result == PostResult::NoSheet)
-        ui::refuse(kNoSheetToPost, ui::MessageKind::Warning);
+        ui::refuse(kNoSheetToPost);
     else if (result == PostResult::NoItemFound)
-        ui::refuse(kNoCountedItemFound, ui::MessageKind::Warning);
+        ui::refuse(kNoCountedItemFound);
     try {
         openSheet(QString());
     } catch (const db::Error& error) {
@@ -644,15 +644,15 @@ void TStockTakeSelectionForm::CreateBtnClick()
         ui::showMessage(kSheetCreated);
         return;
     case SheetResult::SheetNotEmpty:
-        ui::refuse(choice.byLine ? kSheetNotEmptyLine : kSheetNotEmptyAll, ui::MessageKind::Warning);
+        ui::refuse(choice.byLine ? kSheetNotEmptyLine : kSheetNotEmptyAll);
         break;
     case SheetResult::NoItems:
-        ui::refuse(choice.byLine ? kNoItemsInLine : kNoItemsForSheet, ui::MessageKind::Warning);
+        ui::refuse(choice.byLine ? kNoItemsInLine : kNoItemsForSheet);
         break;
     case SheetResult::Cancelled:
         break;
     }
-    ui::refuse(kSheetNotCreated, ui::MessageKind::Warning);
+    ui::refuse(kSheetNotCreated);
 }
 
 void TStockTakeSelectionForm::ExitBtnClick()

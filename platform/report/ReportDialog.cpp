@@ -128,7 +128,7 @@ void ReportDialog::FormActivate()
         if (!setup_.titlePrefix.isEmpty())
             setWindowTitle(setup_.titlePrefix + companyName());
     } catch (const db::Error& e) {
-        ui::refuse(e.message(), ui::MessageKind::Error);
+        ui::showFailure(e.message());
     }
     if (Dates)
         Dates->reset();

@@ -6,7 +6,7 @@
 //     class TMyForm : public ui::DataForm { ... };
 //     void TMyForm::FormActivate() {
 //         try { rows_ = std::make_unique<db::Query>(connection()); ... }
-//         catch (const db::Error& e) { ui::refuse(e.message(), ui::MessageKind::Error); }
+//         catch (const db::Error& e) { ui::showFailure(e.message()); }
 //     }
 //     void TMyForm::FormClose() { DBGrid1->clearSource(); rows_.reset(); closeConnection(); }
 // Queries and tables the form keeps are members of the derived class, so they always go before

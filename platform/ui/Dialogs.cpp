@@ -168,10 +168,17 @@ bool askYesNoDefaultNo(const QString& text, const QString& caption)
     return confirm(text, Buttons::YesNoDefaultNo, caption) == Answer::Yes;
 }
 
-bool refuse(const QString& text, MessageKind kind, const QString& caption)
+bool refuse(const QString& text, const QString& caption)
 {
     beep();
-    Dialogs::instance().message(kind, text, Buttons::Ok, caption);
+    Dialogs::instance().message(MessageKind::Warning, text, Buttons::Ok, caption);
+    return false;
+}
+
+bool showFailure(const QString& text, const QString& caption)
+{
+    beep();
+    Dialogs::instance().message(MessageKind::Error, text, Buttons::Ok, caption);
     return false;
 }
 

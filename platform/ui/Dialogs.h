@@ -63,9 +63,13 @@ bool askYesNo(const QString& text, const QString& caption = {});      // true fo
 // As askYesNo, with No the default: Enter (or a closed box) answers No.
 bool askYesNoDefaultNo(const QString& text, const QString& caption = {});
 
-// The refusal: a beep and the message why an action was refused (a missing code, a duplicate,
-// a record in use). Returns false, so a check can end with `return ui::refuse(...)`.
-bool refuse(const QString& text, MessageKind kind = MessageKind::Information, const QString& caption = {});
+// The refusal: a beep and the message what was refused and why (a missing code, a duplicate,
+// a record in use, a finalised GST period), always with the warning icon, so that every form
+// refuses alike. Returns false, so a check can end with `return ui::refuse(...)`.
+bool refuse(const QString& text, const QString& caption = {});
+// The failure: a beep and an error box saying what could not be done (a write or a file that
+// failed, tables that would not open). Returns false, as refuse() does.
+bool showFailure(const QString& text, const QString& caption = {});
 
 // Opens a child form modally through the service and returns its result. When the child
 // closes, the opener (the nearest ui::Form among the child's parents) is activated again,

@@ -41,7 +41,7 @@ bool OrderedRows::open(db::Connection& connection, const ListRows& rows)
         return true;
     } catch (const db::Error& e) {
         close();
-        refuse(e.message(), MessageKind::Error);
+        showFailure(e.message());
         return false;
     }
 }

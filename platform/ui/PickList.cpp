@@ -144,14 +144,14 @@ void GridPickListForm::FormActivate()
         readRows();
         DBGrid1->setFocus();
     } catch (const db::Error& e) {
-        refuse(e.message(), MessageKind::Error);
+        showFailure(e.message());
         return;
     }
     if (setup_.emptyText.isEmpty())
         return;
     SelectButton->setEnabled(selectWanted_ && !DBGrid1->isEmpty());
     if (DBGrid1->isEmpty())
-        refuse(setup_.emptyText, MessageKind::Error);
+        refuse(setup_.emptyText);
 }
 
 void GridPickListForm::readRows()

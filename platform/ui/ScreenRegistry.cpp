@@ -32,7 +32,7 @@ bool openScreen(const QString& name, ScreenContext& context)
 {
     const auto found = registry().find(name);
     if (found == registry().end())
-        return refuse(UnknownScreenText.arg(name), MessageKind::Warning);
+        return refuse(UnknownScreenText.arg(name));
     found->second.open(context);
     return true;
 }

@@ -135,6 +135,50 @@ TEST_F(BankTranForm, EditAndDeleteAreOffOnAnEmptyList)
     EXPECT_EQ(enabled, (QList<bool>{false, false, true, true}));
 }
 
+// Opened as the control panel opens it, a refused entry says what refused it once, with the
+// refusal's icon: a change that a finalised GST return's line forbids gives the lock's words and
+// nothing after them, and a transfer with no second account is refused like any other refusal.
+TEST_F(BankTranForm, ARefusalSaysWhyOnceWithTheRefusalIcon)
+{
+    ui::Form panel(nullptr, QStringLiteral("PanelStandIn"));
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    QList<ui::ScriptedDialogs::Entry> refusals;
+    QStringList logs;
+    dialogs.onForm<TCBBankTranForm>([&](TCBBankTranForm& f) {
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QApplication::processEvents();
+        enter(f, f.DepositRadio, "400", "115.00");
+        f.SaveBtn->click();
+        EXPECT_TRUE(f.bBrowsing);
+        connection->exec("UPDATE CBACTTR SET GSTCALC = 1");
+        dialogs.clear();
+        f.EditBtn->click();
+        f.AmountEdit->selectAll();
+        QTest::keyClicks(f.AmountEdit, "120.00");
+        f.SaveBtn->click();
+        logs << dialogs.log().join(QLatin1Char('|'));
+        refusals << dialogs.messages();
+        f.CancelBtn->click();
+        dialogs.clear();
+        f.AddBtn->click();
+        f.TransferRadio->click();
+        logs << dialogs.log().join(QLatin1Char('|'));
+        refusals << dialogs.messages();
+        f.CancelBtn->click();
+        f.runClose();
+        return int(QDialog::Rejected);
+    });
+    ui::ScreenContext context(&panel, 1);
+    ui::openScreen(QStringLiteral("Bank transactions"), context);
+    EXPECT_EQ(logs, (QStringList{"<beep>|" + cashbook::GstLockedEntryText, "<beep>|" + cashbook::OneBankAccountText}));
+    ASSERT_EQ(refusals.size(), 2);
+    for (const auto& refusal : refusals)
+        EXPECT_EQ(refusal.kind, ui::MessageKind::Warning) << refusal.text.toStdString();
+    EXPECT_DOUBLE_EQ(balance(), 1115.00);
+}
+
 // The narrative the screen proposes for bank fees is replaced by what the user types into it,
 // clicked into or tabbed into: never "Bank fees.Monthly account fee".
 TEST_F(BankTranForm, TypingReplacesTheProposedNarrative)

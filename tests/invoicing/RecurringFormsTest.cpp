@@ -3,6 +3,8 @@
 // run screen, each invoice previewed; the refusals of the set-up and the run screens.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "invoicing/BillingForm.h"
 #include "invoicing/CBRecInvoiceForm.h"
 #include "invoicing/RecInvDetForm.h"
 #include "invoicing/RecInvoiceForm.h"
@@ -18,6 +21,7 @@
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "tests/invoicing/InvoicingFixture.h"
 
 namespace invoicing_tests {
@@ -159,6 +163,78 @@ TEST_F(RecurringFormsTest, SetUpScheduleAndRunAcrossALeapFebruary)
     EXPECT_EQ(count("CBINVRECTR", "TRACTIVE = 0 AND TRANSNO = 3 AND NEXTRUN = ?", {QDate(2024, 4, 30)}), 1);
 }
 
+// Run from the invoices screen as the control panel opens it, a run that makes no invoice says so
+// in one message with the refusal's icon: which definition, and what stopped it.
+TEST_F(RecurringFormsTest, AFailedRunSaysWhichDefinitionAndWhyOnce)
+{
+    struct Case {
+        const char* name;
+        const char* lastInvoice;  // the invoice the run copies
+        bool runElsewhere;        // another workstation runs it after the list was read
+        QString why;
+    };
+    const Case cases[] = {
+        {"no lines to copy", "9999", false,
+         "Could not find the last invoice.  You need to set this invoice up again.\n"
+         "Could not create new invoice details. Make sure  9999 has details."},
+        {"run at another desk", nullptr, true,
+         "The recurring invoice is no longer due; it may have been run elsewhere."},
+    };
+    sys::FixedClock clock(QDateTime(QDate(2025, 3, 3), QTime(9, 0)));
+    ui::Form panel(nullptr, QStringLiteral("PanelStandIn"));
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    // Each child form is answered by its first handler: these read the case at hand.
+    const Case* current = nullptr;
+    QList<ui::ScriptedDialogs::Entry> shown;
+    int beeps = -1;
+    int rowsListed = 0;
+    dialogs.onForm<TRecInvoiceForm>([&](TRecInvoiceForm& run) {
+        run.show();
+        QApplication::setActiveWindow(&run);
+        QApplication::processEvents();
+        rowsListed = run.dueCount();
+        if (current->runElsewhere)
+            connection->exec("UPDATE CBINVRECTR SET NEXTRUN = ?", {QDate(2025, 4, 1)});
+        dialogs.clear();
+        run.RunBtn->click();
+        shown = dialogs.messages();
+        beeps = dialogs.beeps();
+        run.ExitBtn->click();
+        return int(QDialog::Rejected);
+    });
+    dialogs.onForm<invoicing::TBillingForm>([&](invoicing::TBillingForm& billing) {
+        billing.show();
+        QApplication::setActiveWindow(&billing);
+        QApplication::processEvents();
+        billing.RecurringBtn->click();
+        billing.runClose();
+        return int(QDialog::Rejected);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        current = &c;
+        rowsListed = 0;
+        shown.clear();
+        connection->exec("DELETE FROM CBINVRECTR");
+        const QString template_ = c.lastInvoice ? QString::fromLatin1(c.lastInvoice) : source.invoiceNo;
+        connection->insert("CBINVRECTR", {{"TRANCODE", template_}, {"COYNO", 1}, {"LASTINVNO", template_},
+                                          {"CLIENTCOY", "SMI01-1"}, {"WHO", "SMI01"}, {"DESCR", "Mooring fee"},
+                                          {"AMOUNT", 40.0}, {"GSTAMT", 5.22}, {"TRACTIVE", 1}, {"TYPE", "CONT"},
+                                          {"RUNDAY", 1}, {"RUNMTH", 1}, {"NEXTRUN", QDate(2025, 3, 1)},
+                                          {"RUNDATE", QDate(2025, 3, 1)}});
+        const int invoices = count("CBINVOICE");
+        ui::ScreenContext context(&panel, 1);
+        ui::openScreen(QStringLiteral("Customer invoices"), context);
+        ASSERT_EQ(rowsListed, 1);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].text, "Could not create new invoice.\nRecurring invoice \"Mooring fee\" of customer SMI01.\n" + c.why);
+        EXPECT_EQ(shown[0].kind, ui::MessageKind::Warning);
+        EXPECT_EQ(beeps, 1);
+        EXPECT_EQ(count("CBINVOICE"), invoices);
+    }
+}
+
 TEST_F(RecurringFormsTest, RunRefusalsAndAStoppedScheduleKeptStopped)
 {
     sys::FixedClock clock(QDateTime(QDate(2025, 3, 3), QTime(9, 0)));
@@ -181,9 +257,9 @@ TEST_F(RecurringFormsTest, RunRefusalsAndAStoppedScheduleKeptStopped)
     run.moveTo(0);
     dialogs.clear();
     run.RunBtnClick();
-    EXPECT_EQ(dialogs.texts(), (QStringList{"Could not find the last invoice.  You need to set this invoice up again.",
-                                            "Could not create new invoice details. Make sure  9999 has details.",
-                                            "Could not create new invoice."}));
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Could not create new invoice.\nRecurring invoice \"Lost template\" of customer "
+                                            "SMI01.\nCould not find the last invoice.  You need to set this invoice up "
+                                            "again.\nCould not create new invoice details. Make sure  9999 has details."}));
     EXPECT_FALSE(run.bTranRun);
     EXPECT_EQ(number("SELECT LASTINV FROM CBCNTRL WHERE COYCODE = 1"), lastInv + 1);
     EXPECT_EQ(run.dueCount(), 2);

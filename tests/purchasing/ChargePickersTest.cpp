@@ -190,7 +190,7 @@ TEST_F(ChargePickersTest, TheInvoiceListHandsBackANumberAndEnterClosesIt)
     empty.SelectButton->setEnabled(true);
     empty.runShow();
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "No invoices for this supplier!"}));
-    EXPECT_EQ(dialogs.messages().last().kind, ui::MessageKind::Error);
+    EXPECT_EQ(dialogs.messages().last().kind, ui::MessageKind::Warning);  // a refusal's icon
     EXPECT_FALSE(empty.SelectButton->isEnabled());
 }
 

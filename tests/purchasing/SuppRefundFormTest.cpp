@@ -116,8 +116,7 @@ TEST_F(SuppRefundFormTest, ARefundIsEnteredMovedAndDeletedWithItsJournalLine)
     dialogs.answer(ui::Answer::Yes);
     f->DeleteBtn->click();
     EXPECT_EQ(dialogs.beeps(), 1);
-    EXPECT_EQ(dialogs.texts(), (QStringList{"Confirm you wish to delete this refund.", purchasing::RefundDepositedText,
-                                            purchasing::RefundDeleteFailedText}));
+    EXPECT_EQ(dialogs.texts(), (QStringList{"Confirm you wish to delete this refund.", purchasing::RefundDepositedText}));
     EXPECT_EQ(count("TRANJOU"), 2);
     connection->exec("UPDATE TRANJOU SET DEPOSITED = 0");
     f->RefundGrid->setCurrentRow(0);

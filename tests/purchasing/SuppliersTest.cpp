@@ -215,7 +215,7 @@ TEST_F(SuppliersTest, TheCodeRuleAndTheEntryChecks)
     f->PhoneEdit->setText("021 555 000");
     f->SaveBtnClick();
     EXPECT_EQ(dialogs.log(), QStringList({"<beep>", "You must include a name for the supplier!"}));
-    EXPECT_EQ(dialogs.messages().last().kind, ui::MessageKind::Error);
+    EXPECT_EQ(dialogs.messages().last().kind, ui::MessageKind::Warning);  // a refusal's icon
     EXPECT_TRUE(f->bAdding());
     EXPECT_EQ(f->SuppCodeEdit->text(), "NONAME");
     EXPECT_EQ(f->PhoneEdit->text(), "021 555 000");

@@ -260,11 +260,14 @@ TEST_F(RecordScaffoldingTest, FormPointerIsClearedWhenTheScopeIsLeftByAnExceptio
     EXPECT_EQ(OpenForm, nullptr);
 }
 
+// Every refusal shows one icon, whatever the form; a failure keeps the error's.
 TEST_F(RecordScaffoldingTest, RefusalBeepsShowsTheMessageAndAnswersFalse)
 {
-    EXPECT_FALSE(ui::refuse(QStringLiteral("Duplicate code!"), ui::MessageKind::Warning));
-    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "Duplicate code!"}));
+    EXPECT_FALSE(ui::refuse(QStringLiteral("Duplicate code!")));
+    EXPECT_FALSE(ui::showFailure(QStringLiteral("The job could not be saved.")));
+    EXPECT_EQ(dialogs.log(), (QStringList{"<beep>", "Duplicate code!", "<beep>", "The job could not be saved."}));
     EXPECT_EQ(dialogs.messages().at(0).kind, ui::MessageKind::Warning);
+    EXPECT_EQ(dialogs.messages().at(1).kind, ui::MessageKind::Error);
 }
 
 } // namespace
