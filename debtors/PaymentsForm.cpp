@@ -893,13 +893,15 @@ void TPaymentsForm::SaveBtnClick()
     default:
         break;
     }
-    if (adding() && entry.payer == Payer::Customer)
+    const bool added = adding();
+    if (added && entry.payer == Payer::Customer)
         iPayRef = posted.number;
     mode_->setMode(ui::RecordMode::Browse);
     setEntryEnabled(false);
     readRows(posted.ref);
     try {
-        moveTotal(storedAmount(posted.ref) - before);
+        // A new receipt holds the amount entered; an edited one is read as it was stored.
+        moveTotal((added ? entry.amount : storedAmount(posted.ref)) - before);
     } catch (const db::Error&) {
         recomputeTotal();
     }

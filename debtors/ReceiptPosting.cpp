@@ -176,11 +176,11 @@ cashbook::LedgerAccount ledgerOf(const AccountFacts& a)
     return l;
 }
 
-Posting workOut(db::Connection& connection, const ReceiptEntry& e, const AccountFacts& account)
+Posting workOut(db::Connection& connection, const ReceiptEntry& e, const AccountFacts& account,
+                const company::CompanySettings& company)
 {
     Posting p;
     p.account = account;
-    const company::CompanySettings company = company::companySettings(connection, e.coyCode);
     if (e.payer == Payer::Customer && !e.jobNo.trimmed().isEmpty()) {
         if (const auto invoice = invoiceFacts(connection, e.coyCode, e.payerCode.trimmed(), e.invoiceNo)) {
             p.jobNo = invoice->jobNo;
@@ -272,11 +272,19 @@ void insertLine(db::Connection& connection, const ReceiptEntry& e, const Posting
 // A finalised GST return refuses a receipt dated in its period only when it counts such a
 // receipt: a supplier refund on every basis; a customer's receipt on the payments basis alone,
 // since the others count the invoice it pays and nothing of the receipt.
+void refuseFinalisedReceiptDate(db::Connection& connection, int coyCode, Payer payer, const QDate& date,
+                                const company::CompanySettings& company)
+{
+    if (payer == Payer::Customer)
+        db::refuseFinalisedDate(connection, coyCode, date, {company::kGstPaymentsBasis, company.gstBasis});
+    else
+        db::refuseFinalisedDate(connection, coyCode, date);
+}
+
 void refuseFinalisedReceiptDate(db::Connection& connection, int coyCode, Payer payer, const QDate& date)
 {
     if (payer == Payer::Customer)
-        db::refuseFinalisedDate(connection, coyCode, date,
-                                {company::kGstPaymentsBasis, company::companySettings(connection, coyCode).gstBasis});
+        refuseFinalisedReceiptDate(connection, coyCode, payer, date, company::companySettings(connection, coyCode));
     else
         db::refuseFinalisedDate(connection, coyCode, date);
 }
@@ -497,7 +505,11 @@ QString receiptReference(const QString& payerCode, const QString& account, const
     return whole.left(ReceiptReferenceWidth - number.size()) + number;
 }
 
-ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entry)
+namespace {
+
+// recordReceipt; `writing`, when given, takes the receipt's number and reference once they are
+// taken, before the receipt is written.
+ReceiptPosted recordReceiptWriting(db::Connection& connection, const ReceiptEntry& entry, ReceiptPosted* writing)
 {
     db::Transaction transaction(connection);
     std::optional<AccountFacts> account;
@@ -505,15 +517,19 @@ ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entr
     posted.result = check(connection, entry, account);
     if (posted.result != ReceiptSave::Saved)
         return posted;
-    refuseFinalisedReceiptDate(connection, entry.coyCode, entry.payer, entry.payDate);
+    // The company's settings, read once for the GST lock and the posting.
+    const company::CompanySettings company = company::companySettings(connection, entry.coyCode);
+    refuseFinalisedReceiptDate(connection, entry.coyCode, entry.payer, entry.payDate, company);
     if (aboveOwedSinceShown(connection, entry, posted))
         return posted;
-    const Posting p = workOut(connection, withSettlingGst(connection, entry), *account);
+    const Posting p = workOut(connection, withSettlingGst(connection, entry), *account, company);
     const QString code = entry.payerCode.trimmed();
     auto refOf = [&](qint64 n) { return receiptReference(code, account->code, entry.invoiceNo, n); };
 
     posted.number = takeReceiptNumber(connection, entry, refOf);
     posted.ref = refOf(posted.number);
+    if (writing)
+        *writing = posted;
 
     QVariantMap row = receiptFields(entry, p, posted.ref);
     row.insert(QStringLiteral("COYCODE"), coyText(entry.coyCode));
@@ -531,35 +547,35 @@ ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entr
     return posted;
 }
 
+} // namespace
+
+ReceiptPosted recordReceipt(db::Connection& connection, const ReceiptEntry& entry)
+{
+    return recordReceiptWriting(connection, entry, nullptr);
+}
+
 ReceiptPosted recordReceiptOnce(db::Connection& connection, const ReceiptEntry& entry)
 {
-    // The reference the receipt is to take: as recordReceipt numbers it, read before.
-    const std::optional<AccountFacts> account = accountFacts(connection, entry.coyCode, entry.account);
-    const QString code = entry.payerCode.trimmed();
-    qint64 n = 1;
-    if (entry.payer == Payer::Customer)
-        n = qint64(connection.scalar(QStringLiteral("SELECT PAYREF FROM CLIENTS WHERE CLIENTCOY = ?"),
-                                     {company::linkKey(code, entry.coyCode)}).toDouble()) + 1;
-    const auto refOf = [&](qint64 number) {
-        return receiptReference(code, account ? account->code : QString(), entry.invoiceNo, number);
-    };
-    while (account && refTaken(connection, entry.coyCode, refOf(n)))
-        ++n;
+    // The reference the receipt took in its transaction: a commit the server did not confirm is
+    // looked for under it. Without one the transaction ended before the receipt was written.
+    ReceiptPosted writing;
     try {
-        return recordReceipt(connection, entry);
+        return recordReceiptWriting(connection, entry, &writing);
     } catch (const db::Error& e) {
-        if (e.kind() != db::ErrorKind::OutcomeUnknown || !account)
+        if (e.kind() != db::ErrorKind::OutcomeUnknown)
             throw;
         bool onFile = false;
-        try {
-            onFile = refTaken(connection, entry.coyCode, refOf(n));
-        } catch (const db::Error&) {
-            throw e;
+        if (!writing.ref.isEmpty()) {
+            try {
+                onFile = refTaken(connection, entry.coyCode, writing.ref);
+            } catch (const db::Error&) {
+                throw e;
+            }
         }
         if (!onFile)
             throw db::Error(QStringLiteral("The receipt was not saved: the server did not confirm it and it is not on file."),
                             db::ErrorKind::ServerAway);
-        return {ReceiptSave::Saved, refOf(n), n};
+        return {ReceiptSave::Saved, writing.ref, writing.number};
     }
 }
 
@@ -594,7 +610,8 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
         refuseFinalisedReceiptDate(connection, coyCode, old.payer, old.payDate);
         refuseFinalisedReceiptDate(connection, coyCode, old.payer, e.payDate);
     }
-    Posting p = workOut(connection, withSettlingGst(connection, e, ref), *account);
+    Posting p =
+        workOut(connection, withSettlingGst(connection, e, ref), *account, company::companySettings(connection, coyCode));
     if (locked)
         p.receiptGst = old.gstAmt;  // a banked or counted receipt keeps its tax
 

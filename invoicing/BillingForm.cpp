@@ -521,7 +521,7 @@ bool TBillingForm::showInvoiceNo(const QString& number)
         return false;
     if (!documents_->locate({QStringLiteral("INVOICENO")}, {number.trimmed()}))
         return false;
-    showInvoice();
+    showInvoice(true);
     return true;
 }
 
@@ -561,13 +561,15 @@ void TBillingForm::showTotals(sys::Money total, sys::Money tax)
     ExclEdit->setText((total - tax).text());
 }
 
-void TBillingForm::showInvoice()
+void TBillingForm::showInvoice(bool justRead)
 {
     if (!bTablesOpen)
         return;
-    documents_->refresh();
-    // A row read again is in the customer's invoices: only without one is the file asked.
-    if (!hasCustomer_ || !documents_->hasRow() || documents_->isEmpty()) {
+    // A row the look-up just read is shown as read; another is read again. Either is read
+    // within the customer's invoices, so a row found says they are not empty.
+    if (!justRead)
+        documents_->refresh();
+    if (!hasCustomer_ || !documents_->hasRow()) {
         clearHeader();
         shownHeader_.clear();
         shownKey_.clear();
@@ -882,8 +884,7 @@ void TBillingForm::SaveBtnClick()
     sNewContact.clear();
     DBGrid1->show();
     // The saved header is read from the file by the look-up itself.
-    documents_->locate({QStringLiteral("INVOICENO")}, {ref.invoiceNo});
-    showInvoice();
+    showInvoice(documents_->locate({QStringLiteral("INVOICENO")}, {ref.invoiceNo}));
 }
 
 bool TBillingForm::invoiceOnFile(const QString& number)

@@ -194,7 +194,7 @@ protected:
 
 private:
     void readSettings();
-    void showInvoice();
+    void showInvoice(bool justRead = false);  // justRead: the cursor's row was just read from the file
     void clearHeader();
     // The lines of the shown invoice, at the first.
     void readInvoiceLines();

@@ -329,13 +329,14 @@ struct ReceivableOptions {
     bool billJobLedgers = true;  // creating the row of a job-billed invoice bills the job's ledgers
     QDate entryDate;             // of a new row; null: today
     QString acctNo;              // of a new row
+    std::optional<Header> written;  // the header as this transaction just wrote it; else read
 };
 
 // Creates or updates the receivable row of the invoice from its header, moving the customer's
 // and job card's totals by what the row's amount changes.
 void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const ReceivableOptions& options = {})
 {
-    Header header = requireHeader(connection, invoice);
+    const Header header = options.written ? *options.written : requireHeader(connection, invoice);
     const QString clientCoy = company::linkKey(invoice.cliCode, invoice.coyCode);
     const qint64 number = invoice.invoiceNo.toLongLong();
     const QVariant previous = connection.scalar(QStringLiteral("SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = ?"),
@@ -438,16 +439,16 @@ std::optional<InvoiceJobCard> invoiceJobCard(db::Connection& connection, const I
     return InvoiceJobCard{card.jobNo, card.cliJobLink};
 }
 
-void writeInvoiceContact(db::Connection& connection, const InvoiceRef& invoice, const QString& contact)
+namespace {
+
+// Inside the caller's transaction.
+void replaceInvoiceContact(db::Connection& connection, const InvoiceRef& invoice, const QString& contact)
 {
-    db::Transaction transaction(connection);
     const QString clientCoy = company::linkKey(invoice.cliCode, invoice.coyCode);
     connection.exec(QStringLiteral("DELETE FROM CBINVCON WHERE CLIENTCOY = ? AND INVNUM = ?"),
                     {clientCoy, invoice.invoiceNo.trimmed()});
-    if (contact.isEmpty()) {
-        transaction.commit();
+    if (contact.isEmpty())
         return;
-    }
     db::Table contacts(connection, QStringLiteral("CBINVCON"));
     contacts.open();
     contacts.append();
@@ -458,6 +459,14 @@ void writeInvoiceContact(db::Connection& connection, const InvoiceRef& invoice, 
     contacts.set(QStringLiteral("INVNUM"), invoice.invoiceNo.trimmed());
     contacts.set(QStringLiteral("CONCODE"), contact);
     contacts.post();
+}
+
+} // namespace
+
+void writeInvoiceContact(db::Connection& connection, const InvoiceRef& invoice, const QString& contact)
+{
+    db::Transaction transaction(connection);
+    replaceInvoiceContact(connection, invoice, contact);
     transaction.commit();
 }
 
@@ -710,15 +719,29 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
     // A saved header keeps its lock: a return counted it, and nothing sets that back.
     if (adding)
         headers.set(QStringLiteral("GSTCALC"), 0);
+    ReceivableOptions receivable;
     if (cursor) {
         cursor->post();
         cursor->close();
     } else {
         connection.insert(QStringLiteral("CBINVOICE"), added.values);
+        // A new header without a job link is not read back: what the receivable takes from it
+        // is what was just written.
+        if (!(entry.jobCosting && entry.jobInvoice)) {
+            Header written;
+            written.exists = true;
+            written.linkCode = kMadeInInvoiceForm;
+            written.status = kStatusEntered;
+            written.orderNo = entry.orderNo.trimmed();
+            written.invDate = entry.billingDate;
+            written.dueDate = entry.dueDate;
+            written.zeroRated = entry.zeroRated;
+            receivable.written = written;
+        }
     }
-    syncReceivable(connection, invoice);
+    syncReceivable(connection, invoice, receivable);
     if (entry.contact)
-        writeInvoiceContact(connection, invoice, *entry.contact);
+        replaceInvoiceContact(connection, invoice, *entry.contact);
     transaction.commit();
     return HeaderSave::Saved;
 }

@@ -1668,7 +1668,14 @@ public:
     {
         const QString command = given.trimmed().toUpper();
         if (command == QLatin1String("COMMIT")) {
+            // The version the write transaction held the write lock under is the structure as
+            // it commits: it holds afterwards as one read at the commit would.
+            // (Not when another session of this process ended a transaction meanwhile.)
+            const qint64 held = knownVersion_ >= 0 && knownWrite_ == session_->writeNumber && writeHeld() ? knownVersion_ : -1;
+            const quint64 moves = structureMayHaveMoved;
             session_->commit();
+            if (held >= 0 && structureMayHaveMoved == moves + 1)
+                keepRead(held);
             return;
         }
         if (command == QLatin1String("ROLLBACK")) {
@@ -1800,8 +1807,9 @@ public:
         // A query asks two or three times before it is sent (is the table there, its columns),
         // and a screen's reads one after the other: the version read for the first holds for the
         // others while hardly any time passed and no transaction of this process ended nor did
-        // it change a structure since. Another workstation's change is seen as soon as if they
-        // had been asked at once.
+        // it change a structure since (a commit of this session leaves the version its write
+        // transaction held, as read at the commit). Another workstation's change is seen as soon
+        // as if they had been asked at once.
         if (readVersion_ >= 0 && readMoves_ == structureMayHaveMoved && readGeneration_ == session_->generation
             && readAt_.isValid() && !readAt_.hasExpired(kVersionHoldsMs))
             return readVersion_;
@@ -1811,10 +1819,7 @@ public:
             return 0;
         const qint64 version = QByteArray(PQgetvalue(result.r, 0, 0)).toLongLong();
         keepVersion(version);
-        readVersion_ = version;
-        readMoves_ = structureMayHaveMoved;
-        readGeneration_ = session_->generation;
-        readAt_.start();
+        keepRead(version);
         return version;
     }
 
@@ -2396,6 +2401,15 @@ private:
             knownVersion_ = version;
             knownWrite_ = session_->writeNumber;
         }
+    }
+
+    // `version` was the structure's a moment ago, outside a write transaction.
+    void keepRead(qint64 version)
+    {
+        readVersion_ = version;
+        readMoves_ = structureMayHaveMoved;
+        readGeneration_ = session_->generation;
+        readAt_.start();
     }
 
     QString currentSchema()
