@@ -25,6 +25,10 @@
 //
 // (16.8 MB file before, cut off; 20.3 MB after, every line, texts stored in their cells.)
 //
+// A finished page kept compressed and opened again as it is read (one run each, side by side, on
+// a loaded machine), build + preview + close at 1 000 000 rows: before 15.6 s / 9.0 s, 234 MB
+// (45 MB once closed); after 18.4 s / 12.3 s, 147 MB (41 MB once closed).
+//
 // The print runs at a million rows were single runs at different loads; at 42 000 rows, run in
 // turn three times each, build + print takes 25.9 s / 7.8 s and 80 MB before, 26.8 s / 6.5 s
 // and 43 MB after.

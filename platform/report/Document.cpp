@@ -1,6 +1,7 @@
 // The packed items of a page, and the table of looks they share.
 #include "platform/report/Document.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -158,12 +159,12 @@ std::uint32_t ItemList::storeText(const QString& text, std::uint32_t& start)
     return shape;
 }
 
-QString ItemList::readText(std::uint32_t start, std::uint32_t shape) const
+QString ItemList::readText(const char* chars, std::uint32_t start, std::uint32_t shape)
 {
     const qsizetype length = qsizetype(shape & kLengthMask);
     if (length == 0)
         return (shape & kNull) ? QString() : QStringLiteral("");
-    const char* data = chars_.constData() + start;
+    const char* data = chars + start;
     if (shape & kWide) {
         QString text(length, Qt::Uninitialized);
         std::memcpy(text.data(), data, size_t(length) * sizeof(QChar));
@@ -206,6 +207,7 @@ void ItemList::append(const Item& item, std::uint32_t look)
 {
     if (look > kLookMask)
         throw std::invalid_argument("not the number of a look of report items");
+    thaw();
     Packed p;
     p.look = look;
 
@@ -275,7 +277,8 @@ void ItemList::append(const Item& item, std::uint32_t look)
 const Item ItemList::at(qsizetype index) const
 {
     Q_ASSERT(index >= 0 && index < size());
-    const Packed& p = packed_[size_t(index)];
+    const Open open = this->open();
+    const Packed& p = open.packed[index];
     Item item;
     {
         LookTable& table = lookTable();
@@ -295,9 +298,9 @@ const Item ItemList::at(qsizetype index) const
         item.numberFormat = look.numberFormat;
         item.datePattern = look.datePattern;
     }
-    item.rect = (p.textShape & kRectApart) ? rects_.at(p.x)
+    item.rect = (p.textShape & kRectApart) ? open.rects[p.x]
                                            : QRectF(p.x / 1000.0, p.y / 1000.0, p.w / 1000.0, p.h / 1000.0);
-    item.text = readText(p.textStart, p.textShape & ~kRectApart);
+    item.text = readText(open.chars, p.textStart, p.textShape & ~kRectApart);
     item.line = p.line;
     switch (p.look >> kValueShift) {
     case NoValue:
@@ -321,7 +324,7 @@ const Item ItemList::at(qsizetype index) const
         item.value = item.text;
         break;
     case OtherText:
-        item.value = readText(std::uint32_t(p.value >> 32), std::uint32_t(p.value));
+        item.value = readText(open.chars, std::uint32_t(p.value >> 32), std::uint32_t(p.value));
         break;
     default:
         item.value = others_.at(qsizetype(p.value));
@@ -332,8 +335,103 @@ const Item ItemList::at(qsizetype index) const
     return item;
 }
 
+// A finished page compressed: its items, its boxes kept apart and its texts, each after its size.
+struct ItemList::Opened {
+    std::vector<Packed> packed;
+    QList<QRectF> rects;
+    QByteArray chars;
+};
+
+namespace {
+
+std::atomic<std::uint64_t> lastFrozenId{0};
+
+void appendRaw(QByteArray& out, const void* data, qsizetype bytes)
+{
+    const qint64 size = bytes;
+    out.append(reinterpret_cast<const char*>(&size), sizeof size);
+    if (bytes > 0)
+        out.append(static_cast<const char*>(data), bytes);
+}
+
+// The size of the next part of `in`, read from `at` (which moves past it).
+qint64 rawSize(const QByteArray& in, qsizetype& at)
+{
+    qint64 size = -1;
+    if (at + qsizetype(sizeof size) <= in.size()) {
+        std::memcpy(&size, in.constData() + at, sizeof size);
+        at += sizeof size;
+    }
+    if (size < 0 || size > in.size() - at)
+        throw std::runtime_error("a report page kept compressed does not read back");
+    return size;
+}
+
+} // namespace
+
+std::shared_ptr<const ItemList::Opened> ItemList::unfreeze(const QByteArray& frozen)
+{
+    const QByteArray raw = qUncompress(frozen);
+    auto page = std::make_shared<Opened>();
+    qsizetype at = 0;
+    qint64 bytes = rawSize(raw, at);
+    page->packed.resize(size_t(bytes) / sizeof(Packed));
+    if (bytes > 0)
+        std::memcpy(page->packed.data(), raw.constData() + at, size_t(bytes));
+    at += bytes;
+    bytes = rawSize(raw, at);
+    page->rects.resize(qsizetype(bytes) / qsizetype(sizeof(QRectF)));
+    if (bytes > 0)
+        std::memcpy(static_cast<void*>(page->rects.data()), raw.constData() + at, size_t(bytes));
+    at += bytes;
+    bytes = rawSize(raw, at);
+    page->chars = raw.mid(at, bytes);
+    return page;
+}
+
+ItemList::Open ItemList::open() const
+{
+    if (frozen_.isEmpty())
+        return {packed_.data(), rects_.constData(), chars_.constData()};
+    // The pages this thread opened last: a page is read item by item, so it is opened once.
+    struct Recent {
+        std::uint64_t id = 0;
+        std::shared_ptr<const Opened> page;
+    };
+    constexpr int kRecent = 4;
+    thread_local Recent recent[kRecent];
+    thread_local int next = 0;
+    const Opened* page = nullptr;
+    for (const Recent& r : recent)
+        if (r.id == frozenId_)
+            page = r.page.get();
+    if (!page) {
+        Recent& slot = recent[next];
+        next = (next + 1) % kRecent;
+        slot.page = unfreeze(frozen_);
+        slot.id = frozenId_;
+        page = slot.page.get();
+    }
+    return {page->packed.data(), page->rects.constData(), page->chars.constData()};
+}
+
+void ItemList::thaw()
+{
+    if (frozen_.isEmpty())
+        return;
+    const std::shared_ptr<const Opened> page = unfreeze(frozen_);
+    packed_ = page->packed;
+    rects_ = page->rects;
+    chars_ = page->chars;
+    frozen_.clear();
+    frozenId_ = 0;
+    frozenCount_ = 0;
+    frozenTextBytes_ = 0;
+}
+
 void ItemList::reserve(qsizetype items, qsizetype textBytes)
 {
+    thaw();
     packed_.reserve(size_t(items));
     if (textBytes > 0)
         chars_.reserve(textBytes);
@@ -346,10 +444,28 @@ void ItemList::clear()
 
 void ItemList::squeeze()
 {
-    packed_.shrink_to_fit();
-    chars_.squeeze();
     others_.squeeze();
-    rects_.squeeze();
+    if (!frozen_.isEmpty())
+        return;
+    if (packed_.empty()) {
+        packed_.shrink_to_fit();
+        chars_.squeeze();
+        rects_.squeeze();
+        return;
+    }
+    QByteArray raw;
+    raw.reserve(qsizetype(packed_.size() * sizeof(Packed) + rects_.size() * sizeof(QRectF)) + chars_.size() + 24);
+    appendRaw(raw, packed_.data(), qsizetype(packed_.size() * sizeof(Packed)));
+    appendRaw(raw, rects_.constData(), rects_.size() * qsizetype(sizeof(QRectF)));
+    appendRaw(raw, chars_.constData(), chars_.size());
+    frozen_ = qCompress(raw, 1);
+    frozen_.squeeze();  // the buffer is made as long as the page could have become
+    frozenId_ = ++lastFrozenId;
+    frozenCount_ = qsizetype(packed_.size());
+    frozenTextBytes_ = chars_.size();
+    std::vector<Packed>().swap(packed_);  // assigning {} would keep the room
+    rects_ = QList<QRectF>();
+    chars_ = QByteArray();
 }
 
 } // namespace report

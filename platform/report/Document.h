@@ -4,13 +4,16 @@
 //
 // A long report holds millions of items, so a page keeps them packed (ItemList): the look of an
 // item (font, colours, alignment, masks, band) is kept once in a table the items refer to, the
-// texts of a page lie in one buffer, and an item is made whole again when it is read.
+// texts of a page lie in one buffer, and an item is made whole again when it is read. A finished
+// page (squeeze()) is kept compressed and opened again, a few pages at a time, as it is read, so
+// a report's memory grows with its pages by about a tenth of their packed size.
 #pragma once
 
 #include <compare>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include <QByteArray>
@@ -105,10 +108,10 @@ public:
     ItemList() = default;
     ItemList(std::initializer_list<Item> items);
 
-    qsizetype size() const { return qsizetype(packed_.size()); }
+    qsizetype size() const { return frozen_.isEmpty() ? qsizetype(packed_.size()) : frozenCount_; }
     qsizetype count() const { return size(); }
-    bool isEmpty() const { return packed_.empty(); }
-    bool empty() const { return packed_.empty(); }
+    bool isEmpty() const { return size() == 0; }
+    bool empty() const { return size() == 0; }
 
     const Item at(qsizetype index) const;
     const Item operator[](qsizetype index) const { return at(index); }
@@ -136,10 +139,11 @@ public:
     }
     void reserve(qsizetype items, qsizetype textBytes = 0);
     void clear();
-    // Gives back the room kept for items and texts not appended (a finished page).
+    // Gives back the room kept for items and texts not appended, and keeps the items compressed
+    // (a finished page). Appending to the list afterwards opens it again.
     void squeeze();
     // The bytes of the page's texts (what to reserve for a page like it).
-    qsizetype textBytes() const { return chars_.size(); }
+    qsizetype textBytes() const { return frozen_.isEmpty() ? chars_.size() : frozenTextBytes_; }
     // Drops every item for which `drop` holds, keeping the order of the others.
     template <typename Test>
     void removeIf(Test drop)
@@ -173,11 +177,27 @@ private:
         std::int32_t line = 0;
         std::uint64_t value = 0;
     };
+    // The items, boxes and texts of a page, open (the list's own, or a compressed page opened).
+    struct Open {
+        const Packed* packed = nullptr;
+        const QRectF* rects = nullptr;
+        const char* chars = nullptr;
+    };
+    struct Opened;
     std::uint32_t storeText(const QString& text, std::uint32_t& start);
-    QString readText(std::uint32_t start, std::uint32_t shape) const;
+    static QString readText(const char* chars, std::uint32_t start, std::uint32_t shape);
+    Open open() const;
+    static std::shared_ptr<const Opened> unfreeze(const QByteArray& frozen);
+    void thaw();
 
     std::vector<Packed> packed_;
     QByteArray chars_;                 // texts: Latin-1 where they allow it, else UTF-16
+    // A finished page: packed_, rects_ and chars_ compressed into one buffer (empty: not finished),
+    // the number its contents go by while opened, its items and its texts' bytes.
+    QByteArray frozen_;
+    std::uint64_t frozenId_ = 0;
+    qsizetype frozenCount_ = 0;
+    qsizetype frozenTextBytes_ = 0;
     QList<QVariant> others_;           // values that are neither numbers, days nor texts
     QList<QRectF> rects_;              // boxes not whole micrometres
     QHash<qsizetype, QImage> images_;  // by item

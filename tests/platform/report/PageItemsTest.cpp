@@ -3,8 +3,11 @@
 // of a long report are written as they are made yet read the same as the whole text.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <thread>
 
 #include <QDate>
 #include <QFile>
@@ -169,6 +172,59 @@ TEST(PageItems, ItemsOfOneLookShareIt)
     EXPECT_EQ(report::ItemList::lookCount(), looks + 1);
     EXPECT_EQ(items.last().color, QColor(1, 2, 4));
     EXPECT_EQ(items.at(0).color, QColor(1, 2, 3));
+}
+
+// Finished pages are read back in any order, from any thread, and a finished page takes more
+// items: each item is the one placed, on its own page, whatever was read before it.
+TEST(PageItems, FinishedPagesReadBackInAnyOrder)
+{
+    const int pages = 12;  // more than are kept open at once
+    const int perPage = 150;
+    const auto placed = [](int page, int i) {
+        Item item = textItem(QStringLiteral("p%1 r%2 ñ").arg(page).arg(i), page * 1000.0 + i * 0.01,
+                             QRectF(10 + i % 5 * 30, 4.6 * (i / 5), 25.4 / 3, 4.6));
+        if (i % 7 == 0)
+            item.text = QString::fromUtf8("ＡＢＣ") + QString::number(page);
+        item.line = page * perPage + i;
+        return item;
+    };
+    QList<report::ItemList> finished(pages);
+    for (int p = 0; p < pages; ++p) {
+        for (int i = 0; i < perPage; ++i)
+            finished[p].append(placed(p, i));
+        finished[p].squeeze();
+    }
+    // Across the pages, item by item, then each page backwards.
+    for (int i = 0; i < perPage; i += 13)
+        for (int p = 0; p < pages; ++p)
+            expectSame(finished[p].at(i), placed(p, i), "across, page " + std::to_string(p) + " item " + std::to_string(i));
+    for (int p = pages - 1; p >= 0; --p) {
+        ASSERT_EQ(finished[p].size(), perPage);
+        for (int i = perPage - 1; i >= 0; i -= 17)
+            expectSame(finished[p][i], placed(p, i), "backwards, page " + std::to_string(p));
+    }
+
+    // Two threads reading every page at once see the same items.
+    std::atomic<int> wrong{0};
+    const auto readAll = [&] {
+        for (int p = 0; p < pages; ++p)
+            for (int i = 0; i < perPage; ++i)
+                if (finished[p][i].text != placed(p, i).text || finished[p][i].value != placed(p, i).value)
+                    ++wrong;
+    };
+    std::thread other(readAll);
+    readAll();
+    other.join();
+    EXPECT_EQ(wrong.load(), 0);
+
+    // More items on a finished page follow those it had; its copy keeps what it was.
+    const report::ItemList before = finished[3];
+    finished[3].append(placed(3, perPage));
+    ASSERT_EQ(finished[3].size(), perPage + 1);
+    expectSame(finished[3].last(), placed(3, perPage), "appended");
+    expectSame(finished[3].at(0), placed(3, 0), "first after the append");
+    EXPECT_EQ(before.size(), perPage);
+    expectSame(before.last(), placed(3, perPage - 1), "copy before the append");
 }
 
 QString fileText(const QString& path)
