@@ -277,7 +277,9 @@ void TCBBankTranForm::buildLayout()
     for (QWidget* w : std::initializer_list<QWidget*>{DetailsBtn, MiscTransBtn, ReceiptsBtn, UpdateBalanceBtn,
                                                       CancelUpdateBtn, TotalCaption, TotalLabel, DestPanel})
         w->setVisible(false);
-    resize(1000, 720);
+    // Whole on a 1024 x 768 screen under a title bar, with room for a desktop's panel: the
+    // lists give what the boxes need.
+    resize(1000, 690);
 
     connect(typeButtons, &QButtonGroup::idClicked, this, [this] { TypeGroupClick(); });
     connect(BankCodeEdit, &QLineEdit::textChanged, this, [this] { BankCodeEditChange(); });

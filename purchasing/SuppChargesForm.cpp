@@ -126,7 +126,9 @@ TSuppChargesForm::TSuppChargesForm(QWidget* parent)
     lineMode_->setFocusTargets(LinesGrid, AccountEdit);
     hdrMode_->setChanged([this](S) { showStatus(); });
     lineMode_->setChanged([this](S) { showStatus(); });
-    resize(1000, 720);
+    // Whole on a 1024 x 768 screen under a title bar, with room for a desktop's panel: the
+    // lists give what the boxes need.
+    resize(1000, 690);
 }
 
 TSuppChargesForm::~TSuppChargesForm()

@@ -375,6 +375,10 @@ PreviewWindow* Preview::show(Document doc, const QString& caption, const Preview
 {
     auto* window = new PreviewWindow(std::move(doc), caption, options, parent);
     const bool maximised = options.zoom != PreviewOptions::Zoom::FitPage;
+    // A desktop may open the window at its own size rather than maximised (or give it back that
+    // size later): that size fills the screen the opener is on, title bar and foot on it.
+    if (maximised)
+        window->setGeometry(ui::roomOnScreen(*window, parent ? parent->screen() : nullptr));
     if (options.modal) {
         if (maximised)
             window->setWindowState(Qt::WindowMaximized);

@@ -343,6 +343,15 @@ QRect placementOnScreen(const QRect& place)
     return fitted;
 }
 
+QRect roomOnScreen(const QWidget& window, const QScreen* screen)
+{
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return window.geometry();
+    return screen->availableGeometry().marginsRemoved(windowFrame(window));
+}
+
 QString Form::helpTopicPath() const
 {
     return helpTopic(helpFile_, helpContext_);

@@ -18,6 +18,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QScreen;
 
 namespace ui {
 
@@ -151,6 +152,11 @@ private:
 // `place` moved and cut down so that it lies wholly on the screen it is on (else the primary
 // screen): a stored placement never puts a window out of reach.
 QRect placementOnScreen(const QRect& place);
+
+// The room a window has on `screen` (else the primary screen): the screen's area left to
+// windows less the frame the desktop draws round `window`. A window of that geometry lies whole
+// on the screen, title bar and foot included.
+QRect roomOnScreen(const QWidget& window, const QScreen* screen);
 
 // The text shown by F1 when no help is installed.
 QString noHelpText();

@@ -23,6 +23,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "support/LocaleScope.h"
+#include "support/ScreenFit.h"
 #include "support/TabStops.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "tests/cashbook/CashBookFixture.h"
@@ -133,6 +134,38 @@ TEST_F(BankTranForm, EditAndDeleteAreOffOnAnEmptyList)
     ui::ScreenContext context(&panel, 1);
     ui::openScreen(QStringLiteral("Bank transactions"), context);
     EXPECT_EQ(enabled, (QList<bool>{false, false, true, true}));
+}
+
+// Opened as the control panel opens it, the screen lies whole on a 1024 x 768 screen, title bar
+// and foot included, with the room a desktop's panel takes; every type's boxes, the transfer's
+// destination among them, fit in that window without covering each other.
+TEST_F(BankTranForm, OpensWholeOnASmallScreenWithEveryTypesBoxes)
+{
+    ui::Form panel(nullptr, QStringLiteral("PanelStandIn"));
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    int shown = 0;
+    dialogs.onForm<TCBBankTranForm>([&](TCBBankTranForm& f) {
+        f.show();
+        QApplication::processEvents();
+        ++shown;
+        testing_support::expectOpensWholeOnASmallScreen(f, "bank transactions");
+        f.AddBtn->click();
+        for (QRadioButton* type : {f.DepositRadio, f.WithdrawalRadio, f.TransferRadio, f.InterestRadio, f.FeesRadio}) {
+            type->click();
+            QApplication::processEvents();
+            const QString what = "bank transactions, " + type->text();
+            testing_support::expectOpensWholeOnASmallScreen(f, what);
+            EXPECT_LE(f.minimumSizeHint().height(), f.height()) << what.toStdString();
+            testing_support::expectNothingOverlaps(f, what);
+        }
+        f.CancelBtn->click();
+        f.runClose();
+        return int(QDialog::Rejected);
+    });
+    ui::ScreenContext context(&panel, 1);
+    ui::openScreen(QStringLiteral("Bank transactions"), context);
+    EXPECT_EQ(shown, 1);
 }
 
 // Opened as the control panel opens it, a refused entry says what refused it once, with the

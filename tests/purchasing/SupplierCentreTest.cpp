@@ -3,11 +3,13 @@
 // buttons open (payment entry and the courier label among them), the searches, and the supplier
 // list print. With PAYABLES_SCREENSHOTS set to a
 // folder, the centre's picture is written there for a look.
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include "cashbook/BankRecords.h"
 #include "cashbook/ChqDetailsForm.h"
@@ -29,6 +31,7 @@
 #include "purchasing/SupplierReportForm.h"
 #include "purchasing/SupplierTotals.h"
 #include "purchasing/SupplierViewForm.h"
+#include "support/ScreenFit.h"
 #include "tests/purchasing/PayablesFixture.h"
 
 namespace purchasing_tests {
@@ -320,6 +323,50 @@ TEST_F(SupplierCentreTest, PaySuppliersAndThePaymentsDoubleClickOpenPaymentEntry
     EXPECT_EQ(opened, QString("1 [%1] 0 shows %1 020100-1234567-00").arg(paid));
     EXPECT_EQ(dialogs.formsShown().count("TChqEntryForm"), 2);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+}
+
+// Opened from the centre, the charges screen lies whole on a 1024 x 768 screen, title bar and
+// foot included, with the room a desktop's panel takes, its line boxes too; the supplier list's
+// preview, should the desktop not maximise it, still lies whole on its screen and fills it.
+TEST_F(SupplierCentreTest, TheChargesScreenAndTheListPreviewOpenWholeOnTheScreen)
+{
+    charge("ACME", "A1", sys::today(), 100);
+    int shown = 0;
+    dialogs.onForm<purchasing::TSuppChargesForm>([&](purchasing::TSuppChargesForm& c) {
+        c.show();
+        QApplication::processEvents();
+        ++shown;
+        testing_support::expectOpensWholeOnASmallScreen(c, "supplier charges");
+        c.NewLineBtn->click();
+        QApplication::processEvents();
+        testing_support::expectOpensWholeOnASmallScreen(c, "supplier charges, a line entered");
+        EXPECT_LE(c.minimumSizeHint().height(), c.height());
+        testing_support::expectNothingOverlaps(c, "supplier charges, a line entered");
+        c.LineCancelBtn->click();
+        c.runClose();
+        return 0;
+    });
+    auto f = openCentre();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    select(*f, "ACME");
+    f->InvoicesBtn->click();
+    EXPECT_EQ(shown, 1);
+
+    f->ReportBtn->click();
+    QApplication::processEvents();
+    report::PreviewWindow* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == purchasing::SupplierReportCaption)
+            preview = dynamic_cast<report::PreviewWindow*>(w);
+    ASSERT_NE(preview, nullptr);
+    const QRect room = preview->screen()->availableGeometry();
+    const QRect framed = preview->normalGeometry().marginsAdded(testing_support::kTypicalFrame);
+    EXPECT_TRUE(room.contains(framed)) << framed.x() << "," << framed.y() << " " << framed.width() << " x " << framed.height();
+    EXPECT_EQ(framed.width(), room.width());
+    EXPECT_EQ(framed.height(), room.height());
+    preview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(SupplierCentreTest, TheSupplierListPrintsOncePerPreview)

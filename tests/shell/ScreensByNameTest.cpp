@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QScreen>
 
 #include "platform/ui/DataForm.h"
 #include "platform/ui/Form.h"
@@ -71,7 +72,8 @@ TEST_F(ScreensByName, EveryRegisteredNameOpensItsScreen)
 
 // Every screen a hub opens by name, and every window it opens on its own as it opens, shown as
 // the program shows it: with a desktop's title bar and frame round it, neither the size it
-// opens at nor the least its layout needs is more than a 1024 x 768 screen.
+// opens at nor the least its layout needs is more than a 1024 x 768 screen; a window opened
+// maximised lies whole on its screen should the desktop not maximise it.
 TEST_F(ScreensByName, EveryScreenFitsA1024By768ScreenAsShown)
 {
     insert("MATERIALS", {{"COYCODE", 1}, {"MATCODE", "ANCHOR5"}, {"MATDESC", "Anchor 5 kg"}, {"BARCODE", "9300675024228"}});
@@ -105,9 +107,22 @@ TEST_F(ScreensByName, EveryScreenFitsA1024By768ScreenAsShown)
         ui::openScreen(name, context);
         const std::type_index form = ui::screenForm(name);
         for (QWidget* w : openWindows(form)) {
-            const QSize framed = w->size().grownBy(testing_support::kTypicalFrame);
-            if (framed.width() > screen.width() || framed.height() > screen.height())
-                tooBig << QStringLiteral("%1: %2 x %3 as shown").arg(name).arg(framed.width()).arg(framed.height());
+            if (w->windowState() & Qt::WindowMaximized) {
+                // A window opened maximised takes the room of whatever screen it is on: should the
+                // desktop not maximise it, it lies whole on that screen all the same.
+                const QRect framed = w->normalGeometry().marginsAdded(testing_support::kTypicalFrame);
+                if (!w->screen()->availableGeometry().contains(framed))
+                    tooBig << QStringLiteral("%1: %2 x %3 at %4, %5 when not maximised")
+                                  .arg(name)
+                                  .arg(framed.width())
+                                  .arg(framed.height())
+                                  .arg(framed.x())
+                                  .arg(framed.y());
+            } else {
+                const QSize framed = w->size().grownBy(testing_support::kTypicalFrame);
+                if (framed.width() > screen.width() || framed.height() > screen.height())
+                    tooBig << QStringLiteral("%1: %2 x %3 as shown").arg(name).arg(framed.width()).arg(framed.height());
+            }
             delete w;
         }
     }
