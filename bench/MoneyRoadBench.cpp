@@ -1072,23 +1072,25 @@ void measureReport(const QString& folder)
 
 // ---- The statement run: a statement for each customer of an ageing run
 
-// The customers of the timed run: the first ones by code, a fixed number at both sizes (the
-// smaller folder has 100), so that a run that walks the company for each customer shows as a
-// time per customer that grows with the folder.
-constexpr int kStatementCustomers = 100;
+// The customers of the timed run: every customer of the folder (100 at 1 000 invoices, 10 000
+// at 100 000), so that the figure is the whole run a business waits for; it is also given per
+// customer, where a run that walks the company for each customer shows as a time that grows
+// with the folder.
+int statementCustomers = 100;
 
 // The median of `work` per customer of the run, clock and processor time.
 double perStatement(const std::function<void()>& work)
 {
     const double total = medianMs(work, {}, 3);
-    lastCpuMedian /= kStatementCustomers;
-    return total / kStatementCustomers;
+    lastCpuMedian /= statementCustomers;
+    return total / statementCustomers;
 }
 
 void measureStatements(const QString& folder, int rows)
 {
     auto c = db::Connection::openFolder(folder);
     const int customers = std::max(100, rows / 10);
+    statementCustomers = customers;
     {
         // Receipts spread as a business's are: ten for each customer (the generator gives them to
         // a customer of each job); and the ageing run's rows, one per customer of the run.
@@ -1096,7 +1098,7 @@ void measureStatements(const QString& folder, int rows)
         const QString code = QStringLiteral("'C' || SUBSTR(CAST(%1 + ROW_ID % %2 AS TEXT), 2)").arg(1000000).arg(customers);
         c->exec(QStringLiteral("UPDATE TRANJOU SET PAYEE = 'C', CLICODE = %1, CLIENTCOY = %1 || '-1'").arg(code));
         c->exec("DELETE FROM QORDEBT WHERE KEYCODE = 'BENCH'");
-        for (int i = 0; i < kStatementCustomers; ++i)
+        for (int i = 0; i < statementCustomers; ++i)
             c->insert("QORDEBT", {{"COYCODE", 1}, {"KEYCODE", "BENCH"}, {"LINENO", i + 1},
                                   {"CLICODE", datagen::customerCode(i)}, {"CLIENTDESC", datagen::customerCode(i)}});
         t.commit();
@@ -1112,8 +1114,9 @@ void measureStatements(const QString& folder, int rows)
     run.bInclSlip = true;
     int pages = 0;
     put("statements.run", perStatement([&] { pages = run.build(*c).pageCount(); }));
-    if (pages < kStatementCustomers)
-        std::fprintf(stderr, "the statement run made %d pages for %d customers\n", pages, kStatementCustomers);
+    figures.push_back({QStringLiteral("statements.run.whole"), figures[figures.size() - 2].value * statementCustomers});
+    if (pages < statementCustomers)
+        std::fprintf(stderr, "the statement run made %d pages for %d customers\n", pages, statementCustomers);
 
     // The same reads bare: the run's customers, then for each one its sums and its four sections.
     Bare bare(folder);
@@ -1147,13 +1150,14 @@ void measureStatements(const QString& folder, int rows)
                       "FROM QORDEBT Q, CLIENTS C, CLIWIP W WHERE Q.COYCODE = 1 AND Q.KEYCODE = ?1 AND C.COYCODE = '1' "
                       "AND C.CLICODE = Q.CLICODE AND W.CLIENTCOY = C.CLIENTCOY ORDER BY Q.CLIENTDESC, C.CLICODE",
                       {"BENCH"});
-            for (int i = 0; i < kStatementCustomers; ++i) {
+            for (int i = 0; i < statementCustomers; ++i) {
                 const std::vector<std::string> values{"1", datagen::customerCode(i).toStdString() + "-1", date};
                 bare.rows(sums, values);
                 for (const std::string& sql : sections)
                     bare.rows(sql, values);
             }
         }));
+    figures.push_back({QStringLiteral("statements.run.bare.whole"), figures[figures.size() - 2].value * statementCustomers});
 }
 
 int measure(const QString& what, const QString& folder, int rows)
@@ -1328,6 +1332,12 @@ void printTable(const char* engine, const Results& small, const Results& large)
                 "100 000 (%.2fx); bare %.3f (%.3f) at 1 000 (%.2fx), %.3f (%.3f) at 100 000 (%.2fx)\n",
                 runSmall, runSmallCpu, runLarge, runLargeCpu, ratio(runSmall, runLarge), bareSmall, bareSmallCpu,
                 ratio(bareSmall, runSmall), bareLarge, bareLargeCpu, ratio(bareLarge, runLarge));
+    std::printf("statement run, the whole run of every customer: %.1f ms at 1 000, bare %.1f ms (%.2fx); %.1f ms at "
+                "100 000, bare %.1f ms (%.2fx)\n",
+                value(small, "statements.run.whole"), value(small, "statements.run.bare.whole"),
+                ratio(value(small, "statements.run.bare.whole"), value(small, "statements.run.whole")),
+                value(large, "statements.run.whole"), value(large, "statements.run.bare.whole"),
+                ratio(value(large, "statements.run.bare.whole"), value(large, "statements.run.whole")));
     std::printf("stock value report at 100 000 items: built in %.1f ms; its SQL read bare in %.1f ms (%.2fx), "
                 "the fields it prints alone in %.1f ms (%.2fx)\n",
                 value(large, "report.build"), value(large, "report.read"),
