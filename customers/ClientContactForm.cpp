@@ -11,8 +11,6 @@
 
 namespace customers {
 
-TClientContactForm* ClientContactForm = nullptr;
-
 TClientContactForm::TClientContactForm(QWidget* parent)
     : ContactEntryForm(parent, QStringLiteral("ContactForm"), QStringLiteral("Reminder date:"))
 {

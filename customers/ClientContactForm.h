@@ -20,7 +20,4 @@ protected:
     void afterSave(const QString& code) override;
 };
 
-// The form while the hub shows it.
-extern TClientContactForm* ClientContactForm;
-
 } // namespace customers

@@ -16,7 +16,6 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormPointer.h"
 #include "platform/ui/RecordNavigator.h"
 
 namespace customers {
@@ -167,7 +166,6 @@ void TContactListForm::NewContactBtnClick()
     }
     {
         TNewContactForm contact(this);
-        ui::FormPointerScope scope(NewContactForm, &contact);
         contact.iCoyCode = coy;
         contact.sCliCode = sCliCode;
         contact.bAppending = true;

@@ -30,7 +30,6 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormPointer.h"
 #include "platform/ui/ScreenRegistry.h"
 
 namespace customers {
@@ -427,7 +426,6 @@ void TCustItemsForm::NewCustomerBtnClick()
     TPMViewClientForm form(this);
     form.iCoyCode = iCoyCode;
     form.bAutoNo = bAutoNo;
-    ui::FormPointerScope scope(PMViewClientForm, &form);
     ui::showModal(form);
 }
 

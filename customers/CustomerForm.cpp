@@ -369,7 +369,6 @@ void TCustomerForm::keyPressEvent(QKeyEvent* event)
 void TCustomerForm::openEntryForm(bool adding, bool editing, bool browsing, bool* saved)
 {
     TViewClients entry(this);
-    ui::FormPointerScope scope(ViewClients, &entry);
     entry.bAdding = adding;
     entry.bEditing = editing;
     entry.bBrowsing = browsing;
@@ -489,7 +488,6 @@ void TCustomerForm::ListBtnClick()
 void TCustomerForm::AddContactBtnClick()
 {
     TClientContactForm contact(this);
-    ui::FormPointerScope scope(ClientContactForm, &contact);
     contact.sCliCode = currentCode();
     contact.iCoyCode = iCoyCode;
     contact.bAppending = true;
@@ -505,7 +503,6 @@ void TCustomerForm::DBGrid2DblClick()
         return;
     }
     TClientContactForm contact(this);
-    ui::FormPointerScope scope(ClientContactForm, &contact);
     contact.sCliCode = currentCode();
     contact.iCoyCode = iCoyCode;
     contact.bAppending = false;

@@ -16,11 +16,6 @@
 
 namespace customers {
 
-QString exportCustomersCaption(const QString& businessName)
-{
-    return QStringLiteral("Exporting customers of ") + businessName;
-}
-
 TExportCustomers::TExportCustomers(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("ExportCustomers"), ui::Placement::None)
 {

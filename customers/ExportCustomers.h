@@ -15,8 +15,6 @@ class Connection;
 
 namespace customers {
 
-// The caption the customer operations hub gives the form: "Exporting customers of " + business name.
-QString exportCustomersCaption(const QString& businessName);
 
 class TExportCustomers : public ui::DataForm {
 public:

@@ -3,8 +3,6 @@
 
 namespace customers {
 
-TInvoiceChangeClientForm* InvoiceChangeClientForm = nullptr;
-
 TInvoiceChangeClientForm::TInvoiceChangeClientForm(QWidget* parent)
     : StandaloneClientEntryForm(parent, ClientEntryVariant{.section = QStringLiteral("InvoiceChangeClientForm")})
 {

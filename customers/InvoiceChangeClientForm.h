@@ -12,6 +12,4 @@ public:
     void FormActivate() override;
 };
 
-extern TInvoiceChangeClientForm* InvoiceChangeClientForm;
-
 } // namespace customers

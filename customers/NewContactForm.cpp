@@ -12,8 +12,6 @@
 
 namespace customers {
 
-TNewContactForm* NewContactForm = nullptr;
-
 TNewContactForm::TNewContactForm(QWidget* parent)
     : ContactEntryForm(parent, QStringLiteral("NewContactForm"), QStringLiteral("Reminder date :"))
 {

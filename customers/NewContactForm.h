@@ -28,6 +28,4 @@ protected:
     QString caption() override;
 };
 
-extern TNewContactForm* NewContactForm;
-
 } // namespace customers

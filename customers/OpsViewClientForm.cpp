@@ -3,8 +3,6 @@
 
 namespace customers {
 
-TOpsViewClientForm* OpsViewClientForm = nullptr;
-
 TOpsViewClientForm::TOpsViewClientForm(QWidget* parent)
     : StandaloneClientEntryForm(parent, ClientEntryVariant{.section = QStringLiteral("OpsViewClientForm")})
 {

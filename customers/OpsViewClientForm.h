@@ -10,6 +10,4 @@ public:
     explicit TOpsViewClientForm(QWidget* parent = nullptr);
 };
 
-extern TOpsViewClientForm* OpsViewClientForm;
-
 } // namespace customers

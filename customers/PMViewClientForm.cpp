@@ -3,8 +3,6 @@
 
 namespace customers {
 
-TPMViewClientForm* PMViewClientForm = nullptr;
-
 TPMViewClientForm::TPMViewClientForm(QWidget* parent)
     : StandaloneClientEntryForm(parent, ClientEntryVariant{.section = QStringLiteral("PMViewClientForm")})
 {

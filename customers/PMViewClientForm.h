@@ -12,6 +12,4 @@ public:
     void FormActivate() override;
 };
 
-extern TPMViewClientForm* PMViewClientForm;
-
 } // namespace customers

@@ -5,8 +5,6 @@
 
 namespace customers {
 
-TViewClients* ViewClients = nullptr;
-
 namespace {
 
 ClientEntryVariant hubVariant()

@@ -17,7 +17,4 @@ protected:
     QString customerCode() const override;
 };
 
-// The form while the hub shows it.
-extern TViewClients* ViewClients;
-
 } // namespace customers

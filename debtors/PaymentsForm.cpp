@@ -54,8 +54,6 @@
 
 namespace debtors {
 
-TPaymentsForm* PaymentsForm = nullptr;
-
 namespace {
 
 const QString kLongDate = QStringLiteral("d MMMM yyyy");
@@ -101,13 +99,10 @@ TPaymentsForm::TPaymentsForm(QWidget* parent)
     setWindowFlags(windowFlags() & ~(Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint));
     setCloseWarning(kCompleteEdits);
     buildLayout();
-    PaymentsForm = this;
 }
 
 TPaymentsForm::~TPaymentsForm()
 {
-    if (PaymentsForm == this)
-        PaymentsForm = nullptr;
 }
 
 void TPaymentsForm::buildLayout()

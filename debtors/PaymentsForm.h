@@ -36,11 +36,6 @@ class RecordMode;
 
 namespace debtors {
 
-class TPaymentsForm;
-// The receipts form while it is shown: the banking form and the receipt print work on its
-// current receipt through it.
-extern TPaymentsForm* PaymentsForm;
-
 class TPaymentsForm : public ui::DataForm, public ReceiptEntryBoxes {
 public:
     explicit TPaymentsForm(QWidget* parent = nullptr);

@@ -248,11 +248,6 @@ QMap<GstSelection, GstSums> sumGstSelections(db::Connection& connection, const Q
 
 } // namespace
 
-GstSums sumGstSelection(db::Connection& connection, GstSelection selection, int coy, const GstPeriod& period)
-{
-    return sumGstSelections(connection, {selection}, coy, period).value(selection);
-}
-
 void completeGstBoxes(GstBoxes& b)
 {
     b.box7 = b.box5 - b.box6;

@@ -78,8 +78,6 @@ struct GstSums {
     sys::Money gst;
 };
 
-// The two sums of a selection. Throws db::Error.
-GstSums sumGstSelection(db::Connection& connection, GstSelection selection, int coy, const GstPeriod& period);
 
 // The two figures typed on the screen.
 struct GstEntries {

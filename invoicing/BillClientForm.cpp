@@ -49,8 +49,6 @@
 
 namespace invoicing {
 
-TBillClientForm* BillClientForm = nullptr;
-
 namespace {
 
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
@@ -109,7 +107,6 @@ CustomerSummary customerSummary(db::Connection& connection, const QString& clien
 
 TBillClientForm::TBillClientForm(QWidget* parent) : ui::DataForm(parent, QStringLiteral("BillClientForm"))
 {
-    BillClientForm = this;
     setWindowTitle(QStringLiteral("Client operations"));
     setHelpContext(600);
     setBackgroundColour(ui::SeaGreenColour);
@@ -118,8 +115,6 @@ TBillClientForm::TBillClientForm(QWidget* parent) : ui::DataForm(parent, QString
 
 TBillClientForm::~TBillClientForm()
 {
-    if (BillClientForm == this)
-        BillClientForm = nullptr;
 }
 
 void TBillClientForm::buildLayout()

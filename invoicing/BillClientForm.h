@@ -203,7 +203,4 @@ private:
     QString clientCoy_;    // its CLIENTCOY
 };
 
-// The hub while it is shown, for the customer dialog it opens.
-extern TBillClientForm* BillClientForm;
-
 } // namespace invoicing

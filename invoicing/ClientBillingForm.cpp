@@ -18,8 +18,8 @@
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceRecords.h"
 #include "invoicing/SetBillingForm.h"
-#include "jobreports/ClientWIPRptForm.h"
 #include "jobs/QORJobsForm.h"
+#include "jobs/ScreenDetails.h"
 #include "jobs/WipLedgers.h"
 #include "jobs/YUXQuickEntryForm.h"
 #include "platform/db/Connection.h"
@@ -35,8 +35,6 @@
 #include "platform/ui/ScreenRegistry.h"
 
 namespace invoicing {
-
-TClientBillingForm* ClientBillingForm = nullptr;
 
 namespace {
 
@@ -232,8 +230,6 @@ TClientBillingForm::TClientBillingForm(QWidget* parent) : ui::DataForm(parent, Q
 
 TClientBillingForm::~TClientBillingForm()
 {
-    if (ClientBillingForm == this)
-        ClientBillingForm = nullptr;
 }
 
 void TClientBillingForm::openTables()
@@ -254,7 +250,6 @@ void TClientBillingForm::openTables()
 
 void TClientBillingForm::FormActivate()
 {
-    ClientBillingForm = this;
     if (bTablesOpen)
         return;
     if (!hasConnection()) {
@@ -296,8 +291,6 @@ void TClientBillingForm::FormClose()
     materials_.reset();
     plant_.reset();
     closeConnection();
-    if (ClientBillingForm == this)
-        ClientBillingForm = nullptr;
 }
 
 QString TClientBillingForm::customerAt(int row)
@@ -613,11 +606,9 @@ void TClientBillingForm::BitBtn4Click()
     const QString jobNo = currentJobNo();
     if (!customerFound_ || jobNo.isEmpty())
         return;
-    jobreports::TClientWIPRptForm report(this);
-    report.iCoycode = iCoyCode;
-    report.sJobNo = jobNo;
-    report.sClientCoy = clientCoy_;
-    ui::showModal(report);
+    ui::ScreenContext report(this, iCoyCode);
+    report.details = jobs::ClientJobCard{clientCoy_, jobNo};
+    ui::openScreen(QStringLiteral("Job WIP report"), report);
 }
 
 void TClientBillingForm::BillJob()

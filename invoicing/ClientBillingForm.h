@@ -132,7 +132,4 @@ private:
     bool customerMoving_ = false;
 };
 
-// The form while it is shown.
-extern TClientBillingForm* ClientBillingForm;
-
 } // namespace invoicing

@@ -45,8 +45,6 @@
 
 namespace invoicing {
 
-TClientOrderForm* ClientOrderForm = nullptr;
-
 namespace {
 
 const QString kAddingStatus = QStringLiteral("Adding stock order/details.");
@@ -75,7 +73,6 @@ std::optional<sys::Quantity> typedQuantity(const QLineEdit* box)
 
 TClientOrderForm::TClientOrderForm(QWidget* parent) : ui::DataForm(parent, QStringLiteral("ClientOrderForm"))
 {
-    ClientOrderForm = this;
     setHelpContext(1680);
     setBackgroundColour(ui::SeaGreenColour);
     setWindowTitle(QStringLiteral("Maintaining client stock orders for :  "));
@@ -271,8 +268,6 @@ TClientOrderForm::TClientOrderForm(QWidget* parent) : ui::DataForm(parent, QStri
 TClientOrderForm::~TClientOrderForm()
 {
     LinesGrid->clearSource();
-    if (ClientOrderForm == this)
-        ClientOrderForm = nullptr;
 }
 
 void TClientOrderForm::FormActivate()

@@ -160,7 +160,4 @@ private:
     bool openerGaveCustomer_ = false;
 };
 
-// The form while it is open; the order-to-invoice dialog works on its order.
-extern TClientOrderForm* ClientOrderForm;
-
 } // namespace invoicing

@@ -97,12 +97,6 @@ int CustomerDocumentForm::currentLineNo() const
     return row < 0 ? 0 : DBGrid1->value(row, setup_.lineNo).toInt();
 }
 
-int CustomerDocumentForm::lastLineNo() const
-{
-    const int rows = DBGrid1->rowCount();
-    return rows == 0 ? 0 : DBGrid1->value(rows - 1, setup_.lineNo).toInt();
-}
-
 void CustomerDocumentForm::openTables()
 {
     try {

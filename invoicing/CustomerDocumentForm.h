@@ -59,7 +59,6 @@ public:
     int currentLine() const;
     void setCurrentLine(int row);
     int currentLineNo() const;
-    int lastLineNo() const;
 
     // The customer: its name (bold), its postal address, the list and "new customer" buttons and
     // the navigator; the form lays them out.

@@ -89,13 +89,6 @@ void open(db::Query& q, int coyCode, const QVariantMap& parameters)
 
 } // namespace
 
-void bindCompany(db::Query& q, int coyCode)
-{
-    const QVariantMap values = companyParameters(q, coyCode);
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-        q.bind(it.key(), it.value());
-}
-
 void watchStatements(StatementWatch watch)
 {
     statementWatch() = std::move(watch);

@@ -73,9 +73,6 @@ enum class CompanyAs { Integer, Text };
 // each job, and a report over many jobs would cost the square of its rows.
 QString companyCheck(const QString& column, CompanyAs as);
 
-// Binds the company parameters that `q` names: ":iCoyCode" as the integer code, ":sCoyCode"
-// as its decimal text.
-void bindCompany(db::Query& q, int coyCode);
 
 // Sees each statement a layout opens with its parameters, the company's among them: the reports'
 // reads measured beside the bare engine (bench/). None is set unless a measurement sets one.

@@ -49,8 +49,6 @@
 
 namespace jobs {
 
-TQJPOSBookingsForm* QJPOSBookingsForm = nullptr;
-
 namespace {
 
 const QColor Lime(0, 255, 0);
@@ -333,8 +331,6 @@ TQJPOSBookingsForm::TQJPOSBookingsForm(QWidget* parent)
 
 TQJPOSBookingsForm::~TQJPOSBookingsForm()
 {
-    if (QJPOSBookingsForm == this)
-        QJPOSBookingsForm = nullptr;
 }
 
 void TQJPOSBookingsForm::FormActivate()
@@ -342,7 +338,6 @@ void TQJPOSBookingsForm::FormActivate()
     ClockLabel->clear();
     if (tablesOpen_)
         return;
-    QJPOSBookingsForm = this;
     setWindowTitle(QStringLiteral("Maintain workshop bookings."));
     try {
         bookings_ = std::make_unique<db::Query>(connection());
@@ -402,8 +397,6 @@ void TQJPOSBookingsForm::FormClose()
     bookings_.reset();
     closeConnection();
     tablesOpen_ = false;
-    if (QJPOSBookingsForm == this)
-        QJPOSBookingsForm = nullptr;
 }
 
 void TQJPOSBookingsForm::CalendarChange()

@@ -147,7 +147,4 @@ private:
     bool tablesOpen_ = false;
 };
 
-// The bookings screen while it is open.
-extern TQJPOSBookingsForm* QJPOSBookingsForm;
-
 } // namespace jobs

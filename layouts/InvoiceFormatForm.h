@@ -69,7 +69,6 @@ public:
 
 private:
     Choices makeChoices(const QString& title, const QString& positionTitle, bool withSize);
-    void applyChoices(const Choices& choices);
     void moveLogo(int left);
 
     int logoLeft_ = 510;

@@ -22,15 +22,6 @@ std::optional<SaleLine> saleLine(db::Connection& connection, int coy, const QStr
     return SaleLine{q.asMoney("AMOUNT") - q.asMoney("GSTAMT"), q.asDate("TRANDATE")};
 }
 
-bool hasDepreciationRows(db::Connection& connection, int coy, const QString& key)
-{
-    return connection
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM DEPDETAILS WHERE COYCODE = ? AND SRCHCODE = ?"),
-                       {coy, key})
-               .toInt()
-        > 0;
-}
-
 void saveAsset(db::Connection& connection, int coy, const QString& key, const AssetEdit& edit)
 {
     QVariantMap values{{QStringLiteral("ITEMDESC"), edit.description},

@@ -44,8 +44,6 @@ struct SaleLine {
 };
 std::optional<SaleLine> saleLine(db::Connection& connection, int coy, const QString& key);
 
-// Whether the asset `key` of the company has been depreciated at least once.
-bool hasDepreciationRows(db::Connection& connection, int coy, const QString& key);
 
 // The changes of one edit of an asset.
 struct AssetEdit {

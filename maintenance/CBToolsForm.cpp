@@ -19,8 +19,6 @@
 
 namespace maintenance {
 
-TCBToolsForm* CBToolsForm = nullptr;
-
 TCBToolsForm::TCBToolsForm(QWidget* parent) : ui::Form(parent, QStringLiteral("CBToolsForm"))
 {
     setWindowTitle(QStringLiteral("Quillfens Coinmarsh - Tools"));
@@ -116,7 +114,6 @@ void openTools(QWidget* opener, int coyCode)
 {
     TCBToolsForm form(opener);
     form.iCoyCode = coyCode;
-    ui::FormPointerScope scope(CBToolsForm, &form);
     ui::showModal(form);
 }
 

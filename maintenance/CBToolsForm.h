@@ -36,9 +36,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// Set while the menu is shown.
-extern TCBToolsForm* CBToolsForm;
-
 void openTools(QWidget* opener, int coyCode);
 
 } // namespace maintenance

@@ -59,19 +59,6 @@ QList<DiscountSet> discountSets(db::Connection& connection, int coyCode)
     return sets;
 }
 
-QList<SetMember> setMembers(db::Connection& connection, int coyCode, int bucketCode)
-{
-    db::Query q(connection);
-    q.add(QStringLiteral("SELECT B.MATCODE, M.MATDESC FROM QJBUCKCODE B"));
-    q.add(QStringLiteral("LEFT JOIN MATERIALS M ON M.COYCODE = B.COYCODE AND M.MATCODE = B.MATCODE"));
-    q.add(QStringLiteral("WHERE B.COYCODE = ? AND B.BUCKETCODE = ? ORDER BY B.MATCODE"));
-    openWith(q, {coyCode, bucketCode});
-    QList<SetMember> members;
-    for (; !q.eof(); q.next())
-        members.append({q.asString(QStringLiteral("MATCODE")), q.asString(QStringLiteral("MATDESC"))});
-    return members;
-}
-
 SaveResult SaveDiscountSet(db::Connection& connection, int coyCode, int bucketCode, double units, sys::Money price)
 {
     SaveResult result;

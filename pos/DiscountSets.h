@@ -33,8 +33,6 @@ struct SetMember {
 
 // The company's sets in code order.
 QList<DiscountSet> discountSets(db::Connection& connection, int coyCode);
-// The set's members in stock-code order, with their descriptions.
-QList<SetMember> setMembers(db::Connection& connection, int coyCode, int bucketCode);
 
 // SaveDiscountSet: a new set (`bucketCode` 0) or the set's new units and price, and for a
 // changed set UpdateLinkedPriceBreaks: every member's link row takes the price and the units (as

@@ -126,11 +126,6 @@ bool TPMEFTPOSSettings::IsSmartlinkAgentInstalled()
     return isSmartlinkAgentInstalled();
 }
 
-QString TPMEFTPOSSettings::GetComputerNameText()
-{
-    return computerNameText();
-}
-
 void TPMEFTPOSSettings::FormActivate()
 {
     if (activated_)

@@ -70,7 +70,6 @@ public:
     void SaveEftposSettings();
     void SetEditMode();
     static bool IsSmartlinkAgentInstalled();
-    static QString GetComputerNameText();
 
     void CheckBox1Click();
     void ProviderListChange();

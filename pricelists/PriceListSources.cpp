@@ -238,16 +238,6 @@ std::optional<Source> sourceAt(Mode mode, bool books, int position)
     return list.at(position).source;
 }
 
-int positionOf(Mode mode, bool books, Source source)
-{
-    const QList<Entry>& list = listOf(mode, books);
-    for (int i = 0; i < list.size(); ++i) {
-        if (list.at(i).source == source)
-            return i;
-    }
-    return -1;
-}
-
 bool isBookSource(Source source)
 {
     return source >= Source::Edl;

@@ -74,8 +74,6 @@ const SourceSettings& settingsOf(Source source);
 QStringList sourceCaptions(Mode mode, bool books);
 // The source at a place of a list; nullopt outside the list.
 std::optional<Source> sourceAt(Mode mode, bool books, int position);
-// The place of a source in a list; -1 when the list does not offer it.
-int positionOf(Mode mode, bool books, Source source);
 
 bool isBookSource(Source source);
 

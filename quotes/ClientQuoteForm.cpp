@@ -37,8 +37,6 @@
 
 namespace quotes {
 
-TClientQuoteForm* ClientQuoteForm = nullptr;
-
 namespace {
 
 const QColor MoneyGreen(192, 220, 192);
@@ -72,14 +70,11 @@ TClientQuoteForm::TClientQuoteForm(QWidget* parent)
     // Left only through "Exit".
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     buildLayout();
-    ClientQuoteForm = this;
 }
 
 TClientQuoteForm::~TClientQuoteForm()
 {
     FormClose();
-    if (ClientQuoteForm == this)
-        ClientQuoteForm = nullptr;
 }
 
 void TClientQuoteForm::buildLayout()

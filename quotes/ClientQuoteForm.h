@@ -187,6 +187,4 @@ private:
     bool steppingJobs_ = false;
 };
 
-extern TClientQuoteForm* ClientQuoteForm;
-
 } // namespace quotes

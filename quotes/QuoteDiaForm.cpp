@@ -28,8 +28,6 @@
 
 namespace quotes {
 
-TQuoteDiaForm* QuoteDiaForm = nullptr;
-
 namespace {
 
 const QColor MoneyGreen(192, 220, 192);
@@ -116,14 +114,11 @@ TQuoteDiaForm::TQuoteDiaForm(QWidget* parent)
     connect(CustCodeEdit, &QLineEdit::textChanged, this, [this] { CustCodeEditChange(); });
     JobGrid->setRowChanged([this](int) { JobGridRowChange(); });
     connect(QuoteNoEdit, &QLineEdit::textChanged, this, [this] { QuoteNoEditChange(); });
-    QuoteDiaForm = this;
 }
 
 TQuoteDiaForm::~TQuoteDiaForm()
 {
     FormClose();
-    if (QuoteDiaForm == this)
-        QuoteDiaForm = nullptr;
 }
 
 void TQuoteDiaForm::FormActivate()

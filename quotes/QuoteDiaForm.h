@@ -78,6 +78,4 @@ private:
     QString quoteNo_;  // the stored number of the estimate the box names (findQuoteNo)
 };
 
-extern TQuoteDiaForm* QuoteDiaForm;
-
 } // namespace quotes

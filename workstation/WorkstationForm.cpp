@@ -32,8 +32,6 @@
 
 namespace workstation {
 
-TWorkstationForm* WorkstationForm = nullptr;
-
 namespace {
 
 // The main program's panel section: both programs keep one window placement.

@@ -88,7 +88,4 @@ private:
     std::optional<QPoint> shownAt_;
 };
 
-// Set while the panel lives.
-extern TWorkstationForm* WorkstationForm;
-
 } // namespace workstation

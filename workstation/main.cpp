@@ -6,7 +6,6 @@
 #include "platform/system/Folders.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormPointer.h"
 #include "shell/DataFolderStart.h"
 #include "shell/ProgramStart.h"
 #include "workstation/WorkstationForm.h"
@@ -21,7 +20,6 @@ int main(int argc, char** argv)
     if (!shell::prepareDataFolder(sys::dataFolder()))
         return 1;
     workstation::TWorkstationForm panel;
-    ui::FormPointerScope scope(workstation::WorkstationForm, &panel);
     ui::setApplicationTitle(title);
     panel.exec();
     db::closeKeptConnections();

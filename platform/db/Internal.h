@@ -99,7 +99,6 @@ QVariant emptyValue(const Field& field);
 QString isoDate(QDate date);
 // A stored value as callers read it: dates as QDate (null when empty), logicals as bool.
 QVariant presentedValue(const Field& field, const QVariant& stored);
-QVariant presentedDeclared(const char* declared, const QVariant& stored);
 
 // A parameter as the system binds it: text without trailing blanks, an empty date as empty
 // text, other values as given (the engine binds dates ISO, bools 0/1).

@@ -200,12 +200,6 @@ QStringList KeysetList::fieldNames()
     return d->fields;
 }
 
-int KeysetList::keyColumn()
-{
-    fieldNames();
-    return d->keyColumns.first();
-}
-
 // Beside a row, one seek per key level: first the rows whose last key lies beyond the row's, or
 // equals it with the identity beyond, then those whose key before it lies beyond with the keys
 // before that equal, and so on to the first key. The last level bounds its key on both sides

@@ -55,7 +55,6 @@ public:
     QStringList keyFields() const;
     bool descending() const;
     QStringList fieldNames();   // the fields of the SELECT, in order
-    int keyColumn();            // the first key's place in fieldNames()
 
     // A row holds the values of fieldNames() in order, as db::Query presents them, then the
     // row's identity.

@@ -799,11 +799,6 @@ void Query::readOnce()
     d->onePass = true;
 }
 
-int Query::rowsRead() const
-{
-    return d->active ? int(d->rows.size()) : 0;
-}
-
 qint64 Query::recordId() const
 {
     if (!d->active || d->identity < 0 || d->current < 0 || d->state == State::Insert || d->rows[d->current].isEmpty())

@@ -81,7 +81,6 @@ public:
     bool hasRowAt(int index);
     QVariant valueAt(int index, int column) const;  // as value(int) presents it
     qint64 recordIdAt(int index) const;                 // as recordId() gives it; 0 when not read
-    int rowsRead() const;  // rows read so far (the result may hold more)
     // For one pass from the first row to the last (a report over a long list): the rows more
     // than two before the current one are let go as the read goes on, so the pass holds a few
     // rows at a time rather than the whole list. Rows let go of read as empty.

@@ -417,13 +417,6 @@ QVariant presentedValue(const Field& field, const QVariant& stored)
     }
 }
 
-QVariant presentedDeclared(const char* declared, const QVariant& stored)
-{
-    if (!declared)
-        return stored;
-    return presentedValue(fieldFromDeclared(QString(), QString::fromUtf8(declared)), stored);
-}
-
 QVariant parameterValue(const QVariant& value)
 {
     // An amount, a quantity or a rate is bound as the double its column holds: one beyond what

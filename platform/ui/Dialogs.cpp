@@ -129,7 +129,6 @@ void Dialogs::install(Dialogs* dialogs)
 }
 
 void setApplicationTitle(const QString& title) { titleText() = title; }
-QString applicationTitle() { return titleText(); }
 
 void beep() { Dialogs::instance().beep(); }
 

@@ -50,7 +50,6 @@ public:
 
 // The caption of message boxes that name none (the program sets its title at start).
 void setApplicationTitle(const QString& title);
-QString applicationTitle();
 
 // Short forms over Dialogs::instance().
 void beep();
