@@ -63,7 +63,7 @@ void clearLedger()
 void PostLabour_QuickEntryRoutine(benchmark::State& state)
 {
     auto connection = db::Connection::openFolder(benchFolder);
-    const jobs::ChargedCard card = jobs::findChargedCard(*connection, 1, QStringLiteral("SMITH-1")).card;
+    const jobs::JobCardKey card = jobs::findChargedCard(*connection, 1, QStringLiteral("SMITH-1")).card;
     for (auto _ : state) {
         for (int i = 0; i < kEntries; ++i) {
             const jobs::LabourEntry entry{.empCode = "BOB", .jobCode = "REP", .timeType = "NT",

@@ -488,12 +488,11 @@ bool TClientClockForm::saveEntry(double units, sys::Money cost, sys::Money charg
     }
     const QString jobNo = ClientCodeEdit->text().trimmed();
     try {
-        ChargedCard card;
-        card.coyCode = iCoyCode;
-        card.jobNo = jobNo;
-        card.cliCode = sCliCode;
-        card.linkCode = sLinkCode;
-        card.cliJobLink = jobNo + QStringLiteral("-") + sLinkCode;
+        const JobCardKey card{.coyCode = iCoyCode,
+                              .cliCode = sCliCode,
+                              .jobNo = jobNo,
+                              .cliJobLink = jobNo + QStringLiteral("-") + sLinkCode,
+                              .linkCode = sLinkCode};
         LabourEntry entry;
         entry.empCode = sEmpCode;
         entry.jobCode = JobCodeEdit->text().trimmed().toUpper();

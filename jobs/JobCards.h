@@ -18,10 +18,15 @@ class Connection;
 
 namespace jobs {
 
+// A job card as the routines that read or charge it name it. The card routines need only the
+// first three; quick entry and the estimates carry the links they write beside each row.
 struct JobCardKey {
     int coyCode = 0;
-    QString cliCode;
-    QString jobNo;
+    QString cliCode;     // CLICODE
+    QString jobNo;       // JOBNO
+    QString cliJobLink;  // CLIJOBLINK
+    QString linkCode;    // the card's LINKCODE, or "coy-0" when it has none
+    QString clientCoy;   // the customer's link key (CLIENTCOY)
 };
 
 // What the job card form collects for a card.

@@ -684,7 +684,8 @@ void TQORJobsForm::ExitBtnClick()
 
 bool TQORJobsForm::saveCard()
 {
-    const JobCardKey key{iCoyCode, CliCodeEdit->text().trimmed(), JobNoEdit->text().trimmed()};
+    const JobCardKey key{
+        .coyCode = iCoyCode, .cliCode = CliCodeEdit->text().trimmed(), .jobNo = JobNoEdit->text().trimmed()};
     JobCardEntries e;
     e.jobNo = JobNoEdit->text().trimmed();
     e.barCode = BarCodeEdit->text().trimmed();
@@ -768,7 +769,8 @@ void TQORJobsForm::DeleteBtnClick()
         ui::refuse(QStringLiteral("Nothing to delete."));
         return;
     }
-    const JobCardKey card{iCoyCode, CliCodeEdit->text().trimmed(), JobNoEdit->text().trimmed()};
+    const JobCardKey card{
+        .coyCode = iCoyCode, .cliCode = CliCodeEdit->text().trimmed(), .jobNo = JobNoEdit->text().trimmed()};
     try {
         if (jobHasUnbilledEntries(connection(), card)) {
             ui::refuse(QStringLiteral("Cannot delete job.  There are unbilled ledger entries!"));

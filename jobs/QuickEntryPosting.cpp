@@ -40,7 +40,7 @@ qint64 writeRow(db::Connection& connection, const QString& table, const QString&
     return entryId != 0 ? entryId : q.recordId();
 }
 
-void setCardFields(db::Row& row, const ChargedCard& card, const QString& jobNoField)
+void setCardFields(db::Row& row, const JobCardKey& card, const QString& jobNoField)
 {
     row.set(jobNoField, card.jobNo);
     row.set(QStringLiteral("CLICODE"), card.cliCode);
@@ -99,7 +99,7 @@ CardLookup findChargedCard(db::Connection& connection, int coyCode, const QStrin
 namespace {
 
 // `units`: the entry's units, or a job clock's unrounded ones.
-qint64 writeLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
+qint64 writeLabourRow(db::Connection& connection, const JobCardKey& card, const LabourEntry& entry,
                       sys::Money costAmount, sys::Money chargeAmount, qint64 entryId, const QVariant& units)
 {
     const QString empCode = entry.empCode.trimmed();
@@ -119,13 +119,13 @@ qint64 writeLabourRow(db::Connection& connection, const ChargedCard& card, const
     });
 }
 
-qint64 writeLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
+qint64 writeLabourRow(db::Connection& connection, const JobCardKey& card, const LabourEntry& entry,
                       sys::Money costAmount, sys::Money chargeAmount, qint64 entryId)
 {
     return writeLabourRow(connection, card, entry, costAmount, chargeAmount, entryId, QVariant::fromValue(entry.units));
 }
 
-void writeMaterialsRow(db::Connection& connection, const ChargedCard& card, const MaterialsEntry& entry,
+void writeMaterialsRow(db::Connection& connection, const JobCardKey& card, const MaterialsEntry& entry,
                        sys::Money cost, qint64 entryId)
 {
     const QString code = entry.matCode.trimmed();
@@ -145,7 +145,7 @@ void writeMaterialsRow(db::Connection& connection, const ChargedCard& card, cons
     });
 }
 
-void writePlantRow(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry, sys::Money cost,
+void writePlantRow(db::Connection& connection, const JobCardKey& card, const PlantEntry& entry, sys::Money cost,
                    qint64 entryId)
 {
     const QString code = entry.pltCode.trimmed();
@@ -165,7 +165,7 @@ void writePlantRow(db::Connection& connection, const ChargedCard& card, const Pl
 
 } // namespace
 
-LabourCharge postLabourEntry(db::Connection& connection, const ChargedCard& card,
+LabourCharge postLabourEntry(db::Connection& connection, const JobCardKey& card,
                              const LabourEntry& entry, qint64 entryId)
 {
     LabourCharge charge = rateInForce(connection, card.coyCode, entry.empCode.trimmed(), entry.timeType,
@@ -176,7 +176,7 @@ LabourCharge postLabourEntry(db::Connection& connection, const ChargedCard& card
     return charge;
 }
 
-qint64 appendLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
+qint64 appendLabourRow(db::Connection& connection, const JobCardKey& card, const LabourEntry& entry,
                        sys::Money costAmount, sys::Money chargeAmount)
 {
     db::Transaction transaction(connection);
@@ -185,7 +185,7 @@ qint64 appendLabourRow(db::Connection& connection, const ChargedCard& card, cons
     return id;
 }
 
-qint64 appendClockedLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
+qint64 appendClockedLabourRow(db::Connection& connection, const JobCardKey& card, const LabourEntry& entry,
                               double units, sys::Money costAmount, sys::Money chargeAmount)
 {
     db::Transaction transaction(connection);
@@ -194,13 +194,13 @@ qint64 appendClockedLabourRow(db::Connection& connection, const ChargedCard& car
     return id;
 }
 
-void appendMaterialsRow(db::Connection& connection, const ChargedCard& card, const MaterialsEntry& entry,
+void appendMaterialsRow(db::Connection& connection, const JobCardKey& card, const MaterialsEntry& entry,
                         sys::Money cost)
 {
     writeMaterialsRow(connection, card, entry, cost, 0);
 }
 
-void appendPlantRow(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry, sys::Money cost)
+void appendPlantRow(db::Connection& connection, const JobCardKey& card, const PlantEntry& entry, sys::Money cost)
 {
     writePlantRow(connection, card, entry, cost, 0);
 }
@@ -252,7 +252,7 @@ bool takeStock(db::Connection& connection, int coyCode, const QString& matCode, 
     return true;
 }
 
-void postMaterialsEntry(db::Connection& connection, const ChargedCard& card,
+void postMaterialsEntry(db::Connection& connection, const JobCardKey& card,
                         const MaterialsEntry& entry, qint64 entryId)
 {
     db::Transaction transaction(connection);
@@ -292,13 +292,13 @@ void deleteMaterialsEntry(db::Connection& connection, int coyCode, qint64 entryI
     transaction.commit();
 }
 
-void postPlantEntry(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry,
+void postPlantEntry(db::Connection& connection, const JobCardKey& card, const PlantEntry& entry,
                     qint64 entryId)
 {
     writePlantRow(connection, card, entry, amountAtRate(entry.units, entry.costRate), entryId);
 }
 
-bool changeUnbilledLabourRow(db::Connection& connection, qint64 entryId, const ChargedCard& card,
+bool changeUnbilledLabourRow(db::Connection& connection, qint64 entryId, const JobCardKey& card,
                              const LabourEntry& entry, sys::Money costAmount, sys::Money chargeAmount)
 {
     db::Transaction transaction(connection);

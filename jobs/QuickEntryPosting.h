@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "jobs/JobCards.h"
 #include "jobs/WipLedgers.h"
 #include "platform/system/Money.h"
 #include "stock/StockPricing.h"
@@ -17,20 +18,12 @@ class Connection;
 
 namespace jobs {
 
-// The job card that entries are charged to.
-struct ChargedCard {
-    int coyCode = 0;
-    QString jobNo;       // JOBNO
-    QString cliCode;     // CLICODE
-    QString linkCode;    // the card's LINKCODE, or "coy-0" when it has none
-    QString cliJobLink;  // CLIJOBLINK
-};
-
 // The card of company `coyCode` whose job number, or else whose bar code, is `entry`.
-// `found` is false when neither matches.
+// `found` is false when neither matches. The card found carries its company, customer, job
+// number, link and link code (not the customer's link key).
 struct CardLookup {
     bool found = false;
-    ChargedCard card;
+    JobCardKey card;
     QString desc;
     bool open = true;
 };
@@ -48,7 +41,7 @@ struct LabourEntry {
 // Prices the entry at the staff member's rate in force (the charge must come out positive)
 // and, when accepted, inserts it (entryId 0) or rewrites TSLEDGER row `entryId`. Returns the
 // pricing; nothing is written unless its status is Accepted. Throws db::Error on a failed write.
-LabourCharge postLabourEntry(db::Connection& connection, const ChargedCard& card,
+LabourCharge postLabourEntry(db::Connection& connection, const JobCardKey& card,
                              const LabourEntry& entry, qint64 entryId = 0);
 
 // Stock charge of a materials entry by the pricing rule (stock/StockPricing.h): the unit price,
@@ -80,7 +73,7 @@ inline const QString kStockNotRestored =
 // item it was charged to, then takes the new quantity from the item now named. Ledger row and
 // stock change together or not at all: throws db::Error (kInventoryNotUpdated when the item
 // cannot be found) and writes nothing.
-void postMaterialsEntry(db::Connection& connection, const ChargedCard& card,
+void postMaterialsEntry(db::Connection& connection, const JobCardKey& card,
                         const MaterialsEntry& entry, qint64 entryId = 0);
 
 // Gives the stock of unbilled MATLEDG row `entryId` back to its item and removes the row, both or
@@ -105,7 +98,7 @@ struct PlantEntry {
 
 // Inserts (entryId 0) or rewrites PLTLEDGER row `entryId`, costed at the units times the cost
 // rate (amountAtRate). Throws db::Error on a failed write.
-void postPlantEntry(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry,
+void postPlantEntry(db::Connection& connection, const JobCardKey& card, const PlantEntry& entry,
                     qint64 entryId = 0);
 
 // Work whose amounts were settled before it reaches the job (a job estimate posted to the job's
@@ -114,22 +107,22 @@ void postPlantEntry(db::Connection& connection, const ChargedCard& card, const P
 // stock moves. They write inside the caller's transaction (a savepoint when it has one) and
 // throw db::Error on a failed write. A card with no customer (overhead time) books the row to
 // the card's job number alone. The labour rows return the new row's identity.
-qint64 appendLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
+qint64 appendLabourRow(db::Connection& connection, const JobCardKey& card, const LabourEntry& entry,
                        sys::Money costAmount, sys::Money chargeAmount);
 // The job clock's row: `units` as the clock worked them out from the minutes, kept unrounded
 // (entry.units is not read).
-qint64 appendClockedLabourRow(db::Connection& connection, const ChargedCard& card, const LabourEntry& entry,
+qint64 appendClockedLabourRow(db::Connection& connection, const JobCardKey& card, const LabourEntry& entry,
                               double units, sys::Money costAmount, sys::Money chargeAmount);
-void appendMaterialsRow(db::Connection& connection, const ChargedCard& card, const MaterialsEntry& entry,
+void appendMaterialsRow(db::Connection& connection, const JobCardKey& card, const MaterialsEntry& entry,
                         sys::Money cost);  // the charge is entry.charge
-void appendPlantRow(db::Connection& connection, const ChargedCard& card, const PlantEntry& entry,
+void appendPlantRow(db::Connection& connection, const JobCardKey& card, const PlantEntry& entry,
                     sys::Money cost);  // the charge is entry.charge
 
 // Rewrites labour row `entryId` (TSLEDGER) from `card` and `entry`, with the cost and charge as
 // given, in one write transaction that reads its billed mark first: false, and nothing written,
 // when the row was billed meanwhile on another screen or workstation. Throws db::Error when the
 // row is gone or the write fails.
-bool changeUnbilledLabourRow(db::Connection& connection, qint64 entryId, const ChargedCard& card,
+bool changeUnbilledLabourRow(db::Connection& connection, qint64 entryId, const JobCardKey& card,
                              const LabourEntry& entry, sys::Money costAmount, sys::Money chargeAmount);
 
 // Removes an unbilled ledger row; a materials row gives its stock back first (as

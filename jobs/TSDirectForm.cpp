@@ -646,14 +646,11 @@ void TTSDirectForm::SaveBtnClick()
         return;
     const qint64 entryId = bEditing ? LedgerGrid->currentRecordId() : 0;
     // Client time is charged to the job card found; overhead time to the overhead code alone.
-    ChargedCard card;
-    card.coyCode = iCoyCode;
-    card.jobNo = bClientEntry ? foundJobNo_ : CodeEdit->text().trimmed();
-    card.linkCode = sLinkCode;
-    if (bClientEntry) {
-        card.cliCode = sCliCode;
-        card.cliJobLink = cliJobLink_;
-    }
+    const JobCardKey card{.coyCode = iCoyCode,
+                          .cliCode = bClientEntry ? sCliCode : QString(),
+                          .jobNo = bClientEntry ? foundJobNo_ : CodeEdit->text().trimmed(),
+                          .cliJobLink = bClientEntry ? cliJobLink_ : QString(),
+                          .linkCode = sLinkCode};
     LabourEntry entry;
     entry.empCode = employeeCode();
     entry.jobCode = bClientEntry ? ActivityEdit->text().trimmed().toUpper() : QString();

@@ -407,7 +407,7 @@ void TYUXQuickEntryForm::CardEditChange()
         JobInactiveLegend->setVisible(bCardClosed);
     } else {
         // Nothing may be charged until a card is found: the ledgers show no card's rows.
-        card_ = ChargedCard{};
+        card_ = JobCardKey{};
         card_.coyCode = iCoyCode;
         cardDesc_.clear();
         CardDescLabel->setText(QStringLiteral("Job card not found."));

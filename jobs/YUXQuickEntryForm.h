@@ -197,7 +197,7 @@ public:
     int currentRow() const;
 
     // The card entries are charged to (valid while a card is selected).
-    const ChargedCard& selectedCard() const { return card_; }
+    const JobCardKey& selectedCard() const { return card_; }
     bool cardSelected() const { return cardFound_; }
     JobLedgerTotals totals() const { return totals_; }
 
@@ -241,7 +241,7 @@ private:
     std::unique_ptr<db::Query> staffRows_;
     std::unique_ptr<db::Query> stockRows_;
     std::unique_ptr<db::Query> plantRows_;
-    ChargedCard card_;
+    JobCardKey card_;
     QString cardDesc_;
     bool cardFound_ = false;
     JobLedgerTotals totals_;

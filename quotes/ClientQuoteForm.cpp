@@ -626,8 +626,11 @@ void TClientQuoteForm::NewQuoteBtnClick()
     if (!dialog.bSaved)
         return;
     try {
-        const EstimateJob job{iCoyCode, JobGrid->currentValue(QStringLiteral("JOBNO")).toString().trimmed(), sCliJobLink,
-                              custCode_, sClientCoy};
+        const jobs::JobCardKey job{.coyCode = iCoyCode,
+                                   .cliCode = custCode_,
+                                   .jobNo = JobGrid->currentValue(QStringLiteral("JOBNO")).toString().trimmed(),
+                                   .cliJobLink = sCliJobLink,
+                                   .clientCoy = sClientCoy};
         const QString quoteNo = addEstimate(connection(), job, dialog.description(), dialog.date());
         readQuotes(quoteNo);
     } catch (const db::Error& e) {
@@ -798,9 +801,12 @@ void TClientQuoteForm::StockOrderBtnClick()
     PageControl->setEnabled(false);
     CustomerGroup->setEnabled(false);
     try {
-        const EstimateJob job{iCoyCode, JobGrid->currentValue(QStringLiteral("JOBNO")).toString().trimmed(), sCliJobLink,
-                              JobGrid->currentValue(QStringLiteral("CLICODE")).toString().trimmed(),
-                              JobGrid->currentValue(QStringLiteral("CLIENTCOY")).toString().trimmed()};
+        const jobs::JobCardKey job{
+            .coyCode = iCoyCode,
+            .cliCode = JobGrid->currentValue(QStringLiteral("CLICODE")).toString().trimmed(),
+            .jobNo = JobGrid->currentValue(QStringLiteral("JOBNO")).toString().trimmed(),
+            .cliJobLink = sCliJobLink,
+            .clientCoy = JobGrid->currentValue(QStringLiteral("CLIENTCOY")).toString().trimmed()};
         const QList<RaisedOrder> orders = buildSupplierOrders(connection(), job, quoteNo, sys::today());
         if (orders.isEmpty()) {
             ui::showMessage(kNoOrdersRaised);

@@ -129,7 +129,7 @@ QString estimateNumberShown(const QString& quoteNo, const QString& jobNo)
     return jobNo.trimmed() + number.mid(slash);
 }
 
-QString addEstimate(db::Connection& connection, const EstimateJob& job, const QString& desc, const QDate& date)
+QString addEstimate(db::Connection& connection, const jobs::JobCardKey& job, const QString& desc, const QDate& date)
 {
     db::Transaction transaction(connection);
     const QString quoteNo = nextEstimateNumber(connection, job.cliJobLink);
@@ -264,14 +264,14 @@ bool jobHasLedgerEntries(db::Connection& connection, int coyCode, const QString&
     return false;
 }
 
-PostOutcome postEstimateToLedgers(db::Connection& connection, const jobs::ChargedCard& card, const QString& cliCode,
+PostOutcome postEstimateToLedgers(db::Connection& connection, const jobs::JobCardKey& card, const QString& cliCode,
                                   const QString& quoteNo, const QDate& today)
 {
     db::Transaction transaction(connection);
     // Checked again inside the transaction: another workstation may have charged the job since.
     if (jobHasLedgerEntries(connection, card.coyCode, card.jobNo))
         return PostOutcome::JobHasEntries;
-    jobs::ChargedCard charged = card;
+    jobs::JobCardKey charged = card;
     charged.cliCode = cliCode.trimmed();
 
     db::Query lines(connection);
@@ -312,7 +312,7 @@ PostOutcome postEstimateToLedgers(db::Connection& connection, const jobs::Charge
     return PostOutcome::Posted;
 }
 
-QList<RaisedOrder> buildSupplierOrders(db::Connection& connection, const EstimateJob& job, const QString& quoteNo,
+QList<RaisedOrder> buildSupplierOrders(db::Connection& connection, const jobs::JobCardKey& job, const QString& quoteNo,
                                        const QDate& today)
 {
     db::Transaction transaction(connection);
@@ -403,7 +403,7 @@ QList<RaisedOrder> buildSupplierOrders(db::Connection& connection, const Estimat
 }
 
 CopiedEstimate copyEstimate(db::Connection& connection, int coyCode, const QString& quoteNo,
-                            const QString& sourceCliCode, const EstimateJob& destination, const QDate& today)
+                            const QString& sourceCliCode, const jobs::JobCardKey& destination, const QDate& today)
 {
     db::Transaction transaction(connection);
     CopiedEstimate copy;

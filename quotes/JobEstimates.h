@@ -17,7 +17,7 @@ namespace db {
 class Connection;
 }
 namespace jobs {
-struct ChargedCard;
+struct JobCardKey;
 }
 
 namespace quotes {
@@ -30,15 +30,6 @@ inline const QString kEstimateGone =
     QStringLiteral("This estimate is no longer on file (deleted at another workstation?). The line was not saved.");
 inline const QString kLedgersHaveEntries =
     QStringLiteral("Cannot copy quote to ledgers ... there are already entries for this job.");
-
-// The job card an estimate belongs to.
-struct EstimateJob {
-    int coyCode = 0;
-    QString jobNo;       // CLIJOBS.JOBNO
-    QString cliJobLink;  // CLIJOBS.CLIJOBLINK
-    QString cliCode;     // the customer's code
-    QString clientCoy;   // the customer's link key
-};
 
 // The width of an estimate number (QUOTENO) in every estimate table.
 inline constexpr int kEstimateNumberWidth = 30;
@@ -57,9 +48,10 @@ QString nextEstimateNumber(db::Connection& connection, const QString& cliJobLink
 // number without "/" or without a job number is shown as stored.
 QString estimateNumberShown(const QString& quoteNo, const QString& jobNo);
 
-// Appends the header of a new, empty estimate of `job`, numbered as above, in one transaction
-// so that two workstations never take one number. Returns the number.
-QString addEstimate(db::Connection& connection, const EstimateJob& job, const QString& desc, const QDate& date);
+// Appends the header of a new, empty estimate of `job` (its company, job number, link, customer
+// code and the customer's link key), numbered as above, in one transaction so that two
+// workstations never take one number. Returns the number.
+QString addEstimate(db::Connection& connection, const jobs::JobCardKey& job, const QString& desc, const QDate& date);
 
 // Rewrites the description and date of estimate `quoteNo`.
 void changeEstimate(db::Connection& connection, int coyCode, const QString& quoteNo, const QString& desc,
@@ -148,7 +140,7 @@ enum class PostOutcome { Posted, JobHasEntries };
 // then plant), unbilled and dated `today`, with the amounts as estimated; stock on hand does not
 // move. A job card takes one estimate, once: while any of its ledgers holds a row, nothing is
 // written (JobHasEntries). All rows or none: throws db::Error on a failed write.
-PostOutcome postEstimateToLedgers(db::Connection& connection, const jobs::ChargedCard& card, const QString& cliCode,
+PostOutcome postEstimateToLedgers(db::Connection& connection, const jobs::JobCardKey& card, const QString& cliCode,
                                   const QString& quoteNo, const QDate& today);
 
 // One supplier order raised from an estimate.
@@ -165,7 +157,7 @@ struct RaisedOrder {
 // and holds its units on the item's stock on order (stock/StockQuantities.h).
 // Lines whose item has no supplier of the company, or is no longer a stock item, are left out.
 // The estimate is not changed; each run raises new orders. All orders or none: throws db::Error.
-QList<RaisedOrder> buildSupplierOrders(db::Connection& connection, const EstimateJob& job, const QString& quoteNo,
+QList<RaisedOrder> buildSupplierOrders(db::Connection& connection, const jobs::JobCardKey& job, const QString& quoteNo,
                                        const QDate& today);
 
 struct CopiedEstimate {
@@ -178,6 +170,6 @@ struct CopiedEstimate {
 // copies of all its lines (labour without its time type, materials without their markup).
 // Header and lines, or nothing: throws db::Error.
 CopiedEstimate copyEstimate(db::Connection& connection, int coyCode, const QString& quoteNo,
-                            const QString& sourceCliCode, const EstimateJob& destination, const QDate& today);
+                            const QString& sourceCliCode, const jobs::JobCardKey& destination, const QDate& today);
 
 } // namespace quotes

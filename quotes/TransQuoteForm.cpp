@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "company/CustomerCodes.h"
+#include "jobs/JobCards.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -250,7 +251,11 @@ void TTransQuoteForm::TransferBtnClick()
                           + CustNameLabel->text());
     CustNameLabel->setText(QStringLiteral("Transferring ... please wait."));
     try {
-        const EstimateJob destination{iCoyCode, sJobNo, jobLink, DestClient, foundClientCoy_};
+        const jobs::JobCardKey destination{.coyCode = iCoyCode,
+                                           .cliCode = DestClient,
+                                           .jobNo = sJobNo,
+                                           .cliJobLink = jobLink,
+                                           .clientCoy = foundClientCoy_};
         const CopiedEstimate copy = copyEstimate(connection(), iCoyCode, sSourceQuoteNo, sSourceCliCode, destination,
                                                  sys::today());
         sQuoteNo = copy.quoteNo;

@@ -65,7 +65,7 @@ TEST_F(FullWidthKeys, QuoteInvoiceJobBillingReceiptAndStatementAreLinkedWhole)
     addRow("TIMCODE", {{"COYCODE", 1}, {"EMPCODE", "BOB"}, {"EMPCOY", "BOB-1"}, {"EMPFULLNA", "Bob Jones"}, {"ACTIVE", 1}});
     addRow("EMPRATES", {{"COYCODE", 1}, {"EMPCODE", "BOB"}, {"EMPCOY", "BOB-1"}, {"STARTDATE", QDate(2026, 1, 1)},
                         {"CHRATE", 20.00}, {"COSTRATE", 12.00}});
-    const jobs::ChargedCard card = jobs::findChargedCard(*connection, 1, jobNo).card;
+    const jobs::JobCardKey card = jobs::findChargedCard(*connection, 1, jobNo).card;
     jobs::postLabourEntry(*connection, card, {"BOB", "REP", "NT", QDate(2026, 3, 2), sys::Quantity::whole(4), "Piles"});
     EXPECT_EQ(text("SELECT LNKCLIJOB FROM TSLEDGER"), jobLink);
     EXPECT_EQ(text("SELECT CLICODE FROM TSLEDGER"), code);

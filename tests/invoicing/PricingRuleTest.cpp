@@ -278,7 +278,7 @@ protected:
     // Charges the case to job SMI01-3 as quick entry does, and bills the job line by line.
     Stored throughQuickEntry(const Case& c)
     {
-        const jobs::ChargedCard card = jobs::findChargedCard(*connection, 1, "SMI01-3").card;
+        const jobs::JobCardKey card = jobs::findChargedCard(*connection, 1, "SMI01-3").card;
         const stock::StockPricing pricing(company::companySettings(*connection, 1));
         if (c.kind == Kind::Labour) {
             jobs::postLabourEntry(*connection, card, {"BOB", "REP", "NT", QDate(2026, 3, 2), sys::Quantity::whole(10), "Service"});
@@ -305,7 +305,8 @@ protected:
     // billed line by line.
     Stored throughEstimate(const Case& c)
     {
-        const quotes::EstimateJob job{1, "SMI01-4", "SMI01-4-1-0", "SMI01", "SMI01-1"};
+        const jobs::JobCardKey job{
+            .coyCode = 1, .cliCode = "SMI01", .jobNo = "SMI01-4", .cliJobLink = "SMI01-4-1-0", .clientCoy = "SMI01-1"};
         const QString quoteNo = quotes::addEstimate(*connection, job, c.name, QDate(2026, 3, 2));
         const quotes::LineOwner owner{1, quoteNo, "SMI01-4", "SMI01"};
         const stock::StockPricing pricing(company::companySettings(*connection, 1));
@@ -325,7 +326,7 @@ protected:
                 pricing, item.price, stock::basisOf(*stock::findStockItem(*connection, 1, item.code)), item.units, {}, {});
             quotes::saveMaterialLine(*connection, owner, line);
         }
-        jobs::ChargedCard card = jobs::findChargedCard(*connection, 1, "SMI01-4").card;
+        jobs::JobCardKey card = jobs::findChargedCard(*connection, 1, "SMI01-4").card;
         EXPECT_EQ(quotes::postEstimateToLedgers(*connection, card, "SMI01", quoteNo, QDate(2026, 3, 2)),
                   quotes::PostOutcome::Posted);
         const Stored line = billed("SMI01-4");

@@ -28,13 +28,13 @@ TEST_F(JobCards, DeletionTakesTheCardsOwnRowsOnly)
         addRow("INVDETAIL", {{"COYCODE", coy.toInt()}, {"CLIJOBNO", "SMITH-3"}, {"INVCLICOY", "7-" + owner}});
     }
 
-    EXPECT_FALSE(jobs::jobHasUnbilledEntries(*connection, {1, "SMITH", "SMITH-3"}));
+    EXPECT_FALSE(jobs::jobHasUnbilledEntries(*connection, {.coyCode = 1, .cliCode = "SMITH", .jobNo = "SMITH-3"}));
     addRow("MATLEDG", {{"COYCODE", "1"}, {"CLIJOBNO", "SMITH-3"}, {"CLIENTCOY", "JONES-1"}, {"MATBILLED", 0}});
     // Another customer's unbilled row does not hold this card.
-    EXPECT_FALSE(jobs::jobHasUnbilledEntries(*connection, {1, "SMITH", "SMITH-3"}));
-    EXPECT_TRUE(jobs::jobHasUnbilledEntries(*connection, {1, "JONES", "SMITH-3"}));
+    EXPECT_FALSE(jobs::jobHasUnbilledEntries(*connection, {.coyCode = 1, .cliCode = "SMITH", .jobNo = "SMITH-3"}));
+    EXPECT_TRUE(jobs::jobHasUnbilledEntries(*connection, {.coyCode = 1, .cliCode = "JONES", .jobNo = "SMITH-3"}));
 
-    ASSERT_TRUE(jobs::deleteJobCard(*connection, {1, "SMITH", "SMITH-3"}));
+    ASSERT_TRUE(jobs::deleteJobCard(*connection, {.coyCode = 1, .cliCode = "SMITH", .jobNo = "SMITH-3"}));
     EXPECT_EQ(count("CLIJOBS", "JOBNO = 'SMITH-3'"), 2);
     EXPECT_EQ(count("CLIJOBS", "CLIENTCOY = 'SMITH-1'"), 0);
     for (const char* table : {"TSLEDGER", "PLTLEDGER", "WRITEOFF", "CBNOTES", "DEBTORS", "TRANJOU", "CBINVOICE"}) {
@@ -47,7 +47,7 @@ TEST_F(JobCards, DeletionTakesTheCardsOwnRowsOnly)
     EXPECT_EQ(count("INVDETAIL"), 2);
 
     // A card that is not there is not deleted.
-    EXPECT_FALSE(jobs::deleteJobCard(*connection, {1, "SMITH", "SMITH-3"}));
+    EXPECT_FALSE(jobs::deleteJobCard(*connection, {.coyCode = 1, .cliCode = "SMITH", .jobNo = "SMITH-3"}));
 }
 
 } // namespace

@@ -12,12 +12,12 @@
 namespace jobs_tests {
 namespace {
 
-using jobs::ChargedCard;
+using jobs::JobCardKey;
 using jobs::MaterialsEntry;
 
 class QuickEntryPosting : public JobCardTest {
 protected:
-    ChargedCard card()
+    JobCardKey card()
     {
         return jobs::findChargedCard(*connection, 1, QStringLiteral("SMITH-3")).card;
     }

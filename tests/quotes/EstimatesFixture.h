@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QVariantMap>
 
+#include "jobs/JobCards.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
@@ -121,9 +122,13 @@ protected:
                           {"NOITEMS", 20.0}, {"SUPPCODE", supplier}});
     }
 
-    quotes::EstimateJob job(const QString& cliCode, const QString& jobNo)
+    jobs::JobCardKey job(const QString& cliCode, const QString& jobNo)
     {
-        return {1, jobNo, jobNo + "-1-0", cliCode, cliCode + "-1"};
+        return {.coyCode = 1,
+                .cliCode = cliCode,
+                .jobNo = jobNo,
+                .cliJobLink = jobNo + "-1-0",
+                .clientCoy = cliCode + "-1"};
     }
 
     // A new estimate of job `jobNo` with one labour, two material and one plant line.

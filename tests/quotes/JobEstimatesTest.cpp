@@ -14,7 +14,7 @@ using quotes::EstimateTotals;
 
 class JobEstimates : public EstimatesTest {
 protected:
-    jobs::ChargedCard card(const QString& jobNo = "SMITH-3")
+    jobs::JobCardKey card(const QString& jobNo = "SMITH-3")
     {
         return jobs::findChargedCard(*connection, 1, jobNo).card;
     }

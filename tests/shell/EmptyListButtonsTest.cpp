@@ -15,6 +15,7 @@
 #include "invoicing/BillingForm.h"
 #include "invoicing/CBRecInvoiceForm.h"
 #include "invoicing/RecInvoiceForm.h"
+#include "jobs/JobCards.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "purchasing/AddEditSuppForm.h"
@@ -105,7 +106,10 @@ TEST_F(EmptyListButtons, EditAndDeleteAreOffUntilTheListHasARecord)
          [this] {
              const QString jobNo = rows().jobCard("SMI01").description("Outboard service").add();
              const QString link = scalar("SELECT CLIJOBLINK FROM CLIJOBS WHERE JOBNO = ?", {jobNo}).toString();
-             quotes::addEstimate(*connection, {1, jobNo, link, "SMI01", "SMI01-1"}, "Repower", sys::today());
+             quotes::addEstimate(
+                 *connection,
+                 {.coyCode = 1, .cliCode = "SMI01", .jobNo = jobNo, .cliJobLink = link, .clientCoy = "SMI01-1"},
+                 "Repower", sys::today());
          },
          [this] {
              if (count("CLIENTS") == 0)

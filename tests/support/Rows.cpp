@@ -185,7 +185,7 @@ QString JobCardRow::add()
     db::Transaction transaction(connection_);
     // An empty code box is the number offered at New: the card takes the counter's next number.
     const jobs::JobCardSaveResult result =
-        jobs::addJobCard(connection_, {coyCode_, cliCode_, QString()}, entries, QString(), sys::today());
+        jobs::addJobCard(connection_, {.coyCode = coyCode_, .cliCode = cliCode_}, entries, QString(), sys::today());
     if (result.outcome != jobs::JobCardSave::Saved)
         refused(QStringLiteral("The job card of ") + cliCode_, int(result.outcome));
     storeFields(connection_, QStringLiteral("CLIJOBS"), extra_, QStringLiteral("CLIENTCOY = ? AND JOBNO = ?"),
