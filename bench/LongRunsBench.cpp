@@ -830,35 +830,17 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QString what;
-    QString folder;
-    QString dump;
-    int rows = 0;
-    bool server = false;
-    QStringList parts;
-    int largeRows = 100000;
-    QString keep;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--measure" && i + 1 < argc)
-            what = QString::fromLatin1(argv[++i]);
-        else if (arg == "--folder" && i + 1 < argc)
-            folder = QString::fromLocal8Bit(argv[++i]);
-        else if (arg == "--rows" && i + 1 < argc)
-            rows = std::atoi(argv[++i]);
-        else if (arg == "--runs" && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--server")
-            server = true;
-        else if (arg == "--large" && i + 1 < argc)
-            largeRows = std::max(1000, std::atoi(argv[++i]));
-        else if (arg == "--parts" && i + 1 < argc)
-            parts = QString::fromLatin1(argv[++i]).split(QLatin1Char(','));
-        else if (arg == "--keep" && i + 1 < argc)
-            keep = QString::fromLocal8Bit(argv[++i]);
-        else if (arg == "--dump" && i + 1 < argc)
-            dump = QString::fromLocal8Bit(argv[++i]);
-    }
+    const bench::SizedRunOptions options = bench::readSizedRunOptions(argc, argv);
+    if (options.runs > 0)
+        runs = options.runs;
+    const QString& what = options.what;
+    const QString& folder = options.folder;
+    const int rows = options.rows;
+    const bool server = options.server;
+    const QStringList& parts = options.parts;
+    const int largeRows = options.largeRows;
+    const QString& keep = options.keep;
+    const QString& dump = options.dump;
     try {
         if (!what.isEmpty())
             return measure(what, folder, rows, dump);

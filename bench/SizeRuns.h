@@ -11,7 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <string>
 
 namespace bench {
 
@@ -48,6 +51,49 @@ inline QList<QMap<QString, double>> runSizes(const QString& option, const QList<
     for (const int size : sizes)
         results.append(runChild({option, QString::number(size)}));
     return results;
+}
+
+// The command line of a bench that runs each size in a process of its own: the table run
+// (`--server`, `--runs N`, `--large N`, `--parts a,b`, `--keep DIR`) and a child's measure
+// (`--measure PART --folder DIR --rows N`, `--dump FILE`).
+struct SizedRunOptions {
+    QString what;            // the part a child measures; empty: the table run
+    QString folder;
+    int rows = 0;
+    int runs = 0;            // 0: the bench's own number of runs
+    bool server = false;
+    QStringList parts;       // of the table run: all when none are named
+    int largeRows = 100000;  // the larger size (the tables' headings name 100 000)
+    QString keep;            // where folders are kept from run to run; empty: a temporary folder
+    QString dump;
+};
+
+inline SizedRunOptions readSizedRunOptions(int argc, char** argv)
+{
+    SizedRunOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--measure" && hasValue)
+            o.what = QString::fromLatin1(argv[++i]);
+        else if (arg == "--folder" && hasValue)
+            o.folder = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--rows" && hasValue)
+            o.rows = std::atoi(argv[++i]);
+        else if (arg == "--runs" && hasValue)
+            o.runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--server")
+            o.server = true;
+        else if (arg == "--large" && hasValue)
+            o.largeRows = std::max(1000, std::atoi(argv[++i]));
+        else if (arg == "--parts" && hasValue)
+            o.parts = QString::fromLatin1(argv[++i]).split(QLatin1Char(','));
+        else if (arg == "--keep" && hasValue)
+            o.keep = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--dump" && hasValue)
+            o.dump = QString::fromLocal8Bit(argv[++i]);
+    }
+    return o;
 }
 
 } // namespace bench
