@@ -506,17 +506,26 @@ const QString kWorkingOut = QStringLiteral("Open invoices and charges");
 // The cash-journal lines of the receipts and refunds (TRANJOU rows `receipts`) and payment lines
 // (CBCHQDET rows `paymentLines`) that a clearing keeps: they go on standing for the money those
 // moved, and an unbanked receipt can still be banked.
+// The identities of the cash-journal lines that `condition` (with `values`) selects.
+QList<qint64> journalLineIds(db::Connection& connection, const QString& condition, const QVariantList& values)
+{
+    QList<qint64> ids;
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT %1 AS ROWKEY FROM CBACTTR WHERE %2").arg(db::identity(), condition));
+    for (int i = 0; i < values.size(); ++i)
+        q.bind(i + 1, values[i]);
+    q.open();
+    for (; !q.eof(); q.next())
+        ids << q.value(0).toLongLong();
+    return ids;
+}
+
 QSet<qint64> keptJournalLines(db::Connection& connection, const QList<qint64>& receipts, const QList<qint64>& paymentLines)
 {
     QSet<qint64> kept;
     const auto linesWhere = [&](const QString& condition, const QVariantList& values) {
-        db::Query q(connection);
-        q.setSql(QStringLiteral("SELECT %1 AS ROWKEY FROM CBACTTR WHERE %2").arg(db::identity(), condition));
-        for (int i = 0; i < values.size(); ++i)
-            q.bind(i + 1, values[i]);
-        q.open();
-        for (; !q.eof(); q.next())
-            kept.insert(q.value(0).toLongLong());
+        for (const qint64 id : journalLineIds(connection, condition, values))
+            kept.insert(id);
     };
     for (const qint64 id : receipts) {
         db::Query q(connection);
@@ -554,16 +563,9 @@ int removeJournalLinesBut(db::Connection& connection, const QString& condition, 
     if (kept.isEmpty())
         return company::removeJournalLines(connection, condition, range);
     QList<qint64> ids;
-    {
-        db::Query q(connection);
-        q.setSql(QStringLiteral("SELECT %1 AS ROWKEY FROM CBACTTR WHERE %2").arg(db::identity(), condition));
-        for (int i = 0; i < range.size(); ++i)
-            q.bind(i + 1, range[i]);
-        q.open();
-        for (; !q.eof(); q.next())
-            if (const qint64 id = q.value(0).toLongLong(); !kept.contains(id))
-                ids << id;
-    }
+    for (const qint64 id : journalLineIds(connection, condition, range))
+        if (!kept.contains(id))
+            ids << id;
     return removeInBatches(ids, [&](const QString& idCondition, const QVariantList& values) {
         return company::removeJournalLines(connection, idCondition, values);
     });
