@@ -388,11 +388,7 @@ void TCBBankTranForm::showAccount()
     if (account_)
         account_ = bankAccountByKey(connection(), account_->bankLink);
     AcctDescLabel->setText(account_ ? account_->description : QString());
-    sys::Money opening;
-    if (account_)
-        opening = sys::Money::fromDouble(
-            connection().scalar(QStringLiteral("SELECT OPENBAL FROM CBBNKACT WHERE BANKLINK = ?"), {account_->bankLink}).toDouble());
-    OpenBalEdit->setText(opening.text());
+    OpenBalEdit->setText(account_ ? account_->openingBalance.text() : sys::Money().text());
     CurrBalEdit->setText(account_ ? account_->currentBalance.text() : sys::Money().text());
     ODAmountEdit->setText(account_ ? account_->overdraftLimit.text() : sys::Money().text());
     recomputeTotal();

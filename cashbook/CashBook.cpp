@@ -280,8 +280,8 @@ LineTax cashLineTax(sys::Money amount, sys::Money tax, bool gstApplies, bool zer
 std::optional<BankAccountRow> bankAccountByKey(db::Connection& connection, const QString& bankLink)
 {
     db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT COYCODE, BANKCODE, ACCTNO, BANKLINK, DESC, \"DEFAULT\", ALLOWOD, ODAMOUNT, CURRBAL, "
-                            "LASTREFNO, LASTCHQ FROM CBBNKACT WHERE BANKLINK = :link"));
+    q.setSql(QStringLiteral("SELECT COYCODE, BANKCODE, ACCTNO, BANKLINK, DESC, \"DEFAULT\", ALLOWOD, ODAMOUNT, OPENBAL, "
+                            "CURRBAL, LASTREFNO, LASTCHQ FROM CBBNKACT WHERE BANKLINK = :link"));
     q.bind(QStringLiteral("link"), bankLink.trimmed());
     q.open();
     if (q.eof())
@@ -295,6 +295,7 @@ std::optional<BankAccountRow> bankAccountByKey(db::Connection& connection, const
     a.isDefault = q.asInt(QStringLiteral("DEFAULT")) == 1;
     a.overdraftAllowed = q.asInt(QStringLiteral("ALLOWOD")) != 0;
     a.overdraftLimit = q.asMoney(QStringLiteral("ODAMOUNT"));
+    a.openingBalance = q.asMoney(QStringLiteral("OPENBAL"));
     a.currentBalance = q.asMoney(QStringLiteral("CURRBAL"));
     a.lastRef = qint64(q.asDouble(QStringLiteral("LASTREFNO")));
     a.lastCheque = qint64(q.asDouble(QStringLiteral("LASTCHQ")));
@@ -337,6 +338,23 @@ void moveBalance(db::Connection& connection, const QString& bankLink, sys::Money
         return;
     connection.exec(QStringLiteral("UPDATE CBBNKACT SET CURRBAL = COALESCE(CURRBAL, 0) + ? WHERE BANKLINK = ?"),
                     {change.toDouble(), bankLink});
+}
+
+void moveImportedBalance(db::Connection& connection, const QString& coyCode, const QString& acctNo, sys::Money change,
+                         std::optional<qint64> lastCheque, std::optional<qint64> lastRef)
+{
+    QStringList sets{QStringLiteral("CURRBAL = COALESCE(CURRBAL, 0) + ?")};
+    QVariantList values{change.toDouble()};
+    if (lastCheque) {
+        sets << QStringLiteral("LASTCHQ = ?");
+        values << double(*lastCheque);
+    }
+    if (lastRef) {
+        sets << QStringLiteral("LASTREFNO = ?");
+        values << double(*lastRef);
+    }
+    connection.exec(QStringLiteral("UPDATE CBBNKACT SET %1 WHERE COYCODE = ? AND ACCTNO = ?").arg(sets.join(QStringLiteral(", "))),
+                    values + QVariantList{coyCode, acctNo});
 }
 
 QString overdraftQuestion(const BankAccountRow& account, sys::Money newBalance, bool deposit)

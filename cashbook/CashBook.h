@@ -231,6 +231,7 @@ struct BankAccountRow {
     bool isDefault = false;
     bool overdraftAllowed = false;   // ALLOWOD
     sys::Money overdraftLimit;       // ODAMOUNT: the lowest balance the account may reach
+    sys::Money openingBalance;       // OPENBAL: the balance before the transactions on file
     sys::Money currentBalance;       // CURRBAL
     qint64 lastRef = 0;              // LASTREFNO
     qint64 lastCheque = 0;           // LASTCHQ
@@ -258,6 +259,10 @@ bool handBackChequeNumber(db::Connection& connection, const QString& bankLink, q
 
 // CURRBAL += `change`, by increment so that two workstations never lose one's change.
 void moveBalance(db::Connection& connection, const QString& bankLink, sys::Money change);
+// What an import's run did to the company's account `acctNo`, in one statement: CURRBAL +=
+// `change` (by increment) and, where given, its last cheque and transaction numbers set.
+void moveImportedBalance(db::Connection& connection, const QString& coyCode, const QString& acctNo, sys::Money change,
+                         std::optional<qint64> lastCheque, std::optional<qint64> lastRef);
 
 // The questions asked before a bank row moves the balance of an account.
 inline const QString OverdraftNotPermittedText = QStringLiteral("Overdraft not permitted...proceed anyway?");

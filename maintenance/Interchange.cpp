@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QSaveFile>
 
+#include "cashbook/CashBook.h"
 #include "company/JournalLines.h"
 #include "maintenance/InterchangeText.h"
 #include "platform/db/Connection.h"
@@ -1271,20 +1272,8 @@ public:
                 cheques.updateRow(id, {sums.amount.toDouble(), sums.gst.toDouble(), sums.business.toDouble()});
             }
         }
-        for (auto it = kept_.accounts.constBegin(); it != kept_.accounts.constEnd(); ++it) {
-            QStringList sets{QStringLiteral("CURRBAL = CURRBAL + ?")};
-            QVariantList values{it->balance.toDouble()};
-            if (it->lastCheque) {
-                sets << QStringLiteral("LASTCHQ = ?");
-                values << double(*it->lastCheque);
-            }
-            if (it->lastRef) {
-                sets << QStringLiteral("LASTREFNO = ?");
-                values << double(*it->lastRef);
-            }
-            c_.exec(QStringLiteral("UPDATE CBBNKACT SET %1 WHERE COYCODE = ? AND ACCTNO = ?").arg(sets.join(QStringLiteral(", "))),
-                    values + QVariantList{coyText_, it.key()});
-        }
+        for (auto it = kept_.accounts.constBegin(); it != kept_.accounts.constEnd(); ++it)
+            cashbook::moveImportedBalance(c_, coyText_, it.key(), it->balance, it->lastCheque, it->lastRef);
     }
 
 private:

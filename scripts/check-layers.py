@@ -142,11 +142,7 @@ FORM_WRITES: dict[str, str] = {}
 
 # Writes of an owned table or column outside its owners (docs/owners.txt) that stay, by unit and
 # name, and why. The list only shrinks.
-OWNER_EXCEPTIONS = {
-    ("maintenance/Interchange", "CBBNKACT.CURRBAL"):
-        "an import adds what its kept bank lines moved to each account's balance in the run's one statement "
-        "per account, together with the account's last cheque and reference numbers",
-}
+OWNER_EXCEPTIONS: dict[tuple[str, str], str] = {}
 
 OWNERS_FILE = "docs/owners.txt"
 CODE_MAP = "docs/code-map.md"

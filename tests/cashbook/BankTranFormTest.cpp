@@ -532,6 +532,17 @@ TEST_F(BankTranForm, OpeningBalanceModeHandsBackItsTotal)
     balancesFollowRows = false;  // the rows wait for the opening balance they are part of
 }
 
+// The account's boxes show its stored opening and current balances to the cent, an overdrawn
+// account's below zero.
+TEST_F(BankTranForm, TheAccountShowsItsStoredOpeningAndCurrentBalances)
+{
+    setBalance(-1234.56);
+    auto f = open(true);
+    EXPECT_EQ(f->OpenBalEdit->text(), m(-1234.56).text());
+    EXPECT_EQ(f->CurrBalEdit->text(), m(-1234.56).text());
+    EXPECT_NE(f->OpenBalEdit->text(), sys::Money().text());
+}
+
 TEST_F(BankTranForm, ListSortsByTheClickedTitleOnly)
 {
     auto f = open();
