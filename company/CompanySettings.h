@@ -23,6 +23,13 @@ inline const QString kGstPaymentsBasis = QStringLiteral("P");
 inline const QString kGstInvoiceBasis = QStringLiteral("I");
 inline const QString kGstHybridBasis = QStringLiteral("H");
 
+// Charge units of staff time in `minutes` when a charge unit lasts `minutesPerChargeUnit` minutes
+// (NOMINUTES); 0 for a company without a charge unit. chargeUnits(60, n) is the units in an hour.
+inline double chargeUnits(qint64 minutes, int minutesPerChargeUnit)
+{
+    return minutesPerChargeUnit > 0 ? double(minutes) / minutesPerChargeUnit : 0.0;
+}
+
 struct CompanySettings {
     bool found = false;          // the company has a control row
     int coyCode = 0;

@@ -394,7 +394,7 @@ void TClientClockForm::ClientTimerTimer()
     ElapsedLabel->setText(hms(seconds));
     const qint64 minutes = seconds / 60;
     if (minutes >= 1 && dNoMinutes != 0)
-        UnitsLabel->setText(unitsText(double(minutes) / dNoMinutes));
+        UnitsLabel->setText(unitsText(company::chargeUnits(minutes, int(dNoMinutes))));
 }
 
 void TClientClockForm::PauseButtonClick()
@@ -431,7 +431,7 @@ void TClientClockForm::stopClock()
     sys::Money cost;
     sys::Money charge;
     if (minutes >= 1 && dNoMinutes != 0) {
-        units = double(minutes) / dNoMinutes;
+        units = company::chargeUnits(minutes, int(dNoMinutes));
         UnitsLabel->setText(unitsText(units));
         MessagePanel->clear();
         try {

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -41,8 +42,8 @@ QDate dateOf(const QVariant& value)
 
 QString unitsText(int noMinutes)
 {
-    // A company without minutes per unit would divide by zero: it shows no units per hour.
-    const int perHour = noMinutes > 0 ? 60 / noMinutes : 0;
+    // Whole units: a company without minutes per unit shows no units per hour.
+    const int perHour = int(company::chargeUnits(60, noMinutes));
     const auto units = [](int n, const QString& one, const QString& many) {
         return QString::number(n) + QLatin1Char(' ') + (n == 1 ? one : many);
     };

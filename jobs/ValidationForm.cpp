@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "company/DeptViewForm.h"
+#include "company/CompanySettings.h"
 #include "company/LinkKeys.h"
 #include "jobs/ChangeRatesForm.h"
 #include "jobs/CodeTables.h"
@@ -396,7 +397,7 @@ void TValidationForm::FormActivate()
             throw db::Error(QStringLiteral("no company control row"));
         coyCode_ = control.coyCode;
         dCharUnit = control.noMinutes;
-        dUnitFrac = dCharUnit != 0 ? 60.0 / dCharUnit : 0.0;
+        dUnitFrac = company::chargeUnits(60, int(dCharUnit));
         setWindowTitle(QStringLiteral("Maintain Gearwell settings :  ") + control.busName);
         openTables();
     } catch (const db::Error&) {

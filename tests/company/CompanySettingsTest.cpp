@@ -74,5 +74,21 @@ TEST_F(CompanySettingsTest, TheRestOfTheRowThatScreensAsk)
     EXPECT_FALSE(off.autoCustomerCodes);
 }
 
+// Charge units of staff time: the units in an hour and in a worked time, for units that divide
+// the hour and one that does not; none without a charge unit (no division by zero).
+TEST(ChargeUnits, InAnHourAndInAWorkedTime)
+{
+    struct Case {
+        qint64 minutes;
+        int perUnit;
+        double units;
+    };
+    for (const Case& c : {Case{60, 15, 4.0}, Case{60, 6, 10.0}, Case{60, 7, 60.0 / 7}, Case{90, 15, 6.0},
+                          Case{1, 15, 1.0 / 15}, Case{60, 0, 0.0}, Case{600, 0, 0.0}}) {
+        SCOPED_TRACE(QString("%1 min, %2 min a unit").arg(c.minutes).arg(c.perUnit).toStdString());
+        EXPECT_DOUBLE_EQ(company::chargeUnits(c.minutes, c.perUnit), c.units);
+    }
+}
+
 } // namespace
 } // namespace company_test
