@@ -17,6 +17,7 @@
 #include "company/CustomerCodes.h"
 #include "invoicing/BillingForm.h"
 #include "invoicing/InvoiceRecords.h"
+#include "invoicing/JobBilling.h"
 #include "invoicing/SetBillingForm.h"
 #include "jobs/QORJobsForm.h"
 #include "jobs/ScreenDetails.h"
@@ -617,11 +618,8 @@ void TClientBillingForm::BillJob()
         return;
     const QString jobNo = currentJobNo();
     try {
-        const jobs::JobLedgerTotals totals = jobs::jobLedgerTotals(connection(), cliJobLink_);
-        AmtWithHeld = sys::Money::fromDouble(
-            connection().scalar(QStringLiteral("SELECT WITHHELD FROM CLIJOBS WHERE CLIJOBLINK = ?"), {cliJobLink_})
-                .toDouble());
-        ToBill = totals.chargeable() + AmtWithHeld;
+        AmtWithHeld = carriedAmounts(connection(), cliJobLink_).withheld;
+        ToBill = amountToBill(connection(), cliJobLink_);
     } catch (const db::Error& e) {
         ui::showError(e.message());
         return;

@@ -5,6 +5,7 @@
 
 #include "company/CompanySettings.h"
 #include "invoicing/InvoiceRecords.h"
+#include "jobs/WipLedgers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -213,6 +214,22 @@ QString missingStockItemText(const QString& matCode)
 QString missingPlantItemText(const QString& pltCode)
 {
     return QStringLiteral("Plant item ") + pltCode + QStringLiteral(" has no matching plant entry!");
+}
+
+CarriedAmounts carriedAmounts(db::Connection& connection, const QString& cliJobLink)
+{
+    db::Query job(connection);
+    job.setSql(QStringLiteral("SELECT WITHHELD, C_WROFF FROM CLIJOBS WHERE CLIJOBLINK = :link"));
+    job.bind(QStringLiteral("link"), cliJobLink.trimmed());
+    job.open();
+    if (job.eof())
+        return {};
+    return {job.asMoney(QStringLiteral("WITHHELD")), job.asMoney(QStringLiteral("C_WROFF"))};
+}
+
+sys::Money amountToBill(db::Connection& connection, const QString& cliJobLink)
+{
+    return jobs::jobLedgerTotals(connection, cliJobLink).chargeable() + carriedAmounts(connection, cliJobLink).withheld;
 }
 
 JobBillingPlan planJobBilling(db::Connection& connection, const JobBillingRequest& request)

@@ -71,6 +71,18 @@ struct JobBillingPlan {
 
 JobBillingPlan planJobBilling(db::Connection& connection, const JobBillingRequest& request);
 
+// What a job card carries into its next billing: the adjustment kept from an earlier billing
+// (WITHHELD) and the write-off not yet taken into one (C_WROFF); zero for a card not on file.
+struct CarriedAmounts {
+    sys::Money withheld;
+    sys::Money writeOff;
+};
+CarriedAmounts carriedAmounts(db::Connection& connection, const QString& cliJobLink);
+
+// The amount job billing offers to bill the card: its unbilled charges in the three ledgers and
+// the withheld amount it carries.
+sys::Money amountToBill(db::Connection& connection, const QString& cliJobLink);
+
 struct JobBillingResult {
     enum class Status { Billed, NothingToBill, NoJobCard };
     Status status = Status::NothingToBill;

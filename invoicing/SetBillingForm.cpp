@@ -44,11 +44,6 @@ sys::Money valueOf(const QLineEdit* box)
     return sys::parseMoney(box->text()).value_or(sys::Money());
 }
 
-sys::Money storedAmount(const QVariant& value)
-{
-    return sys::Money::fromDouble(value.toDouble());
-}
-
 } // namespace
 
 TSetBillingForm::TSetBillingForm(QWidget* parent) : ui::DataForm(parent, QStringLiteral("SetBillingForm"))
@@ -251,10 +246,9 @@ void TSetBillingForm::ResetBillingRun()
     sys::Money withheld;
     if (hasConnection() && !jobLink_.isEmpty()) {
         try {
-            withheld = storedAmount(
-                connection().scalar(QStringLiteral("SELECT WITHHELD FROM CLIJOBS WHERE CLIJOBLINK = ?"), {jobLink_}));
-            CurrentWriteOff = storedAmount(
-                connection().scalar(QStringLiteral("SELECT C_WROFF FROM CLIJOBS WHERE CLIJOBLINK = ?"), {jobLink_}));
+            const CarriedAmounts carried = carriedAmounts(connection(), jobLink_);
+            withheld = carried.withheld;
+            CurrentWriteOff = carried.writeOff;
         } catch (const db::Error& e) {
             ui::showError(e.message());
         }
@@ -414,8 +408,7 @@ void TSetBillingForm::BitBtn2Click()
 {
     try {
         if (hasConnection())
-            CurrentWriteOff = storedAmount(
-                connection().scalar(QStringLiteral("SELECT C_WROFF FROM CLIJOBS WHERE CLIJOBLINK = ?"), {jobLink_}));
+            CurrentWriteOff = carriedAmounts(connection(), jobLink_).writeOff;
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

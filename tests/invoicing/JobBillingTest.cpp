@@ -147,6 +147,28 @@ TEST_F(JobBillingTest, SummaryBillsUpToTheDateWithNumberedLinesReceivableAndJobT
     EXPECT_EQ(unbilled(), 0);
 }
 
+// What job billing offers to bill: every unbilled charge, whatever its date, and the withheld
+// amount the card carries (its write-off is carried apart, to come off at billing); a card not on
+// file carries nothing.
+TEST_F(JobBillingTest, TheAmountToBillIsTheUnbilledChargesAndTheWithheldAmount)
+{
+    labour("ANN", QDate(2026, 2, 3), 4, 100.00, 60.00);
+    labour("ANN", QDate(2028, 2, 29), 1, 25.05);
+    material("A", QDate(2026, 2, 10), 2, 6.00, 4.00);
+    plant("CRANE", QDate(2026, 2, 12), 1, 40.00, 20.00);
+    setJob("WITHHELD", 30.01);
+    setJob("C_WROFF", 12.50);
+    EXPECT_EQ(invoicing::amountToBill(*connection, kJobCardLink), sys::Money::fromCents(20106));
+    const invoicing::CarriedAmounts carried = invoicing::carriedAmounts(*connection, kJobCardLink);
+    EXPECT_EQ(carried.withheld, sys::Money::fromCents(3001));
+    EXPECT_EQ(carried.writeOff, sys::Money::fromCents(1250));
+
+    connection->exec("UPDATE TSLEDGER SET BILLED = 1 WHERE ENTRYDATE = ?", {QDate(2026, 2, 3)});
+    EXPECT_EQ(invoicing::amountToBill(*connection, kJobCardLink), sys::Money::fromCents(10106));
+    EXPECT_EQ(invoicing::amountToBill(*connection, "NOSUCH-1-1-0"), sys::Money());
+    EXPECT_EQ(invoicing::carriedAmounts(*connection, "NOSUCH-1-1-0").withheld, sys::Money());
+}
+
 TEST_F(JobBillingTest, ItemisedBillsEveryRowAsItsOwnLine)
 {
     labour("ANN", QDate(2026, 2, 3), 4, 100.00, 0, "Engine tune");
