@@ -1042,11 +1042,7 @@ void TBillingForm::lookUpJob()
         ChargesDescrEdit->setText(desc);
         bIsJob = true;
         OrderLabel->setText(kJobCardCaption);
-        const bool labour = connection().hasTable(QStringLiteral("TSLEDGER"))
-                            && connection().scalar(QStringLiteral("SELECT COUNT(*) FROM TSLEDGER WHERE COYCODE = ? "
-                                                                  "AND JOBNO = ? AND BILLED = 0"),
-                                                   {iCoyCode, jobNo}).toInt() > 0;
-        LabourBtn->setVisible(labour);
+        LabourBtn->setVisible(hasUnbilledLabour(connection(), iCoyCode, jobNo));
         controlStates();
     } catch (const db::Error&) {
         showing_ = false;

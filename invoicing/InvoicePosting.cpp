@@ -830,6 +830,13 @@ InvoiceDeletion deleteInvoice(db::Connection& connection, const InvoiceRef& invo
     return InvoiceDeletion::Deleted;
 }
 
+bool hasUnbilledLabour(db::Connection& connection, int coyCode, const QString& jobNo)
+{
+    return connection.hasTable(QStringLiteral("TSLEDGER"))
+           && connection.scalar(QStringLiteral("SELECT COUNT(*) FROM TSLEDGER WHERE COYCODE = ? AND JOBNO = ? AND BILLED = 0"),
+                                {coyCode, jobNo}).toInt() > 0;
+}
+
 sys::Money unbilledLabour(db::Connection& connection, int coyCode, const QString& jobNo)
 {
     db::Query q(connection);

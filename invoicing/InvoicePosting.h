@@ -209,6 +209,9 @@ struct LabourPull {
 
 // The unbilled labour charges of job `jobNo` (TSLEDGER, BILLED = 0) of the company.
 sys::Money unbilledLabour(db::Connection& connection, int coyCode, const QString& jobNo);
+// Whether job `jobNo` of the company has a labour row not yet billed (whatever the rows add up
+// to); false in a folder without the labour ledger.
+bool hasUnbilledLabour(db::Connection& connection, int coyCode, const QString& jobNo);
 
 // Adds the job's unbilled labour to the invoice as one "Labour" line (DETTYPE "J") and marks
 // those labour rows billed by this invoice, so that deleting the invoice can unbill them. An

@@ -330,6 +330,8 @@ TEST_F(InvoicePosting, UpdateLabourBillsTheJobsLabourOntoOneLineAndRemovingItUnb
         const double firstGst = c.zeroRated ? 0.00 : 1.50;
         invoicing::addLine(*connection, r, line("", 1, 10.00, firstGst));
         EXPECT_EQ(invoicing::unbilledLabour(*connection, 1, "SMI01-3"), sys::Money::whole(200));
+        EXPECT_TRUE(invoicing::hasUnbilledLabour(*connection, 1, "SMI01-3"));
+        EXPECT_FALSE(invoicing::hasUnbilledLabour(*connection, 2, "SMI01-3")) << "another company's job";
         const auto pull = invoicing::pullUnbilledLabour(*connection, r, "SMI01-3");
         EXPECT_TRUE(pull.pulled);
         EXPECT_EQ(pull.lineNo, 2);
@@ -348,6 +350,7 @@ TEST_F(InvoicePosting, UpdateLabourBillsTheJobsLabourOntoOneLineAndRemovingItUnb
         EXPECT_EQ(count("TSLEDGER", "BILLED = 1"), 3);
 
         EXPECT_FALSE(invoicing::pullUnbilledLabour(*connection, r, "SMI01-3").pulled);
+        EXPECT_FALSE(invoicing::hasUnbilledLabour(*connection, 1, "SMI01-3"));
         EXPECT_EQ(count("INVDETAIL", "INVCLICOY = ?", {r.linkKey()}), 2);
 
         // The row billed by someone else stays billed.
@@ -359,6 +362,7 @@ TEST_F(InvoicePosting, UpdateLabourBillsTheJobsLabourOntoOneLineAndRemovingItUnb
         }
         EXPECT_EQ(count("TSLEDGER", "BILLED = 0"), 2);
         EXPECT_EQ(count("TSLEDGER", "CHARAMT = 99 AND BILLED = 1"), 1);
+        EXPECT_TRUE(invoicing::hasUnbilledLabour(*connection, 1, "SMI01-3"));
     }
 }
 
