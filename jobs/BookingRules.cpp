@@ -3,6 +3,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/system/Clock.h"
 
 namespace jobs {
 
@@ -36,8 +37,23 @@ int clearBookings(db::Connection& connection, int coyCode, const QDate& upTo)
     return deleted;
 }
 
-qint64 saveBooking(db::Connection& connection, qint64 id, const QVariantMap& fields)
+qint64 saveBooking(db::Connection& connection, qint64 id, const BookingEntry& booking)
 {
+    QVariantMap fields = {
+        {QStringLiteral("COYCODE"), booking.coyCode},
+        {QStringLiteral("SERVICE"), booking.service.trimmed()},
+        {QStringLiteral("PARTY"), booking.party.trimmed()},
+        {QStringLiteral("BOOKDATE"), booking.date},
+        {QStringLiteral("NOTES"), booking.notes},
+        {QStringLiteral("TABLESTAT"), QStringLiteral("Open")},
+        {QStringLiteral("TYPE"), QStringLiteral("POS")},
+        {QStringLiteral("PARTYSIZE"), booking.reminder ? 1 : 0},
+        {QStringLiteral("REMDATE"), booking.reminder ? booking.reminderDate : sys::today().addDays(-730)},
+        {QStringLiteral("REMTIME"), booking.reminder ? booking.reminderTime : QStringLiteral("00:00:00")},
+        {QStringLiteral("ARRIVAL"), booking.arrival},
+    };
+    if (!booking.customer.trimmed().isEmpty())
+        fields.insert(QStringLiteral("CLICODE"), booking.customer.trimmed().toUpper());
     const QString table = QStringLiteral("QJBOOKING");
     db::Transaction transaction(connection);
     if (id == 0) {

@@ -20,9 +20,25 @@ QString arrivalInWords(const QString& time);
 // returns how many went. Throws db::Error when they cannot be deleted (none are then).
 int clearBookings(db::Connection& connection, int coyCode, const QDate& upTo);
 
-// Stores a booking's `fields`: a new booking (`id` 0), not yet arrived, or booking `id` rewritten;
-// returns the booking's number (BOOKINGID). Throws db::Error, with nothing written.
-qint64 saveBooking(db::Connection& connection, qint64 id, const QVariantMap& fields);
+// A booking as typed at the counter.
+struct BookingEntry {
+    int coyCode = 0;
+    QString service;      // SERVICE
+    QString party;        // PARTY: who booked
+    QDate date;           // BOOKDATE
+    QString notes;        // NOTES
+    QString arrival;      // ARRIVAL, "hh:nn:ss"
+    QString customer;     // CLICODE, upper-cased; empty: none (a new booking leaves it unset)
+    bool reminder = false;
+    QDate reminderDate;   // REMDATE and REMTIME, kept only with a reminder
+    QString reminderTime;
+};
+
+// Stores a booking: a new booking (`id` 0), open and not yet arrived, or booking `id` rewritten
+// (open again). A booking without a reminder keeps a reminder date two years back, which no
+// reminder run reaches. Returns the booking's number (BOOKINGID). Throws db::Error, with nothing
+// written.
+qint64 saveBooking(db::Connection& connection, qint64 id, const BookingEntry& booking);
 
 // Deletes booking `id`. Throws db::Error.
 void deleteBooking(db::Connection& connection, qint64 id);

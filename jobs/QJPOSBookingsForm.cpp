@@ -576,25 +576,19 @@ void TQJPOSBookingsForm::SaveBtnClick()
         ui::refuse(QStringLiteral("Please enter an arrival time."));
         return;
     }
-    const bool reminder = ReminderCheck->isChecked();
-    QVariantMap values = {
-        {QStringLiteral("COYCODE"), iCoyCode},
-        {QStringLiteral("SERVICE"), ServiceEdit->text().trimmed()},
-        {QStringLiteral("PARTY"), NameEdit->text().trimmed()},
-        {QStringLiteral("BOOKDATE"), BookDatePicker->date()},
-        {QStringLiteral("NOTES"), NotesMemo->toPlainText()},
-        {QStringLiteral("TABLESTAT"), QStringLiteral("Open")},
-        {QStringLiteral("TYPE"), QStringLiteral("POS")},
-        {QStringLiteral("PARTYSIZE"), reminder ? 1 : 0},
-        {QStringLiteral("REMDATE"), reminder ? ReminderDatePicker->date() : sys::today().addDays(-730)},
-        {QStringLiteral("REMTIME"), reminder ? ReminderTimeEdit->text() : QStringLiteral("00:00:00")},
-        {QStringLiteral("ARRIVAL"), arrival},
-    };
-    if (!CustomerEdit->text().trimmed().isEmpty())
-        values.insert(QStringLiteral("CLICODE"), CustomerEdit->text().trimmed().toUpper());
+    const BookingEntry booking{.coyCode = iCoyCode,
+                               .service = ServiceEdit->text(),
+                               .party = NameEdit->text(),
+                               .date = BookDatePicker->date(),
+                               .notes = NotesMemo->toPlainText(),
+                               .arrival = arrival,
+                               .customer = CustomerEdit->text(),
+                               .reminder = ReminderCheck->isChecked(),
+                               .reminderDate = ReminderDatePicker->date(),
+                               .reminderTime = ReminderTimeEdit->text()};
     qint64 id = currentBookingId();
     try {
-        id = saveBooking(connection(), bAdding ? 0 : id, values);
+        id = saveBooking(connection(), bAdding ? 0 : id, booking);
     } catch (const db::Error&) {
         ui::beep();
         ui::showFailure(QStringLiteral("Could not save this booking. Try again."));
