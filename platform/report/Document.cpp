@@ -9,6 +9,10 @@
 #include <stdexcept>
 
 #include <QDate>
+#include <QDir>
+#include <QTemporaryFile>
+
+#include "platform/system/Folders.h"
 
 namespace report {
 
@@ -369,6 +373,68 @@ qint64 rawSize(const QByteArray& in, qsizetype& at)
 
 } // namespace
 
+// Finished pages, compressed, one after the other in a file of the user's cache folder, so that a
+// long report's memory does not grow with its pages. Every page kept in it holds the spool; the
+// file goes with the last of them. Pages are written once and read any number of times, from any
+// thread.
+class PageSpool {
+public:
+    // The spool new pages go to (made when `make`); nullptr when there is none or no file can be made.
+    static std::shared_ptr<PageSpool> current(bool make = true)
+    {
+        static std::mutex mutex;
+        static std::weak_ptr<PageSpool> shared;
+        const std::lock_guard lock(mutex);
+        std::shared_ptr<PageSpool> spool = shared.lock();
+        if (!spool && make) {
+            spool = std::make_shared<PageSpool>();
+            if (!spool->file_.open())
+                return nullptr;
+            shared = spool;
+        }
+        return spool;
+    }
+    PageSpool() : file_(QDir(sys::documentsCacheFolder()).filePath(QStringLiteral("report-pages-XXXXXX.tmp"))) {}
+
+    // Where `bytes` went in the file; -1 when they could not be written.
+    qint64 write(const QByteArray& bytes)
+    {
+        const std::lock_guard lock(mutex_);
+        if (!file_.seek(end_) || file_.write(bytes) != bytes.size())
+            return -1;
+        const qint64 at = end_;
+        end_ += bytes.size();
+        return at;
+    }
+    QByteArray read(qint64 at, qint64 size)
+    {
+        const std::lock_guard lock(mutex_);
+        QByteArray bytes;
+        if (file_.seek(at))
+            bytes = file_.read(size);
+        if (bytes.size() != size)
+            throw std::runtime_error("a report page kept in the page spool does not read back");
+        return bytes;
+    }
+    QString fileName() const { return file_.fileName(); }
+
+private:
+    std::mutex mutex_;
+    QTemporaryFile file_;
+    qint64 end_ = 0;
+};
+
+QString pageSpoolFile()
+{
+    const std::shared_ptr<PageSpool> spool = PageSpool::current(false);
+    return spool ? spool->fileName() : QString();
+}
+
+QByteArray ItemList::frozenBytes() const
+{
+    return spool_ ? spool_->read(spoolAt_, spoolSize_) : frozen_;
+}
+
 std::shared_ptr<const ItemList::Opened> ItemList::unfreeze(const QByteArray& frozen)
 {
     const QByteArray raw = qUncompress(frozen);
@@ -391,7 +457,7 @@ std::shared_ptr<const ItemList::Opened> ItemList::unfreeze(const QByteArray& fro
 
 ItemList::Open ItemList::open() const
 {
-    if (frozen_.isEmpty())
+    if (frozenId_ == 0)
         return {packed_.data(), rects_.constData(), chars_.constData()};
     // The pages this thread opened last: a page is read item by item, so it is opened once.
     struct Recent {
@@ -408,7 +474,7 @@ ItemList::Open ItemList::open() const
     if (!page) {
         Recent& slot = recent[next];
         next = (next + 1) % kRecent;
-        slot.page = unfreeze(frozen_);
+        slot.page = unfreeze(frozenBytes());
         slot.id = frozenId_;
         page = slot.page.get();
     }
@@ -417,12 +483,14 @@ ItemList::Open ItemList::open() const
 
 void ItemList::thaw()
 {
-    if (frozen_.isEmpty())
+    if (frozenId_ == 0)
         return;
-    const std::shared_ptr<const Opened> page = unfreeze(frozen_);
+    const std::shared_ptr<const Opened> page = unfreeze(frozenBytes());
     packed_ = page->packed;
     rects_ = page->rects;
     chars_ = page->chars;
+    spool_.reset();
+    spoolAt_ = spoolSize_ = 0;
     frozen_.clear();
     frozenId_ = 0;
     frozenCount_ = 0;
@@ -445,7 +513,7 @@ void ItemList::clear()
 void ItemList::squeeze()
 {
     others_.squeeze();
-    if (!frozen_.isEmpty())
+    if (frozenId_ != 0)
         return;
     if (packed_.empty()) {
         packed_.shrink_to_fit();
@@ -458,8 +526,17 @@ void ItemList::squeeze()
     appendRaw(raw, packed_.data(), qsizetype(packed_.size() * sizeof(Packed)));
     appendRaw(raw, rects_.constData(), rects_.size() * qsizetype(sizeof(QRectF)));
     appendRaw(raw, chars_.constData(), chars_.size());
-    frozen_ = qCompress(raw, 1);
-    frozen_.squeeze();  // the buffer is made as long as the page could have become
+    QByteArray frozen = qCompress(raw, 1);
+    spool_ = PageSpool::current();
+    spoolAt_ = spool_ ? spool_->write(frozen) : -1;
+    if (spoolAt_ >= 0) {
+        spoolSize_ = frozen.size();
+    } else {
+        spool_.reset();
+        spoolAt_ = 0;
+        frozen_ = std::move(frozen);
+        frozen_.squeeze();  // the buffer is made as long as the page could have become
+    }
     frozenId_ = ++lastFrozenId;
     frozenCount_ = qsizetype(packed_.size());
     frozenTextBytes_ = chars_.size();

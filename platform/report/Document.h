@@ -68,6 +68,11 @@ struct Item {
     int line = 0;  // running number of the band print that placed the item
 };
 
+// Where finished pages are kept while their document lives: a file of the user's cache folder.
+class PageSpool;
+// The spool's file while a finished page is kept in it; empty when none is.
+QString pageSpoolFile();
+
 // The items of a page, packed. Reading gives each item back whole, as it was appended, and by
 // value: to change one, build the page anew (or drop items with removeIf). Keep an item, not a
 // pointer to one: the list holds no Item to point at.
@@ -108,7 +113,7 @@ public:
     ItemList() = default;
     ItemList(std::initializer_list<Item> items);
 
-    qsizetype size() const { return frozen_.isEmpty() ? qsizetype(packed_.size()) : frozenCount_; }
+    qsizetype size() const { return frozenId_ == 0 ? qsizetype(packed_.size()) : frozenCount_; }
     qsizetype count() const { return size(); }
     bool isEmpty() const { return size() == 0; }
     bool empty() const { return size() == 0; }
@@ -140,10 +145,12 @@ public:
     void reserve(qsizetype items, qsizetype textBytes = 0);
     void clear();
     // Gives back the room kept for items and texts not appended, and keeps the items compressed
-    // (a finished page). Appending to the list afterwards opens it again.
+    // (a finished page) in the page spool, a file of the user's cache folder that lives as long as
+    // a page kept in it (in memory when the file cannot be written). Appending to the list
+    // afterwards opens it again.
     void squeeze();
     // The bytes of the page's texts (what to reserve for a page like it).
-    qsizetype textBytes() const { return frozen_.isEmpty() ? chars_.size() : frozenTextBytes_; }
+    qsizetype textBytes() const { return frozenId_ == 0 ? chars_.size() : frozenTextBytes_; }
     // Drops every item for which `drop` holds, keeping the order of the others.
     template <typename Test>
     void removeIf(Test drop)
@@ -188,12 +195,17 @@ private:
     static QString readText(const char* chars, std::uint32_t start, std::uint32_t shape);
     Open open() const;
     static std::shared_ptr<const Opened> unfreeze(const QByteArray& frozen);
+    QByteArray frozenBytes() const;
     void thaw();
 
     std::vector<Packed> packed_;
     QByteArray chars_;                 // texts: Latin-1 where they allow it, else UTF-16
-    // A finished page: packed_, rects_ and chars_ compressed into one buffer (empty: not finished),
-    // the number its contents go by while opened, its items and its texts' bytes.
+    // A finished page: packed_, rects_ and chars_ compressed into one buffer, kept in the spool
+    // (spoolAt_, spoolSize_) or, when the spool could not take it, in frozen_; the number its
+    // contents go by while opened (0: not finished), its items and its texts' bytes.
+    std::shared_ptr<PageSpool> spool_;
+    qint64 spoolAt_ = 0;
+    qint64 spoolSize_ = 0;
     QByteArray frozen_;
     std::uint64_t frozenId_ = 0;
     qsizetype frozenCount_ = 0;

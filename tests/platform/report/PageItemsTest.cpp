@@ -10,11 +10,15 @@
 #include <thread>
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QImage>
 
 #include "platform/report/Export.h"
 #include "platform/report/Report.h"
+#include "platform/system/Folders.h"
 #include "ReportFixture.h"
 
 namespace {
@@ -225,6 +229,35 @@ TEST(PageItems, FinishedPagesReadBackInAnyOrder)
     expectSame(finished[3].at(0), placed(3, 0), "first after the append");
     EXPECT_EQ(before.size(), perPage);
     expectSame(before.last(), placed(3, perPage - 1), "copy before the append");
+}
+
+// Finished pages are kept in a file of the user's cache folder, not in memory: the file is there
+// while a page kept in it lives (a copy of a page too) and goes with the last of them.
+TEST(PageItems, FinishedPagesAreKeptInTheUsersCacheFolderWhileTheyLive)
+{
+    QTemporaryDir userRoot;
+    sys::setUserRootForTests(userRoot.path());
+    ASSERT_TRUE(report::pageSpoolFile().isEmpty()) << "a page of another test still lives";
+    QString spoolFile;
+    {
+        QList<report::ItemList> pages(3);
+        for (int p = 0; p < 3; ++p) {
+            for (int i = 0; i < 40; ++i)
+                pages[p].append(textItem(QStringLiteral("page %1 line %2").arg(p).arg(i), i, QRectF(10, 5 * i, 40, 5)));
+            pages[p].squeeze();
+        }
+        spoolFile = report::pageSpoolFile();
+        ASSERT_FALSE(spoolFile.isEmpty());
+        EXPECT_TRUE(spoolFile.startsWith(QDir(sys::documentsCacheFolder()).absolutePath())) << spoolFile.toStdString();
+        EXPECT_GT(QFileInfo(spoolFile).size(), 0);
+        const report::ItemList kept = pages[1];
+        pages.clear();
+        EXPECT_TRUE(QFileInfo::exists(spoolFile)) << "a copy of a page still reads from it";
+        EXPECT_EQ(kept.at(39).text, "page 1 line 39");
+    }
+    EXPECT_TRUE(report::pageSpoolFile().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(spoolFile));
+    sys::setUserRootForTests(QString());
 }
 
 QString fileText(const QString& path)
