@@ -36,6 +36,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/report/Preview.h"
+#include "platform/ui/RecordFlow.h"
 #include "platform/report/Report.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
@@ -308,7 +309,71 @@ void TPaymentsForm::buildLayout()
         StatusPanel1->setText(ui::RecordMode::stateText(s));
         EntryPanel->setVisible(s != ui::RecordMode::Browse);
     });
+    buildFlow();
     resize(1000, 720);
+}
+
+void TPaymentsForm::buildFlow()
+{
+    flow_ = std::make_unique<ui::RecordFlow>(*mode_, ui::RecordFlow::Hooks{
+        .mayAdd = [this] { return bTablesOpen && AddBtn->isEnabled(); },
+        .startNew =
+            [this] {
+                clearEntry();
+                // The company's default income account is proposed; without one, the note says
+                // Save waits for an account.
+                AccountEdit->setText(proposedReceiptAccount({}, company_));
+                accountLookup(true);
+                setCreditRedemptionView(false);
+                setEntryEnabled(true);
+                PayerEdit->setFocus();
+                refreshButtons();
+            },
+        .mayEdit = [this] { return !currentRef().isEmpty() || ui::refuse(kNothingToEdit); },
+        .startEdit =
+            [this] {
+                sOldSrchCode = currentRef();
+                setEntryEnabled(true);
+                PayerEdit->setEnabled(false);
+                TypeGroup->setEnabled(false);
+                FindPayerBtn->setEnabled(false);
+                if (!bCanEditRec) {
+                    for (QWidget* w : std::initializer_list<QWidget*>{AmountEdit, TaxEdit, DateEdit})
+                        w->setEnabled(false);
+                }
+                refreshButtons();
+            },
+        .check =
+            [this] {
+                runPendingLookups();
+                // Every part of the entry is checked, not only the one looked up last.
+                if (!bPayerValid)
+                    return ui::refuse(kNeedClientText);
+                if (!bInvoiceValid)
+                    return ui::refuse(isCustomerKind() ? kNoInvoiceText : kNoChargeText);
+                if (!bAccountValid)
+                    return ui::refuse(kNoAccountText);
+                if (const std::optional<QString> refusal = entry_->amountRefusal())
+                    return ui::refuse(*refusal);
+                return true;
+            },
+        .save = [this] { return saveEntry(); },
+        .leave = [this] { setEntryEnabled(false); },
+        .reread =
+            [this](const QVariant& ref, ui::RecordMode::State from) {
+                readRows(ref.toString());
+                try {
+                    // A new receipt holds the amount entered; an edited one is read as it was stored.
+                    moveTotal((from == ui::RecordMode::Add ? savedAmount_ : storedAmount(ref.toString())) - savedBefore_);
+                } catch (const db::Error&) {
+                    recomputeTotal();
+                }
+            },
+        .show = [this] { showReceipt(); },
+        .mayDelete = [this] { return mayDelete(); },
+        .deleteQuestion = QStringLiteral("Delete this entry?"),
+        .remove = [this] { return deleteShown(); },
+    });
 }
 
 // ---- Life cycle
@@ -803,37 +868,12 @@ void TPaymentsForm::AmountEditChange()
 
 void TPaymentsForm::AddBtnClick()
 {
-    if (!bTablesOpen || !AddBtn->isEnabled())
-        return;
-    mode_->setMode(ui::RecordMode::Add);
-    clearEntry();
-    // The company's default income account is proposed; without one, the note says Save waits
-    // for an account.
-    AccountEdit->setText(proposedReceiptAccount({}, company_));
-    accountLookup(true);
-    setCreditRedemptionView(false);
-    setEntryEnabled(true);
-    PayerEdit->setFocus();
-    refreshButtons();
+    flow_->add();
 }
 
 void TPaymentsForm::EditBtnClick()
 {
-    if (currentRef().isEmpty()) {
-        ui::refuse(kNothingToEdit);
-        return;
-    }
-    sOldSrchCode = currentRef();
-    mode_->setMode(ui::RecordMode::Edit);
-    setEntryEnabled(true);
-    PayerEdit->setEnabled(false);
-    TypeGroup->setEnabled(false);
-    FindPayerBtn->setEnabled(false);
-    if (!bCanEditRec) {
-        for (QWidget* w : std::initializer_list<QWidget*>{AmountEdit, TaxEdit, DateEdit})
-            w->setEnabled(false);
-    }
-    refreshButtons();
+    flow_->edit();
 }
 
 ReceiptEntry TPaymentsForm::gatherEntry() const
@@ -848,34 +888,28 @@ ReceiptEntry TPaymentsForm::gatherEntry() const
 
 void TPaymentsForm::SaveBtnClick()
 {
-    if (browsing())
-        return;
-    runPendingLookups();
-    // Every part of the entry is checked, not only the one looked up last.
-    if (!bPayerValid)
-        return void(ui::refuse(kNeedClientText));
-    if (!bInvoiceValid)
-        return void(ui::refuse(isCustomerKind() ? kNoInvoiceText : kNoChargeText));
-    if (!bAccountValid)
-        return void(ui::refuse(kNoAccountText));
-    if (const std::optional<QString> refusal = entry_->amountRefusal())
-        return void(ui::refuse(*refusal));
+    flow_->save();
+}
 
+std::optional<QVariant> TPaymentsForm::saveEntry()
+{
     const ReceiptEntry entry = gatherEntry();
     ReceiptPosted posted;
-    sys::Money before;
     try {
-        before = adding() ? sys::Money() : storedAmount(sOldSrchCode);
+        savedBefore_ = adding() ? sys::Money() : storedAmount(sOldSrchCode);
         posted = adding() ? recordReceiptOnce(connection(), entry) : saveReceipt(connection(), iCoyCode, sOldSrchCode, entry);
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, kReceiptSaveFailedText);
-        return;
+        return std::nullopt;
     }
-    if (const std::optional<QString> refusal = receiptSaveRefusal(posted.result, isCustomerKind()))
-        return void(ui::refuse(*refusal));
+    if (const std::optional<QString> refusal = receiptSaveRefusal(posted.result, isCustomerKind())) {
+        ui::refuse(*refusal);
+        return std::nullopt;
+    }
     switch (posted.result) {
     case ReceiptSave::Missing:
-        return void(ui::refuse(kNothingToEdit));
+        ui::refuse(kNothingToEdit);
+        return std::nullopt;
     case ReceiptSave::OwedChanged:
         // Another desk got there first: what is owed now is shown, and recorded only when the
         // operator still wants it.
@@ -883,53 +917,46 @@ void TPaymentsForm::SaveBtnClick()
         AmountDueEdit->setText(posted.owedNow.text());
         ui::beep();
         if (ui::askYesNoDefaultNo(recordAnywayQuestion(entry.invoiceNo, posted, entry.amount)))
-            SaveBtnClick();
-        return;
+            flow_->save();
+        return std::nullopt;
     default:
         break;
     }
-    const bool added = adding();
-    if (added && entry.payer == Payer::Customer)
+    if (adding() && entry.payer == Payer::Customer)
         iPayRef = posted.number;
-    mode_->setMode(ui::RecordMode::Browse);
-    setEntryEnabled(false);
-    readRows(posted.ref);
-    try {
-        // A new receipt holds the amount entered; an edited one is read as it was stored.
-        moveTotal((added ? entry.amount : storedAmount(posted.ref)) - before);
-    } catch (const db::Error&) {
-        recomputeTotal();
-    }
-    showReceipt();
+    savedAmount_ = entry.amount;
+    return QVariant(posted.ref);
 }
 
 void TPaymentsForm::CancelBtnClick()
 {
-    if (browsing())
-        return;
-    mode_->setMode(ui::RecordMode::Browse);
-    setEntryEnabled(false);
-    showReceipt();
+    flow_->cancel();
 }
 
 void TPaymentsForm::DeleteBtnClick()
 {
-    const QString ref = currentRef();
-    if (ref.isEmpty()) {
+    flow_->remove();
+}
+
+bool TPaymentsForm::mayDelete()
+{
+    if (currentRef().isEmpty()) {
         ui::beep();
         ui::confirm(kNothingToDelete, ui::Buttons::Cancel);
-        return;
+        return false;
     }
-    if (!bCanEditRec) {
-        ui::refuse(kDeposited);
-        return;
-    }
+    if (!bCanEditRec)
+        return ui::refuse(kDeposited);
     if (bCrRed)
-        return;
+        return false;
     if (!bCanDelete)
-        return void(ui::refuse(kGstAccounted));
-    if (ui::confirm(QStringLiteral("Delete this entry?"), ui::Buttons::YesNo) != ui::Answer::Yes)
-        return;
+        return ui::refuse(kGstAccounted);
+    return true;
+}
+
+bool TPaymentsForm::deleteShown()
+{
+    const QString ref = currentRef();
     // The receipt after it is shown next; the one before when it was the last.
     const QString next = DBGrid1->value(DBGrid1->currentRow() + 1, QStringLiteral("REF")).toString().trimmed();
     sys::Money amount;
@@ -940,21 +967,19 @@ void TPaymentsForm::DeleteBtnClick()
         case ReceiptDeletion::Missing:
             break;
         case ReceiptDeletion::Deposited:
-            ui::refuse(kDeposited);
-            return;
+            return ui::refuse(kDeposited);
         case ReceiptDeletion::Counted:
-            ui::refuse(kGstAccounted);
-            return;
+            return ui::refuse(kGstAccounted);
         }
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, QStringLiteral("The payment could not be deleted.  Please try again."));
-        return;
+        return false;
     }
     readRows(next);
     if (next.isEmpty())
         DBGrid1->selectLast();
     moveTotal(-amount);
-    showReceipt();
+    return true;
 }
 
 void TPaymentsForm::DepositBtnClick()

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QString>
+#include <QVariant>
 
 #include "company/CompanySettings.h"
 #include "debtors/ReceiptEntryPanel.h"
@@ -31,6 +32,7 @@ namespace ui {
 class CodeBox;
 class DataGrid;
 class NumberBox;
+class RecordFlow;
 class RecordMode;
 }
 
@@ -116,6 +118,7 @@ protected:
 
 private:
     void buildLayout();
+    void buildFlow();
     void readRows(const QString& keepRef = {});
     void showReceipt();
     void clearEntry();
@@ -137,11 +140,17 @@ private:
     bool taxApplies() const;
     void showTaxBox();
     ReceiptEntry gatherEntry() const;
+    // The save through the receipt posting: the saved receipt's REF, or nothing when refused
+    // or failed (said).
+    std::optional<QVariant> saveEntry();
+    bool mayDelete();
+    bool deleteShown();
     bool isCustomerKind() const;
     QString busName() const;
 
     ReceiptEntryPanel* entry_ = nullptr;
     std::unique_ptr<ui::RecordMode> mode_;
+    std::unique_ptr<ui::RecordFlow> flow_;
     std::unique_ptr<db::KeysetList> rows_;
     bool bTablesOpen = false;
     bool bCanEdit = true;
@@ -164,6 +173,8 @@ private:
     QString sBusName;
     sys::Money fGrandTotal;
     QString sOldSrchCode;
+    sys::Money savedBefore_;  // the stored amount of the receipt the last save replaced
+    sys::Money savedAmount_;  // the amount the last save entered
     qint64 iPayRef = 0;
 };
 
