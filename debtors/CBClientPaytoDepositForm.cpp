@@ -38,6 +38,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordFlow.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/WriteFailure.h"
 #include "purchasing/Payables.h"
@@ -278,7 +279,65 @@ void TCBClientPaytoDepositForm::buildLayout()
         StatusPanel1->setText(ui::RecordMode::stateText(s));
         EntryPanel->setVisible(s != ui::RecordMode::Browse);
     });
+    buildFlow();
     resize(1000, 720);
+}
+
+void TCBClientPaytoDepositForm::buildFlow()
+{
+    flow_ = std::make_unique<ui::RecordFlow>(*mode_, ui::RecordFlow::Hooks{
+        .startNew =
+            [this] {
+                clearEntry();
+                setCreditRedemptionView(false);
+                refreshButtons();
+                PayerEdit->setFocus();
+            },
+        .mayEdit = [this] { return bHasEntries && !bGSTCalc && !bCrRed && !currentRef().isEmpty(); },
+        .startEdit =
+            [this] {
+                fCurrentAmount = AmountEdit->money().value_or(sys::Money());
+                sOldClient = PayerEdit->text().trimmed();
+                sOldSrchCode = currentRef();
+                PayerEdit->setEnabled(false);
+                PayerListBtn->setEnabled(false);
+                TypeGroup->setEnabled(false);
+                refreshButtons();
+            },
+        .check =
+            [this] {
+                if (InvoiceEdit->text().trimmed().isEmpty())
+                    return ui::refuse(kNeedInvoice);
+                if (!bPayerValid)
+                    return ui::refuse(kNeedClientText);
+                if (const std::optional<QString> refusal = entry_->amountRefusal())
+                    return ui::refuse(*refusal);
+                if (!bInvoiceValid)
+                    return ui::refuse(isClientKind() ? kNoInvoiceText : kNoChargeText);
+                if (!bAccountValid)
+                    return ui::refuse(kNoAccountText);
+                return true;
+            },
+        .save = [this] { return saveEntry(); },
+        .leave =
+            [this] {
+                PayerEdit->setEnabled(true);
+                PayerListBtn->setEnabled(true);
+                TypeGroup->setEnabled(true);
+            },
+        .reread =
+            [this](const QVariant& ref, ui::RecordMode::State) {
+                try {
+                    readRows(ref.toString());
+                } catch (const db::Error& error) {
+                    ui::showFailure(error.message());
+                }
+            },
+        .show = [this] { showReceipt(); },
+        .mayDelete = [this] { return mayDelete(); },
+        .deleteQuestion = kConfirmDelete,
+        .remove = [this] { return deleteShown(); },
+    });
 }
 
 // ---- Life cycle
@@ -722,46 +781,21 @@ void TCBClientPaytoDepositForm::AccountListBtnClick()
 
 void TCBClientPaytoDepositForm::AddBtnClick()
 {
-    if (!browsing())
-        return;
-    mode_->setMode(ui::RecordMode::Add);
-    clearEntry();
-    setCreditRedemptionView(false);
-    refreshButtons();
-    PayerEdit->setFocus();
+    flow_->add();
 }
 
 void TCBClientPaytoDepositForm::EditBtnClick()
 {
-    if (!browsing() || !bHasEntries || bGSTCalc || bCrRed || currentRef().isEmpty())
-        return;
-    fCurrentAmount = AmountEdit->money().value_or(sys::Money());
-    sOldClient = PayerEdit->text().trimmed();
-    sOldSrchCode = currentRef();
-    mode_->setMode(ui::RecordMode::Edit);
-    PayerEdit->setEnabled(false);
-    PayerListBtn->setEnabled(false);
-    TypeGroup->setEnabled(false);
-    refreshButtons();
+    flow_->edit();
 }
 
 void TCBClientPaytoDepositForm::SaveBtnClick()
 {
-    if (browsing())
-        return;
-    if (InvoiceEdit->text().trimmed().isEmpty()) {
-        ui::refuse(kNeedInvoice);
-        return;
-    }
-    if (!bPayerValid)
-        return void(ui::refuse(kNeedClientText));
-    if (const std::optional<QString> refusal = entry_->amountRefusal())
-        return void(ui::refuse(*refusal));
-    if (!bInvoiceValid)
-        return void(ui::refuse(isClientKind() ? kNoInvoiceText : kNoChargeText));
-    if (!bAccountValid)
-        return void(ui::refuse(kNoAccountText));
+    flow_->save();
+}
 
+std::optional<QVariant> TCBClientPaytoDepositForm::saveEntry()
+{
     ReceiptEntry e = entry_->entry(iCoyCode);
     e.tax = TaxEdit->isHidden() ? sys::Money() : TaxEdit->money().value_or(sys::Money());
     e.jobNo = isClientKind() && bHasJobs ? sJobNo : QString();
@@ -772,64 +806,58 @@ void TCBClientPaytoDepositForm::SaveBtnClick()
                           : saveReceipt(connection(), iCoyCode, sOldSrchCode, e, EditNumbering::Renumber);
     } catch (const db::Error& error) {
         ui::showWriteFailure(error, kReceiptSaveFailedText);
-        return;
+        return std::nullopt;
     }
-    if (const std::optional<QString> refusal = receiptSaveRefusal(posted.result, isClientKind()))
-        return void(ui::refuse(*refusal));
+    if (const std::optional<QString> refusal = receiptSaveRefusal(posted.result, isClientKind())) {
+        ui::refuse(*refusal);
+        return std::nullopt;
+    }
     // A receipt gone, or what is owed changed (not asked for: this form does not send what it
     // showed as due).
-    if (posted.result != ReceiptSave::Saved)
-        return void(ui::refuse(kReceiptSaveFailedText));
+    if (posted.result != ReceiptSave::Saved) {
+        ui::refuse(kReceiptSaveFailedText);
+        return std::nullopt;
+    }
     // A receipt chosen for the deposit stays chosen under its new number, with its new amount.
     if (!adding() && chosen_.remove(sOldSrchCode)) {
         chosen_.insert(posted.ref);
         sDepositRefs.replace(sDepositRefs.indexOf(sOldSrchCode), posted.ref);
         recomputeDeposit();
     }
-    mode_->setMode(ui::RecordMode::Browse);
-    PayerEdit->setEnabled(true);
-    PayerListBtn->setEnabled(true);
-    TypeGroup->setEnabled(true);
-    try {
-        readRows(posted.ref);
-    } catch (const db::Error& error) {
-        ui::showFailure(error.message());
-    }
-    showReceipt();
+    return QVariant(posted.ref);
 }
 
 void TCBClientPaytoDepositForm::CancelBtnClick()
 {
-    if (browsing())
-        return;
-    mode_->setMode(ui::RecordMode::Browse);
-    PayerEdit->setEnabled(true);
-    PayerListBtn->setEnabled(true);
-    TypeGroup->setEnabled(true);
-    showReceipt();
+    flow_->cancel();
 }
 
 void TCBClientPaytoDepositForm::DeleteBtnClick()
 {
-    if (!browsing() || bCrRed)
-        return;
+    flow_->remove();
+}
+
+bool TCBClientPaytoDepositForm::mayDelete()
+{
+    if (bCrRed)
+        return false;
     const QString ref = currentRef();
     if (ref.isEmpty()) {
         ui::beep();
         ui::Dialogs::instance().message(ui::MessageKind::Warning, kNothingToDelete, ui::Buttons::Cancel);
-        return;
+        return false;
     }
     // Counted by a GST return, the receipt or its line: nothing to confirm.
-    if (bGSTCalc || !bCanDelete) {
-        ui::refuse(kCannotDeleteCounted);
-        return;
-    }
-    if (chosen_.contains(ref) || DBGrid1->currentValue(QStringLiteral("DEPOSITED")).toInt() == 1) {
-        ui::refuse(kCannotDeleteDeposited);
-        return;
-    }
-    if (ui::confirm(kConfirmDelete, ui::Buttons::YesNo) != ui::Answer::Yes)
-        return;
+    if (bGSTCalc || !bCanDelete)
+        return ui::refuse(kCannotDeleteCounted);
+    if (chosen_.contains(ref) || DBGrid1->currentValue(QStringLiteral("DEPOSITED")).toInt() == 1)
+        return ui::refuse(kCannotDeleteDeposited);
+    return true;
+}
+
+bool TCBClientPaytoDepositForm::deleteShown()
+{
+    const QString ref = currentRef();
     const int row = DBGrid1->currentRow();
     try {
         switch (deleteReceipt(connection(), iCoyCode, ref)) {
@@ -837,18 +865,18 @@ void TCBClientPaytoDepositForm::DeleteBtnClick()
         case ReceiptDeletion::Missing:
             break;
         case ReceiptDeletion::Deposited:
-            return void(ui::refuse(kCannotDeleteDeposited));
+            return ui::refuse(kCannotDeleteDeposited);
         case ReceiptDeletion::Counted:
-            return void(ui::refuse(kCannotDeleteCounted));
+            return ui::refuse(kCannotDeleteCounted);
         }
         readRows();
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, kDeleteFailed);
-        return;
+        return false;
     }
     if (!DBGrid1->isEmpty())
         DBGrid1->setCurrentRow(std::min(row, rowCount() - 1));
-    showReceipt();
+    return true;
 }
 
 void TCBClientPaytoDepositForm::DepositBtnClick()

@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include "company/CompanySettings.h"
 #include "debtors/ReceiptEntryPanel.h"
@@ -47,6 +48,7 @@ namespace ui {
 class CodeBox;
 class DataGrid;
 class NumberBox;
+class RecordFlow;
 class RecordMode;
 }
 
@@ -140,6 +142,12 @@ protected:
 
 private:
     void buildLayout();
+    void buildFlow();
+    // The save through the receipt posting: the saved receipt's REF, or nothing when refused
+    // or failed (said).
+    std::optional<QVariant> saveEntry();
+    bool mayDelete();
+    bool deleteShown();
     void readRows(const QString& keepRef = {});
     void showReceipt();
     void clearEntry();
@@ -156,6 +164,7 @@ private:
 
     ReceiptEntryPanel* entry_ = nullptr;
     std::unique_ptr<ui::RecordMode> mode_;
+    std::unique_ptr<ui::RecordFlow> flow_;
     std::unique_ptr<db::KeysetList> list_;
     std::unique_ptr<cashbook::LedgerAccount> account_;
     company::CompanySettings company_;
