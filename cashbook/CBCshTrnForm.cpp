@@ -30,6 +30,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordFlow.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/WriteFailure.h"
@@ -239,7 +240,80 @@ void TCBCshTrnForm::buildLayout()
                                        InvoiceEdit, InvoiceListBtn, InvoiceDescLabel}},
         filling_, QStringLiteral("is not G.S.T. registered."));
     supplier_->showRows(false);
+    buildFlow();
     resize(900, 640);
+}
+
+void TCBCshTrnForm::buildFlow()
+{
+    flow_ = std::make_unique<ui::RecordFlow>(*mode_, ui::RecordFlow::Hooks{
+        .startNew =
+            [this] {
+                filling_ = true;
+                try {
+                    LineNoLabel->setText(QString::number(offeredCashNumber(connection(), sActCoy.toInt())));
+                } catch (const db::Error& e) {
+                    ui::showFailure(e.message());
+                }
+                if (DBGrid1->isEmpty())
+                    DateEdit->setDate(sys::today());
+                for (QLineEdit* e : {static_cast<QLineEdit*>(PurposeEdit), NarrativeEdit, static_cast<QLineEdit*>(SupplierEdit), InvoiceEdit})
+                    e->clear();
+                for (QLabel* l : {PurposeDescLabel, GstLabel, DeptLabel, SupplierNameLabel, InvoiceDescLabel})
+                    l->clear();
+                AmountEdit->setText(QStringLiteral("00.00"));
+                TaxEdit->setText(QStringLiteral("00.00"));
+                ZeroRatedCheck->setChecked(false);
+                MiscRadio->setChecked(true);
+                supplier_->showRows(false);
+                filling_ = false;
+                *account_ = LedgerAccount();
+                bValidEntry = false;
+                supplier_->forget();
+                mode_->refresh();
+                PurposeEdit->setFocus();
+            },
+        .mayEdit =
+            [this] {
+                if (currentLineId() == 0)
+                    return ui::refuse(kNoLineToEdit);
+                if (gstLockedLine())
+                    return ui::refuse(kCannotEditLocked);
+                return true;
+            },
+        .startEdit = [this] { mode_->refresh(); },
+        .check = [this] { return bValidEntry; },
+        .save =
+            [this]() -> std::optional<QVariant> {
+                const bool adding = mode_->adding();
+                const std::optional<qint64> saved = saveEnteredCashLine(
+                    {PurposeEdit, DateEdit, NarrativeEdit, AmountEdit, TaxEdit, ZeroRatedCheck, SupplierRadio, SupplierEdit,
+                     InvoiceEdit},
+                    sActCoy.toInt(), bGSTEnabled,
+                    [&](const CashLineEntry& e) {
+                        const CashLineSaved s =
+                            adding ? addCashLine(connection(), e) : saveCashLine(connection(), currentLineId(), e);
+                        return CashLinePosted{s.result, s.id};
+                    },
+                    kCannotEditLocked);
+                if (!saved)
+                    return std::nullopt;
+                return QVariant(*saved);
+            },
+        .reread =
+            [this](const QVariant& id, ui::RecordMode::State) {
+                try {
+                    readLines(id.toLongLong());
+                } catch (const db::Error& error) {
+                    ui::showFailure(error.message());
+                }
+            },
+        .show = [this] { showLine(); },
+        .mayDelete =
+            [this] { return currentLineId() != 0 && (!gstLockedLine() || ui::refuse(kCannotDeleteLocked)); },
+        .deleteQuestion = kConfirmDelete,
+        .remove = [this] { return deleteShown(); },
+    });
 }
 
 // ---- Life cycle
@@ -524,108 +598,44 @@ void TCBCshTrnForm::InvoiceListBtnClick()
 
 void TCBCshTrnForm::AddBtnClick()
 {
-    if (!browsing())
-        return;
-    const bool empty = DBGrid1->isEmpty();
-    mode_->setMode(ui::RecordMode::Add);
-    filling_ = true;
-    try {
-        LineNoLabel->setText(QString::number(offeredCashNumber(connection(), sActCoy.toInt())));
-    } catch (const db::Error& e) {
-        ui::showFailure(e.message());
-    }
-    if (empty)
-        DateEdit->setDate(sys::today());
-    for (QLineEdit* e : {static_cast<QLineEdit*>(PurposeEdit), NarrativeEdit, static_cast<QLineEdit*>(SupplierEdit), InvoiceEdit})
-        e->clear();
-    for (QLabel* l : {PurposeDescLabel, GstLabel, DeptLabel, SupplierNameLabel, InvoiceDescLabel})
-        l->clear();
-    AmountEdit->setText(QStringLiteral("00.00"));
-    TaxEdit->setText(QStringLiteral("00.00"));
-    ZeroRatedCheck->setChecked(false);
-    MiscRadio->setChecked(true);
-    supplier_->showRows(false);
-    filling_ = false;
-    *account_ = LedgerAccount();
-    bValidEntry = false;
-    supplier_->forget();
-    mode_->refresh();
-    PurposeEdit->setFocus();
+    flow_->add();
 }
 
 void TCBCshTrnForm::EditBtnClick()
 {
-    if (!browsing())
-        return;
-    if (currentLineId() == 0) {
-        ui::refuse(kNoLineToEdit);
-        return;
-    }
-    if (gstLockedLine()) {
-        ui::refuse(kCannotEditLocked);
-        return;
-    }
-    mode_->setMode(ui::RecordMode::Edit);
-    mode_->refresh();
+    flow_->edit();
 }
 
 void TCBCshTrnForm::SaveBtnClick()
 {
-    if (browsing() || !bValidEntry)
-        return;
-    const bool adding = mode_->adding();
-    const std::optional<qint64> saved = saveEnteredCashLine(
-        {PurposeEdit, DateEdit, NarrativeEdit, AmountEdit, TaxEdit, ZeroRatedCheck, SupplierRadio, SupplierEdit, InvoiceEdit},
-        sActCoy.toInt(), bGSTEnabled,
-        [&](const CashLineEntry& e) {
-            const CashLineSaved s = adding ? addCashLine(connection(), e) : saveCashLine(connection(), currentLineId(), e);
-            return CashLinePosted{s.result, s.id};
-        },
-        kCannotEditLocked);
-    if (!saved)
-        return;
-    mode_->setMode(ui::RecordMode::Browse);
-    try {
-        readLines(*saved);
-    } catch (const db::Error& error) {
-        ui::showFailure(error.message());
-    }
-    showLine();
+    flow_->save();
 }
 
 void TCBCshTrnForm::CancelBtnClick()
 {
-    if (browsing())
-        return;
-    mode_->setMode(ui::RecordMode::Browse);
-    showLine();
+    flow_->cancel();
 }
 
 void TCBCshTrnForm::DeleteBtnClick()
 {
+    flow_->remove();
+}
+
+bool TCBCshTrnForm::deleteShown()
+{
     const qint64 id = currentLineId();
-    if (!browsing() || id == 0)
-        return;
-    if (gstLockedLine()) {
-        ui::refuse(kCannotDeleteLocked);
-        return;
-    }
-    if (!ui::askYesNo(kConfirmDelete))
-        return;
     const int row = DBGrid1->currentRow();
     try {
-        if (deleteCashLine(connection(), sActCoy.toInt(), id) != CashLineDeletion::Deleted) {
-            ui::refuse(kDeleteFailed);
-            return;
-        }
+        if (deleteCashLine(connection(), sActCoy.toInt(), id) != CashLineDeletion::Deleted)
+            return ui::refuse(kDeleteFailed);
         readLines();
     } catch (const db::Error& error) {
         ui::showWriteFailure(error, kDeleteFailed);
-        return;
+        return false;
     }
     if (!DBGrid1->isEmpty())
         DBGrid1->setCurrentRow(std::min(row, rowCount() - 1));
-    showLine();
+    return true;
 }
 
 void TCBCshTrnForm::SelectBtnClick()

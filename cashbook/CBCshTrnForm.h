@@ -15,6 +15,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
@@ -35,6 +36,7 @@ namespace ui {
 class CodeBox;
 class DataGrid;
 class NumberBox;
+class RecordFlow;
 class RecordMode;
 class RecordNavigator;
 }
@@ -137,6 +139,8 @@ protected:
 
 private:
     void buildLayout();
+    void buildFlow();
+    bool deleteShown();
     void readLines(qint64 keepId = 0);
     void showLine();
     void recomputeTotal();
@@ -147,6 +151,7 @@ private:
     QString companyName();
 
     std::unique_ptr<ui::RecordMode> mode_;
+    std::unique_ptr<ui::RecordFlow> flow_;
     std::unique_ptr<db::Query> rows_;
     std::unique_ptr<LedgerAccount> account_;
     bool bValidEntry = false;
