@@ -28,6 +28,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordFlow.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/WriteFailure.h"
 
@@ -254,7 +255,80 @@ void TCBCashTranForm::buildLayout()
                                        InvoiceEdit, InvoiceListBtn, InvoiceDescLabel}},
         filling_, kNotRegistered);
     supplier_->showRows(false);
+    buildFlow();
     resize(860, 700);
+}
+
+void TCBCashTranForm::buildFlow()
+{
+    flow_ = std::make_unique<ui::RecordFlow>(*mode_, ui::RecordFlow::Hooks{
+        .startNew =
+            [this] {
+                filling_ = true;
+                try {
+                    NumberEdit->setText(QString::number(offeredCashEntryNumber(connection(), iCoyCode)));
+                } catch (const db::Error& e) {
+                    ui::showFailure(e.message());
+                }
+                if (DBGrid1->isEmpty())
+                    DateEdit->setDate(sys::today());
+                clearEntry();
+                AmountEdit->setText(QStringLiteral("00.00"));
+                TaxEdit->setText(QStringLiteral("00.00"));
+                ZeroRatedCheck->setChecked(false);
+                filling_ = false;
+                mode_->refresh();
+                AccountEdit->setFocus();
+            },
+        .mayEdit =
+            [this] {
+                if (currentLineId() == 0)
+                    return ui::refuse(kNoLineToEdit);
+                if (shownState_ == CashEntryState::Locked)
+                    return ui::refuse(kCannotEditLocked);
+                return true;
+            },
+        .startEdit =
+            [this] {
+                bValidEntry = true;
+                mode_->refresh();
+                NarrativeEdit->setFocus();
+            },
+        .check = [this] { return bValidEntry; },
+        .save =
+            [this]() -> std::optional<QVariant> {
+                const bool adding = mode_->adding();
+                const std::optional<qint64> saved = saveEnteredCashLine(
+                    {AccountEdit, DateEdit, NarrativeEdit, AmountEdit, TaxEdit, ZeroRatedCheck, SupplierRadio, SupplierEdit,
+                     InvoiceEdit},
+                    iCoyCode, bGSTEnabled,
+                    [&](const CashLineEntry& e) {
+                        const CashEntrySaved s =
+                            adding ? addCashEntry(connection(), e) : saveCashEntry(connection(), currentLineId(), e);
+                        return CashLinePosted{s.result, s.id};
+                    },
+                    kCannotEditLocked);
+                if (!saved)
+                    return std::nullopt;
+                return QVariant(*saved);
+            },
+        .reread =
+            [this](const QVariant& id, ui::RecordMode::State) {
+                try {
+                    readLines(id.toLongLong());
+                } catch (const db::Error& error) {
+                    ui::showFailure(error.message());
+                }
+            },
+        .show = [this] { showLine(); },
+        .mayDelete =
+            [this] {
+                return currentLineId() != 0 &&
+                       (shownState_ != CashEntryState::Locked || ui::refuse(kCannotDeleteLocked));
+            },
+        .deleteQuestion = kConfirmDelete,
+        .remove = [this] { return deleteShown(); },
+    });
 }
 
 // ---- Life cycle
@@ -489,88 +563,32 @@ void TCBCashTranForm::InvoiceListBtnClick()
 
 void TCBCashTranForm::AddBtnClick()
 {
-    if (!browsing())
-        return;
-    const bool empty = DBGrid1->isEmpty();
-    mode_->setMode(ui::RecordMode::Add);
-    filling_ = true;
-    try {
-        NumberEdit->setText(QString::number(offeredCashEntryNumber(connection(), iCoyCode)));
-    } catch (const db::Error& e) {
-        ui::showFailure(e.message());
-    }
-    if (empty)
-        DateEdit->setDate(sys::today());
-    clearEntry();
-    AmountEdit->setText(QStringLiteral("00.00"));
-    TaxEdit->setText(QStringLiteral("00.00"));
-    ZeroRatedCheck->setChecked(false);
-    filling_ = false;
-    mode_->refresh();
-    AccountEdit->setFocus();
+    flow_->add();
 }
 
 void TCBCashTranForm::EditBtnClick()
 {
-    if (!browsing())
-        return;
-    if (currentLineId() == 0) {
-        ui::refuse(kNoLineToEdit);
-        return;
-    }
-    if (shownState_ == CashEntryState::Locked) {
-        ui::refuse(kCannotEditLocked);
-        return;
-    }
-    mode_->setMode(ui::RecordMode::Edit);
-    bValidEntry = true;
-    mode_->refresh();
-    NarrativeEdit->setFocus();
+    flow_->edit();
 }
 
 void TCBCashTranForm::SaveBtnClick()
 {
-    if (browsing() || !bValidEntry)
-        return;
-    const bool adding = mode_->adding();
-    const std::optional<qint64> saved = saveEnteredCashLine(
-        {AccountEdit, DateEdit, NarrativeEdit, AmountEdit, TaxEdit, ZeroRatedCheck, SupplierRadio, SupplierEdit, InvoiceEdit},
-        iCoyCode, bGSTEnabled,
-        [&](const CashLineEntry& e) {
-            const CashEntrySaved s = adding ? addCashEntry(connection(), e) : saveCashEntry(connection(), currentLineId(), e);
-            return CashLinePosted{s.result, s.id};
-        },
-        kCannotEditLocked);
-    if (!saved)
-        return;
-    mode_->setMode(ui::RecordMode::Browse);
-    try {
-        readLines(*saved);
-    } catch (const db::Error& error) {
-        ui::showFailure(error.message());
-    }
-    showLine();
+    flow_->save();
 }
 
 void TCBCashTranForm::CancelBtnClick()
 {
-    if (browsing())
-        return;
-    mode_->setMode(ui::RecordMode::Browse);
-    showLine();
+    flow_->cancel();
 }
 
 void TCBCashTranForm::DeleteBtnClick()
 {
+    flow_->remove();
+}
+
+bool TCBCashTranForm::deleteShown()
+{
     const qint64 id = currentLineId();
-    if (!browsing() || id == 0)
-        return;
-    if (shownState_ == CashEntryState::Locked) {
-        ui::refuse(kCannotDeleteLocked);
-        return;
-    }
-    if (!ui::askYesNo(kConfirmDelete))
-        return;
     // The next line is shown after it (the one before when it was the last).
     filling_ = true;
     DBGrid1->selectNext();
@@ -584,16 +602,16 @@ void TCBCashTranForm::DeleteBtnClick()
         case CashLineDeletion::Deleted:
             break;
         case CashLineDeletion::Locked:
-            return void(ui::refuse(kCannotDeleteLocked));
+            return ui::refuse(kCannotDeleteLocked);
         default:
-            return void(ui::refuse(kDeleteFailed));
+            return ui::refuse(kDeleteFailed);
         }
         readLines(next);
     } catch (const db::Error& error) {
         ui::showWriteFailure(error, kDeleteFailed);
-        return;
+        return false;
     }
-    showLine();
+    return true;
 }
 
 void TCBCashTranForm::ExitBtnClick()

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include <QString>
+#include <QVariant>
 
 #include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
@@ -29,6 +30,7 @@ namespace ui {
 class CodeBox;
 class DataGrid;
 class NumberBox;
+class RecordFlow;
 class RecordMode;
 }
 
@@ -107,6 +109,8 @@ public:
 
 private:
     void buildLayout();
+    void buildFlow();
+    bool deleteShown();
     void readLines(qint64 keepId = 0);
     void showLine();
     void clearEntry();
@@ -115,6 +119,7 @@ private:
     bool entryGstOn() const;
 
     std::unique_ptr<ui::RecordMode> mode_;
+    std::unique_ptr<ui::RecordFlow> flow_;
     std::unique_ptr<db::KeysetList> rows_;
     std::unique_ptr<LedgerAccount> account_;
     CashEntryState shownState_;
