@@ -22,6 +22,7 @@
 #include "platform/db/Error.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordFlow.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/WriteFailure.h"
 
@@ -120,7 +121,45 @@ void TCBCshEditForm::buildLayout()
     mode_->setButton(ui::RecordMode::ExitButton, ExitBtn);
     mode_->setEntryWidgets({DetailsPanel});
     mode_->setFocusTargets(EditBtn, PurposeEdit);
+    buildFlow();
     resize(620, 300);
+}
+
+void TCBCshEditForm::buildFlow()
+{
+    flow_ = std::make_unique<ui::RecordFlow>(*mode_, ui::RecordFlow::Hooks{
+        .mayEdit =
+            [this] {
+                if (line_->id == 0)
+                    return false;
+                // A receipt's amount and account belong to the receipt.
+                return line_->reason != reason::Receipt || ui::refuse(ReceiptLineText);
+            },
+        .startEdit =
+            [this] {
+                // A line a GST return counted keeps its account, date and amounts; a reconciled
+                // entry its amounts.
+                const bool amounts = !bReconciled && !bGstLocked;
+                PurposeEdit->setEnabled(!bGstLocked);
+                PurposeListBtn->setEnabled(!bGstLocked);
+                DateEdit->setEnabled(!bGstLocked);
+                AmountEdit->setEnabled(amounts);
+                TaxEdit->setEnabled(amounts);
+                ZeroRatedCheck->setEnabled(amounts);
+                (bGstLocked ? static_cast<QWidget*>(NarrativeEdit) : PurposeEdit)->setFocus();
+            },
+        .check = [this] { return editing() && bValidEntry && entry.post; },
+        .save = [this] { return saveEdit(); },
+        .reread =
+            [this](const QVariant&, ui::RecordMode::State) {
+                try {
+                    *line_ = readCashLine(connection(), iCoyCode, line_->id).value_or(CashLine());
+                } catch (const db::Error& e) {
+                    ui::showFailure(e.message());
+                }
+            },
+        .show = [this] { showLine(); },
+    });
 }
 
 // ---- Life cycle
@@ -249,30 +288,16 @@ void TCBCshEditForm::PurposeListBtnClick()
 
 void TCBCshEditForm::EditBtnClick()
 {
-    if (mode_->changing() || line_->id == 0)
-        return;
-    if (line_->reason == reason::Receipt) {
-        // A receipt's amount and account belong to the receipt.
-        ui::refuse(ReceiptLineText);
-        return;
-    }
-    mode_->setMode(ui::RecordMode::Edit);
-    // A line a GST return counted keeps its account, date and amounts; a reconciled entry its
-    // amounts.
-    const bool amounts = !bReconciled && !bGstLocked;
-    PurposeEdit->setEnabled(!bGstLocked);
-    PurposeListBtn->setEnabled(!bGstLocked);
-    DateEdit->setEnabled(!bGstLocked);
-    AmountEdit->setEnabled(amounts);
-    TaxEdit->setEnabled(amounts);
-    ZeroRatedCheck->setEnabled(amounts);
-    (bGstLocked ? static_cast<QWidget*>(NarrativeEdit) : PurposeEdit)->setFocus();
+    flow_->edit();
 }
 
 void TCBCshEditForm::SaveBtnClick()
 {
-    if (!editing() || !bValidEntry || !entry.post)
-        return;
+    flow_->save();
+}
+
+std::optional<QVariant> TCBCshEditForm::saveEdit()
+{
     LineEdit edit;
     edit.lineId = line_->id;
     edit.account = PurposeEdit->text().trimmed();
@@ -284,34 +309,25 @@ void TCBCshEditForm::SaveBtnClick()
     edit.gstEnabled = bGSTEnabled;
     if (!edit.amount.isPositive()) {
         ui::refuse(NoAmountText);
-        return;
+        return std::nullopt;
     }
     EntryChange change;
     change.edit = edit;
     try {
         if (!entry.post(change))
-            return;
+            return std::nullopt;
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, kSaveFailed);
-        return;
+        return std::nullopt;
     }
     if (amountChanged_ && edit.amount != line_->amount)
         bAmtChanged = true;
-    try {
-        *line_ = readCashLine(connection(), iCoyCode, line_->id).value_or(CashLine());
-    } catch (const db::Error& e) {
-        ui::showFailure(e.message());
-    }
-    mode_->setMode(ui::RecordMode::Browse);
-    showLine();
+    return QVariant(line_->id);
 }
 
 void TCBCshEditForm::CancelBtnClick()
 {
-    if (!mode_->changing())
-        return;
-    mode_->setMode(ui::RecordMode::Browse);
-    showLine();
+    flow_->cancel();
 }
 
 void TCBCshEditForm::ExitBtnClick()

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include <QString>
+#include <QVariant>
 
 #include "platform/system/Money.h"
 #include "platform/ui/DataForm.h"
@@ -32,6 +33,7 @@ class QToolButton;
 namespace ui {
 class CodeBox;
 class NumberBox;
+class RecordFlow;
 class RecordMode;
 }
 
@@ -96,11 +98,16 @@ public:
 
 private:
     void buildLayout();
+    void buildFlow();
+    // The edit posted through the entry's routine: the line's id, or nothing when refused or
+    // failed (said).
+    std::optional<QVariant> saveEdit();
     void showLine();
     void proposeTax();
     bool purposeLookup();
 
     std::unique_ptr<ui::RecordMode> mode_;
+    std::unique_ptr<ui::RecordFlow> flow_;
     std::unique_ptr<CashLine> line_;
     std::unique_ptr<LedgerAccount> account_;
     bool bValidEntry = false;
