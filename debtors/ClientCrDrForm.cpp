@@ -27,6 +27,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RecordNavigator.h"
+#include "platform/ui/RecordFlow.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/WriteFailure.h"
 
@@ -218,7 +219,66 @@ TClientCrDrForm::TClientCrDrForm(QWidget* parent)
     mode_->addRecordWidget(PrintBtn);
     mode_->setEntryWidgets({CreditRadio, DebitRadio, DatePicker, AmountEdit, TaxEdit, DescEdit});
     mode_->setFocusTargets(NextBtn, DatePicker);
+    buildFlow();
     resize(560, 330);
+}
+
+void TClientCrDrForm::buildFlow()
+{
+    const QString counted = QStringLiteral("Cannot delete note...has been included in G.S.T. imputation!");
+    flow_ = std::make_unique<ui::RecordFlow>(*mode_, ui::RecordFlow::Hooks{
+        .startNew =
+            [this] {
+                entry_->clear();
+                DatePicker->setFocus();
+            },
+        .mayEdit =
+            [this] {
+                if (entry_->current() < 0)
+                    return ui::refuse(QStringLiteral("No credits/debits to edit."));
+                if (entry_->counted())
+                    return ui::refuse(QStringLiteral("Cannot edit. G.S.T. has been run."));
+                return true;
+            },
+        .check =
+            [this] {
+                switch (entry_->typed().fault) {
+                case company::NoteFault::None:
+                    return true;
+                case company::NoteFault::NoAmount:
+                    ui::showMessage(QStringLiteral("You must enter an amount!"));
+                    return ui::refuse(kSaveFailed);
+                case company::NoteFault::TaxNotNumber:
+                    // A tax that is no number is never stored as nought.
+                    ui::refuse(ui::NotANumberPartText);
+                    return ui::refuse(kSaveFailed);
+                default:
+                    ui::refuse(QStringLiteral("The amount must be greater than zero!"));
+                    return ui::refuse(kSaveFailed);
+                }
+            },
+        .save = [this] { return saveEntry(); },
+        .reread =
+            [this](const QVariant& id, ui::RecordMode::State) {
+                readNotes();
+                moveNote(int(entry_->notes().indexOf(id.toLongLong())));
+            },
+        .show = [this] { showNote(); },
+        .mayDelete = [this, counted] { return entry_->current() >= 0 && (!entry_->counted() || ui::refuse(counted)); },
+        .deleteQuestion = QStringLiteral("Confirm deletion of this note."),
+        .remove =
+            [this, counted] {
+                try {
+                    if (deleteNote(connection(), iCoyCode, entry_->notes().at(entry_->current())) == NoteDeletion::Counted)
+                        return ui::refuse(counted);
+                } catch (const db::Error& err) {
+                    ui::showWriteFailure(err, QStringLiteral("The note could not be deleted.  Please try again."));
+                    return false;
+                }
+                readNotes();
+                return true;
+            },
+    });
 }
 
 bool TClientCrDrForm::isEditing() const
@@ -283,43 +343,23 @@ void TClientCrDrForm::AmountEditChange()
 
 void TClientCrDrForm::NewBtnClick()
 {
-    if (!mode_->browsing())
-        return;
-    mode_->setMode(ui::RecordMode::Add);
-    entry_->clear();
-    DatePicker->setFocus();
+    flow_->add();
 }
 
 void TClientCrDrForm::EditBtnClick()
 {
-    if (!mode_->browsing())
-        return;
-    if (entry_->current() < 0)
-        return void(ui::refuse(QStringLiteral("No credits/debits to edit.")));
-    if (entry_->counted())
-        return void(ui::refuse(QStringLiteral("Cannot edit. G.S.T. has been run.")));
-    mode_->setMode(ui::RecordMode::Edit);
+    flow_->edit();
 }
 
 void TClientCrDrForm::SaveBtnClick()
 {
-    if (mode_->browsing())
-        return;
+    if (flow_->save())
+        close();
+}
+
+std::optional<QVariant> TClientCrDrForm::saveEntry()
+{
     const company::TypedNote typed = entry_->typed();
-    switch (typed.fault) {
-    case company::NoteFault::None:
-        break;
-    case company::NoteFault::NoAmount:
-        ui::showMessage(QStringLiteral("You must enter an amount!"));
-        return void(ui::refuse(kSaveFailed));
-    case company::NoteFault::TaxNotNumber:
-        // A tax that is no number is never stored as nought.
-        ui::refuse(ui::NotANumberPartText);
-        return void(ui::refuse(kSaveFailed));
-    default:
-        ui::refuse(QStringLiteral("The amount must be greater than zero!"));
-        return void(ui::refuse(kSaveFailed));
-    }
     NoteEntry e;
     e.coyCode = iCoyCode;
     e.cliCode = sCliCode;
@@ -334,22 +374,23 @@ void TClientCrDrForm::SaveBtnClick()
         posted = mode_->adding() ? addNote(connection(), e) : saveNote(connection(), entry_->notes().at(entry_->current()), e);
     } catch (const db::Error& err) {
         ui::showWriteFailure(err, kSaveFailed);
-        return;
+        return std::nullopt;
     }
-    if (posted.result == NoteSave::Counted)
-        return void(ui::refuse(QStringLiteral("Cannot edit. G.S.T. has been run.")));
-    if (posted.result != NoteSave::Saved)
-        return void(ui::refuse(kSaveFailed));
-    mode_->setMode(ui::RecordMode::Browse);
-    readNotes();
-    moveNote(int(entry_->notes().indexOf(posted.id)));
-    close();
+    if (posted.result == NoteSave::Counted) {
+        ui::refuse(QStringLiteral("Cannot edit. G.S.T. has been run."));
+        return std::nullopt;
+    }
+    if (posted.result != NoteSave::Saved) {
+        ui::refuse(kSaveFailed);
+        return std::nullopt;
+    }
+    return QVariant(posted.id);
 }
 
 void TClientCrDrForm::CancelBtnClick()
 {
-    mode_->setMode(ui::RecordMode::Browse);
-    showNote();
+    // The button cancels an entry and leaves the screen.
+    flow_->cancel();
     close();
 }
 
@@ -357,10 +398,7 @@ void TClientCrDrForm::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
         // F5 cancels an entry and stays; the button also leaves the screen.
-        if (mode_->changing()) {
-            mode_->setMode(ui::RecordMode::Browse);
-            showNote();
-        }
+        flow_->cancel();
         event->accept();
         return;
     }
@@ -369,21 +407,8 @@ void TClientCrDrForm::keyPressEvent(QKeyEvent* event)
 
 void TClientCrDrForm::DeleteBtnClick()
 {
-    if (!mode_->browsing() || entry_->current() < 0)
-        return;
-    if (entry_->counted())
-        return void(ui::refuse(QStringLiteral("Cannot delete note...has been included in G.S.T. imputation!")));
-    if (ui::confirm(QStringLiteral("Confirm deletion of this note."), ui::Buttons::YesNo) != ui::Answer::Yes)
-        return;
-    try {
-        if (deleteNote(connection(), iCoyCode, entry_->notes().at(entry_->current())) == NoteDeletion::Counted)
-            return void(ui::refuse(QStringLiteral("Cannot delete note...has been included in G.S.T. imputation!")));
-    } catch (const db::Error& err) {
-        ui::showWriteFailure(err, QStringLiteral("The note could not be deleted.  Please try again."));
-        return;
-    }
-    readNotes();
-    close();
+    if (flow_->remove())
+        close();
 }
 
 void TClientCrDrForm::PrintBtnClick()

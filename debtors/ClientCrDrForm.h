@@ -4,8 +4,11 @@
 
 #include <memory>
 
+#include <optional>
+
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include "company/NoteEntryPanel.h"
 #include "platform/report/Document.h"
@@ -20,6 +23,7 @@ namespace db {
 class Connection;
 }
 namespace ui {
+class RecordFlow;
 class RecordMode;
 }
 
@@ -76,11 +80,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void buildFlow();
     void readNotes();
     void showNote();
+    // The note saved through its routine: its id, or nothing when refused or failed (said).
+    std::optional<QVariant> saveEntry();
 
     std::unique_ptr<company::NoteEntryPanel> entry_;
     std::unique_ptr<ui::RecordMode> mode_;
+    std::unique_ptr<ui::RecordFlow> flow_;
     bool bTablesOpen = false;
 };
 
