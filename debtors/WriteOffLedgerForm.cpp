@@ -25,6 +25,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/RecordFlow.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/WriteFailure.h"
 
@@ -141,7 +142,68 @@ TWriteOffLedgerForm::TWriteOffLedgerForm(QWidget* parent)
                               : s == ui::RecordMode::Add  ? QStringLiteral("Adding write off")
                                                           : QStringLiteral("Editing write off"));
     });
+    buildFlow();
     resize(820, 600);
+}
+
+void TWriteOffLedgerForm::buildFlow()
+{
+    flow_ = std::make_unique<ui::RecordFlow>(*mode_, ui::RecordFlow::Hooks{
+        .mayAdd = [this] { return bTablesOpen; },
+        .startNew =
+            [this] {
+                clearEntry();
+                CustomerEdit->setFocus();
+            },
+        .mayEdit =
+            [this] {
+                if (currentId() == 0)
+                    return false;
+                if (db::gstLocked(DBGrid1->currentValue(QStringLiteral("GSTCALC"))))
+                    return ui::refuse(
+                        QStringLiteral("Cannot edit this write off. It has been included in a G.S.T. imputation run."));
+                if (!DBGrid1->currentValue(QStringLiteral("CLIJOBNO")).toString().trimmed().isEmpty())
+                    return ui::refuse(QStringLiteral("This is a job write off.  Please modify from Workshop Operations."));
+                editedId_ = currentId();
+                return true;
+            },
+        .startEdit =
+            [this] {
+                CustomerEdit->setEnabled(false);
+                CustPickBtn->setEnabled(false);
+                InvoiceEdit->setFocus();
+            },
+        .check =
+            [this] {
+                const std::optional<sys::Money> amount = AmountEdit->money();
+                return (!AmountEdit->text().trimmed().isEmpty() && amount && amount->isPositive())
+                       || ui::refuse(QStringLiteral("Please enter a write amount greater than zero."));
+            },
+        .save = [this] { return saveEntry(); },
+        .reread =
+            [this](const QVariant& id, ui::RecordMode::State) {
+                sClientCode.clear();
+                readRows(id.toLongLong());
+            },
+        .show = [this] { showRow(); },
+        // A write off is deleted unasked.
+        .mayDelete = [this] { return currentId() != 0; },
+        .remove =
+            [this] {
+                const int row = DBGrid1->currentRow();
+                try {
+                    if (deleteWriteOff(connection(), iCoyCode, currentId()) == WriteOffDeletion::Counted)
+                        return ui::refuse(QStringLiteral("Cannot delete this write off.  GST has been calculated."));
+                } catch (const db::Error& err) {
+                    ui::showWriteFailure(err, QStringLiteral("The write off could not be deleted.  Please try again."));
+                    return false;
+                }
+                readRows();
+                if (!DBGrid1->isEmpty())
+                    DBGrid1->setCurrentRow(std::min(row, rowCount() - 1));
+                return true;
+            },
+    });
 }
 
 TWriteOffLedgerForm::~TWriteOffLedgerForm() = default;
@@ -332,46 +394,26 @@ void TWriteOffLedgerForm::setEntryEnabled(bool enabled)
 
 void TWriteOffLedgerForm::AddBtnClick()
 {
-    if (!bTablesOpen || !browsing())
-        return;
-    mode_->setMode(ui::RecordMode::Add);
-    clearEntry();
-    CustomerEdit->setFocus();
+    flow_->add();
 }
 
 void TWriteOffLedgerForm::EditBtnClick()
 {
-    if (!browsing() || currentId() == 0)
-        return;
-    if (db::gstLocked(DBGrid1->currentValue(QStringLiteral("GSTCALC")))) {
-        ui::refuse(QStringLiteral("Cannot edit this write off. It has been included in a G.S.T. imputation run."));
-        return;
-    }
-    if (!DBGrid1->currentValue(QStringLiteral("CLIJOBNO")).toString().trimmed().isEmpty()) {
-        ui::refuse(QStringLiteral("This is a job write off.  Please modify from Workshop Operations."));
-        return;
-    }
-    editedId_ = currentId();
-    mode_->setMode(ui::RecordMode::Edit);
-    CustomerEdit->setEnabled(false);
-    CustPickBtn->setEnabled(false);
-    InvoiceEdit->setFocus();
+    flow_->edit();
 }
 
 void TWriteOffLedgerForm::SaveBtnClick()
 {
-    if (browsing())
-        return;
-    const std::optional<sys::Money> amount = AmountEdit->money();
-    if (AmountEdit->text().trimmed().isEmpty() || !amount || !amount->isPositive()) {
-        ui::refuse(QStringLiteral("Please enter a write amount greater than zero."));
-        return;
-    }
+    flow_->save();
+}
+
+std::optional<QVariant> TWriteOffLedgerForm::saveEntry()
+{
     WriteOffEntry e;
     e.coyCode = iCoyCode;
     e.cliCode = CustomerEdit->text().trimmed();
     e.invoiceNo = InvoiceEdit->text().trimmed();
-    e.amount = *amount;
+    e.amount = AmountEdit->money().value_or(sys::Money());
     e.date = DatePicker->date();
     e.narrative = DescEdit->text().left(50);
     WriteOffPosted posted;
@@ -379,61 +421,43 @@ void TWriteOffLedgerForm::SaveBtnClick()
         posted = mode_->adding() ? addWriteOff(connection(), e) : saveWriteOff(connection(), editedId_, e);
     } catch (const db::Error& err) {
         ui::showWriteFailure(err, QStringLiteral("Save did not succeed. Try again or cancel."));
-        return;
+        return std::nullopt;
     }
+    const auto refused = [](const QString& text) -> std::optional<QVariant> {
+        ui::refuse(text);
+        return std::nullopt;
+    };
     switch (posted.result) {
     case WriteOffSave::Saved:
         break;
     case WriteOffSave::NotPositive:
-        return void(ui::refuse(QStringLiteral("Please enter a write amount greater than zero.")));
+        return refused(QStringLiteral("Please enter a write amount greater than zero."));
     case WriteOffSave::OverLimit:
-        return void(ui::refuse(QStringLiteral("Write off cannot exceed value of amount due. Please change amount.")));
+        return refused(QStringLiteral("Write off cannot exceed value of amount due. Please change amount."));
     case WriteOffSave::UnknownCustomer:
-        return void(ui::refuse(QStringLiteral("Client code not found.")));
+        return refused(QStringLiteral("Client code not found."));
     case WriteOffSave::UnknownInvoice:
-        return void(ui::refuse(QStringLiteral("Invoice not found.")));
+        return refused(QStringLiteral("Invoice not found."));
     case WriteOffSave::NotBilled:
-        return void(ui::refuse(QStringLiteral("Invoice has not been billed.")));
+        return refused(QStringLiteral("Invoice has not been billed."));
     case WriteOffSave::Counted:
-        return void(ui::refuse(QStringLiteral("Cannot edit this write off. It has been included in a G.S.T. imputation run.")));
+        return refused(QStringLiteral("Cannot edit this write off. It has been included in a G.S.T. imputation run."));
     case WriteOffSave::JobWriteOff:
-        return void(ui::refuse(QStringLiteral("This is a job write off.  Please modify from Workshop Operations.")));
+        return refused(QStringLiteral("This is a job write off.  Please modify from Workshop Operations."));
     case WriteOffSave::Missing:
-        return void(ui::refuse(QStringLiteral("Save did not succeed. Try again or cancel.")));
+        return refused(QStringLiteral("Save did not succeed. Try again or cancel."));
     }
-    mode_->setMode(ui::RecordMode::Browse);
-    sClientCode.clear();
-    readRows(posted.id);
-    showRow();
+    return QVariant(posted.id);
 }
 
 void TWriteOffLedgerForm::CancelBtnClick()
 {
-    if (browsing())
-        return;
-    mode_->setMode(ui::RecordMode::Browse);
-    showRow();
+    flow_->cancel();
 }
 
 void TWriteOffLedgerForm::DeleteBtnClick()
 {
-    const qint64 id = currentId();
-    if (!browsing() || id == 0)
-        return;
-    const int row = DBGrid1->currentRow();
-    try {
-        if (deleteWriteOff(connection(), iCoyCode, id) == WriteOffDeletion::Counted) {
-            ui::refuse(QStringLiteral("Cannot delete this write off.  GST has been calculated."));
-            return;
-        }
-    } catch (const db::Error& err) {
-        ui::showWriteFailure(err, QStringLiteral("The write off could not be deleted.  Please try again."));
-        return;
-    }
-    readRows();
-    if (!DBGrid1->isEmpty())
-        DBGrid1->setCurrentRow(std::min(row, rowCount() - 1));
-    showRow();
+    flow_->remove();
 }
 
 void TWriteOffLedgerForm::ExitBtnClick()

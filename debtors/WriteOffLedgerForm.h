@@ -4,8 +4,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QString>
+#include <QVariant>
 
 #include "platform/ui/DataForm.h"
 
@@ -22,6 +24,7 @@ namespace ui {
 class CodeBox;
 class DataGrid;
 class NumberBox;
+class RecordFlow;
 class RecordMode;
 }
 
@@ -76,6 +79,9 @@ public:
     void moveTo(int row);
 
 private:
+    void buildFlow();
+    // The write off saved through its routine: its id, or nothing when refused or failed (said).
+    std::optional<QVariant> saveEntry();
     void readRows(qint64 keepId = 0);
     void showRow();
     void clearEntry();
@@ -83,6 +89,7 @@ private:
     qint64 currentId() const;
 
     std::unique_ptr<ui::RecordMode> mode_;
+    std::unique_ptr<ui::RecordFlow> flow_;
     std::unique_ptr<db::Query> rows_;
     bool bTablesOpen = false;
     bool bInvoiceFound = false;
