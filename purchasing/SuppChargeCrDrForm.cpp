@@ -24,6 +24,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LongDateBox.h"
+#include "platform/ui/RecordFlow.h"
 #include "platform/ui/RecordMode.h"
 #include "platform/ui/RecordNavigator.h"
 #include "platform/ui/WriteFailure.h"
@@ -211,7 +212,86 @@ TSuppChargeCrDrForm::TSuppChargeCrDrForm(QWidget* parent)
                             : s == ui::RecordMode::Edit ? QStringLiteral(" Editing credits/debits.")
                                                         : QStringLiteral(" Credits/debits."));
     });
+    buildFlow();
     resize(820, 640);
+}
+
+void TSuppChargeCrDrForm::buildFlow()
+{
+    flow_ = std::make_unique<ui::RecordFlow>(*mode_, ui::RecordFlow::Hooks{
+        .mayAdd = [this] { return chargeId_ != 0; },
+        .startNew =
+            [this] {
+                takeLineAccount();
+                entry_->clear();
+                DatePicker->setFocus();
+            },
+        .mayEdit =
+            [this] {
+                if (entry_->current() < 0) {
+                    doubleBeep();
+                    ui::showMessage(QStringLiteral("No credits/debits to edit. Click 'Add' to create one."));
+                    return false;
+                }
+                return !entry_->counted();
+            },
+        .startEdit =
+            [this] {
+                takeLineAccount();
+                DatePicker->setFocus();
+            },
+        .check =
+            [this] {
+                switch (entry_->typed().fault) {
+                case company::NoteFault::None:
+                    return true;
+                case company::NoteFault::NoAmount:
+                case company::NoteFault::ZeroAmount:
+                    return ui::refuse(kNoAmount);
+                // Amounts are kept positive; the kind alone says credit or debit.
+                case company::NoteFault::NegativeAmount:
+                    return ui::refuse(kNotPositive);
+                case company::NoteFault::AmountNotNumber:
+                case company::NoteFault::TaxNotNumber:
+                    return ui::refuse(ui::NotANumberPartText);
+                }
+                return true;
+            },
+        .save = [this] { return saveEntry(); },
+        .reread =
+            [this](const QVariant& id, ui::RecordMode::State) {
+                const qint64 charge = chargeId_;
+                showCharge(charge);
+                moveNote(int(entry_->notes().indexOf(id.toLongLong())));
+            },
+        .show = [this] { showNote(); },
+        .mayDelete =
+            [this] {
+                if (entry_->current() < 0)
+                    return false;
+                if (!entry_->counted())
+                    return true;
+                ui::beep();  // with the refusal's own: the double beep of a counted note
+                return ui::refuse(kCannotDelete);
+            },
+        .deleteQuestion = QStringLiteral("Confirm you wish to delete this note?"),
+        .remove =
+            [this] {
+                const int was = entry_->current();
+                try {
+                    if (deleteSupplierNote(connection(), entry_->notes().at(entry_->current())) == NoteDeletion::Counted) {
+                        ui::beep();
+                        return ui::refuse(kCannotDelete);
+                    }
+                } catch (const db::Error& err) {
+                    ui::showWriteFailure(err, QStringLiteral("The note could not be deleted.  Please try again."));
+                    return false;
+                }
+                showCharge(chargeId_);
+                moveNote(was);
+                return true;
+            },
+    });
 }
 
 TSuppChargeCrDrForm::~TSuppChargeCrDrForm()
@@ -355,28 +435,12 @@ void TSuppChargeCrDrForm::showNote()
 
 void TSuppChargeCrDrForm::AddBtnClick()
 {
-    if (!mode_->browsing() || chargeId_ == 0)
-        return;
-    takeLineAccount();
-    mode_->setMode(ui::RecordMode::Add);
-    entry_->clear();
-    DatePicker->setFocus();
+    flow_->add();
 }
 
 void TSuppChargeCrDrForm::EditBtnClick()
 {
-    if (!mode_->browsing())
-        return;
-    if (entry_->current() < 0) {
-        doubleBeep();
-        ui::showMessage(QStringLiteral("No credits/debits to edit. Click 'Add' to create one."));
-        return;
-    }
-    if (entry_->counted())
-        return;
-    takeLineAccount();
-    mode_->setMode(ui::RecordMode::Edit);
-    DatePicker->setFocus();
+    flow_->edit();
 }
 
 void TSuppChargeCrDrForm::AmountEditChange()
@@ -396,22 +460,12 @@ void TSuppChargeCrDrForm::AmountEditChange()
 
 void TSuppChargeCrDrForm::SaveBtnClick()
 {
-    if (mode_->browsing())
-        return;
+    flow_->save();
+}
+
+std::optional<QVariant> TSuppChargeCrDrForm::saveEntry()
+{
     const company::TypedNote typed = entry_->typed();
-    switch (typed.fault) {
-    case company::NoteFault::None:
-        break;
-    case company::NoteFault::NoAmount:
-    case company::NoteFault::ZeroAmount:
-        return void(ui::refuse(kNoAmount));
-    // Amounts are kept positive; the kind alone says credit or debit.
-    case company::NoteFault::NegativeAmount:
-        return void(ui::refuse(kNotPositive));
-    case company::NoteFault::AmountNotNumber:
-    case company::NoteFault::TaxNotNumber:
-        return void(ui::refuse(ui::NotANumberPartText));
-    }
     SupplierNoteEntry e;
     e.chargeKey = chargeKey_;
     e.credit = typed.credit;
@@ -425,48 +479,23 @@ void TSuppChargeCrDrForm::SaveBtnClick()
         posted = mode_->adding() ? addSupplierNote(connection(), e) : saveSupplierNote(connection(), entry_->notes().at(entry_->current()), e);
     } catch (const db::Error& err) {
         ui::showWriteFailure(err, kSaveFailed);
-        return;
+        return std::nullopt;
     }
-    if (posted.result != NoteSave::Saved)
-        return void(ui::refuse(kSaveFailed));
-    mode_->setMode(ui::RecordMode::Browse);
-    const qint64 charge = chargeId_;
-    showCharge(charge);
-    moveNote(int(entry_->notes().indexOf(posted.id)));
+    if (posted.result != NoteSave::Saved) {
+        ui::refuse(kSaveFailed);
+        return std::nullopt;
+    }
+    return QVariant(posted.id);
 }
 
 void TSuppChargeCrDrForm::CancelBtnClick()
 {
-    if (mode_->browsing())
-        return;
-    mode_->setMode(ui::RecordMode::Browse);
-    showNote();
+    flow_->cancel();
 }
 
 void TSuppChargeCrDrForm::DeleteBtnClick()
 {
-    if (!mode_->browsing() || entry_->current() < 0)
-        return;
-    if (entry_->counted()) {
-        ui::beep();  // with the refusal's own: the double beep of a counted note
-        ui::refuse(kCannotDelete);
-        return;
-    }
-    if (ui::confirm(QStringLiteral("Confirm you wish to delete this note?"), ui::Buttons::YesNo) != ui::Answer::Yes)
-        return;
-    const int was = entry_->current();
-    try {
-        if (deleteSupplierNote(connection(), entry_->notes().at(entry_->current())) == NoteDeletion::Counted) {
-            ui::beep();
-            ui::refuse(kCannotDelete);
-            return;
-        }
-    } catch (const db::Error& err) {
-        ui::showWriteFailure(err, QStringLiteral("The note could not be deleted.  Please try again."));
-        return;
-    }
-    showCharge(chargeId_);
-    moveNote(was);
+    flow_->remove();
 }
 
 void TSuppChargeCrDrForm::ExitBtnClick()

@@ -12,9 +12,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include "company/NoteEntryPanel.h"
 #include "platform/system/Money.h"
@@ -32,6 +34,7 @@ class Query;
 }
 namespace ui {
 class DataGrid;
+class RecordFlow;
 class RecordMode;
 class RecordNavigator;
 }
@@ -114,6 +117,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void buildFlow();
+    // The note saved through its routine: its id, or nothing when refused or failed (said).
+    std::optional<QVariant> saveEntry();
     void showCharge(qint64 id);
     void showNote();
     void takeLineAccount();
@@ -121,6 +127,7 @@ private:
 
     std::unique_ptr<company::NoteEntryPanel> entry_;
     std::unique_ptr<ui::RecordMode> mode_;
+    std::unique_ptr<ui::RecordFlow> flow_;
     std::unique_ptr<db::Query> lines_;
     qint64 chargeId_ = 0;
     QString chargeKey_;
