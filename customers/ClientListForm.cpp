@@ -26,8 +26,6 @@
 
 namespace customers {
 
-TClientListForm* ClientListForm = nullptr;
-
 struct OrderLines {
     const char* ascending;
     const char* descending;

@@ -74,7 +74,4 @@ private:
     std::unique_ptr<db::Query> query_;
 };
 
-// The list while its opener shows it.
-extern TClientListForm* ClientListForm;
-
 } // namespace customers

@@ -20,8 +20,6 @@
 
 namespace customers {
 
-TContactListForm* ContactListForm = nullptr;
-
 TContactListForm::TContactListForm(QWidget* parent)
     : ui::PickListForm(parent, QStringLiteral("ContactListForm"))
 {

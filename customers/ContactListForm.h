@@ -55,6 +55,4 @@ private:
     std::unique_ptr<db::Query> query_;
 };
 
-extern TContactListForm* ContactListForm;
-
 } // namespace customers

@@ -35,7 +35,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormPointer.h"
 #include "platform/ui/ScreenLayout.h"
 
 namespace customers {
@@ -475,7 +474,6 @@ void TCustomerForm::JobsBtnClick()
 void TCustomerForm::ListBtnClick()
 {
     TClientListForm list(this);
-    ui::FormPointerScope scope(ClientListForm, &list);
     list.iCoyCode = iCoyCode;
     list.BitBtn1->setEnabled(false);
     list.SelectButton->setVisible(true);

@@ -23,7 +23,6 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormPointer.h"
 
 namespace customers {
 
@@ -288,7 +287,6 @@ void TItemsForm::CliPickBtnClick()
     TClientListForm list(this);
     list.iCoyCode = item.connection ? item.coyCode : ui::NoCompany;
     list.SelectButton->setEnabled(true);
-    ui::FormPointerScope scope(ClientListForm, &list);
     ui::showModal(list);
     if (list.bSelected)
         edCliCode->setText(list.CodeHolder);

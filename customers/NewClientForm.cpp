@@ -6,8 +6,6 @@
 
 namespace customers {
 
-TNewClientForm* NewClientForm = nullptr;
-
 namespace {
 
 ClientEntryVariant quickAddVariant()

@@ -23,7 +23,4 @@ private:
     int customerCompany_ = 0;
 };
 
-// The form while its opener shows it.
-extern TNewClientForm* NewClientForm;
-
 } // namespace customers

@@ -24,7 +24,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormPointer.h"
 #include "platform/ui/RecordNavigator.h"
 
 namespace customers {
@@ -232,7 +231,6 @@ void TWarrantyForm::PickBtnClick()
     list.iCoyCode = iCoyCode;
     list.SelectButton->setVisible(true);
     list.SelectButton->setEnabled(true);
-    ui::FormPointerScope scope(ClientListForm, &list);
     ui::showModal(list);
     if (list.bSelected)
         CodeEdit->setText(list.CodeHolder);

@@ -5,7 +5,6 @@
 #include <QLabel>
 
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormPointer.h"
 #include "stock/ListDisCodesForm.h"
 
 namespace jobreports {
@@ -18,7 +17,6 @@ ui::CodeTable stockItems()
     return {QStringLiteral("MATERIALS"), QStringLiteral("MATCODE"), QStringLiteral("MATDESC"), QStringLiteral("COYCODE"),
             QStringLiteral("Stock code :"), [](QWidget* owner, int coyCode) {
                 stock::TListDisCodesForm list(owner);
-                ui::FormPointerScope scope(stock::ListDisCodesForm, &list);
                 list.iCoyCode = coyCode;
                 list.SelectButton->setEnabled(true);
                 ui::showModal(list);

@@ -42,8 +42,6 @@
 
 namespace jobs {
 
-TYUXQuickEntryForm* YUXQuickEntryForm = nullptr;
-
 using namespace quick_entry;
 
 TYUXQuickEntryForm::TYUXQuickEntryForm(QWidget* parent)
@@ -186,8 +184,6 @@ TYUXQuickEntryForm::TYUXQuickEntryForm(QWidget* parent)
 
 TYUXQuickEntryForm::~TYUXQuickEntryForm()
 {
-    if (YUXQuickEntryForm == this)
-        YUXQuickEntryForm = nullptr;
 }
 
 QWidget* TYUXQuickEntryForm::buildStaffTab()
@@ -312,7 +308,6 @@ qint64 TYUXQuickEntryForm::currentEntryId() const
 
 void TYUXQuickEntryForm::FormActivate()
 {
-    YUXQuickEntryForm = this;
     if (hasConnection()) {
         // Back from a pick list or another child: keep the card and any entry in progress.
         if (bBrowsing)
@@ -367,8 +362,6 @@ void TYUXQuickEntryForm::FormClose()
     plantRows_.reset();
     closeConnection();
     bTablesOpen = false;
-    if (YUXQuickEntryForm == this)
-        YUXQuickEntryForm = nullptr;
 }
 
 void TYUXQuickEntryForm::CardEditChange()

@@ -256,7 +256,4 @@ private:
     QButtonGroup* calcGroup_ = nullptr;
 };
 
-// The form while it is shown.
-extern TYUXQuickEntryForm* YUXQuickEntryForm;
-
 } // namespace jobs

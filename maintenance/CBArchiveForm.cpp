@@ -15,11 +15,8 @@
 #include "platform/ini/IniFile.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormPointer.h"
 
 namespace maintenance {
-
-TCBArchiveForm* CBArchiveForm = nullptr;
 
 namespace {
 const QString kSection = QStringLiteral("CBArchiveForm");
@@ -181,7 +178,6 @@ void offerBackup(QWidget* opener)
     if (ui::confirm(QStringLiteral("Connect backup media. Click 'Ok' when ready."), ui::Buttons::OkCancel) != ui::Answer::Ok)
         return;
     TCBArchiveForm form(opener);
-    ui::FormPointerScope scope(CBArchiveForm, &form);
     ui::showModal(form);
 }
 

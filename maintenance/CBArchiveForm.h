@@ -37,9 +37,6 @@ private:
     void readSpace();
 };
 
-// Set while the screen is shown.
-extern TCBArchiveForm* CBArchiveForm;
-
 // What a control panel does on closing, once its tables are closed, when the company asks for a
 // backup then: the prompt for the backup media, and on OK the backup screen.
 void offerBackup(QWidget* opener);

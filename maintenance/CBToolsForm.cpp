@@ -15,7 +15,6 @@
 #include "maintenance/ZRCDBRebuildForm.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormPointer.h"
 
 namespace maintenance {
 
@@ -74,14 +73,12 @@ void TCBToolsForm::paintEvent(QPaintEvent* event)
 void TCBToolsForm::BackupBtnClick()
 {
     TCBArchiveForm form(this);
-    ui::FormPointerScope scope(CBArchiveForm, &form);
     ui::showModal(form);
 }
 
 void TCBToolsForm::RecoverBtnClick()
 {
     TRestoreArchiveForm form(this);
-    ui::FormPointerScope scope(RestoreArchiveForm, &form);
     ui::showModal(form);
 }
 

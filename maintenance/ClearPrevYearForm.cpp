@@ -14,11 +14,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormPointer.h"
 
 namespace maintenance {
-
-TClearPrevYearForm* ClearPrevYearForm = nullptr;
 
 TClearPrevYearForm::TClearPrevYearForm(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("ClearPrevYearForm"), ui::Placement::None)
@@ -119,7 +116,6 @@ void TClearPrevYearForm::FormClose()
 void openClearPrevYear(QWidget* opener)
 {
     TClearPrevYearForm form(opener);
-    ui::FormPointerScope scope(ClearPrevYearForm, &form);
     ui::showModal(form);
 }
 

@@ -24,9 +24,6 @@ public:
     QPushButton* ExitBtn = nullptr;
 };
 
-// Set while the screen is shown.
-extern TClearPrevYearForm* ClearPrevYearForm;
-
 void openClearPrevYear(QWidget* opener);
 
 } // namespace maintenance

@@ -22,11 +22,8 @@
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormPointer.h"
 
 namespace maintenance {
-
-TExportZRCForm* ExportZRCForm = nullptr;
 
 namespace {
 
@@ -353,7 +350,6 @@ void openExportTransactions(QWidget* opener, int coyCode)
 {
     TExportZRCForm form(opener);
     form.iCoyCode = coyCode;
-    ui::FormPointerScope scope(ExportZRCForm, &form);
     ui::showModal(form);
 }
 

@@ -65,9 +65,6 @@ private:
     bool activated_ = false;
 };
 
-// Set while the screen is shown.
-extern TExportZRCForm* ExportZRCForm;
-
 // What the tools menu's "Export transactions" does.
 void openExportTransactions(QWidget* opener, int coyCode);
 

@@ -18,12 +18,9 @@
 #include "platform/db/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ProgressDialog.h"
-#include "platform/ui/FormPointer.h"
 #include "platform/ui/RecordNavigator.h"
 
 namespace maintenance {
-
-TImportZRCForm* ImportZRCForm = nullptr;
 
 TImportZRCForm::TImportZRCForm(QWidget* parent) : ui::DataForm(parent, QStringLiteral("ImportZRCForm"))
 {
@@ -189,7 +186,6 @@ void TImportZRCForm::FormClose()
 void openImportTransactions(QWidget* opener)
 {
     TImportZRCForm form(opener);
-    ui::FormPointerScope scope(ImportZRCForm, &form);
     ui::showModal(form);
 }
 

@@ -54,9 +54,6 @@ private:
     std::unique_ptr<db::Table> companies_;
 };
 
-// Set while the screen is shown.
-extern TImportZRCForm* ImportZRCForm;
-
 // What the tools menu's "Import transactions" does.
 void openImportTransactions(QWidget* opener);
 

@@ -11,11 +11,8 @@
 #include "maintenance/Upkeep.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormPointer.h"
 
 namespace maintenance {
-
-TRebuildIndexForm* RebuildIndexForm = nullptr;
 
 TRebuildIndexForm::TRebuildIndexForm(QWidget* parent)
     : ui::DataForm(parent, QStringLiteral("RebuildIndexForm"), ui::Placement::None)
@@ -114,7 +111,6 @@ void TRebuildIndexForm::FormClose()
 void openRebuildIndexes(QWidget* opener)
 {
     TRebuildIndexForm form(opener);
-    ui::FormPointerScope scope(RebuildIndexForm, &form);
     ui::showModal(form);
 }
 

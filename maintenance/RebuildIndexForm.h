@@ -26,9 +26,6 @@ public:
     QPushButton* ExitBtn = nullptr;
 };
 
-// Set while the screen is shown.
-extern TRebuildIndexForm* RebuildIndexForm;
-
 void openRebuildIndexes(QWidget* opener);
 
 } // namespace maintenance

@@ -13,8 +13,6 @@
 
 namespace maintenance {
 
-TRestoreArchiveForm* RestoreArchiveForm = nullptr;
-
 namespace {
 const QString kFailed = QStringLiteral("Recovery failed. Was the database in use?");
 

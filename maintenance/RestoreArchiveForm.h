@@ -27,7 +27,4 @@ public:
     ArchiveControls controls;
 };
 
-// Set while the screen is shown.
-extern TRestoreArchiveForm* RestoreArchiveForm;
-
 } // namespace maintenance

@@ -12,11 +12,8 @@
 #include "maintenance/Upkeep.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormPointer.h"
 
 namespace maintenance {
-
-TZRCDBRebuildForm* ZRCDBRebuildForm = nullptr;
 
 namespace {
 
@@ -116,7 +113,6 @@ void TZRCDBRebuildForm::FormClose()
 void openPackTables(QWidget* opener)
 {
     TZRCDBRebuildForm form(opener);
-    ui::FormPointerScope scope(ZRCDBRebuildForm, &form);
     ui::showModal(form);
 }
 

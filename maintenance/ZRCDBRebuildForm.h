@@ -30,9 +30,6 @@ private:
     void say(const QString& message);
 };
 
-// Set while the screen is shown.
-extern TZRCDBRebuildForm* ZRCDBRebuildForm;
-
 void openPackTables(QWidget* opener);
 
 } // namespace maintenance

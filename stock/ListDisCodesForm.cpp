@@ -23,8 +23,6 @@
 
 namespace stock {
 
-TListDisCodesForm* ListDisCodesForm = nullptr;
-
 namespace {
 
 enum Column { CodeColumn, BarCodeColumn, SupplierColumn, GroupColumn, DescriptionColumn, PriceColumn, StockColumn,

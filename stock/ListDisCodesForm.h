@@ -75,6 +75,4 @@ private:
     QString activeLine_;
 };
 
-extern TListDisCodesForm* ListDisCodesForm;
-
 } // namespace stock

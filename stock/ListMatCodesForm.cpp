@@ -15,8 +15,6 @@
 
 namespace stock {
 
-TListMatCodesForm* ListMatCodesForm = nullptr;
-
 namespace {
 
 enum Column { BarCodeColumn, SupplierColumn, CodeColumn, DescriptionColumn, PriceColumn, StockColumn, AltColumn };

@@ -31,7 +31,4 @@ private:
     bool listAllBy(const QString& field);
 };
 
-// The list while its opener shows it.
-extern TListMatCodesForm* ListMatCodesForm;
-
 } // namespace stock

@@ -14,7 +14,6 @@
 #include "platform/ui/BoldTitleHeader.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormPointer.h"
 #include "stock/ItemImageForm.h"
 #include "stock/ListDisCodesForm.h"
 #include "stock/ListMatCodesForm.h"
@@ -242,11 +241,9 @@ StockPick pickStockItem(QWidget* opener, db::Connection& connection, int coyCode
     };
     if (companyHasStockLines(connection, coyCode)) {
         TListDisCodesForm list(opener);
-        ui::FormPointerScope scope(ListDisCodesForm, &list);
         run(list);
     } else {
         TListMatCodesForm list(opener);
-        ui::FormPointerScope scope(ListMatCodesForm, &list);
         run(list);
     }
     return pick;

@@ -37,11 +37,9 @@ protected:
         addCustomer("C3", "Ann", "Kismet", coy, {{"POSTADDR1", "Box 7"}, {"PHONENUM", "021 777"}}, 0);
         addCustomer("C4", "Tom", "Rowe", coy, {{"POSTADDR1", "1 Harbour Rd"}, {"PHONENUM", "09 888"}});
         addCustomer("X1", "Sam", "Smithers", 2, {{"POSTADDR1", "PO Box 12"}, {"PHONENUM", "555 0101"}});
-        ClientListForm = &list;
         list.iCoyCode = coy;
         list.runShow();
     }
-    void TearDown() override { ClientListForm = nullptr; }
 
     QStringList codes() const { return column(list.DBGrid1, "CLICODE"); }
 

@@ -183,16 +183,10 @@ protected:
     void SetUp() override
     {
         ContactFormsTest::SetUp();
-        ContactListForm = &list;
         list.iCoyCode = coy;
         list.sCliCode = "LEE";
         list.sClientCoy = company::linkKey("LEE", coy);
         list.runShow();
-    }
-    void TearDown() override
-    {
-        ContactListForm = nullptr;
-        ContactFormsTest::TearDown();
     }
     QStringList codes() const { return contactCodes(list.DBGrid1); }
 

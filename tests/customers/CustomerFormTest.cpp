@@ -368,7 +368,6 @@ TEST_F(CustomerHubTest, CustomerListButtonSelectsTheChosenCustomer)
     open("C30");
     bool maintainEnabled = true;
     dialogs.onForm<TClientListForm>([&](TClientListForm& list) {
-        EXPECT_EQ(ClientListForm, &list);
         list.runShow();
         maintainEnabled = list.BitBtn1->isEnabled();
         list.NameSrchEdit->setText("hall");
@@ -385,7 +384,6 @@ TEST_F(CustomerHubTest, QuickAddChecksEveryCompanyAndHandsBackTheCode)
     addCompany(2, "Other Yard");
     addCustomer("OTHER", "Olive", "Other", 2);
     TNewClientForm quick;
-    NewClientForm = &quick;
     quick.iCoyCode = coy;
     quick.bAdding = true;
     quick.runShow();
@@ -404,7 +402,6 @@ TEST_F(CustomerHubTest, QuickAddChecksEveryCompanyAndHandsBackTheCode)
     EXPECT_TRUE(quick.bSaved);
     EXPECT_EQ(quick.sCliCode, "FRESH");
     EXPECT_EQ(count("CLIENTS", "CLIENTCOY = ?", {company::linkKey("FRESH", coy)}), 1);
-    NewClientForm = nullptr;
 
     // Editing finds the customer by its code and shows the code locked.
     TNewClientForm edit;

@@ -71,9 +71,7 @@ TEST_F(QuickEntryForm, OpensOnTheFirstCardWithCaptionUnitsAndTotals)
     EXPECT_TRUE(form->AddBtn->isEnabled());
     EXPECT_FALSE(form->EditBtn->isEnabled());
     EXPECT_TRUE(form->BillBtn->isEnabled()) << "a card is named";
-    EXPECT_EQ(jobs::YUXQuickEntryForm, form.get());
     EXPECT_TRUE(form->runClose());
-    EXPECT_EQ(jobs::YUXQuickEntryForm, nullptr);
 }
 
 TEST_F(QuickEntryForm, CardEntryByBarCodeAndAnUnknownCardAllowsNoCharges)

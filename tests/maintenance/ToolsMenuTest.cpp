@@ -21,15 +21,6 @@ using maintenance::TCBToolsForm;
 
 class ToolsMenuTest : public testing_support::DataFixture {
 protected:
-    // Answers the tool's form, noting whether its global instance variable was set to it.
-    template <class T>
-    void watch(T*& global, bool& set)
-    {
-        dialogs.onForm<T>([&global, &set](T& form) {
-            set = set && global == &form;
-            return 0;
-        });
-    }
 };
 
 TEST_F(ToolsMenuTest, EachButtonOpensItsToolAndOnlyTheExportGetsTheCompany)
@@ -49,18 +40,10 @@ TEST_F(ToolsMenuTest, EachButtonOpensItsToolAndOnlyTheExportGetsTheCompany)
         {&TCBToolsForm::ImportBtn, "Import transactions", "TImportZRCForm"},
     };
     int exportCompany = -1;
-    bool pointersSet = true;
     dialogs.onForm<maintenance::TExportZRCForm>([&](maintenance::TExportZRCForm& form) {
         exportCompany = form.iCoyCode;
-        pointersSet = pointersSet && maintenance::ExportZRCForm == &form;
         return 0;
     });
-    watch(maintenance::CBArchiveForm, pointersSet);
-    watch(maintenance::RestoreArchiveForm, pointersSet);
-    watch(maintenance::RebuildIndexForm, pointersSet);
-    watch(maintenance::ClearPrevYearForm, pointersSet);
-    watch(maintenance::ZRCDBRebuildForm, pointersSet);
-    watch(maintenance::ImportZRCForm, pointersSet);
 
     TCBToolsForm menu;
     menu.iCoyCode = 2;
@@ -74,7 +57,6 @@ TEST_F(ToolsMenuTest, EachButtonOpensItsToolAndOnlyTheExportGetsTheCompany)
         EXPECT_EQ(dialogs.formsShown(), QStringList{c.opens}) << c.caption.toStdString();
     }
     EXPECT_EQ(exportCompany, 2);
-    EXPECT_TRUE(pointersSet);
     EXPECT_EQ(menu.BackBtn->text(), "Back");
 
     testing_support::showWithinTheScreen(menu, "tools.png", "UPKEEP_SCREENSHOTS");

@@ -51,7 +51,6 @@ TEST_F(StockPickLists, CallersGetTheLineFilteredListOnceTheCompanyHasLines)
 {
     dialogs.onForm<TListMatCodesForm>([](TListMatCodesForm& list) {
         list.runShow();
-        EXPECT_EQ(ListMatCodesForm, &list);
         EXPECT_TRUE(list.SelectButton->isEnabled());
         list.moveTo(0);
         list.SelectButtonClick();
@@ -59,7 +58,6 @@ TEST_F(StockPickLists, CallersGetTheLineFilteredListOnceTheCompanyHasLines)
     });
     dialogs.onForm<TListDisCodesForm>([](TListDisCodesForm& list) {
         list.runShow();
-        EXPECT_EQ(ListDisCodesForm, &list);
         EXPECT_FALSE(list.SelectButton->isEnabled());
         list.ExitButtonClick();
         return list.result();
@@ -68,7 +66,6 @@ TEST_F(StockPickLists, CallersGetTheLineFilteredListOnceTheCompanyHasLines)
     EXPECT_TRUE(pick.selected);
     EXPECT_EQ(pick.code, "OLDROPE") << "descending order: OLDROPE first";
     EXPECT_EQ(pick.altCode, "R1");
-    EXPECT_EQ(ListMatCodesForm, nullptr);
 
     addLine("DECK", "Deck gear", 2);  // another company's line changes nothing
     pickStockItem(nullptr, *connection, coy, true);
