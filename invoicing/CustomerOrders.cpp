@@ -175,23 +175,12 @@ qint64 saveOrderLine(db::Connection& connection, int coyCode, const QString& ord
         stock::receiveOnHand(connection, stock::stockItemId(connection, coyCode, item->matCode), line.providedNow,
                              stock::NegativeOnHand::Restart);
     } else if (!code.isEmpty() && !stock::stockCodeExists(connection, coyCode, code)) {
-        const qint64 made = connection.insert(QStringLiteral("MATERIALS"),
-                                              {{QStringLiteral("MATCODE"), code},
-                                               {QStringLiteral("MATDESC"), line.description},
-                                               {QStringLiteral("COYCODE"), coyCode},
-                                               {QStringLiteral("MATCODECOY"), stock::itemLinkKey(code, coyCode)},
-                                               {QStringLiteral("MATACTIVE"), 1},
-                                               {QStringLiteral("STOCKCODE"), code + QLatin1Char('-')},
-                                               {QStringLiteral("MATPRICE"), QVariant::fromValue(line.unitPrice)},
-                                               {QStringLiteral("BARCODE"), code},
-                                               {QStringLiteral("MATNUM"), 0},
-                                               {QStringLiteral("UNITS"), QStringLiteral("EA")},
-                                               {QStringLiteral("AUTOLOAD"), 1},
-                                               {QStringLiteral("HASITEMS"), 0},
-                                               {QStringLiteral("LINENO"), 4},
-                                               {QStringLiteral("ITEMSTOCK"), 0},
-                                               {QStringLiteral("NOITEMS"), 0}});
-        stock::receiveOnHand(connection, made, line.providedNow, stock::NegativeOnHand::Add);
+        stock::makeItemFromOrderLine(connection, coyCode,
+                                     {.code = code,
+                                      .barCode = code,
+                                      .description = line.description,
+                                      .retail = line.unitPrice,
+                                      .provided = line.providedNow});
     }
     stock::moveOrderLine(connection, coyCode, old ? std::optional(old->hold()) : std::nullopt,
                          stock::OrderLineHold{code, line.ordered, line.totalProvided, old && old->taken});

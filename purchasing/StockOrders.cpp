@@ -336,28 +336,15 @@ void postToItem(db::Connection& connection, const OrderItem& item, const LinePos
 // provided now.
 void makeItem(db::Connection& connection, const LinePosting& p)
 {
-    const QString typed = p.entry.code.trimmed();
-    QVariantMap values{{QStringLiteral("MATCODE"), p.code},
-                       {QStringLiteral("MATDESC"), p.entry.description},
-                       {QStringLiteral("COYCODE"), p.coyCode},
-                       {QStringLiteral("MATCODECOY"), stock::itemLinkKey(p.code, p.coyCode)},
-                       {QStringLiteral("MATACTIVE"), 1},
-                       {QStringLiteral("SUPPCODE"), p.suppCode},
-                       {QStringLiteral("STOCKCODE"), p.code + QLatin1Char('-') + p.suppCode},
-                       {QStringLiteral("MATPRICE"), money(p.entry.retailPrice)},
-                       {QStringLiteral("BARCODE"), typed},
-                       {QStringLiteral("MATNUM"), 0},
-                       {QStringLiteral("MATBUY"), p.entry.buyPrice.toDouble()},
-                       {QStringLiteral("UNITS"), QStringLiteral("EA")},
-                       {QStringLiteral("AUTOLOAD"), 1},
-                       {QStringLiteral("HASITEMS"), 0},
-                       {QStringLiteral("LINENO"), 4},
-                       {QStringLiteral("ITEMSTOCK"), 0},
-                       {QStringLiteral("NOITEMS"), 0}};
-    if (!p.entry.busCode.trimmed().isEmpty())
-        values.insert(QStringLiteral("BUSCODE"), p.entry.busCode.trimmed());
-    const qint64 item = connection.insert(kItems, values);
-    stock::receiveOnHand(connection, item, p.entry.providedNow, stock::NegativeOnHand::Add);
+    stock::makeItemFromOrderLine(connection, p.coyCode,
+                                 {.code = p.code,
+                                  .barCode = p.entry.code.trimmed(),
+                                  .description = p.entry.description,
+                                  .suppCode = p.suppCode,
+                                  .busCode = p.entry.busCode,
+                                  .retail = p.entry.retailPrice,
+                                  .buy = p.entry.buyPrice,
+                                  .provided = p.entry.providedNow});
 }
 
 } // namespace
