@@ -32,9 +32,12 @@ class NumberBox;
 class RecordMode;
 }
 
+namespace company {
+struct LedgerAccount;
+}
+
 namespace cashbook {
 
-struct LedgerAccount;
 class CashLineSupplier;
 enum class CashEntryState;
 
@@ -116,7 +119,7 @@ private:
 
     std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<db::KeysetList> rows_;
-    std::unique_ptr<LedgerAccount> account_;
+    std::unique_ptr<company::LedgerAccount> account_;
     CashEntryState shownState_;
     bool bValidEntry = false;
     bool bGSTEnabled = false;  // the company records GST

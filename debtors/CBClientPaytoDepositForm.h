@@ -50,7 +50,7 @@ class NumberBox;
 class RecordMode;
 }
 
-namespace cashbook {
+namespace company {
 struct LedgerAccount;
 }
 
@@ -157,7 +157,7 @@ private:
     ReceiptEntryPanel* entry_ = nullptr;
     std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<db::KeysetList> list_;
-    std::unique_ptr<cashbook::LedgerAccount> account_;
+    std::unique_ptr<company::LedgerAccount> account_;
     company::CompanySettings company_;
     QSet<QString> chosen_;
     bool bPayerValid = false;
