@@ -1,8 +1,9 @@
 // The rules of the cash book that every writer of its tables keeps, in one place: the link keys
 // that tie banks, bank rows, journal lines, receipts and payments together; the link values and
-// reason codes; the department link and branch of a ledger account; the business share and the
-// GST of an amount; the locks; the number counters of a bank account and its balance. Forms and
-// postings of the cash book, and the receipts of the debtors, build keys and amounts here only.
+// reason codes; the business share and the GST of an amount (a ledger account itself is read by
+// company::ledgerAccount); the locks; the number counters of a bank account and its balance.
+// Forms and postings of the cash book, and the receipts of the debtors, build keys and amounts
+// here only.
 //
 // Use:
 //     using namespace cashbook;
