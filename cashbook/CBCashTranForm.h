@@ -34,9 +34,12 @@ class RecordFlow;
 class RecordMode;
 }
 
+namespace company {
+struct LedgerAccount;
+}
+
 namespace cashbook {
 
-struct LedgerAccount;
 class CashLineSupplier;
 enum class CashEntryState;
 
@@ -121,7 +124,7 @@ private:
     std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<ui::RecordFlow> flow_;
     std::unique_ptr<db::KeysetList> rows_;
-    std::unique_ptr<LedgerAccount> account_;
+    std::unique_ptr<company::LedgerAccount> account_;
     CashEntryState shownState_;
     bool bValidEntry = false;
     bool bGSTEnabled = false;  // the company records GST

@@ -37,11 +37,14 @@ class RecordFlow;
 class RecordMode;
 }
 
+namespace company {
+struct LedgerAccount;
+}
+
 namespace cashbook {
 
 struct CashLine;
 struct EntryChange;
-struct LedgerAccount;
 
 // What the line editor gets from the entry whose line it edits: the line, the GST rate, and the
 // posting of a change with the entry's amount and balance (false: refused, and said why).
@@ -109,7 +112,7 @@ private:
     std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<ui::RecordFlow> flow_;
     std::unique_ptr<CashLine> line_;
-    std::unique_ptr<LedgerAccount> account_;
+    std::unique_ptr<company::LedgerAccount> account_;
     bool bValidEntry = false;
     bool bGstLocked = false;
     bool amountChanged_ = false;

@@ -41,9 +41,12 @@ class RecordMode;
 class RecordNavigator;
 }
 
+namespace company {
+struct LedgerAccount;
+}
+
 namespace cashbook {
 
-struct LedgerAccount;
 class CashLineSupplier;
 
 class TCBCshTrnForm : public ui::DataForm {
@@ -153,7 +156,7 @@ private:
     std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<ui::RecordFlow> flow_;
     std::unique_ptr<db::Query> rows_;
-    std::unique_ptr<LedgerAccount> account_;
+    std::unique_ptr<company::LedgerAccount> account_;
     bool bValidEntry = false;
     std::unique_ptr<CashLineSupplier> supplier_;
     QString sBusName;

@@ -1,8 +1,9 @@
 // The rules of the cash book that every writer of its tables keeps, in one place: the link keys
 // that tie banks, bank rows, journal lines, receipts and payments together; the link values and
-// reason codes; the department link and branch of a ledger account; the business share and the
-// GST of an amount; the locks; the number counters of a bank account and its balance. Forms and
-// postings of the cash book, and the receipts of the debtors, build keys and amounts here only.
+// reason codes; the business share and the GST of an amount (a ledger account itself is read by
+// company::ledgerAccount); the locks; the number counters of a bank account and its balance.
+// Forms and postings of the cash book, and the receipts of the debtors, build keys and amounts
+// here only.
 //
 // Use:
 //     using namespace cashbook;
@@ -24,6 +25,7 @@
 #include <QString>
 
 #include "company/JournalLines.h"
+#include "company/LedgerAccounts.h"
 #include "platform/db/GstLock.h"
 #include "platform/system/Money.h"
 
@@ -123,35 +125,9 @@ QString chequePayeeKey(const QString& chequeNo, const QString& payee, int coyCod
 
 // ---- Ledger accounts
 
-// A ledger account (CBACCDET) as a journal line on it needs it.
-struct LedgerAccount {
-    bool found = false;
-    QString code;          // ACCTCODE
-    QString description;   // DESCR
-    QString typeCode;      // TYPECODE: "INC" or "EXP"
-    QString accountLink;   // LINKCODE of the account: "0" for the company as a whole
-    // What its lines carry: the department's LINKCODE and BRANCH, or the company code and 0.
-    QString linkCode;
-    int branch = 0;
-    QString deptCode;      // the department's DEPTCODE and name; empty at company level
-    QString deptName;
-    bool deptGst = true;   // the department records GST (GSTENABLED); true at company level
-    bool gstApplies = false;  // GSTAPPLIES = 1
-    bool domestic = false;    // DOMESTIC = 1
-    int allocPer = 0;         // ALLOCPER: the private share of a domestic account
-    QString domLink, domAcct, domDept, domFullCode;  // the domestic split, when it has one
-
-    bool companyLevel() const { return accountLink == QLatin1String("0"); }
-    bool income() const { return typeCode == QLatin1String("INC"); }
-    bool expense() const { return typeCode == QLatin1String("EXP"); }
-    bool hasSplit() const { return !domLink.isEmpty(); }
-    // 100; for a domestic account 100 - ALLOCPER (0 for a wholly domestic one).
-    int businessPercent() const;
-    // TRANTYPE of a line on it: "I", "E", or empty for another type.
-    QString lineType() const;
-};
-// The company's account `code` (trimmed); found false when there is none.
-LedgerAccount ledgerAccount(db::Connection& connection, int coyCode, const QString& code);
+// A ledger account as a journal line on it needs it, and its look-up: company/LedgerAccounts.h.
+using company::LedgerAccount;
+using company::ledgerAccount;
 
 // ---- Amounts of a journal line
 

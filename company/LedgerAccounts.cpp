@@ -252,4 +252,71 @@ void updateDepartment(db::Connection& connection, int coyCode, const QString& li
     }
 }
 
+// ---- Ledger accounts as lines need them
+
+int LedgerAccount::businessPercent() const
+{
+    return domestic ? std::clamp(100 - allocPer, 0, 100) : 100;
+}
+
+QString LedgerAccount::lineType() const
+{
+    if (income())
+        return IncomeLine;
+    if (expense())
+        return ExpenseLine;
+    return {};
+}
+
+LedgerAccount ledgerAccount(db::Connection& connection, int coyCode, const QString& code)
+{
+    LedgerAccount a;
+    const QString wanted = code.trimmed();
+    if (wanted.isEmpty() || !connection.hasTable(QStringLiteral("CBACCDET")))
+        return a;
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT ACCTCODE, DESCR, TYPECODE, LINKCODE, BRANCH, GSTAPPLIES, DOMESTIC, ALLOCPER, "
+                            "DOMLINK, DOMACCT, DOMDEPT, DOMFULLCOD FROM CBACCDET WHERE COYCODE = :coy AND ACCTCODE = :code ORDER BY %1")
+                 .arg(db::identity()));
+    q.bind(QStringLiteral("coy"), coyText(coyCode));
+    q.bind(QStringLiteral("code"), wanted);
+    q.open();
+    if (q.eof())
+        return a;
+    a.found = true;
+    a.code = q.asString(QStringLiteral("ACCTCODE")).trimmed();
+    a.description = q.asString(QStringLiteral("DESCR")).trimmed();
+    a.typeCode = q.asString(QStringLiteral("TYPECODE")).trimmed();
+    a.accountLink = q.asString(QStringLiteral("LINKCODE")).trimmed();
+    a.gstApplies = q.asInt(QStringLiteral("GSTAPPLIES")) == 1;
+    a.domestic = q.asInt(QStringLiteral("DOMESTIC")) == 1;
+    a.allocPer = int(q.asInt(QStringLiteral("ALLOCPER")));
+    a.domLink = q.asString(QStringLiteral("DOMLINK")).trimmed();
+    a.domAcct = q.asString(QStringLiteral("DOMACCT")).trimmed();
+    a.domDept = q.asString(QStringLiteral("DOMDEPT")).trimmed();
+    a.domFullCode = q.asString(QStringLiteral("DOMFULLCOD")).trimmed();
+    const int accountBranch = q.asString(QStringLiteral("BRANCH")).trimmed().toInt();
+    q.close();
+    if (a.accountLink.isEmpty() || a.companyLevel()) {
+        // The company as a whole: its lines carry the company code and branch 0.
+        a.linkCode = coyText(coyCode);
+        a.branch = 0;
+        return a;
+    }
+    a.linkCode = a.accountLink;
+    a.branch = accountBranch;
+    db::Query dept(connection);
+    dept.setSql(QStringLiteral("SELECT BRANCH, DEPTCODE, BUSNAME, GSTENABLED FROM CBCOY WHERE COYCODE = :coy AND LINKCODE = :link"));
+    dept.bind(QStringLiteral("coy"), coyCode);
+    dept.bind(QStringLiteral("link"), a.accountLink);
+    dept.open();
+    if (!dept.eof()) {
+        a.branch = int(dept.asInt(QStringLiteral("BRANCH")));
+        a.deptCode = dept.asString(QStringLiteral("DEPTCODE")).trimmed();
+        a.deptName = dept.asString(QStringLiteral("BUSNAME")).trimmed();
+        a.deptGst = dept.asInt(QStringLiteral("GSTENABLED")) != 0;
+    }
+    return a;
+}
+
 } // namespace company

@@ -18,6 +18,40 @@ inline const QString DepartmentHasTransactionsText =
     QStringLiteral("Cannot change, or include, department.  This account has transactions.");
 inline const QString DuplicateAccountText = QStringLiteral("This code is a duplicate of an existing one.");
 
+// A ledger account (CBACCDET) as a line on it needs it: its type, its department, its GST and
+// its business share. The cash book's journal lines and the payables' charge lines read an
+// account here, and nowhere else.
+struct LedgerAccount {
+    bool found = false;
+    QString code;          // ACCTCODE
+    QString description;   // DESCR
+    QString typeCode;      // TYPECODE: "INC" or "EXP"
+    QString accountLink;   // LINKCODE of the account: "0" for the company as a whole
+    // What its lines carry: the department's LINKCODE and BRANCH, or the company code and 0.
+    QString linkCode;
+    int branch = 0;
+    QString deptCode;      // the department's DEPTCODE and name; empty at company level
+    QString deptName;
+    bool deptGst = true;   // the department records GST (GSTENABLED); true at company level
+    bool gstApplies = false;  // GSTAPPLIES = 1
+    bool domestic = false;    // DOMESTIC = 1: part of what is spent on it is private
+    int allocPer = 0;         // ALLOCPER: the private share of a domestic account
+    QString domLink, domAcct, domDept, domFullCode;  // the domestic split, when it has one
+
+    bool companyLevel() const { return accountLink == QLatin1String("0"); }
+    bool income() const { return typeCode == QLatin1String("INC"); }
+    bool expense() const { return typeCode == QLatin1String("EXP"); }
+    bool hasSplit() const { return !domLink.isEmpty(); }
+    // The business share in percent: 100; for a domestic account 100 - ALLOCPER, kept within 0
+    // to 100 (0 for a wholly private one).
+    int businessPercent() const;
+    // TRANTYPE of a line on it: "I", "E", or empty for another type.
+    QString lineType() const;
+};
+// The company's account `code` (trimmed); found false when there is none. Of two rows with the
+// code, the one entered first.
+LedgerAccount ledgerAccount(db::Connection& connection, int coyCode, const QString& code);
+
 // A department of a company, as the account forms need it.
 struct Department {
     int branch = 0;

@@ -52,7 +52,7 @@ class RecordFlow;
 class RecordMode;
 }
 
-namespace cashbook {
+namespace company {
 struct LedgerAccount;
 }
 
@@ -166,7 +166,7 @@ private:
     std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<ui::RecordFlow> flow_;
     std::unique_ptr<db::KeysetList> list_;
-    std::unique_ptr<cashbook::LedgerAccount> account_;
+    std::unique_ptr<company::LedgerAccount> account_;
     company::CompanySettings company_;
     QSet<QString> chosen_;
     bool bPayerValid = false;

@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/system/Money.h"
+#include "purchasing/StockOrderRows.h"
 #include "stock/StockItems.h"
 #include "stock/StockOrderValue.h"
 #include "stock/StockPricing.h"
@@ -96,27 +97,28 @@ void saveCustomerOrder(db::Connection& connection, int coyCode, const QString& o
     db::Transaction transaction(connection);
     const QString number = orderNo.trimmed();
     const QString cliCode = header.cliCode.trimmed();
-    QVariantMap values{{QStringLiteral("CLICODE"), cliCode},
-                       {QStringLiteral("CLIENTCOY"), company::linkKey(cliCode, coyCode)},
-                       {QStringLiteral("DESC"), header.description},
-                       {QStringLiteral("ORDSUPNO"), number + QLatin1Char('-') + cliCode},
-                       {QStringLiteral("ORDDATE"), header.orderDate},
-                       {QStringLiteral("DUEDATE"), header.dueDate}};
     if (adding) {
         if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM STKORDER WHERE COYCODE = ? AND ORDERNO = ?"),
                               {coyText(coyCode), number}).toInt() > 0)
             throw db::Error(QStringLiteral("Order %1 is already on file.").arg(number), db::ErrorKind::Constraint);
-        values.insert(QStringLiteral("ORDERNO"), number);
-        values.insert(QStringLiteral("COYCODE"), coyText(coyCode));
-        values.insert(QStringLiteral("SUPPCODE"), QString());
-        values.insert(QStringLiteral("ORDCOYNO"), orderLinkKey(number, coyCode));
-        values.insert(QStringLiteral("SENT"), 0);
-        values.insert(QStringLiteral("STATUS"), 0);
-        values.insert(QStringLiteral("ORDAMOUNT"), 0.0);
-        connection.insert(QStringLiteral("STKORDER"), values);
+        // A customer order has no supplier, and is born open and not yet placed.
+        purchasing::insertStockOrder(connection, {.coyCode = coyCode,
+                                                  .orderNo = number,
+                                                  .whose = cliCode,
+                                                  .description = header.description,
+                                                  .cliCode = cliCode,
+                                                  .clientCoy = company::linkKey(cliCode, coyCode),
+                                                  .orderDate = header.orderDate,
+                                                  .dueDate = header.dueDate});
     } else {
-        values.insert(QStringLiteral("SENT"), header.placed ? 1 : 0);
-        values.insert(QStringLiteral("STATUS"), header.closed ? 1 : 0);
+        const QVariantMap values{{QStringLiteral("CLICODE"), cliCode},
+                                 {QStringLiteral("CLIENTCOY"), company::linkKey(cliCode, coyCode)},
+                                 {QStringLiteral("DESC"), header.description},
+                                 {QStringLiteral("ORDSUPNO"), number + QLatin1Char('-') + cliCode},
+                                 {QStringLiteral("ORDDATE"), header.orderDate},
+                                 {QStringLiteral("DUEDATE"), header.dueDate},
+                                 {QStringLiteral("SENT"), header.placed ? 1 : 0},
+                                 {QStringLiteral("STATUS"), header.closed ? 1 : 0}};
         if (connection.update(QStringLiteral("STKORDER"), values, QStringLiteral("COYCODE = ? AND ORDERNO = ? AND SUPPCODE = ''"),
                               {coyText(coyCode), number}) != 1)
             throw db::Error(QStringLiteral("Order %1 is no longer on file.").arg(number), db::ErrorKind::Missing);
@@ -136,23 +138,33 @@ qint64 saveOrderLine(db::Connection& connection, int coyCode, const QString& ord
     // that the order's stock effects and its invoice find the item again.
     const QString code = item ? item->matCode : typed.toUpper();
 
-    const QVariantMap values{{QStringLiteral("COYCODE"), coyCode},
-                             {QStringLiteral("SUPPCODE"), item ? item->suppCode : QString()},
-                             {QStringLiteral("ORDNOCOY"), ordNoCoy},
-                             {QStringLiteral("ORDNUM"), number},
-                             {QStringLiteral("STOCKNO"), code},
-                             {QStringLiteral("LINEDESC"), line.description},
-                             {QStringLiteral("LINEUNITS"), QVariant::fromValue(line.ordered)},
-                             {QStringLiteral("LINEAMT"), QVariant::fromValue(line.total)},
-                             {QStringLiteral("ORDPROV"), QVariant::fromValue(line.totalProvided)},
-                             {QStringLiteral("NETAMT"), QVariant::fromValue(line.unitPrice)},
-                             {QStringLiteral("UNITCHAR"), item ? item->buy : 0.0}};
+    const purchasing::NewOrderLine row{.suppCode = item ? item->suppCode : QString(),
+                                       .stockNo = code,
+                                       .description = line.description,
+                                       .units = line.ordered.toDouble(),
+                                       .provided = line.totalProvided,
+                                       .unitCharge = item ? item->buy : 0.0,
+                                       .amount = line.total,
+                                       .net = line.unitPrice};
     std::optional<StoredOrderLine> old;
     if (lineId == 0) {
-        lineId = connection.insert(QStringLiteral("ORDDETAIL"), values);
+        lineId = purchasing::insertOrderLine(connection, coyCode, number, row);
     } else {
         old = readOrderLine(connection, ordNoCoy, lineId);
-        if (db::updateRow(connection, QStringLiteral("ORDDETAIL"), lineId, values) != 1)
+        // An edit keeps the line's mark (LINEITEM): consolidation may have taken it.
+        if (db::updateRow(connection, QStringLiteral("ORDDETAIL"), lineId,
+                          {{QStringLiteral("COYCODE"), coyCode},
+                           {QStringLiteral("SUPPCODE"), row.suppCode},
+                           {QStringLiteral("ORDNOCOY"), ordNoCoy},
+                           {QStringLiteral("ORDNUM"), number},
+                           {QStringLiteral("STOCKNO"), code},
+                           {QStringLiteral("LINEDESC"), line.description},
+                           {QStringLiteral("LINEUNITS"), QVariant::fromValue(line.ordered)},
+                           {QStringLiteral("LINEAMT"), QVariant::fromValue(line.total)},
+                           {QStringLiteral("ORDPROV"), QVariant::fromValue(line.totalProvided)},
+                           {QStringLiteral("NETAMT"), QVariant::fromValue(line.unitPrice)},
+                           {QStringLiteral("UNITCHAR"), row.unitCharge}})
+            != 1)
             throw db::Error(QStringLiteral("The order line is no longer on file."));
     }
     stock::moveStockOrderValue(connection, ordNoCoy, line.total - (old ? old->amount : sys::Money()));
@@ -163,23 +175,12 @@ qint64 saveOrderLine(db::Connection& connection, int coyCode, const QString& ord
         stock::receiveOnHand(connection, stock::stockItemId(connection, coyCode, item->matCode), line.providedNow,
                              stock::NegativeOnHand::Restart);
     } else if (!code.isEmpty() && !stock::stockCodeExists(connection, coyCode, code)) {
-        const qint64 made = connection.insert(QStringLiteral("MATERIALS"),
-                                              {{QStringLiteral("MATCODE"), code},
-                                               {QStringLiteral("MATDESC"), line.description},
-                                               {QStringLiteral("COYCODE"), coyCode},
-                                               {QStringLiteral("MATCODECOY"), stock::itemLinkKey(code, coyCode)},
-                                               {QStringLiteral("MATACTIVE"), 1},
-                                               {QStringLiteral("STOCKCODE"), code + QLatin1Char('-')},
-                                               {QStringLiteral("MATPRICE"), QVariant::fromValue(line.unitPrice)},
-                                               {QStringLiteral("BARCODE"), code},
-                                               {QStringLiteral("MATNUM"), 0},
-                                               {QStringLiteral("UNITS"), QStringLiteral("EA")},
-                                               {QStringLiteral("AUTOLOAD"), 1},
-                                               {QStringLiteral("HASITEMS"), 0},
-                                               {QStringLiteral("LINENO"), 4},
-                                               {QStringLiteral("ITEMSTOCK"), 0},
-                                               {QStringLiteral("NOITEMS"), 0}});
-        stock::receiveOnHand(connection, made, line.providedNow, stock::NegativeOnHand::Add);
+        stock::makeItemFromOrderLine(connection, coyCode,
+                                     {.code = code,
+                                      .barCode = code,
+                                      .description = line.description,
+                                      .retail = line.unitPrice,
+                                      .provided = line.providedNow});
     }
     stock::moveOrderLine(connection, coyCode, old ? std::optional(old->hold()) : std::nullopt,
                          stock::OrderLineHold{code, line.ordered, line.totalProvided, old && old->taken});

@@ -9,6 +9,7 @@
 #include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "purchasing/Payables.h"
+#include "purchasing/StockOrderRows.h"
 #include "purchasing/StockOrders.h"
 #include "stock/StockOrderValue.h"
 #include "stock/StockQuantities.h"
@@ -53,14 +54,13 @@ Consolidation consolidateSupplierOrders(db::Connection& connection, int coyCode,
     const QString number = takeStockOrderNo(connection, coyCode);
     const QString key = orderKey(number, coyCode);
     const QDate today = sys::today();
-    connection.insert(QStringLiteral("STKORDER"),
-                      {{QStringLiteral("ORDERNO"), number}, {QStringLiteral("SENT"), 0},
-                       {QStringLiteral("CLICODE"), QString()}, {QStringLiteral("CLIENTCOY"), QString()},
-                       {QStringLiteral("COYCODE"), QString::number(coyCode)}, {QStringLiteral("DESC"), kConsolidatedDescription},
-                       {QStringLiteral("SUPPCODE"), supplier->code}, {QStringLiteral("ORDCOYNO"), key},
-                       {QStringLiteral("ORDSUPNO"), orderSupplierKey(number, supplier->code)},
-                       {QStringLiteral("ORDDATE"), today}, {QStringLiteral("DUEDATE"), today.addDays(30)},
-                       {QStringLiteral("ORDAMOUNT"), 0.0}, {QStringLiteral("STATUS"), 0}});
+    insertStockOrder(connection, {.coyCode = coyCode,
+                                  .orderNo = number,
+                                  .suppCode = supplier->code,
+                                  .whose = supplier->code,
+                                  .description = kConsolidatedDescription,
+                                  .orderDate = today,
+                                  .dueDate = today.addDays(30)});
 
     QStringList clientOrders;
     {
@@ -126,19 +126,16 @@ Consolidation consolidateSupplierOrders(db::Connection& connection, int coyCode,
                                {QStringLiteral("ORDPROV"), QVariant::fromValue(merged.provided)}});
                 stock::moveOrderLine(connection, coyCode, before, stock::OrderLineHold{code, merged.units, merged.provided});
             } else {
-                const qint64 id = connection.insert(QStringLiteral("ORDDETAIL"),
-                                                    {{QStringLiteral("COYCODE"), coyCode},
-                                                     {QStringLiteral("SUPPCODE"), supplier->code},
-                                                     {QStringLiteral("ORDNOCOY"), key},
-                                                     {QStringLiteral("ORDNUM"), number},
-                                                     {QStringLiteral("STOCKNO"), code},
-                                                     {QStringLiteral("LINEDESC"), line.desc},
-                                                     {QStringLiteral("LINEUNITS"), QVariant::fromValue(line.units)},
-                                                     {QStringLiteral("LINEAMT"), QVariant::fromValue(line.amount)},
-                                                     {QStringLiteral("ORDPROV"), QVariant::fromValue(line.provided)},
-                                                     {QStringLiteral("NETAMT"), line.net.toDouble()},
-                                                     {QStringLiteral("UNITCHAR"), line.unitCharge.toDouble()},
-                                                     {QStringLiteral("LINEITEM"), kSupplierLine}});
+                const qint64 id = insertOrderLine(connection, coyCode, number,
+                                                  {.suppCode = supplier->code,
+                                                   .stockNo = code,
+                                                   .description = line.desc,
+                                                   .units = line.units.toDouble(),
+                                                   .provided = line.provided,
+                                                   .unitCharge = line.unitCharge.toDouble(),
+                                                   .amount = line.amount,
+                                                   .net = line.net,
+                                                   .lineItem = kSupplierLine});
                 lineOfCode.insert(code, {id, line.units, line.provided, line.amount});
                 stock::moveOrderLine(connection, coyCode, std::nullopt, stock::OrderLineHold{code, line.units, line.provided});
             }

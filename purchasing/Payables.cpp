@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include "company/CompanySettings.h"
+#include "company/LedgerAccounts.h"
 #include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
@@ -453,40 +454,20 @@ LineAccount lineAccount(db::Connection& connection, int coyCode, const QString& 
 {
     LineAccount a;
     a.code = code.trimmed();
-    if (a.code.isEmpty() || !connection.hasTable(QStringLiteral("CBACCDET")))
-        return a;
-    db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT * FROM CBACCDET WHERE COYCODE = :coy AND ACCTCODE = :code ORDER BY %1")
-                 .arg(db::identity()));
-    q.bind(QStringLiteral("coy"), coyCode);
-    q.bind(QStringLiteral("code"), a.code);
-    q.open();
-    if (q.eof())
+    const company::LedgerAccount account = company::ledgerAccount(connection, coyCode, a.code);
+    if (!account.found)
         return a;
     a.found = true;
-    a.description = q.asString(QStringLiteral("DESCR")).trimmed();
-    a.expense = q.asString(QStringLiteral("TYPECODE")).trimmed() == QLatin1String("EXP");
-    a.privateShare = q.asInt(QStringLiteral("DOMESTIC")) == 1;
-    const sys::Percent whole = sys::Percent::whole(100);
-    a.privatePercent = q.asPercent(QStringLiteral("ALLOCPER"));
-    a.businessPercent = a.privateShare
-        ? sys::Percent::fromTenThousandths(
-              std::clamp(whole.tenThousandths() - a.privatePercent.tenThousandths(), qint64(0), whole.tenThousandths()))
-        : whole;
-    a.gstApplies = q.asInt(QStringLiteral("GSTAPPLIES")) == 1;
-    a.linkCode = q.asString(QStringLiteral("LINKCODE")).trimmed();
-    if (!a.companyLevel()) {
-        db::Query d(connection);
-        d.setSql(QStringLiteral("SELECT DEPTCODE, BUSNAME, GSTENABLED FROM CBCOY WHERE COYCODE = :coy AND LINKCODE = :link"));
-        d.bind(QStringLiteral("coy"), coyCode);
-        d.bind(QStringLiteral("link"), a.linkCode);
-        d.open();
-        if (!d.eof()) {
-            a.departmentGst = d.asInt(QStringLiteral("GSTENABLED")) != 0;
-            a.deptCode = d.asString(QStringLiteral("DEPTCODE")).trimmed();
-            a.deptName = d.asString(QStringLiteral("BUSNAME")).trimmed();
-        }
-    }
+    a.description = account.description;
+    a.expense = account.expense();
+    a.privateShare = account.domestic;
+    a.privatePercent = sys::Percent::whole(account.allocPer);
+    a.businessPercent = sys::Percent::whole(account.businessPercent());
+    a.gstApplies = account.gstApplies;
+    a.linkCode = account.accountLink;
+    a.departmentGst = account.deptGst;
+    a.deptCode = account.deptCode;
+    a.deptName = account.deptName;
     return a;
 }
 

@@ -141,7 +141,8 @@ struct LineAccount {
     // LINKCODE of a line on the account: its department, or the company code as text.
     QString lineLinkCode(int coyCode) const;
 };
-// The company's account whose ACCTCODE is `code` trimmed (found false when none).
+// The company's account whose ACCTCODE is `code` trimmed (found false when none), as
+// company::ledgerAccount reads it.
 LineAccount lineAccount(db::Connection& connection, int coyCode, const QString& code);
 
 // GST applies to a line when the company has GST on, the supplier is registered, the account

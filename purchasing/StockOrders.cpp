@@ -11,6 +11,7 @@
 #include "platform/mail/SmtpSender.h"
 #include "purchasing/Payables.h"
 #include "purchasing/RowSteps.h"
+#include "purchasing/StockOrderRows.h"
 #include "stock/StockItems.h"
 #include "stock/StockOrderValue.h"
 #include "stock/StockQuantities.h"
@@ -227,7 +228,32 @@ OrderSave saveStockOrder(db::Connection& connection, int coyCode, const QString&
         return OrderSave::UnknownSupplier;
     const QString number = orderNo.trimmed();
     const QString cliCode = entry.clientOrder ? entry.cliCode.trimmed() : QString();
-    QVariantMap values{{QStringLiteral("COYCODE"), coyText(coyCode)},
+    const QString clientCoy = cliCode.isEmpty() ? QString() : company::linkKey(cliCode, coyCode);
+    if (adding) {
+        // Customer orders share the numbers: no order of any kind may already hold this one.
+        if (number.isEmpty()
+            || connection.scalar(QStringLiteral("SELECT COUNT(*) FROM STKORDER WHERE ORDCOYNO = ?"), {orderKey(number, coyCode)})
+                       .toInt()
+                > 0)
+            return OrderSave::Duplicate;
+        insertStockOrder(connection, {.coyCode = coyCode,
+                                      .orderNo = number,
+                                      .suppCode = supplier->code,
+                                      .whose = supplier->code,
+                                      .description = entry.description,
+                                      .cliCode = cliCode,
+                                      .clientCoy = clientCoy,
+                                      .orderDate = entry.orderDate,
+                                      .placed = entry.placed,
+                                      .closed = entry.closed});
+    } else {
+        const std::optional<StockOrder> order = readStockOrder(connection, coyCode, number);
+        if (!order)
+            return OrderSave::Missing;
+        if (order->closed)
+            return OrderSave::Closed;
+        db::updateRow(connection, kStockOrders, order->id,
+                      {{QStringLiteral("COYCODE"), coyText(coyCode)},
                        {QStringLiteral("DESC"), entry.description},
                        {QStringLiteral("SUPPCODE"), supplier->code},
                        {QStringLiteral("ORDCOYNO"), orderKey(number, coyCode)},
@@ -236,24 +262,7 @@ OrderSave saveStockOrder(db::Connection& connection, int coyCode, const QString&
                        {QStringLiteral("SENT"), entry.placed ? 1 : 0},
                        {QStringLiteral("STATUS"), entry.closed ? 1 : 0},
                        {QStringLiteral("CLICODE"), cliCode},
-                       {QStringLiteral("CLIENTCOY"), cliCode.isEmpty() ? QString() : company::linkKey(cliCode, coyCode)}};
-    if (adding) {
-        // Customer orders share the numbers: no order of any kind may already hold this one.
-        if (number.isEmpty()
-            || connection.scalar(QStringLiteral("SELECT COUNT(*) FROM STKORDER WHERE ORDCOYNO = ?"), {orderKey(number, coyCode)})
-                       .toInt()
-                > 0)
-            return OrderSave::Duplicate;
-        values.insert(QStringLiteral("ORDERNO"), number);
-        values.insert(QStringLiteral("ORDAMOUNT"), money({}));
-        connection.insert(kStockOrders, values);
-    } else {
-        const std::optional<StockOrder> order = readStockOrder(connection, coyCode, number);
-        if (!order)
-            return OrderSave::Missing;
-        if (order->closed)
-            return OrderSave::Closed;
-        db::updateRow(connection, kStockOrders, order->id, values);
+                       {QStringLiteral("CLIENTCOY"), clientCoy}});
     }
     transaction.commit();
     return OrderSave::Saved;
@@ -327,28 +336,15 @@ void postToItem(db::Connection& connection, const OrderItem& item, const LinePos
 // provided now.
 void makeItem(db::Connection& connection, const LinePosting& p)
 {
-    const QString typed = p.entry.code.trimmed();
-    QVariantMap values{{QStringLiteral("MATCODE"), p.code},
-                       {QStringLiteral("MATDESC"), p.entry.description},
-                       {QStringLiteral("COYCODE"), p.coyCode},
-                       {QStringLiteral("MATCODECOY"), stock::itemLinkKey(p.code, p.coyCode)},
-                       {QStringLiteral("MATACTIVE"), 1},
-                       {QStringLiteral("SUPPCODE"), p.suppCode},
-                       {QStringLiteral("STOCKCODE"), p.code + QLatin1Char('-') + p.suppCode},
-                       {QStringLiteral("MATPRICE"), money(p.entry.retailPrice)},
-                       {QStringLiteral("BARCODE"), typed},
-                       {QStringLiteral("MATNUM"), 0},
-                       {QStringLiteral("MATBUY"), p.entry.buyPrice.toDouble()},
-                       {QStringLiteral("UNITS"), QStringLiteral("EA")},
-                       {QStringLiteral("AUTOLOAD"), 1},
-                       {QStringLiteral("HASITEMS"), 0},
-                       {QStringLiteral("LINENO"), 4},
-                       {QStringLiteral("ITEMSTOCK"), 0},
-                       {QStringLiteral("NOITEMS"), 0}};
-    if (!p.entry.busCode.trimmed().isEmpty())
-        values.insert(QStringLiteral("BUSCODE"), p.entry.busCode.trimmed());
-    const qint64 item = connection.insert(kItems, values);
-    stock::receiveOnHand(connection, item, p.entry.providedNow, stock::NegativeOnHand::Add);
+    stock::makeItemFromOrderLine(connection, p.coyCode,
+                                 {.code = p.code,
+                                  .barCode = p.entry.code.trimmed(),
+                                  .description = p.entry.description,
+                                  .suppCode = p.suppCode,
+                                  .busCode = p.entry.busCode,
+                                  .retail = p.entry.retailPrice,
+                                  .buy = p.entry.buyPrice,
+                                  .provided = p.entry.providedNow});
 }
 
 } // namespace
@@ -410,24 +406,35 @@ OrderLineSaved saveStockOrderLine(db::Connection& connection, int coyCode, const
     posting.pricesIncludeTax = !company.stockPricesExcludeTax;
     const sys::Quantity provided = (old ? old->provided : sys::Quantity()) + entry.providedNow;
 
-    const QVariantMap values{{QStringLiteral("COYCODE"), coyCode},
-                             {QStringLiteral("SUPPCODE"), order->suppCode},
-                             {QStringLiteral("ORDNOCOY"), order->key},
-                             {QStringLiteral("ORDNUM"), order->orderNo},
-                             {QStringLiteral("STOCKNO"), code},
-                             {QStringLiteral("LINEDESC"), entry.description},
-                             {QStringLiteral("LINEUNITS"), entry.ordered.toDouble()},
-                             {QStringLiteral("UNITCHAR"), posting.unitCost.toDouble()},
-                             {QStringLiteral("LINEAMT"), money(saved.total)},
-                             {QStringLiteral("ORDPROV"), provided.toDouble()},
-                             {QStringLiteral("NETAMT"), money(entry.retailPrice)},
-                             {QStringLiteral("LINEITEM"), kEnteredLine}};
-    if (adding)
-        saved.id = connection.insert(kOrderLines, values);
-    else if (db::updateRow(connection, kOrderLines, lineId, values) == 1)
+    if (adding) {
+        saved.id = insertOrderLine(connection, coyCode, order->orderNo,
+                                   {.suppCode = order->suppCode,
+                                    .stockNo = code,
+                                    .description = entry.description,
+                                    .units = entry.ordered.toDouble(),
+                                    .provided = provided,
+                                    .unitCharge = posting.unitCost.toDouble(),
+                                    .amount = saved.total,
+                                    .net = entry.retailPrice,
+                                    .lineItem = kEnteredLine});
+    } else if (db::updateRow(connection, kOrderLines, lineId,
+                             {{QStringLiteral("COYCODE"), coyCode},
+                              {QStringLiteral("SUPPCODE"), order->suppCode},
+                              {QStringLiteral("ORDNOCOY"), order->key},
+                              {QStringLiteral("ORDNUM"), order->orderNo},
+                              {QStringLiteral("STOCKNO"), code},
+                              {QStringLiteral("LINEDESC"), entry.description},
+                              {QStringLiteral("LINEUNITS"), entry.ordered.toDouble()},
+                              {QStringLiteral("UNITCHAR"), posting.unitCost.toDouble()},
+                              {QStringLiteral("LINEAMT"), money(saved.total)},
+                              {QStringLiteral("ORDPROV"), provided.toDouble()},
+                              {QStringLiteral("NETAMT"), money(entry.retailPrice)},
+                              {QStringLiteral("LINEITEM"), kEnteredLine}})
+               == 1) {
         saved.id = lineId;
-    else
+    } else {
         throw db::Error(QStringLiteral("The order line is no longer on file."));
+    }
     saved.orderValue =
         stock::moveStockOrderValue(connection, order->key, saved.total - (old ? old->amount : sys::Money()));
     if (item) {
@@ -470,17 +477,14 @@ sys::Money appendOrderLines(db::Connection& connection, int coyCode, const QStri
     sys::Money total;
     for (const PlainOrderLine& line : lines) {
         const sys::Money amount = line.buyPrice.times(line.units);
-        connection.insert(kOrderLines, {{QStringLiteral("COYCODE"), coyCode},
-                                        {QStringLiteral("SUPPCODE"), suppCode},
-                                        {QStringLiteral("ORDNUM"), number},
-                                        {QStringLiteral("ORDNOCOY"), key},
-                                        {QStringLiteral("STOCKNO"), line.matCode},
-                                        {QStringLiteral("LINEDESC"), line.description},
-                                        {QStringLiteral("LINEUNITS"), line.units.toDouble()},
-                                        {QStringLiteral("UNITCHAR"), line.buyPrice.toDouble()},
-                                        {QStringLiteral("LINEAMT"), money(amount)},
-                                        {QStringLiteral("NETAMT"), money(line.retailPrice)},
-                                        {QStringLiteral("ORDPROV"), 0}});
+        insertOrderLine(connection, coyCode, number,
+                        {.suppCode = suppCode,
+                         .stockNo = line.matCode,
+                         .description = line.description,
+                         .units = line.units.toDouble(),
+                         .unitCharge = line.buyPrice.toDouble(),
+                         .amount = amount,
+                         .net = line.retailPrice});
         stock::moveOrderLine(connection, coyCode, std::nullopt, stock::OrderLineHold{line.matCode, line.units, {}});
         total += amount;
     }
@@ -628,17 +632,14 @@ int addSalesLines(db::Connection& connection, int coyCode, const QString& orderN
         if (q.eof())
             continue;
         const sys::Money retail = q.asMoney(QStringLiteral("MATPRICE"));
-        connection.insert(kOrderLines, {{QStringLiteral("COYCODE"), coyCode},
-                                        {QStringLiteral("SUPPCODE"), order->suppCode},
-                                        {QStringLiteral("ORDNOCOY"), order->key},
-                                        {QStringLiteral("ORDNUM"), order->orderNo},
-                                        {QStringLiteral("STOCKNO"), code.trimmed()},
-                                        {QStringLiteral("LINEDESC"), q.asString(QStringLiteral("MATDESC"))},
-                                        {QStringLiteral("LINEUNITS"), 1},
-                                        {QStringLiteral("UNITCHAR"), retail.toDouble()},
-                                        {QStringLiteral("LINEAMT"), money(retail)},
-                                        {QStringLiteral("NETAMT"), money(retail)},
-                                        {QStringLiteral("ORDPROV"), 0}});
+        insertOrderLine(connection, coyCode, order->orderNo,
+                        {.suppCode = order->suppCode,
+                         .stockNo = code.trimmed(),
+                         .description = q.asString(QStringLiteral("MATDESC")),
+                         .units = 1,
+                         .unitCharge = retail.toDouble(),
+                         .amount = retail,
+                         .net = retail});
         stock::moveOrderLine(connection, coyCode, std::nullopt, stock::OrderLineHold{code.trimmed(), sys::Quantity::whole(1), {}});
         value += retail;
         ++added;

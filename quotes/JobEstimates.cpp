@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/system/Money.h"
+#include "purchasing/StockOrderRows.h"
 #include "stock/StockItems.h"
 #include "stock/StockOrderValue.h"
 #include "stock/StockQuantities.h"
@@ -366,33 +367,24 @@ QList<RaisedOrder> buildSupplierOrders(db::Connection& connection, const jobs::J
             ++order.lines;
         }
         // Born open and not yet placed, so that the supplier order screen can still change it.
-        connection.insert(QStringLiteral("STKORDER"),
-                          {{QStringLiteral("ORDERNO"), order.orderNo},
-                           {QStringLiteral("COYCODE"), QString::number(job.coyCode)},
-                           {QStringLiteral("DESC"), QStringLiteral("Order for Quote : ") + quoteNo + QStringLiteral(" ")
-                                                        + QStringLiteral("Job :") + QStringLiteral(" ") + job.jobNo},
-                           {QStringLiteral("SUPPCODE"), suppCode},
-                           {QStringLiteral("CLICODE"), job.cliCode},
-                           {QStringLiteral("CLIENTCOY"), job.clientCoy},
-                           {QStringLiteral("ORDCOYNO"), ordCoyNo},
-                           {QStringLiteral("ORDSUPNO"), order.orderNo + QLatin1Char('-') + suppCode},
-                           {QStringLiteral("ORDDATE"), today},
-                           {QStringLiteral("STATUS"), 0},
-                           {QStringLiteral("SENT"), 0},
-                           {QStringLiteral("ORDAMOUNT"), 0.0}});
+        purchasing::insertStockOrder(connection, {.coyCode = job.coyCode,
+                                                  .orderNo = order.orderNo,
+                                                  .suppCode = suppCode,
+                                                  .whose = suppCode,
+                                                  .description = QStringLiteral("Order for Quote : ") + quoteNo
+                                                                 + QStringLiteral(" Job : ") + job.jobNo,
+                                                  .cliCode = job.cliCode,
+                                                  .clientCoy = job.clientCoy,
+                                                  .orderDate = today});
         stock::moveStockOrderValue(connection, ordCoyNo, order.amount);
         for (const OrderLine& line : lines) {
-            connection.insert(QStringLiteral("ORDDETAIL"),
-                              {{QStringLiteral("COYCODE"), job.coyCode},
-                               {QStringLiteral("SUPPCODE"), suppCode},
-                               {QStringLiteral("ORDNOCOY"), ordCoyNo},
-                               {QStringLiteral("ORDNUM"), order.orderNo},
-                               {QStringLiteral("STOCKNO"), line.stockNo},
-                               {QStringLiteral("LINEDESC"), line.desc},
-                               {QStringLiteral("LINEUNITS"), line.units},
-                               {QStringLiteral("UNITCHAR"), line.unitPrice.toDouble()},
-                               {QStringLiteral("LINEAMT"), line.amount.toDouble()},
-                               {QStringLiteral("ORDPROV"), 0.0}});
+            purchasing::insertOrderLine(connection, job.coyCode, order.orderNo,
+                                        {.suppCode = suppCode,
+                                         .stockNo = line.stockNo,
+                                         .description = line.desc,
+                                         .units = line.units,
+                                         .unitCharge = line.unitPrice.toDouble(),
+                                         .amount = line.amount});
             stock::moveOrderLine(connection, job.coyCode, std::nullopt,
                                  stock::OrderLineHold{line.stockNo, sys::Quantity::fromDouble(line.units), {}});
         }

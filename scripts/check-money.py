@@ -53,6 +53,8 @@ DOUBLES_RIGHT = {
     "stock/StockDetails.h:total": "the units of an item on hand and on order, a quantity",
     "stock/StockItemRecords.h:total": "the units of an item on hand and on order, a quantity",
     "stock/StockItemRecords.cpp:total": "the units of an item on hand and on order, a quantity",
+    "purchasing/StockOrderRows.h:unitCharge": "UNITCHAR is no money column: a buy price it holds may carry "
+    "more than two decimals (MATBUY), and is stored as it is",
     "finreports/JournalReports.cpp:tax": "the place of the tax column on the page",
     "jobs/QuickEntryPosting.h:costRate": "a rate per unit, kept as a plain number (COSTRATE is no money column)",
     "jobs/CodeTables.h:costRate": "a rate per unit, kept as a plain number (COSTRATE is no money column)",

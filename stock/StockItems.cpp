@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Row.h"
+#include "stock/StockQuantities.h"
 
 namespace stock {
 
@@ -119,6 +120,31 @@ bool stockCodeExists(db::Connection& connection, int coyCode, const QString& mat
     q.bind(QStringLiteral("sMatCode"), matCode.trimmed());
     q.open();
     return !q.eof();
+}
+
+qint64 makeItemFromOrderLine(db::Connection& connection, int coyCode, const ItemFromOrderLine& item)
+{
+    const qint64 made = connection.insert(QStringLiteral("MATERIALS"),
+                                          {{QStringLiteral("MATCODE"), item.code},
+                                           {QStringLiteral("MATDESC"), item.description},
+                                           {QStringLiteral("COYCODE"), coyCode},
+                                           {QStringLiteral("MATCODECOY"), itemLinkKey(item.code, coyCode)},
+                                           {QStringLiteral("MATACTIVE"), 1},
+                                           {QStringLiteral("SUPPCODE"), item.suppCode},
+                                           {QStringLiteral("STOCKCODE"), item.code + QLatin1Char('-') + item.suppCode},
+                                           {QStringLiteral("MATPRICE"), QVariant::fromValue(item.retail)},
+                                           {QStringLiteral("BARCODE"), item.barCode},
+                                           {QStringLiteral("MATNUM"), 0},
+                                           {QStringLiteral("MATBUY"), item.buy.toDouble()},
+                                           {QStringLiteral("BUSCODE"), item.busCode.trimmed()},
+                                           {QStringLiteral("UNITS"), QStringLiteral("EA")},
+                                           {QStringLiteral("AUTOLOAD"), 1},
+                                           {QStringLiteral("HASITEMS"), 0},
+                                           {QStringLiteral("LINENO"), 4},
+                                           {QStringLiteral("ITEMSTOCK"), 0},
+                                           {QStringLiteral("NOITEMS"), 0}});
+    receiveOnHand(connection, made, item.provided, NegativeOnHand::Add);
+    return made;
 }
 
 bool isOnSpecial(const StockItem& item, const QDate& day)

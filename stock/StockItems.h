@@ -85,6 +85,23 @@ std::optional<StockItem> readStockItem(db::Connection& connection, int coyCode, 
 // Whether the company has an item with stock code `matCode` (exact, trimmed).
 bool stockCodeExists(db::Connection& connection, int coyCode, const QString& matCode);
 
+// An item made from an order line whose code names no item of the company: active, sold by the
+// each ("EA"), its stock code the line's, its STOCKCODE the code, "-" and the supplier's code
+// ("HOSE-ACME", or "HOSE-" without one), holding what the line provided now on hand
+// (stock/StockQuantities.h). The supplier order screen and customer orders make it here.
+struct ItemFromOrderLine {
+    QString code;            // MATCODE, as the line carries it
+    QString barCode;         // BARCODE
+    QString description;     // MATDESC
+    QString suppCode;        // SUPPCODE: the order's supplier; empty on a customer order
+    QString busCode;         // BUSCODE: the supplier's own code; empty for none
+    sys::Money retail;       // MATPRICE
+    sys::Money buy;          // MATBUY
+    sys::Quantity provided;  // goods provided with the line, on hand from the start
+};
+// Returns the new item's identity.
+qint64 makeItemFromOrderLine(db::Connection& connection, int coyCode, const ItemFromOrderLine& item);
+
 // Whether the item is on special on `day`: WARNPER = 1 and ITEMDATE <= day <= LAST_ORD
 // (an unset date never matches).
 bool isOnSpecial(const StockItem& item, const QDate& day);

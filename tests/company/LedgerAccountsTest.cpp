@@ -1,10 +1,12 @@
 // Ledger account rows (department link, full code, cleared domestic split), the in-use rules
-// that refuse a delete, and the numbering of new departments.
+// that refuse a delete, the numbering of new departments, and an account read as its lines
+// need it.
 #include <QVariant>
 
 #include "company/LedgerAccounts.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "purchasing/Payables.h"
 #include "shell/ShellFixture.h"
 
 namespace {
@@ -191,3 +193,47 @@ TEST_F(LedgerAccountsTest, NewDepartmentNeverTakesANumberUsedBefore)
 }
 
 } // namespace
+
+// The cash book and the payables read an account through one look-up: the same share, GST and
+// department, whatever ALLOCPER holds (a private share beyond 0 to 100 leaves the business share
+// at 100 or 0, never above the amount).
+TEST_F(LedgerAccountsTest, TheCashBookAndThePayablesReadOneAccountAlike)
+{
+    struct Case {
+        QString code;
+        int domestic;
+        int allocPer;
+        QString link;
+        int businessPercent;
+    };
+    const Case cases[] = {
+        {"600", 0, 30, "0", 100},  {"610", 1, 0, "0", 100},  {"620", 1, 40, "1-2", 60},
+        {"630", 1, 100, "0", 0},   {"640", 1, 120, "0", 0},  {"650", 1, -10, "1-2", 100},
+    };
+    connection->exec("UPDATE CBCOY SET GSTENABLED = 0 WHERE LINKCODE = '1-2'");
+    for (const Case& c : cases)
+        connection->insert("CBACCDET", {{"COYCODE", 1}, {"ACCTCODE", c.code}, {"DESCR", "Vehicle"}, {"TYPECODE", "EXP"},
+                                        {"LINKCODE", c.link}, {"GSTAPPLIES", 1}, {"DOMESTIC", c.domestic},
+                                        {"ALLOCPER", c.allocPer}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        const company::LedgerAccount cash = company::ledgerAccount(*connection, 1, " " + c.code);
+        const purchasing::LineAccount payable = purchasing::lineAccount(*connection, 1, c.code + " ");
+        ASSERT_TRUE(cash.found);
+        ASSERT_TRUE(payable.found);
+        EXPECT_EQ(cash.businessPercent(), c.businessPercent);
+        EXPECT_EQ(payable.businessPercent, sys::Percent::whole(c.businessPercent));
+        EXPECT_EQ(payable.privateShare, cash.domestic);
+        EXPECT_EQ(payable.privatePercent, sys::Percent::whole(c.allocPer));
+        EXPECT_EQ(payable.description, "Vehicle");
+        EXPECT_TRUE(payable.expense);
+        EXPECT_TRUE(payable.gstApplies && cash.gstApplies);
+        EXPECT_EQ(payable.companyLevel(), cash.companyLevel());
+        EXPECT_EQ(payable.departmentGst, cash.deptGst);
+        EXPECT_EQ(cash.deptGst, c.link == "0");
+        EXPECT_EQ(payable.deptName, cash.deptName);
+        EXPECT_EQ(payable.lineLinkCode(1), cash.linkCode);
+    }
+    EXPECT_FALSE(company::ledgerAccount(*connection, 1, "999").found);
+    EXPECT_FALSE(purchasing::lineAccount(*connection, 1, "999").found);
+}

@@ -1,5 +1,6 @@
 // The fixture of the jobs tests: a fresh data folder with the rows a test adds, its own
-// connection, and the scripted dialogs that record every message.
+// connection, and the scripted dialogs that record every message; after each test every stored
+// balance of the folder must agree with its rows.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "support/Balances.h"
 #include "support/DataFixture.h"
 #include "support/Rows.h"
 
@@ -18,6 +20,15 @@ namespace jobs_tests {
 
 class JobsTest : public testing_support::DataFixture {
 protected:
+    // Whatever a test wrote, stock on order and every other stored balance agrees with its rows;
+    // a test that leaves them apart on purpose clears `balancesFollowRows` and says why.
+    void TearDown() override
+    {
+        if (balancesFollowRows && connection)
+            testing_support::expectStoredBalancesAgree(*connection);
+    }
+    bool balancesFollowRows = true;
+
     // Appends one row with the given fields through a table cursor (widths and types applied).
     void addRow(const QString& table, const QVariantMap& fields)
     {

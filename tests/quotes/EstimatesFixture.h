@@ -1,7 +1,8 @@
 // The fixture of the job estimate tests: a fresh data folder with a GST company, customers with
 // job cards, staff with dated rates, activities, plant, stock items of two suppliers and the
 // stock settings, on a clock stopped on 29 February 2024; helpers to add estimates and lines, to
-// read rows back and to make a write fail.
+// read rows back and to make a write fail. After each test every stored balance of the folder
+// must agree with its rows.
 #pragma once
 
 #include <memory>
@@ -18,6 +19,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "quotes/JobEstimates.h"
+#include "support/Balances.h"
 #include "support/Rows.h"
 #include "support/TestFolders.h"
 
@@ -86,6 +88,15 @@ protected:
         addItem("RAG", "Shop rags", 11.5, 5.75, 8.0, "");
         add("STKCNTRL", {{"COYCODE", 1}, {"STKKEY", "MAIN"}, {"STKKEYCOY", "MAIN-1"}, {"LASTSTKORD", 41}});
     }
+
+    // Whatever a test wrote, stock on order and every other stored balance agrees with its rows;
+    // a test that leaves them apart on purpose clears `balancesFollowRows` and says why.
+    void TearDown() override
+    {
+        if (balancesFollowRows && connection)
+            testing_support::expectStoredBalancesAgree(*connection);
+    }
+    bool balancesFollowRows = true;
 
     // The office's day: a leap day, so that "tomorrow" and "in 30 days" cross a month end.
     static QDate today() { return sys::today(); }
