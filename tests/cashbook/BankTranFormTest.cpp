@@ -75,7 +75,8 @@ TEST_F(BankTranForm, OpensWithinTheScreenAsTheProgramShowsIt)
     f.sActCoy = "1";
     f.bLinkActive = true;
     f.show();
-    QTest::qWait(20);
+    // Its activation has run once the account is shown.
+    EXPECT_TRUE(QTest::qWaitFor([&f] { return f.BankCodeEdit->text() == "020100"; }));
     EXPECT_TRUE(f.hasBeenShown());
     EXPECT_LE(f.width(), 1024);
     EXPECT_LE(f.height(), 768);
