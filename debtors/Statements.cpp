@@ -1,6 +1,6 @@
-// The statement family's layout. Every sum is one SQL aggregate over the account's rows; the
-// listings and the sums of a statement take the same rows, so a section's footer always
-// equals the rows above it.
+// The statement family's layout. The listings and the sums of a statement take the same rows,
+// so a section's footer always equals the rows above it: a statement that lists every section
+// adds its sums up from the rows it lists, any other reads each sum as one SQL aggregate.
 #include "debtors/Statements.h"
 
 #include <cmath>
