@@ -255,7 +255,9 @@ void StatementLayout::customerBand(report::Report& r)
     if (o_.kind == Kind::AgeingRun) {
         // The run's statements print the data folder's logo whenever it loads, also on a clear
         // letterhead; a picture that does not load is left out without a message.
-        QImage logo(QDir(header_.dataPath()).filePath(QStringLiteral("images/logo.bmp")));
+        // (A folder without one is told apart before the picture readers are looked for.)
+        const QString logoFile = QDir(header_.dataPath()).filePath(QStringLiteral("images/logo.bmp"));
+        const QImage logo = QFileInfo::exists(logoFile) ? QImage(logoFile) : QImage();
         if (!logo.isNull()) {
             const QSizeF size = layouts::pictureSizeMm(logo);
             band.image(logo, 0, 0, std::min(size.width(), 40.0), std::min(size.height(), 20.0));
