@@ -69,6 +69,7 @@
 #include "platform/db/ConnectionPool.h"
 #include "platform/db/Engine.h"
 #include "platform/db/Error.h"
+#include "platform/db/StraightRead.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/Controls.h"
@@ -1118,46 +1119,94 @@ void measureStatements(const QString& folder, int rows)
     if (pages < statementCustomers)
         std::fprintf(stderr, "the statement run made %d pages for %d customers\n", pages, statementCustomers);
 
-    // The same reads bare: the run's customers, then for each one its sums and its four sections.
+    // The run's reads: its customers, then for each one its four sections, ordered as the run
+    // orders them (rows equal in a section's order come in the order entered, by their identity).
+    // A statement that lists every section adds its sums up from the rows it lists, so the run
+    // reads no sums; the twin of the run as it was, which read them with one aggregate statement
+    // a customer, is timed too (statements.run.bare.sums), beside the figures taken then.
+    const QString account = QStringLiteral("WHERE COYCODE = :sCoy AND CLIENTCOY = :sClientCoy AND ");
+    const QString receipts = account + QStringLiteral("COALESCE(PAYEE, '') <> 'S' AND PAY_DATE <= :dDate");
+    const QString sections[] = {
+        QStringLiteral("SELECT D.INVOICENO, (SELECT MAX(I.\"desc\") FROM CBINVOICE I WHERE I.INVCLICOY = D.INVCLILNK), "
+                       "D.AMOUNT, D.GSTAMOUNT, D.DUEDATE FROM DEBTORS D WHERE D.COYCODE = :sCoy "
+                       "AND D.CLIENTCOY = :sClientCoy AND COALESCE(NULLIF(D.ENTRYDATE, ''), D.DUEDATE) <= :dDate "
+                       "ORDER BY D.DUEDATE, D.INVOICENO"),
+        QStringLiteral("SELECT INVOICENO, NARRATIVE, AMOUNT, GSTAMT, PAY_DATE FROM TRANJOU ") + receipts
+            + QStringLiteral(" ORDER BY PAY_DATE, REF, ROW_ID"),
+        QStringLiteral("SELECT INVOICENO, NARRATIVE, AMOUNT, GSTAMT, ENT_DATE FROM WRITEOFF ") + account
+            + QStringLiteral("ENT_DATE <= :dDate ORDER BY ENT_DATE, INVOICENO, ROW_ID"),
+        QStringLiteral("SELECT CRDR, \"desc\", CRDRAMOUNT, GSTAMT, CRDR_DATE FROM CBNOTES ") + account
+            + QStringLiteral("CRDR_DATE <= :dDate ORDER BY CRDR_DATE, CRDR, ROW_ID"),
+    };
+    const QString customersSql = QStringLiteral(
+        "SELECT C.CLICODE, C.FULLNAME, W.POSTADDR1, W.POSTADDR2, W.POSTADDR3, W.POSTZONE, W.ADDRESS1, W.ADDRESS2, "
+        "W.ADDRESS3, W.EMAILID FROM QORDEBT Q, CLIENTS C, CLIWIP W WHERE Q.COYCODE = 1 AND Q.KEYCODE = :sKey "
+        "AND C.COYCODE = '1' AND C.CLICODE = Q.CLICODE AND W.CLIENTCOY = C.CLIENTCOY ORDER BY Q.CLIENTDESC, C.CLICODE");
+    const auto bareText = [](const QString& sql) {
+        return QString(sql).replace(QStringLiteral(":sCoy"), QStringLiteral("?1"))
+            .replace(QStringLiteral(":sClientCoy"), QStringLiteral("?2"))
+            .replace(QStringLiteral(":dDate"), QStringLiteral("?3"))
+            .replace(QStringLiteral(":sKey"), QStringLiteral("?1"))
+            .toStdString();
+    };
+
+    // The same reads through the data layer the run reads with, every value taken as the run
+    // takes it: what of the run is reading, and so what is laying the pages out.
+    put("statements.run.reads", perStatement([&] {
+            db::StraightRead customersRead(*c, customersSql);
+            customersRead.bind(QStringLiteral("sKey"), QStringLiteral("BENCH"));
+            customersRead.open();
+            while (customersRead.next())
+                for (int i = 0; i < 10; ++i)
+                    customersRead.value(i);
+            std::vector<std::unique_ptr<db::StraightRead>> reads;
+            for (const QString& sql : sections) {
+                reads.push_back(std::make_unique<db::StraightRead>(*c, sql));
+                reads.back()->bind(QStringLiteral("sCoy"), QStringLiteral("1"));
+                reads.back()->bind(QStringLiteral("dDate"), kToday);
+            }
+            for (int i = 0; i < statementCustomers; ++i)
+                for (const auto& read : reads) {
+                    read->bind(QStringLiteral("sClientCoy"), datagen::customerCode(i) + QStringLiteral("-1"));
+                    read->open();
+                    while (read->next())
+                        for (int v = 0; v < 5; ++v)
+                            read->value(v);
+                }
+        }));
+
     Bare bare(folder);
     const std::string date = kToday.toString(Qt::ISODate).toStdString();
-    const std::string account = "WHERE COYCODE = ?1 AND CLIENTCOY = ?2 AND ";
-    const std::string receipts = account + "COALESCE(PAYEE, '') <> 'S' AND PAY_DATE <= ?3";
-    const std::string sums =
-        "SELECT (SELECT COALESCE(SUM(AMOUNT), 0) FROM DEBTORS " + account + "COALESCE(ENTRYDATE, DUEDATE) <= ?3), "
-        "(SELECT COALESCE(SUM(GSTAMOUNT), 0) FROM DEBTORS " + account + "COALESCE(ENTRYDATE, DUEDATE) <= ?3), "
-        "(SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU " + receipts + "), "
-        "(SELECT COALESCE(SUM(GSTAMT), 0) FROM TRANJOU " + receipts + "), "
-        "(SELECT COALESCE(SUM(AMOUNT), 0) FROM WRITEOFF " + account + "ENT_DATE <= ?3), "
-        "(SELECT COALESCE(SUM(GSTAMT), 0) FROM WRITEOFF " + account + "ENT_DATE <= ?3), "
-        "(SELECT COALESCE(SUM(CRDRAMOUNT), 0) FROM CBNOTES " + account + "CRDR_DATE <= ?3 AND CRDR = 'CR'), "
-        "(SELECT COALESCE(SUM(GSTAMT), 0) FROM CBNOTES " + account + "CRDR_DATE <= ?3 AND CRDR = 'CR'), "
-        "(SELECT COALESCE(SUM(CRDRAMOUNT), 0) FROM CBNOTES " + account + "CRDR_DATE <= ?3 AND CRDR = 'DR'), "
-        "(SELECT COALESCE(SUM(GSTAMT), 0) FROM CBNOTES " + account + "CRDR_DATE <= ?3 AND CRDR = 'DR')";
-    const std::string sections[] = {
-        "SELECT D.INVOICENO, (SELECT MAX(I.\"desc\") FROM CBINVOICE I WHERE I.INVCLICOY = D.INVCLILNK), D.AMOUNT, "
-        "D.GSTAMOUNT, D.DUEDATE FROM DEBTORS D WHERE D.COYCODE = ?1 AND D.CLIENTCOY = ?2 "
-        "AND COALESCE(D.ENTRYDATE, D.DUEDATE) <= ?3 ORDER BY D.DUEDATE, D.INVOICENO",
-        "SELECT INVOICENO, NARRATIVE, AMOUNT, GSTAMT, PAY_DATE FROM TRANJOU " + receipts + " ORDER BY PAY_DATE, REF",
-        "SELECT INVOICENO, NARRATIVE, AMOUNT, GSTAMT, ENT_DATE FROM WRITEOFF " + account +
-            "ENT_DATE <= ?3 ORDER BY ENT_DATE, INVOICENO",
-        "SELECT CRDR, \"desc\", CRDRAMOUNT, GSTAMT, CRDR_DATE FROM CBNOTES " + account +
-            "CRDR_DATE <= ?3 ORDER BY CRDR_DATE, CRDR",
+    std::vector<std::string> bareSections;
+    for (const QString& sql : sections)
+        bareSections.push_back(bareText(sql));
+    const auto bareRun = [&](const std::string* sums) {
+        bare.rows(bareText(customersSql), {"BENCH"});
+        for (int i = 0; i < statementCustomers; ++i) {
+            const std::vector<std::string> values{"1", datagen::customerCode(i).toStdString() + "-1", date};
+            if (sums)
+                bare.rows(*sums, values);
+            for (const std::string& sql : bareSections)
+                bare.rows(sql, values);
+        }
     };
-    put("statements.run.bare", perStatement([&] {
-            std::vector<std::string> codes;
-            bare.rows("SELECT C.CLICODE, C.FULLNAME, W.POSTADDR1, W.POSTADDR2, W.POSTADDR3, W.POSTZONE, W.EMAILID "
-                      "FROM QORDEBT Q, CLIENTS C, CLIWIP W WHERE Q.COYCODE = 1 AND Q.KEYCODE = ?1 AND C.COYCODE = '1' "
-                      "AND C.CLICODE = Q.CLICODE AND W.CLIENTCOY = C.CLIENTCOY ORDER BY Q.CLIENTDESC, C.CLICODE",
-                      {"BENCH"});
-            for (int i = 0; i < statementCustomers; ++i) {
-                const std::vector<std::string> values{"1", datagen::customerCode(i).toStdString() + "-1", date};
-                bare.rows(sums, values);
-                for (const std::string& sql : sections)
-                    bare.rows(sql, values);
-            }
-        }));
+    put("statements.run.bare", perStatement([&] { bareRun(nullptr); }));
     figures.push_back({QStringLiteral("statements.run.bare.whole"), figures[figures.size() - 2].value * statementCustomers});
+
+    const std::string on = "WHERE COYCODE = ?1 AND CLIENTCOY = ?2 AND ";
+    const std::string paid = on + "COALESCE(PAYEE, '') <> 'S' AND PAY_DATE <= ?3";
+    const std::string sums =
+        "SELECT (SELECT COALESCE(SUM(AMOUNT), 0) FROM DEBTORS " + on + "COALESCE(NULLIF(ENTRYDATE, ''), DUEDATE) <= ?3), "
+        "(SELECT COALESCE(SUM(GSTAMOUNT), 0) FROM DEBTORS " + on + "COALESCE(NULLIF(ENTRYDATE, ''), DUEDATE) <= ?3), "
+        "(SELECT COALESCE(SUM(AMOUNT), 0) FROM TRANJOU " + paid + "), "
+        "(SELECT COALESCE(SUM(GSTAMT), 0) FROM TRANJOU " + paid + "), "
+        "(SELECT COALESCE(SUM(AMOUNT), 0) FROM WRITEOFF " + on + "ENT_DATE <= ?3), "
+        "(SELECT COALESCE(SUM(GSTAMT), 0) FROM WRITEOFF " + on + "ENT_DATE <= ?3), "
+        "(SELECT COALESCE(SUM(CRDRAMOUNT), 0) FROM CBNOTES " + on + "CRDR_DATE <= ?3 AND CRDR = 'CR'), "
+        "(SELECT COALESCE(SUM(GSTAMT), 0) FROM CBNOTES " + on + "CRDR_DATE <= ?3 AND CRDR = 'CR'), "
+        "(SELECT COALESCE(SUM(CRDRAMOUNT), 0) FROM CBNOTES " + on + "CRDR_DATE <= ?3 AND CRDR = 'DR'), "
+        "(SELECT COALESCE(SUM(GSTAMT), 0) FROM CBNOTES " + on + "CRDR_DATE <= ?3 AND CRDR = 'DR')";
+    put("statements.run.bare.sums", perStatement([&] { bareRun(&sums); }));
 }
 
 int measure(const QString& what, const QString& folder, int rows)
@@ -1338,6 +1387,15 @@ void printTable(const char* engine, const Results& small, const Results& large)
                 ratio(value(small, "statements.run.bare.whole"), value(small, "statements.run.whole")),
                 value(large, "statements.run.whole"), value(large, "statements.run.bare.whole"),
                 ratio(value(large, "statements.run.bare.whole"), value(large, "statements.run.whole")));
+    const auto [readsSmall, readsSmallCpu] = perCustomer(small, "statements.run.reads");
+    const auto [readsLarge, readsLargeCpu] = perCustomer(large, "statements.run.reads");
+    const auto [sumsSmall, sumsSmallCpu] = perCustomer(small, "statements.run.bare.sums");
+    const auto [sumsLarge, sumsLargeCpu] = perCustomer(large, "statements.run.bare.sums");
+    std::printf("statement run, ms per customer: its reads through the data layer %.3f (%.3f) at 1 000, %.3f (%.3f) at "
+                "100 000, so laying the pages out %.3f / %.3f; bare with the sums read by SQL as the run once did "
+                "%.3f (%.3f) / %.3f (%.3f), the run %.2fx / %.2fx that\n",
+                readsSmall, readsSmallCpu, readsLarge, readsLargeCpu, runSmall - readsSmall, runLarge - readsLarge,
+                sumsSmall, sumsSmallCpu, sumsLarge, sumsLargeCpu, ratio(sumsSmall, runSmall), ratio(sumsLarge, runLarge));
     std::printf("stock value report at 100 000 items: built in %.1f ms; its SQL read bare in %.1f ms (%.2fx), "
                 "the fields it prints alone in %.1f ms (%.2fx)\n",
                 value(large, "report.build"), value(large, "report.read"),

@@ -1,11 +1,12 @@
-// The statement family's layout. Every sum is one SQL aggregate over the account's rows; the
-// listings and the sums of a statement take the same rows, so a section's footer always
-// equals the rows above it.
+// The statement family's layout. The listings and the sums of a statement take the same rows,
+// so a section's footer always equals the rows above it: a statement that lists every section
+// adds its sums up from the rows it lists, any other reads each sum as one SQL aggregate.
 #include "debtors/Statements.h"
 
 #include <cmath>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QDir>
 #include <QFileInfo>
@@ -139,6 +140,9 @@ struct State {
     sys::Money overdueTax;
     bool slipDue = false;    // the customer's first page has not ended yet
     bool slipShown = false;  // the page ending now carries the slip
+    // The rows of the settlement sections, read with the customer's header when every section
+    // prints (the totals are then summed from them), else empty and each section reads its own.
+    std::vector<report::RowSet> sectionRows;
 };
 
 class StatementLayout {
@@ -156,6 +160,8 @@ private:
     void sections(report::Report& r);
     void overdueSection(report::Report& r);
     void totals(report::Group& customer);
+    // The customer's sums: from the rows of the sections when they all print, else by SQL.
+    void readAccount();
     void slip(report::Report& r);
     // The rows of `sql` for one customer, all read before they print.
     report::RowSet rows(const QString& sql, const QString& cliCode);
@@ -174,6 +180,7 @@ private:
     std::shared_ptr<State> s_ = std::make_shared<State>();
     std::map<QString, std::unique_ptr<db::StraightRead>> reads_;  // by their SQL, for the whole run
     const QString totalsSql_ = totalsSql(o_.rule);
+    QStringList sectionSql_;  // the settlement sections' rows, in the order they print
     bool gst_ = false;
     QString taxLabel_;
 };
@@ -197,7 +204,7 @@ report::Document StatementLayout::build(std::unique_ptr<db::Query> customers)
     customer.pageBreakAfter(1);
     customer.header().onPrint([this](const db::Row& row) {
         s_->cliCode = row.value(QStringLiteral("CLICODE")).toString().trimmed();
-        s_->totals = readTotals(read(totalsSql_, s_->cliCode));
+        readAccount();
         s_->overdueDue = s_->overdueTax = sys::Money();
         if (o_.kind == Kind::Overdue) {
             // The slip at the foot of the first page needs the whole amount before the rows print.
@@ -248,7 +255,9 @@ void StatementLayout::customerBand(report::Report& r)
     if (o_.kind == Kind::AgeingRun) {
         // The run's statements print the data folder's logo whenever it loads, also on a clear
         // letterhead; a picture that does not load is left out without a message.
-        QImage logo(QDir(header_.dataPath()).filePath(QStringLiteral("images/logo.bmp")));
+        // (A folder without one is told apart before the picture readers are looked for.)
+        const QString logoFile = QDir(header_.dataPath()).filePath(QStringLiteral("images/logo.bmp"));
+        const QImage logo = QFileInfo::exists(logoFile) ? QImage(logoFile) : QImage();
         if (!logo.isNull()) {
             const QSizeF size = layouts::pictureSizeMm(logo);
             band.image(logo, 0, 0, std::min(size.width(), 40.0), std::min(size.height(), 20.0));
@@ -301,6 +310,44 @@ db::StraightRead& StatementLayout::read(const QString& sql, const QString& cliCo
     }
     openAccount(*kept, o_.coyCode, cliCode);
     return *kept;
+}
+
+void StatementLayout::readAccount()
+{
+    s_->sectionRows.clear();
+    if (o_.kind == Kind::Overdue || !o_.payments || sectionSql_.size() != 4) {
+        s_->totals = readTotals(read(totalsSql_, s_->cliCode));
+        return;
+    }
+    // Every section prints, and each takes the rows its sums take: the sums are added up from
+    // the rows, in doubles and rounded to cents once as the SQL sums are, instead of reading
+    // the account a second time. The notes' rows carry debits negated; their sums do not.
+    for (const QString& sql : std::as_const(sectionSql_))
+        s_->sectionRows.push_back(rows(sql, s_->cliCode));
+    double sums[10] = {};
+    for (int section = 0; section < 3; ++section) {
+        const report::RowSet& set = s_->sectionRows[size_t(section)];
+        for (int i = 0; i < set.size(); ++i) {
+            sums[section * 2] += set.row(i).at(2).toDouble();
+            sums[section * 2 + 1] += set.row(i).at(3).toDouble();
+        }
+    }
+    const report::RowSet& notes = s_->sectionRows[3];
+    for (int i = 0; i < notes.size(); ++i) {
+        const QVariantList& note = notes.row(i);
+        const QString kind = note.at(0).toString();
+        const int at = kind == QLatin1String("CR") ? 6 : kind == QLatin1String("DR") ? 8 : -1;
+        if (at < 0)
+            continue;  // neither a credit nor a debit: listed, as the section lists it, but not summed
+        const double sign = at == 8 ? -1 : 1;
+        sums[at] += sign * note.at(2).toDouble();
+        sums[at + 1] += sign * note.at(3).toDouble();
+    }
+    StatementTotals& t = s_->totals;
+    sys::Money* out[] = {&t.billed, &t.billedTax, &t.paid, &t.paidTax, &t.writtenOff, &t.writeOffTax,
+                         &t.credits, &t.creditTax, &t.debits, &t.debitTax};
+    for (int i = 0; i < 10; ++i)
+        *out[i] = sys::Money::fromDouble(sums[i]);
 }
 
 report::RowSet StatementLayout::rows(const QString& sql, const QString& cliCode)
@@ -370,7 +417,10 @@ void StatementLayout::sections(report::Report& r)
     const int count = o_.payments ? 4 : 1;
     for (int i = 0; i < count; ++i) {
         const SectionDef& d = defs[i];
-        auto& section = r.subDetail([this, sql = d.sql](const db::Row&) -> report::Source {
+        sectionSql_ << d.sql;
+        auto& section = r.subDetail([this, i, sql = d.sql](const db::Row&) -> report::Source {
+            if (size_t(i) < s_->sectionRows.size())
+                return report::Source(s_->sectionRows[size_t(i)]);
             return report::Source(rows(sql, s_->cliCode));
         });
         auto& head = section.header().setHeight(8);

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-charts-dev libqt6svg6 libqt6opengl6-dev
   libxkbcommon-dev
   libgl-dev libsqlite3-dev sqlite3 postgresql libpq-dev libcurl4-openssl-dev libssl-dev
-  libzint-dev libxlsxwriter-dev libcups2-dev
+  libzint-dev libxlsxwriter-dev libcups2-dev libzstd-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool xauth poppler-utils zbar-tools python3 python3-aiosmtpd python3-dbf python3-dbfread openssl
   fonts-dejavu-core fonts-liberation2

@@ -1,6 +1,8 @@
 // Reads in one pass straight from the engine's statement (StraightRead.h).
 #include "platform/db/StraightRead.h"
 
+#include <QSet>
+
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Internal.h"
@@ -12,6 +14,8 @@ using namespace detail;
 struct StraightRead::Impl {
     Connection& connection;
     PreparedText text;
+    QStringList keys;  // per parameter number - 1: its name in upper case (empty for `?`)
+    qsizetype distinctKeys = 0;  // how many names the text has, each once
     QHash<QString, QVariant> named;  // upper-case name -> value
     std::unique_ptr<Statement> statement;
     bool onRow = false;
@@ -22,7 +26,17 @@ struct StraightRead::Impl {
     QList<bool> typed;     // whether the field is a stored column (its type says how it reads)
     QHash<QString, int> byName;  // upper-case name -> field
 
-    Impl(Connection& c, const QString& sql) : connection(c), text(prepareText(sql)) {}
+    Impl(Connection& c, const QString& sql) : connection(c), text(prepareText(sql))
+    {
+        // A read opened again for each key of a run finds its values by names taken apart once.
+        QSet<QString> seen;
+        for (const QString& name : std::as_const(text.names)) {
+            keys.append(name.toUpper());
+            if (!name.isEmpty())
+                seen.insert(keys.last());
+        }
+        distinctKeys = seen.size();
+    }
     ~Impl() { finish(); }
 
     void finish()
@@ -80,17 +94,19 @@ void StraightRead::open()
 {
     d->finish();
     QVariantList values;
-    QHash<QString, bool> used;
-    for (const QString& name : std::as_const(d->text.names)) {
-        const QString key = name.toUpper();
-        if (name.isEmpty() || !d->named.contains(key))
-            throw Error(QStringLiteral("The parameter :%1 of the query has no value.").arg(name), ErrorKind::BadParameter);
-        values.append(parameterValue(d->named.value(key)));
-        used.insert(key, true);
+    values.reserve(d->keys.size());
+    for (qsizetype i = 0; i < d->keys.size(); ++i) {
+        const auto value = d->named.constFind(d->keys.at(i));
+        if (d->keys.at(i).isEmpty() || value == d->named.cend())
+            throw Error(QStringLiteral("The parameter :%1 of the query has no value.").arg(d->text.names.at(i)),
+                        ErrorKind::BadParameter);
+        values.append(parameterValue(*value));
     }
-    for (auto it = d->named.cbegin(); it != d->named.cend(); ++it)
-        if (!used.contains(it.key()))
-            throw Error(QStringLiteral("The query has no parameter :%1.").arg(it.key()), ErrorKind::BadParameter);
+    // Every value found a parameter above: a value beyond those names none.
+    if (d->named.size() != d->distinctKeys)
+        for (auto it = d->named.cbegin(); it != d->named.cend(); ++it)
+            if (!d->keys.contains(it.key()))
+                throw Error(QStringLiteral("The query has no parameter :%1.").arg(it.key()), ErrorKind::BadParameter);
     try {
         d->statement = d->connection.borrowStatement(d->text.sql);
         for (int i = 0; i < values.size(); ++i)

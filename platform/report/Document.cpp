@@ -14,6 +14,8 @@
 
 #include "platform/system/Folders.h"
 
+#include <zstd.h>
+
 namespace report {
 
 namespace {
@@ -371,6 +373,43 @@ qint64 rawSize(const QByteArray& in, qsizetype& at)
     return size;
 }
 
+// A finished page is packed by zstd at its fastest level: a long report finishes a page every
+// few hundred microseconds, and zlib took about a third of the build for it. Each thread keeps
+// its contexts for every page it packs or opens.
+QByteArray compressPage(const QByteArray& raw)
+{
+    struct Context {
+        ZSTD_CCtx* cctx = ZSTD_createCCtx();
+        ~Context() { ZSTD_freeCCtx(cctx); }
+    };
+    thread_local Context context;
+    QByteArray out(qsizetype(ZSTD_compressBound(size_t(raw.size()))), Qt::Uninitialized);
+    const size_t bytes = ZSTD_compressCCtx(context.cctx, out.data(), size_t(out.size()), raw.constData(),
+                                           size_t(raw.size()), 1);
+    if (ZSTD_isError(bytes))
+        throw std::runtime_error("a report page could not be kept compressed");
+    out.truncate(qsizetype(bytes));
+    return out;
+}
+
+QByteArray decompressPage(const QByteArray& frozen)
+{
+    struct Context {
+        ZSTD_DCtx* dctx = ZSTD_createDCtx();
+        ~Context() { ZSTD_freeDCtx(dctx); }
+    };
+    thread_local Context context;
+    const unsigned long long size = ZSTD_getFrameContentSize(frozen.constData(), size_t(frozen.size()));
+    if (size == ZSTD_CONTENTSIZE_ERROR || size == ZSTD_CONTENTSIZE_UNKNOWN)
+        throw std::runtime_error("a report page kept compressed does not read back");
+    QByteArray raw(qsizetype(size), Qt::Uninitialized);
+    const size_t bytes = ZSTD_decompressDCtx(context.dctx, raw.data(), size_t(raw.size()), frozen.constData(),
+                                             size_t(frozen.size()));
+    if (ZSTD_isError(bytes) || bytes != size)
+        throw std::runtime_error("a report page kept compressed does not read back");
+    return raw;
+}
+
 } // namespace
 
 // Finished pages, compressed, one after the other in a file of the user's cache folder, so that a
@@ -437,7 +476,7 @@ QByteArray ItemList::frozenBytes() const
 
 std::shared_ptr<const ItemList::Opened> ItemList::unfreeze(const QByteArray& frozen)
 {
-    const QByteArray raw = qUncompress(frozen);
+    const QByteArray raw = decompressPage(frozen);
     auto page = std::make_shared<Opened>();
     qsizetype at = 0;
     qint64 bytes = rawSize(raw, at);
@@ -526,7 +565,7 @@ void ItemList::squeeze()
     appendRaw(raw, packed_.data(), qsizetype(packed_.size() * sizeof(Packed)));
     appendRaw(raw, rects_.constData(), rects_.size() * qsizetype(sizeof(QRectF)));
     appendRaw(raw, chars_.constData(), chars_.size());
-    QByteArray frozen = qCompress(raw, 1);
+    QByteArray frozen = compressPage(raw);
     spool_ = PageSpool::current();
     spoolAt_ = spool_ ? spool_->write(frozen) : -1;
     if (spoolAt_ >= 0) {

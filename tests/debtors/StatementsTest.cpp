@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdio>
 #include <tuple>
 
 #include "debtors/AgedDebtorsListForm.h"
@@ -29,6 +31,7 @@
 #include "platform/system/Folders.h"
 #include "support/ReportFit.h"
 #include "tests/debtors/DebtorsFixture.h"
+#include "tests/debtors/StatementRunPages.h"
 
 namespace debtors_tests {
 namespace {
@@ -376,6 +379,54 @@ TEST_F(StatementsTest, TheRunPrintsEachSectionsRowsInOrder)
         EXPECT_EQ(texts, expected[page]) << page << ": " << qPrintable(texts.join("|"));
     }
     EXPECT_EQ(after(doc.texts(report::BandKind::GroupFooter, 0), "Total due :"), "15.87");
+}
+
+// Every item of every page of a run of three customers, as the run has always laid them out:
+// place, look, value and text, so that a change in how the run is made that moves a single
+// item shows here. One customer's statement runs onto a second page (a long description wraps),
+// one has a receipt and one has nothing but a credit note.
+TEST_F(StatementsTest, TheRunsPagesItemByItem)
+{
+    rows().customer("KIM01").fullName("Kim Tane").postal("1 Ridge Rd", "Ōtepoti").add();
+    debt("KIM01", 6001, 46.00, 6.00, QDate(2024, 2, 5), "Trailer check and a long description of the work done that wraps");
+    pay("KIM01", "6001", 20.05, 2.61, QDate(2024, 2, 29), "R9");
+    for (int i = 0; i < 44; ++i)
+        debt("KIM01", 7000 + i, 1.15, 0.15, QDate(2023, 6, 1).addDays(i), "Berth day " + QString::number(i));
+    rows().customer("ANN01").fullName("Ann Wu").postal("9 Quay St").add();
+    note("ANN01", "CR", 12.50, 1.63, QDate(2024, 2, 29), "Goodwill");
+    for (const auto& [code, desc] : {std::pair{"LEE01", "LEE01 Mary Lee"}, std::pair{"KIM01", "KIM01 Kim Tane"},
+                                     std::pair{"ANN01", "ANN01 Ann Wu"}})
+        insert("QORDEBT", {{"COYCODE", 1}, {"KEYCODE", "1-99"}, {"CLICODE", code}, {"CLIENTDESC", desc}});
+    const report::Document doc = ageingRun("1-99").build(*connection);
+
+    QStringList lines;
+    lines << QStringLiteral("size %1x%2 title %3").arg(doc.pageSize.width()).arg(doc.pageSize.height()).arg(doc.title);
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        lines << QStringLiteral("page %1").arg(page);
+        for (const report::Item& item : doc.pages.at(page).items)
+            lines << QStringLiteral("%1 %2 %3 [%4 %5 %6 %7] %8 %9 %10 %11 a%12 w%13 r%14 %15 %16 %17:%18 img%19 |%20|")
+                         .arg(int(item.band)).arg(item.line).arg(int(item.kind))
+                         .arg(item.rect.x(), 0, 'f', 4).arg(item.rect.y(), 0, 'f', 4)
+                         .arg(item.rect.width(), 0, 'f', 4).arg(item.rect.height(), 0, 'f', 4)
+                         .arg(item.font.toString(), item.color.name(QColor::HexArgb),
+                              item.fill.isValid() ? item.fill.name(QColor::HexArgb) : QStringLiteral("-"))
+                         .arg(item.penWidth, 0, 'f', 3).arg(int(item.alignment)).arg(int(item.wordWrap))
+                         .arg(item.rotation)
+                         .arg(item.numberFormat, item.datePattern, QString::fromLatin1(item.value.typeName()),
+                              item.value.toString())
+                         .arg(item.image.isNull() ? QStringLiteral("-")
+                                                  : QStringLiteral("%1x%2").arg(item.image.width()).arg(item.image.height()))
+                         .arg(item.text);
+    }
+    const QStringList expected = QString::fromUtf8(kRunPages).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), expected.size());
+    for (qsizetype i = 0; i < std::min(lines.size(), expected.size()); ++i)
+        if (lines.at(i) != expected.at(i)) {
+            ADD_FAILURE() << "line " << i << "\n  made: " << qPrintable(lines.at(i)) << "\n  kept: " << qPrintable(expected.at(i));
+            break;
+        }
+    if (lines != expected)
+        std::fprintf(stderr, "%s\n", qPrintable(lines.join(u'\n')));
 }
 
 // The aged debtors list ages the company to its date and starts the run's statements and the
