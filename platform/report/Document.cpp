@@ -414,25 +414,32 @@ QByteArray decompressPage(const QByteArray& frozen)
 
 // Finished pages, compressed, one after the other in a file of the user's cache folder, so that a
 // long report's memory does not grow with its pages. Every page kept in it holds the spool; the
-// file goes with the last of them. Pages are written once and read any number of times, from any
-// thread.
+// file is emptied once none is, and removed when the program ends. Pages are written once and read
+// any number of times, from any thread.
 class PageSpool {
 public:
-    // The spool new pages go to (made when `make`); nullptr when there is none or no file can be made.
+    // The spool new pages go to (made when `make`); nullptr when there is none or no file can be
+    // made. The spool lives as long as the program, its file emptied whenever no page is kept in
+    // it: a run of many short documents (a statement a customer) makes its file once.
     static std::shared_ptr<PageSpool> current(bool make = true)
     {
         static std::mutex mutex;
-        static std::weak_ptr<PageSpool> shared;
+        static std::shared_ptr<PageSpool> kept;
         const std::lock_guard lock(mutex);
-        std::shared_ptr<PageSpool> spool = shared.lock();
-        if (!spool && make) {
-            spool = std::make_shared<PageSpool>();
+        // Only pages hold the spool besides this, and a page is copied only from a page: with no
+        // page left none can come but through here.
+        if (kept && kept.use_count() == 1)
+            kept->empty();
+        if (!kept && make) {
+            auto spool = std::make_shared<PageSpool>();
             if (!spool->file_.open())
                 return nullptr;
-            shared = spool;
+            kept = std::move(spool);
         }
-        return spool;
+        return kept;
     }
+    // Whether a page is kept in `spool`.
+    static bool inUse(const std::shared_ptr<PageSpool>& spool) { return spool && spool.use_count() > 2; }
     PageSpool() : file_(QDir(sys::documentsCacheFolder()).filePath(QStringLiteral("report-pages-XXXXXX.tmp"))) {}
 
     // Where `bytes` went in the file; -1 when they could not be written.
@@ -457,6 +464,13 @@ public:
     }
     QString fileName() const { return file_.fileName(); }
 
+    void empty()
+    {
+        const std::lock_guard lock(mutex_);
+        if (end_ > 0 && file_.resize(0))
+            end_ = 0;
+    }
+
 private:
     std::mutex mutex_;
     QTemporaryFile file_;
@@ -466,7 +480,7 @@ private:
 QString pageSpoolFile()
 {
     const std::shared_ptr<PageSpool> spool = PageSpool::current(false);
-    return spool ? spool->fileName() : QString();
+    return PageSpool::inUse(spool) ? spool->fileName() : QString();
 }
 
 QByteArray ItemList::frozenBytes() const

@@ -70,7 +70,8 @@ struct Item {
 
 // Where finished pages are kept while their document lives: a file of the user's cache folder.
 class PageSpool;
-// The spool's file while a finished page is kept in it; empty when none is.
+// The spool's file while a finished page is kept in it; empty when none is (the file is then
+// emptied, and removed when the program ends).
 QString pageSpoolFile();
 
 // The items of a page, packed. Reading gives each item back whole, as it was appended, and by
@@ -145,8 +146,8 @@ public:
     void reserve(qsizetype items, qsizetype textBytes = 0);
     void clear();
     // Gives back the room kept for items and texts not appended, and keeps the items compressed
-    // (a finished page) in the page spool, a file of the user's cache folder that lives as long as
-    // a page kept in it (in memory when the file cannot be written). Appending to the list
+    // (a finished page) in the page spool, a file of the user's cache folder emptied whenever no
+    // page is kept in it (in memory when the file cannot be written). Appending to the list
     // afterwards opens it again.
     void squeeze();
     // The bytes of the page's texts (what to reserve for a page like it).

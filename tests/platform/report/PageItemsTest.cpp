@@ -231,32 +231,43 @@ TEST(PageItems, FinishedPagesReadBackInAnyOrder)
     expectSame(before.last(), placed(3, perPage - 1), "copy before the append");
 }
 
-// Finished pages are kept in a file of the user's cache folder, not in memory: the file is there
-// while a page kept in it lives (a copy of a page too) and goes with the last of them.
+// Finished pages are kept in a file of the user's cache folder, not in memory: the file holds
+// them while a page kept in it lives (a copy of a page too), is emptied once none does, and is
+// used again by the next document's pages (a run of many short documents makes it once).
 TEST(PageItems, FinishedPagesAreKeptInTheUsersCacheFolderWhileTheyLive)
 {
     QTemporaryDir userRoot;
     sys::setUserRootForTests(userRoot.path());
     ASSERT_TRUE(report::pageSpoolFile().isEmpty()) << "a page of another test still lives";
-    QString spoolFile;
-    {
-        QList<report::ItemList> pages(3);
-        for (int p = 0; p < 3; ++p) {
+    const auto finishedPages = [](int count) {
+        QList<report::ItemList> pages(count);
+        for (int p = 0; p < count; ++p) {
             for (int i = 0; i < 40; ++i)
                 pages[p].append(textItem(QStringLiteral("page %1 line %2").arg(p).arg(i), i, QRectF(10, 5 * i, 40, 5)));
             pages[p].squeeze();
         }
+        return pages;
+    };
+    QString spoolFile;
+    {
+        QList<report::ItemList> pages = finishedPages(3);
         spoolFile = report::pageSpoolFile();
         ASSERT_FALSE(spoolFile.isEmpty());
-        EXPECT_TRUE(spoolFile.startsWith(QDir(sys::documentsCacheFolder()).absolutePath())) << spoolFile.toStdString();
+        EXPECT_TRUE(QFileInfo(spoolFile).fileName().startsWith("report-pages-")) << spoolFile.toStdString();
         EXPECT_GT(QFileInfo(spoolFile).size(), 0);
         const report::ItemList kept = pages[1];
         pages.clear();
-        EXPECT_TRUE(QFileInfo::exists(spoolFile)) << "a copy of a page still reads from it";
+        EXPECT_EQ(report::pageSpoolFile(), spoolFile) << "a copy of a page still reads from it";
         EXPECT_EQ(kept.at(39).text, "page 1 line 39");
     }
     EXPECT_TRUE(report::pageSpoolFile().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(spoolFile));
+    EXPECT_EQ(QFileInfo(spoolFile).size(), 0) << "emptied with the last page";
+    {
+        const QList<report::ItemList> next = finishedPages(2);
+        EXPECT_EQ(report::pageSpoolFile(), spoolFile) << "the next document's pages use the same file";
+        EXPECT_EQ(next[0].at(0).text, "page 0 line 0");
+        EXPECT_EQ(next[1].at(39).text, "page 1 line 39");
+    }
     sys::setUserRootForTests(QString());
 }
 
