@@ -337,7 +337,7 @@ void moveBalance(db::Connection& connection, const QString& bankLink, sys::Money
     if (change.isZero())
         return;
     connection.exec(QStringLiteral("UPDATE CBBNKACT SET CURRBAL = COALESCE(CURRBAL, 0) + ? WHERE BANKLINK = ?"),
-                    {change.toDouble(), bankLink});
+                    {QVariant::fromValue(change), bankLink});
 }
 
 void moveImportedBalance(db::Connection& connection, const QString& coyCode, const QString& acctNo, sys::Money change,
