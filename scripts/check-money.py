@@ -9,7 +9,8 @@ Fails (exit 1) on
     (SELECT COL FROM ..., SUM(COL) too) turned into a double, straight away or through the QVariant
     it was kept in; COL is declared Money in one of the */Schema.cpp files (with or without db::)
     and never as a plain number in another table (a name that is an amount in one table and a
-    price to four decimals in another tells nothing): a row's column is read with asMoney, any
+    price to four decimals or a count in another tells nothing; a double of no stated places or of
+    cents is taken as the amount another program stores): a row's column is read with asMoney, any
     other value the data layer gave with db::moneyValue;
   - a box read with QString::toDouble (its text, trimmed or not, turned straight into a double): typed
     numbers go through the platform's number reader (decimal comma too);
@@ -42,7 +43,7 @@ import tempfile
 SKIPPED = {"platform", "tests", "bench", "scripts", "cmake", "build"}
 SOURCE_SUFFIXES = {".cpp", ".h"}
 
-FIELD = re.compile(r'\{\s*"([A-Z0-9_]+)"\s*,\s*(?:db::)?(\w+)\b')
+FIELD = re.compile(r'\{\s*"([A-Z0-9_]+)"\s*,\s*(?:db::)?(\w+)\b(?:\s*,\s*\d+\s*,\s*(\d+))?')
 PLAIN_NUMBERS = {"Double", "Numeric", "Currency", "Integer"}
 # A column name as written in a call: "COL", QStringLiteral("COL"), QLatin1String("COL")...
 NAME = r'\s*(?:(?:QStringLiteral|QLatin1String|QString::fromLatin1|QLatin1StringView)\(\s*)?"([A-Z0-9_]+)"\s*\)?\s*'
@@ -100,23 +101,34 @@ DOUBLES_BEFORE = set()
 # "path:COL". These units are being reworked at the same time; each entry leaves when its unit
 # reads or binds the sys::Money, and the list only shrinks.
 MONEY_BEFORE = {
+    "cashbook/CBCshTrnForm.cpp:AMOUNT",
     "cashbook/CashLinePanel.cpp:CHAR_AMT",
+    "debtors/CBClientPaytoDepositForm.cpp:AMOUNT",
     "debtors/CBClientPaytoDepositForm.cpp:GSTAMT",
+    "debtors/ReceiptEntryPanel.cpp:AMOUNT",
     "debtors/ReceiptEntryPanel.cpp:GSTAMT",
     "purchasing/OrderConsolidation.cpp:NETAMT",
+    "purchasing/OrderConsolidation.cpp:UNITCHAR",
+    "purchasing/StockOrders.cpp:UNITCHAR",
     "quotes/JobEstimates.cpp:BUDGET",
     "quotes/JobEstimates.cpp:CHARAMT",
     "quotes/JobEstimates.cpp:COSTAMT",
     "quotes/JobEstimates.cpp:LINEAMT",
     "quotes/JobEstimates.cpp:MATCHAR",
     "quotes/JobEstimates.cpp:MATCOST",
+    "quotes/JobEstimates.cpp:UNITCHAR",
+    "quotes/JobEstimates.cpp:UNITPRICE",
 }
 
 
 def money_columns(root):
     types = {}
     for schema in sorted(root.glob("*/Schema.cpp")):
-        for name, kind in FIELD.findall(schema.read_text(encoding="utf-8", errors="replace")):
+        for name, kind, decimals in FIELD.findall(schema.read_text(encoding="utf-8", errors="replace")):
+            # A double of no stated places or of cents holds an amount as another program stores
+            # it (a companion's sale, an export table); one to more places is a price or a rate.
+            if kind == "Double" and decimals in ("", "2"):
+                kind = "AmountDouble"
             types.setdefault(name, set()).add(kind)
     return {name for name, kinds in types.items() if "Money" in kinds and not kinds & PLAIN_NUMBERS}
 
@@ -287,7 +299,7 @@ TO_DOUBLE = "to" + "Double"
 def self_test():
     schema = ('{"CHARAMT", db::Money}, {"UNITS", db::Double},\n    {"BUDGET",  db::Money}, {"BUDGET", db::Logical},\n'
               '{"MATCOST", db::Money}, {"MATCOST", db::Double, 10, 4},\n'
-              '{"CURRBAL", Money}, {"QTY", Double}\n')  # a schema written inside "using namespace db"
+              '{"CURRBAL", Money}, {"QTY", Double}, {"CURRBAL", Double}, {"CHARAMT", Double, 12, 2}\n')  # a schema written inside "using namespace db"
     flagged = {
         'x = q.asDouble("CHARAMT");': "asDouble of the money column CHARAMT",
         'x = q.asDouble(QStringLiteral("BUDGET"));': "asDouble of the money column BUDGET",

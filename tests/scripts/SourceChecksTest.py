@@ -430,10 +430,12 @@ class OwnersCheck(unittest.TestCase):
                           "(`debtors/ReceiptPosting`).", text)
 
 # Money columns of two areas, one schema written with db:: and one inside "using namespace db";
-# AMOUNT is money in one table and a plain number in another, so its name tells nothing.
+# AMOUNT is money in one table and a price to four places in another, so its name tells nothing;
+# AMTPAID is also kept as a plain double (as another program stores an amount), still money.
 MONEY_SCHEMAS = {
     "debtors/Schema.cpp": '{"AMTPAID", db::Money}, {"WROFF", db::Money}, {"AMOUNT", db::Money}, {"UNITS", db::Double}',
-    "ledger/Schema.cpp": '{"TOTDEP", Money}, {"CUR_VALUE", Money}, {"AMOUNT", Double}, {"DEP_RATE", Double}',
+    "ledger/Schema.cpp": '{"TOTDEP", Money}, {"CUR_VALUE", Money}, {"AMOUNT", Double, 12, 4}, {"DEP_RATE", Double},\n'
+                         '{"AMTPAID", Double}',
 }
 
 
