@@ -344,7 +344,7 @@ void moveImportedBalance(db::Connection& connection, const QString& coyCode, con
                          std::optional<qint64> lastCheque, std::optional<qint64> lastRef)
 {
     QStringList sets{QStringLiteral("CURRBAL = COALESCE(CURRBAL, 0) + ?")};
-    QVariantList values{change.toDouble()};
+    QVariantList values{QVariant::fromValue(change)};
     if (lastCheque) {
         sets << QStringLiteral("LASTCHQ = ?");
         values << double(*lastCheque);
