@@ -582,7 +582,7 @@ void TBankMainForm::showAccount()
         LastRefEdit->setText(QString::number(qint64(v("LASTREFNO").toDouble())));
         DefaultCheck->setChecked(v("DEFAULT").toInt() == 1);
         OverdraftCheck->setChecked(v("ALLOWOD").toInt() == 1);
-        OverdraftEdit->setMoney(sys::Money::fromDouble(v("ODAMOUNT").toDouble()));
+        OverdraftEdit->setMoney(db::moneyValue(v("ODAMOUNT"), QStringLiteral("ODAMOUNT")));
         try {
             AcctBankNameLabel->setText(bankName(connection(), AcctBankEdit->text()));
         } catch (const db::Error&) {
@@ -1355,14 +1355,14 @@ void TBankMainForm::showRecurring()
         WhoLabel->clear();
     } else {
         auto v = [this](const char* field) { return RecurringGrid->currentValue(QString::fromLatin1(field)); };
-        RecAmountEdit->setMoney(sys::Money::fromDouble(v("AMOUNT").toDouble()));
+        RecAmountEdit->setMoney(db::moneyValue(v("AMOUNT"), QStringLiteral("AMOUNT")));
         PurposeEdit->setText(v("ACCTCODE").toString().trimmed());
         RecBankEdit->setText(v("BANKCODE").toString().trimmed());
         RecDescrEdit->setText(v("DESCR").toString().trimmed());
         (v("DEPOSIT").toInt() == 1 ? DepositRadio : WithdrawalRadio)->setChecked(true);
         WhoEdit->setText(v("WHO").toString().trimmed());
         NextRunPicker->setDate(v("NEXTRUN").toDate());
-        TaxEdit->setText(sys::Money::fromDouble(v("GSTAMT").toDouble()).text());
+        TaxEdit->setText(db::moneyValue(v("GSTAMT"), QStringLiteral("GSTAMT")).text());
         sRecTranCode = v("TRANCODE").toString().trimmed();
     }
     filling_ = false;

@@ -334,7 +334,7 @@ BankPosted saveBankEntry(db::Connection& connection, int coyCode, const QString&
     const int branch = transfer || details ? 0 : purpose.branch;
     const QString ownLink = entryLink(account->bankCode, account->acctNo, ref);
     QVariantMap row{{QStringLiteral("LINKCODE"), link},
-                    {QStringLiteral("AMOUNT"), after.toDouble()},
+                    {QStringLiteral("AMOUNT"), QVariant::fromValue(after)},
                     {QStringLiteral("SOURCE"), transfer ? source::TransferPair : entry.source.trimmed()},
                     {QStringLiteral("CSHACCDET"), details ? 1 : 0},
                     {QStringLiteral("FULLCODE"), details ? QStringLiteral(" ")
@@ -372,7 +372,7 @@ BankPosted saveBankEntry(db::Connection& connection, int coyCode, const QString&
     if (transfer) {
         const QString narrative =
             QStringLiteral("Transfer from: ") + account->bankCode + QLatin1Char(' ') + account->acctNo;
-        QVariantMap partnerRow{{QStringLiteral("AMOUNT"), magnitude.toDouble()},
+        QVariantMap partnerRow{{QStringLiteral("AMOUNT"), QVariant::fromValue(magnitude)},
                                {QStringLiteral("TRANDATE"), entry.date},
                                {QStringLiteral("CSHACCDET"), 0},
                                {QStringLiteral("SOURCE"), source::TransferPair},
@@ -605,10 +605,10 @@ bool saveOpeningBalance(db::Connection& connection, const QString& bankLink, sys
     q.close();
     connection.exec(QStringLiteral("UPDATE CBBNKACT SET INITBAL = ?, CURRBAL = COALESCE(CURRBAL, 0) + ?, "
                                    "STARTDATE = ?, REC_DATE = ?, RECOK = 1 WHERE BANKLINK = ?"),
-                    {balance.toDouble(), (balance - previous).toDouble(), date, date, bankLink});
+                    {QVariant::fromValue(balance), QVariant::fromValue(balance - previous), date, date, bankLink});
     const sys::Money current = bankAccountByKey(connection, bankLink)->currentBalance;
     connection.exec(QStringLiteral("UPDATE CBBNKACT SET OPENBAL = ? WHERE BANKLINK = ?"),
-                    {(current - transactionTotal(connection, bankLink)).toDouble(), bankLink});
+                    {QVariant::fromValue(current - transactionTotal(connection, bankLink)), bankLink});
     transaction.commit();
     return true;
 }

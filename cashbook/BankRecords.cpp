@@ -76,7 +76,7 @@ AccountSave checkAccount(db::Connection& connection, int coyCode, const BankAcco
               {QStringLiteral("BRANCH"), QStringLiteral("0")},
               {QStringLiteral("LINKCODE"), coyText(coyCode) + QStringLiteral("-0")},
               {QStringLiteral("ALLOWOD"), e.overdraft ? 1 : 0},
-              {QStringLiteral("ODAMOUNT"), e.overdraft ? e.overdraftAmount.toDouble() : 0.0}};
+              {QStringLiteral("ODAMOUNT"), QVariant::fromValue(e.overdraft ? e.overdraftAmount : sys::Money())}};
     return AccountSave::Saved;
 }
 

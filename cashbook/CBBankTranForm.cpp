@@ -855,10 +855,9 @@ void TCBBankTranForm::lookupDestination(bool quiet)
     }
     destOk_ = true;
     DestDescLabel->setText(dest_->description);
-    DestOpenEdit->setText(sys::Money::fromDouble(connection()
+    DestOpenEdit->setText(db::moneyValue(connection()
                                                      .scalar(QStringLiteral("SELECT OPENBAL FROM CBBNKACT WHERE BANKLINK = ?"),
-                                                             {dest_->bankLink})
-                                                     .toDouble())
+                                                             {dest_->bankLink}))
                               .text());
     DestCurrEdit->setText(dest_->currentBalance.text());
     DestODEdit->setText(dest_->overdraftLimit.text());

@@ -271,14 +271,14 @@ void moveBalance(db::Connection& connection, const QString& bankLink, sys::Money
     if (change.isZero())
         return;
     connection.exec(QStringLiteral("UPDATE CBBNKACT SET CURRBAL = COALESCE(CURRBAL, 0) + ? WHERE BANKLINK = ?"),
-                    {change.toDouble(), bankLink});
+                    {QVariant::fromValue(change), bankLink});
 }
 
 void moveImportedBalance(db::Connection& connection, const QString& coyCode, const QString& acctNo, sys::Money change,
                          std::optional<qint64> lastCheque, std::optional<qint64> lastRef)
 {
     QStringList sets{QStringLiteral("CURRBAL = COALESCE(CURRBAL, 0) + ?")};
-    QVariantList values{change.toDouble()};
+    QVariantList values{QVariant::fromValue(change)};
     if (lastCheque) {
         sets << QStringLiteral("LASTCHQ = ?");
         values << double(*lastCheque);

@@ -219,8 +219,8 @@ void TChqDetailsForm::InvoiceBtnClick()
             SaveDetBtn->setEnabled(false);
             return;
         }
-        const sys::Money total = sys::Money::fromDouble(
-            connection().scalar(QStringLiteral("SELECT INVAMOUNT FROM CBINVOICE WHERE INVCLICOY = ?"), {key}).toDouble());
+        const sys::Money total = db::moneyValue(
+            connection().scalar(QStringLiteral("SELECT INVAMOUNT FROM CBINVOICE WHERE INVCLICOY = ?"), {key}));
         InvoiceLabel->setText(QStringLiteral("Total amount of invoice is  ") + total.text());
         SaveDetBtn->setEnabled(bValidEntry);
         return;

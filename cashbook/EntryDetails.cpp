@@ -282,7 +282,7 @@ EntryPosted postEntryChange(db::Connection& connection, const EntryKey& entry, c
     }
 
     if (row) {
-        QVariantMap fields{{QStringLiteral("AMOUNT"), posted.after.toDouble()},
+        QVariantMap fields{{QStringLiteral("AMOUNT"), QVariant::fromValue(posted.after)},
                            {QStringLiteral("CSHACCDET"), totals.lines > 0 ? 1 : 0}};
         if (newEntry) {
             // Saved from the bank form: the boxes as they stand, the row now one with details.
@@ -306,7 +306,7 @@ EntryPosted postEntryChange(db::Connection& connection, const EntryKey& entry, c
                            {QStringLiteral("BNKTRNLNK"), link},
                            {QStringLiteral("LINKCODE"), e.linkCode},
                            {QStringLiteral("TRANTYPE"), e.deposit ? bankType::Deposit : bankType::Withdrawal},
-                           {QStringLiteral("AMOUNT"), posted.after.toDouble()},
+                           {QStringLiteral("AMOUNT"), QVariant::fromValue(posted.after)},
                            {QStringLiteral("PURPOSE"), QString()},
                            {QStringLiteral("FULLCODE"), fullCode(e.linkCode, e.purpose)},
                            {QStringLiteral("CSHACCDET"), 1},

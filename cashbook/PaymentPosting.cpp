@@ -144,7 +144,7 @@ void settle(db::Connection& connection, const Document& d, sys::Money change, co
             connection.exec(QStringLiteral("UPDATE CBCRDET SET STATUS = ? WHERE INVSUPLINE = ?"), {status, d.chargeLine});
     } else if (!change.isZero()) {
         connection.exec(QStringLiteral("UPDATE DEBTORS SET REFUND = COALESCE(REFUND, 0) + ? WHERE INVCLILNK = ?"),
-                        {change.toDouble(), d.key});
+                        {QVariant::fromValue(change), d.key});
     }
 }
 
@@ -242,7 +242,7 @@ void writeBankRow(db::Connection& connection, const Payment& p, sys::Money amoun
         QVariantMap fields{{QStringLiteral("TRANDATE"), p.date}, {QStringLiteral("REASON"), narrative}};
         if (!row.reconciled) {
             fields.insert(QStringLiteral("BANKCODE"), p.bankCode);
-            fields.insert(QStringLiteral("AMOUNT"), (-amount).toDouble());
+            fields.insert(QStringLiteral("AMOUNT"), QVariant::fromValue(-amount));
             fields.insert(QStringLiteral("BANKACCT"), p.acctNo);
             fields.insert(QStringLiteral("PURPOSE"), QString());
         }
@@ -262,7 +262,7 @@ void writeBankRow(db::Connection& connection, const Payment& p, sys::Money amoun
                               {QStringLiteral("BRANCH"), lineAccount.branch},
                               {QStringLiteral("TRANDATE"), p.date},
                               {QStringLiteral("TRANTYPE"), bankType::Cheque},
-                              {QStringLiteral("AMOUNT"), (-amount).toDouble()},
+                              {QStringLiteral("AMOUNT"), QVariant::fromValue(-amount)},
                               {QStringLiteral("BANKACCT"), p.acctNo},
                               {QStringLiteral("PURPOSE"), QString()},
                               {QStringLiteral("CONFIRMED"), 0},
@@ -276,9 +276,9 @@ void writeBankRow(db::Connection& connection, const Payment& p, sys::Money amoun
 void writeTotals(db::Connection& connection, const Payment& p, sys::Money amount, sys::Money gst, int numLines)
 {
     db::updateRow(connection, kHeader, p.id,
-                  {{QStringLiteral("AMOUNT"), amount.toDouble()},
-                   {QStringLiteral("BUSAMT"), amount.toDouble()},
-                   {QStringLiteral("GSTAMT"), gst.toDouble()},
+                  {{QStringLiteral("AMOUNT"), QVariant::fromValue(amount)},
+                   {QStringLiteral("BUSAMT"), QVariant::fromValue(amount)},
+                   {QStringLiteral("GSTAMT"), QVariant::fromValue(gst)},
                    {QStringLiteral("NUMLINES"), numLines}});
 }
 
@@ -655,7 +655,7 @@ PaymentSave editPayment(db::Connection& connection, qint64 tranNum, const Paymen
                 gst = {};
             else if (gst.isZero() && account.gstApplies)
                 gst = gstInside(line.busAmt, company.rate);
-            lineFields.insert(QStringLiteral("GSTAMT"), gst.toDouble());
+            lineFields.insert(QStringLiteral("GSTAMT"), QVariant::fromValue(gst));
             lineFields.insert(QStringLiteral("HASGST"), hasGst ? 1 : 0);
         }
         headerGst += headerTax(account, account.gstApplies, gst) * signOf(account);
@@ -685,7 +685,7 @@ PaymentSave editPayment(db::Connection& connection, qint64 tranNum, const Paymen
             });
     }
     if (payeeChanged && !lines.isEmpty())
-        db::updateRow(connection, kHeader, old->id, {{QStringLiteral("GSTAMT"), headerGst.toDouble()}});
+        db::updateRow(connection, kHeader, old->id, {{QStringLiteral("GSTAMT"), QVariant::fromValue(headerGst)}});
     if (renumber) {
         const BankRow row = bankRowOf(connection, *old);
         if (row.id)
@@ -895,10 +895,10 @@ PaymentPosted postPaymentLine(db::Connection& connection, const PaymentKey& key,
                      {QStringLiteral("NARRATIVE"), entry.narrative},
                      {QStringLiteral("HASGST"), hasGst ? 1 : 0},
                      {QStringLiteral("STATUS"), QStringLiteral("P")},
-                     {QStringLiteral("TOT_AMT"), amounts.total.toDouble()},
-                     {QStringLiteral("BUS_AMT"), amounts.busAmt.toDouble()},
-                     {QStringLiteral("DOM_AMT"), amounts.domAmt.toDouble()},
-                     {QStringLiteral("GSTAMT"), amounts.gst.toDouble()}};
+                     {QStringLiteral("TOT_AMT"), QVariant::fromValue(amounts.total)},
+                     {QStringLiteral("BUS_AMT"), QVariant::fromValue(amounts.busAmt)},
+                     {QStringLiteral("DOM_AMT"), QVariant::fromValue(amounts.domAmt)},
+                     {QStringLiteral("GSTAMT"), QVariant::fromValue(amounts.gst)}};
     if (p->refund) {
         line.insert(QStringLiteral("INVSUPLINE"), QString());
         line.insert(QStringLiteral("INVSUPCOY"), document.key);
@@ -1067,7 +1067,7 @@ PaymentPosted deletePaymentLine(db::Connection& connection, const PaymentKey& ke
     const BankRow row = bankRowOf(connection, *p);
     if (row.id) {
         if (total.isPositive())
-            db::updateRow(connection, kBank, row.id, {{QStringLiteral("AMOUNT"), (-total).toDouble()}});
+            db::updateRow(connection, kBank, row.id, {{QStringLiteral("AMOUNT"), QVariant::fromValue(-total)}});
         else
             db::removeRow(connection, kBank, row.id);
     }

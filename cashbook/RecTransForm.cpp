@@ -155,7 +155,7 @@ void TRecTransForm::ChangeBtnClick()
     if (!bChanging) {
         bChanging = true;
         ChangeGroup->show();
-        AmountEdit->setMoney(sys::Money::fromDouble(DBGrid1->currentValue(QStringLiteral("ACTAMT")).toDouble()));
+        AmountEdit->setMoney(db::moneyValue(DBGrid1->currentValue(QStringLiteral("ACTAMT")), QStringLiteral("ACTAMT")));
         AmountEdit->setFocus();
         ChangeBtn->setText(QStringLiteral("Update"));
         CancelBtn->show();

@@ -65,7 +65,7 @@ ReceiptBanked bankReceipt(db::Connection& connection, int coyCode, const QString
                       {{QStringLiteral("BANKCODE"), bankCode}, {QStringLiteral("COYCODE"), coyCode},
                        {QStringLiteral("BRANCH"), 1}, {QStringLiteral("BANKACCT"), acctNo},
                        {QStringLiteral("LINKCODE"), linkCode}, {QStringLiteral("TRANTYPE"), bankType::Deposit},
-                       {QStringLiteral("AMOUNT"), amount.toDouble()}, {QStringLiteral("CSHACCDET"), 1},
+                       {QStringLiteral("AMOUNT"), QVariant::fromValue(amount)}, {QStringLiteral("CSHACCDET"), 1},
                        {QStringLiteral("FULLCODE"), QStringLiteral(" ")}, {QStringLiteral("BANKLINK"), bankLink},
                        {QStringLiteral("BNKTRNLNK"), bankRowLink}, {QStringLiteral("PURPOSE"), QString()},
                        {QStringLiteral("FULLLINK"), fullLink(bankCode, acctNo, linkCode)},

@@ -130,11 +130,11 @@ RecurringRun runRecurring(db::Connection& connection, int coyCode, const QString
         busAmt = shares.busAmt;
         gstAmt = shares.gstAmt;
         connection.update(QStringLiteral("CBRECTR"),
-                          {{QStringLiteral("AMOUNT"), amount.toDouble()},
-                           {QStringLiteral("ACTAMT"), amount.toDouble()},
-                           {QStringLiteral("BUSAMT"), busAmt.toDouble()},
-                           {QStringLiteral("DOMAMT"), shares.domAmt.toDouble()},
-                           {QStringLiteral("GSTAMT"), gstAmt.toDouble()}},
+                          {{QStringLiteral("AMOUNT"), QVariant::fromValue(amount)},
+                           {QStringLiteral("ACTAMT"), QVariant::fromValue(amount)},
+                           {QStringLiteral("BUSAMT"), QVariant::fromValue(busAmt)},
+                           {QStringLiteral("DOMAMT"), QVariant::fromValue(shares.domAmt)},
+                           {QStringLiteral("GSTAMT"), QVariant::fromValue(gstAmt)}},
                           where, key);
     }
 
@@ -151,7 +151,7 @@ RecurringRun runRecurring(db::Connection& connection, int coyCode, const QString
                                                          + QLatin1Char('-') + link},
                        {QStringLiteral("FULLCODE"), fullCode(link, acctCode)},
                        {QStringLiteral("TRANTYPE"), deposit ? bankType::Deposit : bankType::Withdrawal},
-                       {QStringLiteral("AMOUNT"), (deposit ? amount : -amount).toDouble()},
+                       {QStringLiteral("AMOUNT"), QVariant::fromValue(deposit ? amount : -amount)},
                        {QStringLiteral("CSHACCDET"), 0},
                        {QStringLiteral("PURPOSE"), acctCode},
                        {QStringLiteral("BANKLINK"), bankLink},
@@ -320,11 +320,11 @@ DefinitionSaved saveRecurringEntry(db::Connection& connection, int coyCode, cons
     QVariantMap row{{QStringLiteral("TRANCODE"), code},
                     {QStringLiteral("TRANTYPE"), account.expense() ? ExpenseLine : IncomeLine},
                     {QStringLiteral("TRANLINK"), saved.tranLink},
-                    {QStringLiteral("AMOUNT"), entry.amount.toDouble()},
-                    {QStringLiteral("ACTAMT"), entry.amount.toDouble()},
-                    {QStringLiteral("BUSAMT"), shares.busAmt.toDouble()},
-                    {QStringLiteral("DOMAMT"), shares.domAmt.toDouble()},
-                    {QStringLiteral("GSTAMT"), shares.gstAmt.toDouble()},
+                    {QStringLiteral("AMOUNT"), QVariant::fromValue(entry.amount)},
+                    {QStringLiteral("ACTAMT"), QVariant::fromValue(entry.amount)},
+                    {QStringLiteral("BUSAMT"), QVariant::fromValue(shares.busAmt)},
+                    {QStringLiteral("DOMAMT"), QVariant::fromValue(shares.domAmt)},
+                    {QStringLiteral("GSTAMT"), QVariant::fromValue(shares.gstAmt)},
                     {QStringLiteral("HASGST"), hasGst ? 1 : 0},
                     {QStringLiteral("ACCTCODE"), account.code},
                     {QStringLiteral("BANK"), bank->bankCode},

@@ -208,7 +208,7 @@ void TWarrMainForm::loadCurrent()
     RegIdEdit->setText(text("REGIDCOY"));
     StartsPicker->setDate(action.value(QStringLiteral("OPENDATE")).toDate());
     FinishesPicker->setDate(action.value(QStringLiteral("CONDATE")).toDate());
-    PaymentEdit->setText(sys::Money::fromDouble(action.value(QStringLiteral("PAID")).toDouble()).text());
+    PaymentEdit->setText(db::moneyValue(action.value(QStringLiteral("PAID")), QStringLiteral("PAID")).text());
     StartTimeEdit->setText(text("BEGINACT"));
     FinishTimeEdit->setText(text("FINACT").isEmpty() ? kNoon : text("FINACT"));
     ClosedCheck->setChecked(action.value(QStringLiteral("CLOSED")).toInt() == 1);

@@ -319,7 +319,7 @@ void TClientWriteOffsForm::readCustomer()
 void TClientWriteOffsForm::readSummary()
 {
     auto sum = [this](const QString& sql, const QVariantList& values) {
-        return sys::Money::fromDouble(connection().scalar(sql, values).toDouble());
+        return db::moneyValue(connection().scalar(sql, values));
     };
     const sys::Money billed = sum(QStringLiteral("SELECT COALESCE(SUM(AMOUNT), 0) FROM DEBTORS WHERE CLIENTCOY = ?"),
                                   {sClientCoy});
@@ -394,7 +394,7 @@ void TClientWriteOffsForm::EditBtnClick()
     dialog.CustCodeLabel->setText(cliCode_);
     dialog.NameLabel->setText(fullName_ + QStringLiteral(". Editing write off for job card ") + jobNo);
     dialog.EntryDatePicker->setDate(WriteOffsGrid->currentValue(QStringLiteral("ENT_DATE")).toDate());
-    dialog.WriteOffEdit->setMoney(sys::Money::fromDouble(WriteOffsGrid->currentValue(QStringLiteral("AMOUNT")).toDouble()));
+    dialog.WriteOffEdit->setMoney(db::moneyValue(WriteOffsGrid->currentValue(QStringLiteral("AMOUNT")), QStringLiteral("AMOUNT")));
     dialog.NarrativeEdit->setText(WriteOffsGrid->currentValue(QStringLiteral("NARRATIVE")).toString().trimmed());
     if (ui::showModal(dialog) == QDialog::Accepted)
         post(dialog, invoiceNo, jobNo, id);

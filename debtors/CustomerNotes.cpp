@@ -49,7 +49,7 @@ void moveTotal(db::Connection& connection, const QString& invCliLnk, bool credit
 {
     connection.exec(credit ? QStringLiteral("UPDATE DEBTORS SET TOTCREDIT = COALESCE(TOTCREDIT, 0) + ? WHERE INVCLILNK = ?")
                            : QStringLiteral("UPDATE DEBTORS SET TOTDEBIT = COALESCE(TOTDEBIT, 0) + ? WHERE INVCLILNK = ?"),
-                    {amount.toDouble(), invCliLnk});
+                    {QVariant::fromValue(amount), invCliLnk});
 }
 
 NoteSave check(db::Connection& connection, const NoteEntry& e)
@@ -78,8 +78,8 @@ QVariantMap noteFields(const NoteEntry& e)
     return {{QStringLiteral("CRDR"), e.credit ? QStringLiteral("CR") : QStringLiteral("DR")},
             {QStringLiteral("DESC"), e.description},
             {QStringLiteral("CRDR_DATE"), e.date},
-            {QStringLiteral("CRDRAMOUNT"), e.amount.toDouble()},
-            {QStringLiteral("GSTAMT"), e.tax.toDouble()},
+            {QStringLiteral("CRDRAMOUNT"), QVariant::fromValue(e.amount)},
+            {QStringLiteral("GSTAMT"), QVariant::fromValue(e.tax)},
             {QStringLiteral("GSTCALC"), 0}};
 }
 

@@ -112,10 +112,10 @@ QList<AgedDebtor> ageDebtors(db::Connection& connection, int coyCode, const QDat
         AgedDebtor d;
         d.cliCode = q.value(0).toString().trimmed();
         d.clientDesc = (d.cliCode + QLatin1Char(' ') + q.value(1).toString()).trimmed();
-        d.current = sys::Money::fromDouble(q.value(2).toDouble());
-        d.mthOne = sys::Money::fromDouble(q.value(3).toDouble());
-        d.mthTwo = sys::Money::fromDouble(q.value(4).toDouble());
-        d.mthThree = sys::Money::fromDouble(q.value(5).toDouble());
+        d.current = db::moneyValue(q.value(2));
+        d.mthOne = db::moneyValue(q.value(3));
+        d.mthTwo = db::moneyValue(q.value(4));
+        d.mthThree = db::moneyValue(q.value(5));
         d.amountDue = d.current + d.mthOne + d.mthTwo + d.mthThree;
         // Whole cents: an invoice paid in parts sums to nothing, not to a trace of rounding.
         if (!d.amountDue.isZero())

@@ -38,7 +38,7 @@ void sumInto(db::Connection& connection, const BalanceQuery& query, std::map<QSt
     for (; !q.eof(); q.next()) {
         const QString found = q.value(0).toString().trimmed();
         CustomerBalance& c = into[byLink ? found : company::linkKey(found, query.coyCode)];
-        c.*field += sys::Money::fromDouble(q.value(1).toDouble());
+        c.*field += db::moneyValue(q.value(1));
         if (field == &CustomerBalance::invoiced)
             c.hasInvoices = true;
     }

@@ -472,10 +472,9 @@ void TPaymentsForm::readRows(const QString& keepRef)
 
 sys::Money TPaymentsForm::storedAmount(const QString& ref)
 {
-    return sys::Money::fromDouble(
+    return db::moneyValue(
         connection()
-            .scalar(QStringLiteral("SELECT AMOUNT FROM TRANJOU WHERE COYCODE = ? AND REF = ?"), {QString::number(iCoyCode), ref})
-            .toDouble());
+            .scalar(QStringLiteral("SELECT AMOUNT FROM TRANJOU WHERE COYCODE = ? AND REF = ?"), {QString::number(iCoyCode), ref}));
 }
 
 void TPaymentsForm::moveTotal(sys::Money change)

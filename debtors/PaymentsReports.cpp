@@ -153,7 +153,7 @@ report::Document buildClientPayments(db::Connection& connection, const PaymentsP
                + QStringLiteral(") X"));
     p.bind(net);
     net.open();
-    const sys::Money owed = sys::Money::fromDouble(net.value(0).toDouble()) - sys::Money::fromDouble(net.value(1).toDouble());
+    const sys::Money owed = db::moneyValue(net.value(0)) - db::moneyValue(net.value(1));
 
     auto rows = std::make_unique<db::Query>(connection);
     rows->setSql(customers + QStringLiteral(" ORDER BY C.CLICODE"));

@@ -107,7 +107,7 @@ void moveCustomerTotals(db::Connection& connection, int coyCode, const QString& 
 {
     if (amount.isZero())
         return;
-    const double value = amount.toDouble();
+    const QVariant value = QVariant::fromValue(amount);
     if (!jobLink.isEmpty() && hasJobCards(connection))
         connection.exec(QStringLiteral("UPDATE CLIJOBS SET YTDPAID = COALESCE(YTDPAID, 0) + ? WHERE CLIJOBLINK = ?"),
                         {value, jobLink});
@@ -223,9 +223,9 @@ QVariantMap receiptFields(const ReceiptEntry& e, const Posting& p, const QString
                   {QStringLiteral("ACCTCODE"), p.account.code},
                   {QStringLiteral("NARRATIVE"), e.narrative},
                   {QStringLiteral("PAY_DATE"), e.payDate},
-                  {QStringLiteral("AMOUNT"), e.amount.toDouble()},
+                  {QStringLiteral("AMOUNT"), QVariant::fromValue(e.amount)},
                   {QStringLiteral("ZERORATED"), p.zeroRated},
-                  {QStringLiteral("GSTAMT"), p.receiptGst.toDouble()}};
+                  {QStringLiteral("GSTAMT"), QVariant::fromValue(p.receiptGst)}};
     if (e.payMethod >= 0 && e.payMethod < CreditRedemption)
         f.insert(QStringLiteral("PAYMETHOD"), payMethods().at(e.payMethod).code);
     return f;

@@ -15,7 +15,7 @@ namespace {
 
 sys::Money sum(db::Connection& connection, const QString& sql, const QVariantList& values)
 {
-    return sys::Money::fromDouble(connection.scalar(sql, values).toDouble());
+    return db::moneyValue(connection.scalar(sql, values));
 }
 
 // The customer's receipts of the invoice (a supplier refund carries SUPPCOY).

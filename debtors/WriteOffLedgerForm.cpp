@@ -311,7 +311,7 @@ void TWriteOffLedgerForm::showRow()
     auto v = [this](const char* field) { return DBGrid1->currentValue(QLatin1String(field)); };
     CustomerEdit->setText(v("CLICODE").toString().trimmed());
     InvoiceEdit->setText(v("INVOICENO").toString().trimmed());
-    AmountEdit->setMoney(sys::Money::fromDouble(v("AMOUNT").toDouble()));
+    AmountEdit->setMoney(db::moneyValue(v("AMOUNT"), QStringLiteral("AMOUNT")));
     DatePicker->setDate(v("ENT_DATE").toDate());
     DescEdit->setText(v("NARRATIVE").toString().trimmed());
     GstLabel->setText(db::gstLocked(v("GSTCALC")) ? QStringLiteral("G.S.T. imputation  has been run.")

@@ -54,7 +54,7 @@ StoredWriteOff readWriteOff(db::Connection& connection, int coyCode, qint64 id)
 void moveTotals(db::Connection& connection, int coyCode, const QString& cliCode, const QString& invoiceNo,
                 const QString& jobLink, sys::Money amount)
 {
-    const double value = amount.toDouble();
+    const QVariant value = QVariant::fromValue(amount);
     connection.exec(QStringLiteral("UPDATE DEBTORS SET WROFF = COALESCE(WROFF, 0) + ? WHERE INVCLILNK = ?"),
                     {value, invoicing::invoiceLinkKey(invoiceNo, cliCode, coyCode)});
     if (!jobLink.isEmpty() && connection.hasTable(QStringLiteral("CLIJOBS")))
@@ -100,7 +100,7 @@ QVariantMap rowFields(db::Connection& connection, const WriteOffEntry& e, qint64
             {QStringLiteral("CLIJOBLINK"), jobLink},
             {QStringLiteral("INVOICENO"), e.invoiceNo.trimmed()},
             {QStringLiteral("CLIENTCOY"), company::linkKey(e.cliCode, e.coyCode)},
-            {QStringLiteral("AMOUNT"), e.amount.toDouble()},
+            {QStringLiteral("AMOUNT"), QVariant::fromValue(e.amount)},
             {QStringLiteral("ENT_DATE"), e.date},
             {QStringLiteral("NARRATIVE"), e.narrative.trimmed()},
             {QStringLiteral("GSTAMT"),

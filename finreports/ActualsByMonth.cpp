@@ -72,10 +72,10 @@ QString writeActualsByMonth(db::Connection& connection, ReportRun& run, const Ac
                             {QStringLiteral("COL0"), a.descr}};
             sys::Money total;
             for (int m = 0; m < Months; ++m) {
-                row.insert(QStringLiteral("ACT%1").arg(m + 1), amounts[m].toDouble());
+                row.insert(QStringLiteral("ACT%1").arg(m + 1), QVariant::fromValue(amounts[m]));
                 total += amounts[m];
             }
-            row.insert(QStringLiteral("TOTAL"), total.toDouble());
+            row.insert(QStringLiteral("TOTAL"), QVariant::fromValue(total));
             connection.insert(QStringLiteral("XTABACT1"), row);
         }
     }

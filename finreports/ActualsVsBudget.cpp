@@ -37,7 +37,7 @@ Budgeted budgeted(db::Connection& connection, const QString& budgLink, const Act
     if (!total.isValid())
         return b;
     b.found = true;
-    b.total = sys::Money::fromDouble(total.toDouble());
+    b.total = db::moneyValue(total, QStringLiteral("TOTAMOUNT"));
     db::Query q(connection);
     q.setSql(QStringLiteral("SELECT PERIOD_BEG, PERIOD_END, BAMOUNT, DAMOUNT FROM CBACCBUD WHERE BUDGLINK = ? ORDER BY ")
              + db::identity());
@@ -129,20 +129,20 @@ QString writeActualsVsBudget(db::Connection& connection, ReportRun& run, const A
                             {QStringLiteral("RPTCAT"), a.rptCat},
                             {QStringLiteral("COL0"), a.descr}};
             for (int m = 0; m < months.size(); ++m) {
-                row.insert(QStringLiteral("ACT%1").arg(m + 1), actual.at(m).toDouble());
-                row.insert(QStringLiteral("BUD%1").arg(m + 1), budget.month[m].toDouble());
-                row.insert(QStringLiteral("DIFF%1").arg(m + 1), (actual.at(m) - budget.month[m]).toDouble());
+                row.insert(QStringLiteral("ACT%1").arg(m + 1), QVariant::fromValue(actual.at(m)));
+                row.insert(QStringLiteral("BUD%1").arg(m + 1), QVariant::fromValue(budget.month[m]));
+                row.insert(QStringLiteral("DIFF%1").arg(m + 1), QVariant::fromValue(actual.at(m) - budget.month[m]));
             }
-            row.insert(QStringLiteral("TACT"), actualYear.toDouble());
-            row.insert(QStringLiteral("TBUD"), budget.year.toDouble());
-            row.insert(QStringLiteral("TDIFF"), (actualYear - budget.year).toDouble());
+            row.insert(QStringLiteral("TACT"), QVariant::fromValue(actualYear));
+            row.insert(QStringLiteral("TBUD"), QVariant::fromValue(budget.year));
+            row.insert(QStringLiteral("TDIFF"), QVariant::fromValue(actualYear - budget.year));
             sys::Money remainder;
             if (budget.found) {
                 remainder = budget.total - actualYear;
                 if (a.typeCode == QStringLiteral("INC") && remainder.isNegative())
                     remainder = sys::Money();
             }
-            row.insert(QStringLiteral("REMAINDER"), remainder.toDouble());
+            row.insert(QStringLiteral("REMAINDER"), QVariant::fromValue(remainder));
             connection.insert(table, row);
         }
     }

@@ -14,9 +14,9 @@ QString runCreditorAgeing(db::Connection& connection, int coyCode, const QDate& 
     for (const purchasing::AgedCreditor& c : purchasing::ageCreditors(connection, coyCode, endDate))
         connection.insert(QStringLiteral("QORDEBT"),
                           {{"COYCODE", coyCode}, {"KEYCODE", key}, {"CLIENTDESC", c.description},
-                           {"CURRENT", c.current.toDouble()}, {"MTHONE", c.mthOne.toDouble()},
-                           {"MTHTWO", c.mthTwo.toDouble()}, {"MTHTHREE", c.mthThree.toDouble()},
-                           {"AMOUNTDUE", c.amountDue.toDouble()}});
+                           {"CURRENT", QVariant::fromValue(c.current)}, {"MTHONE", QVariant::fromValue(c.mthOne)},
+                           {"MTHTWO", QVariant::fromValue(c.mthTwo)}, {"MTHTHREE", QVariant::fromValue(c.mthThree)},
+                           {"AMOUNTDUE", QVariant::fromValue(c.amountDue)}});
     transaction.commit();
     return key;
 }

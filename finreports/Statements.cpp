@@ -85,7 +85,7 @@ public:
         std::array<Money, 3> result{};
         if (!q.eof())
             for (int i = 0; i < 3 && i < q.fieldNames().size(); ++i)
-                result[i] = Money::fromDouble(q.value(i).toDouble());
+                result[i] = db::moneyValue(q.value(i));
         return result;
     }
     Money sum(const QString& sql, const QVariantMap& extra = {}) { return sums(sql, extra)[0]; }
@@ -152,9 +152,9 @@ public:
         q.open();
         std::map<QString, AccountSums> sums;
         for (; !q.eof(); q.next())
-            sums[q.value(0).toString().trimmed()] = {Money::fromDouble(q.value(1).toDouble()),
-                                                     Money::fromDouble(q.value(2).toDouble()),
-                                                     Money::fromDouble(q.value(3).toDouble())};
+            sums[q.value(0).toString().trimmed()] = {db::moneyValue(q.value(1)),
+                                                     db::moneyValue(q.value(2)),
+                                                     db::moneyValue(q.value(3))};
         return sums;
     }
 
@@ -208,7 +208,7 @@ public:
             bindAll(q, {});
             q.open();
             for (; !q.eof(); q.next())
-                depreciation[q.value(0).toString().trimmed()] = Money::fromDouble(q.value(1).toDouble());
+                depreciation[q.value(0).toString().trimmed()] = db::moneyValue(q.value(1));
         }
         db::Query q(c_);
         q.setSql(QStringLiteral("SELECT SRCHCODE, ITEMDESC, PUR_PRICE FROM DEPITEM WHERE COYCODE = :coy "
@@ -235,8 +235,8 @@ public:
             bindAll(q, {});
             q.open();
             for (; !q.eof(); q.next())
-                movements[q.value(0).toString().trimmed()] = {Money::fromDouble(q.value(1).toDouble()),
-                                                              Money::fromDouble(q.value(2).toDouble())};
+                movements[q.value(0).toString().trimmed()] = {db::moneyValue(q.value(1)),
+                                                              db::moneyValue(q.value(2))};
         }
         db::Query q(c_);
         q.setSql(QStringLiteral("SELECT ACCTNO, \"DESC\", STARTDATE, OPENBAL FROM CBBNKACT WHERE COYCODE = :coy ORDER BY ACCTNO"));

@@ -55,7 +55,7 @@ const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 sys::Money sum(db::Connection& connection, const QString& sql, const QVariantList& values)
 {
-    return sys::Money::fromDouble(connection.scalar(sql, values).toDouble());
+    return db::moneyValue(connection.scalar(sql, values));
 }
 
 QLineEdit* figureBox(QWidget* parent)

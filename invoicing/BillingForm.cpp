@@ -1414,9 +1414,8 @@ void TBillingForm::CloneBtnClick()
         return;
     }
     const InvoiceRef source = invoiceRef();
-    const sys::Money due = sys::Money::fromDouble(
-        connection().scalar(QStringLiteral("SELECT INVAMOUNT FROM CBINVOICE WHERE INVCLICOY = ?"), {source.linkKey()})
-            .toDouble());
+    const sys::Money due = db::moneyValue(
+        connection().scalar(QStringLiteral("SELECT INVAMOUNT FROM CBINVOICE WHERE INVCLICOY = ?"), {source.linkKey()}));
     if (due.isZero()) {
         ui::refuse(kCloneNothingDueText);
         return;

@@ -53,7 +53,7 @@ QList<Item> serviceItems(db::Connection& connection, int coyCode, const QString&
         stock.open();
         if (!stock.isEmpty()) {
             item.description = stock.value(QStringLiteral("MATDESC")).toString().trimmed();
-            item.price = sys::Money::fromDouble(stock.value(QStringLiteral("MATPRICE")).toDouble());
+            item.price = db::moneyValue(stock.value(QStringLiteral("MATPRICE")), QStringLiteral("MATPRICE"));
             stock::StockItem found;
             found.suppCode = stock.value(QStringLiteral("SUPPCODE")).toString();
             item.basis = stock::basisOf(found);

@@ -230,8 +230,8 @@ void TCBRecInvoiceForm::showCurrent()
         ClientEdit->setText(DBGrid1->currentValue(QStringLiteral("WHO")).toString().trimmed());
         InvoiceEdit->setText(DBGrid1->currentValue(QStringLiteral("LASTINVNO")).toString().trimmed());
         DescEdit->setText(DBGrid1->currentValue(QStringLiteral("DESCR")).toString());
-        AmountEdit->setText(sys::Money::fromDouble(DBGrid1->currentValue(QStringLiteral("AMOUNT")).toDouble()).text());
-        TaxEdit->setText(sys::Money::fromDouble(DBGrid1->currentValue(QStringLiteral("GSTAMT")).toDouble()).text());
+        AmountEdit->setText(db::moneyValue(DBGrid1->currentValue(QStringLiteral("AMOUNT")), QStringLiteral("AMOUNT")).text());
+        TaxEdit->setText(db::moneyValue(DBGrid1->currentValue(QStringLiteral("GSTAMT")), QStringLiteral("GSTAMT")).text());
         OrderEdit->setText(DBGrid1->currentValue(QStringLiteral("TRANLINK")).toString());
         NextRunPicker->setDate(DBGrid1->currentValue(QStringLiteral("NEXTRUN")).toDate());
         DuePicker->setDate(DBGrid1->currentValue(QStringLiteral("RUNDATE")).toDate());

@@ -487,7 +487,7 @@ void TClientBillingForm::RefreshJobSummary()
     try {
         db::Connection& c = connection();
         const auto sum = [&](const QString& sql, const QVariantList& values = {}) {
-            return sys::Money::fromDouble(c.scalar(sql, values.isEmpty() ? QVariantList{cliJobLink_} : values).toDouble());
+            return db::moneyValue(c.scalar(sql, values.isEmpty() ? QVariantList{cliJobLink_} : values));
         };
         const sys::Money invoiced = sum(QStringLiteral("SELECT SUM(AMOUNT) FROM DEBTORS WHERE CLIJOBLINK = ?"));
         const sys::Money paid = sum(QStringLiteral("SELECT SUM(AMOUNT) FROM TRANJOU WHERE CLIJOBLINK = ?"));
@@ -509,7 +509,7 @@ void TClientBillingForm::RefreshJobSummary()
             q.bind(QStringLiteral("sClientCoy"), clientCoy);
             q.bind(QStringLiteral("sCrDr"), crDr);
             q.open();
-            return sys::Money::fromDouble(q.value(0).toDouble());
+            return db::moneyValue(q.value(0));
         };
         const sys::Money credits = notes(QStringLiteral("CR"));
         const sys::Money debits = notes(QStringLiteral("DR"));

@@ -415,9 +415,9 @@ void TClientOrderForm::showCurrentLine()
     QtyOrderedEdit->blockSignals(true);
     QtyOrderedEdit->setText(quantityText(sys::Quantity::fromDouble(value("LINEUNITS").toDouble())));
     QtyOrderedEdit->blockSignals(false);
-    TotalEdit->setText(sys::Money::fromDouble(value("LINEAMT").toDouble()).text());
+    TotalEdit->setText(db::moneyValue(value("LINEAMT"), QStringLiteral("LINEAMT")).text());
     TotalProvidedEdit->setText(quantityText(sys::Quantity::fromDouble(value("ORDPROV").toDouble())));
-    UnitPriceEdit->setText(sys::Money::fromDouble(value("NETAMT").toDouble()).text());
+    UnitPriceEdit->setText(db::moneyValue(value("NETAMT"), QStringLiteral("NETAMT")).text());
     QtyProvidedEdit->blockSignals(true);
     QtyProvidedEdit->setText(quantityText(sys::Quantity()));
     QtyProvidedEdit->blockSignals(false);

@@ -85,7 +85,7 @@ void moveHeaderTotals(db::Connection& connection, const InvoiceRef& invoice, sys
 {
     connection.exec(QStringLiteral("UPDATE CBINVOICE SET INVAMOUNT = ?, INVGST = ?, HASDETAILS = 1 "
                                    "WHERE INVCLICOY = ? AND COYCODE = ?"),
-                    {amount.toDouble(), gst.toDouble(), invoice.linkKey(), QString::number(invoice.coyCode)});
+                    {QVariant::fromValue(amount), QVariant::fromValue(gst), invoice.linkKey(), QString::number(invoice.coyCode)});
 }
 
 // A stored line.
@@ -255,10 +255,10 @@ void moveCustomerLedger(db::Connection& connection, const InvoiceRef& invoice, s
     if (isNewestInvoice(connection, invoice))
         connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDBILLED = YTDBILLED + ?, CURRDUE = ?, CHARDATE = ? "
                                        "WHERE CLIENTCOY = ?"),
-                        {difference.toDouble(), total.toDouble(), dueDate, key});
+                        {QVariant::fromValue(difference), QVariant::fromValue(total), dueDate, key});
     else
         connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDBILLED = YTDBILLED + ? WHERE CLIENTCOY = ?"),
-                        {difference.toDouble(), key});
+                        {QVariant::fromValue(difference), key});
 }
 
 // What billing a job's ledgers up to the billing date put onto a job-billed invoice.
@@ -293,11 +293,11 @@ void moveJobCard(db::Connection& connection, const JobCard& card, sys::Money tot
     }
     if (jobBilled)
         connection.exec(QStringLiteral("UPDATE CLIJOBS SET YTDBILLED = YTDBILLED + ?") + where,
-                        {difference.toDouble(), card.cliJobLink});
+                        {QVariant::fromValue(difference), card.cliJobLink});
     if (creating)
         connection.exec(QStringLiteral("UPDATE CLIJOBS SET C_WROFF = 0, INVOICED = 0") + where, {card.cliJobLink});
     connection.exec(QStringLiteral("UPDATE CLIJOBS SET CURRDUE = ?, TOTALBILL = TOTALBILL + ?, CHARDATE = ?") + where,
-                    {total.toDouble(), difference.toDouble(), billingDate, card.cliJobLink});
+                    {QVariant::fromValue(total), QVariant::fromValue(difference), billingDate, card.cliJobLink});
 }
 
 void insertReceivable(db::Connection& connection, const InvoiceRef& invoice, const Header& header, const JobCard& card,
@@ -317,9 +317,9 @@ void insertReceivable(db::Connection& connection, const InvoiceRef& invoice, con
         debtors.insert(QStringLiteral("ACCTNO"), acctNo);
     debtors.insert(QStringLiteral("ENTRYDATE"), entryDate.isValid() ? entryDate : sys::today());
     debtors.insert(QStringLiteral("DUEDATE"), header.dueDate);
-    debtors.insert(QStringLiteral("AMOUNT"), header.amount.toDouble());
-    debtors.insert(QStringLiteral("GSTAMOUNT"), header.gst.toDouble());
-    debtors.insert(QStringLiteral("MINUSGST"), (header.amount - header.gst).toDouble());
+    debtors.insert(QStringLiteral("AMOUNT"), QVariant::fromValue(header.amount));
+    debtors.insert(QStringLiteral("GSTAMOUNT"), QVariant::fromValue(header.gst));
+    debtors.insert(QStringLiteral("MINUSGST"), QVariant::fromValue(header.amount - header.gst));
     for (const char* zero : {"TOTCREDIT", "TOTDEBIT", "WROFF", "AMTPAID", "REFUND", "HASNOTES"})
         debtors.insert(QString::fromLatin1(zero), 0);
     connection.insert(QStringLiteral("DEBTORS"), debtors);
@@ -355,14 +355,14 @@ void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const
     // The GST of the ledger charges billed onto the job card; read only when there are some.
     const stock::StockPricing pricing =
         billing ? stock::StockPricing(company::companySettings(connection, invoice.coyCode)) : stock::StockPricing();
-    const sys::Money difference = header.amount - (creating ? sys::Money() : sys::Money::fromDouble(previous.toDouble()));
+    const sys::Money difference = header.amount - (creating ? sys::Money() : db::moneyValue(previous, QStringLiteral("AMOUNT")));
     if (creating) {
         insertReceivable(connection, invoice, header, card, options.entryDate, options.acctNo);
     } else {
         connection.exec(QStringLiteral("UPDATE DEBTORS SET ENTRYDATE = ?, DUEDATE = ?, AMOUNT = ?, GSTAMOUNT = ?, "
                                        "MINUSGST = ? WHERE CLIENTCOY = ? AND INVOICENO = ?"),
-                        {sys::today(), header.dueDate, header.amount.toDouble(), header.gst.toDouble(),
-                         (header.amount - header.gst).toDouble(), clientCoy, number});
+                        {sys::today(), header.dueDate, QVariant::fromValue(header.amount), QVariant::fromValue(header.gst),
+                         QVariant::fromValue(header.amount - header.gst), clientCoy, number});
         if (jobInvoice)
             connection.exec(QStringLiteral("UPDATE DEBTORS SET CLIJOBNO = ?, CLIJOBLINK = ? WHERE CLIENTCOY = ? "
                                            "AND INVOICENO = ?"),
@@ -383,7 +383,7 @@ void removeReceivable(db::Connection& connection, const InvoiceRef& invoice, con
                                               {clientCoy, number});
     if (!found(amount))
         return;
-    const QVariant total = QVariant::fromValue(sys::Money::fromDouble(amount.toDouble()));
+    const QVariant total = QVariant::fromValue(db::moneyValue(amount, QStringLiteral("AMOUNT")));
     connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDBILLED = YTDBILLED - ? WHERE CLIENTCOY = ?"), {total, clientCoy});
     const JobCard card = findJobCard(connection, invoice, header);
     if (card.found)
@@ -787,8 +787,8 @@ void createInvoice(db::Connection& connection, const NewInvoice& invoice)
     header.insert(QStringLiteral("HASDETAILS"), invoice.lines.isEmpty() ? 0 : 1);
     header.insert(QStringLiteral("ZERORATED"), invoice.zeroRated ? 1 : 0);
     header.insert(QStringLiteral("GSTCALC"), 0);
-    header.insert(QStringLiteral("INVAMOUNT"), amount.toDouble());
-    header.insert(QStringLiteral("INVGST"), gst.toDouble());
+    header.insert(QStringLiteral("INVAMOUNT"), QVariant::fromValue(amount));
+    header.insert(QStringLiteral("INVGST"), QVariant::fromValue(gst));
     connection.insert(QStringLiteral("CBINVOICE"), header);
 
     for (int i = 0; i < invoice.lines.size(); ++i) {
@@ -848,7 +848,7 @@ sys::Money unbilledLabour(db::Connection& connection, int coyCode, const QString
     q.bind(QStringLiteral("sJobNo"), jobNo);
     q.bind(QStringLiteral("iBilled"), 0);
     q.open();
-    return sys::Money::fromDouble(q.value(0).toDouble());
+    return db::moneyValue(q.value(0));
 }
 
 LabourPull pullUnbilledLabour(db::Connection& connection, const InvoiceRef& invoice, const QString& jobNo)

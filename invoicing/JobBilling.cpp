@@ -174,7 +174,7 @@ sys::Money unbilledSum(db::Connection& connection, const QString& charge, const 
     q.bind(QStringLiteral("sLink"), plan.cliJobLink);
     q.bind(QStringLiteral("dBillTo"), isoDate(billTo));
     q.open();
-    return sys::Money::fromDouble(q.value(0).toDouble());
+    return db::moneyValue(q.value(0));
 }
 
 void readSummary(db::Connection& connection, const JobBillingRequest& request, const stock::StockPricing& pricing,
@@ -308,16 +308,15 @@ JobBillingResult billJob(db::Connection& connection, const JobBillingRequest& re
 
     // What the receivable leaves to job billing: the costs and charges of the run, the
     // adjustment settled, and the write-off that the lines did not use.
-    const sys::Money costs = sys::Money::fromDouble(
-        connection.scalar(QStringLiteral("SELECT C_TSCOST + C_MATCOST FROM CLIJOBS WHERE CLIJOBLINK = ?"), {plan.cliJobLink})
-            .toDouble());
+    const sys::Money costs = db::moneyValue(
+        connection.scalar(QStringLiteral("SELECT C_TSCOST + C_MATCOST FROM CLIJOBS WHERE CLIJOBLINK = ?"), {plan.cliJobLink}));
     connection.exec(QStringLiteral("UPDATE CLIJOBS SET TOTALCOST = COALESCE(TOTALCOST, 0) + ?, "
                                    "TOTALCHARG = COALESCE(TOTALCHARG, 0) + ?, "
                                    "YTDMATCOST = COALESCE(YTDMATCOST, 0) + C_MATCOST, "
                                    "WITHHELD = ?, C_WROFF = ?, CHARDATE = ? WHERE CLIJOBLINK = ?"),
-                    {costs.toDouble(), plan.chargeable().toDouble(),
-                     request.settlesWithheld ? 0.0 : plan.withheld.toDouble(),
-                     (plan.writeOff - plan.writeOffApplied).toDouble(), sys::today(), plan.cliJobLink});
+                    {QVariant::fromValue(costs), QVariant::fromValue(plan.chargeable()),
+                     QVariant::fromValue(request.settlesWithheld ? sys::Money() : plan.withheld),
+                     QVariant::fromValue(plan.writeOff - plan.writeOffApplied), sys::today(), plan.cliJobLink});
     transaction.commit();
     result.status = JobBillingResult::Status::Billed;
     result.invoiceNo = invoiceNo;
@@ -327,7 +326,7 @@ JobBillingResult billJob(db::Connection& connection, const JobBillingRequest& re
 void keepWithheld(db::Connection& connection, const QString& cliJobLink, sys::Money amount)
 {
     connection.exec(QStringLiteral("UPDATE CLIJOBS SET WITHHELD = ? WHERE CLIJOBLINK = ?"),
-                    {amount.toDouble(), cliJobLink});
+                    {QVariant::fromValue(amount), cliJobLink});
 }
 
 } // namespace invoicing

@@ -39,7 +39,7 @@ std::optional<Receivable> readReceivable(db::Connection& connection, int coyCode
 Receivable receivableOf(const std::function<QVariant(const QString&)>& column)
 {
     const auto money = [&column](const char* name) {
-        return sys::Money::fromDouble(column(QString::fromLatin1(name)).toDouble());
+        return db::moneyValue(column(QString::fromLatin1(name)));
     };
     return {money("AMOUNT"), money("TOTDEBIT"), money("AMTPAID"), money("TOTCREDIT"), money("WROFF"), money("REFUND")};
 }

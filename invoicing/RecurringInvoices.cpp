@@ -231,8 +231,8 @@ qint64 addRecurringDefinition(db::Connection& connection, int coyCode, const Rec
                               {QStringLiteral("TRANLINK"), entry.tranLink},
                               {QStringLiteral("LASTINVNO"), entry.invoiceNo.trimmed()},
                               {QStringLiteral("DESCR"), entry.descr},
-                              {QStringLiteral("AMOUNT"), entry.amount.toDouble()},
-                              {QStringLiteral("GSTAMT"), entry.gst.toDouble()},
+                              {QStringLiteral("AMOUNT"), QVariant::fromValue(entry.amount)},
+                              {QStringLiteral("GSTAMT"), QVariant::fromValue(entry.gst)},
                               {QStringLiteral("NEXTRUN"), entry.nextRun},
                               {QStringLiteral("RUNDATE"), entry.runDate}});
     transaction.commit();
@@ -245,8 +245,8 @@ void changeRecurringDefinition(db::Connection& connection, qint64 id, const Recu
                                       {{QStringLiteral("TRANLINK"), entry.tranLink},
                                        {QStringLiteral("LASTINVNO"), entry.invoiceNo.trimmed()},
                                        {QStringLiteral("DESCR"), entry.descr},
-                                       {QStringLiteral("AMOUNT"), entry.amount.toDouble()},
-                                       {QStringLiteral("GSTAMT"), entry.gst.toDouble()},
+                                       {QStringLiteral("AMOUNT"), QVariant::fromValue(entry.amount)},
+                                       {QStringLiteral("GSTAMT"), QVariant::fromValue(entry.gst)},
                                        {QStringLiteral("NEXTRUN"), entry.nextRun},
                                        {QStringLiteral("RUNDATE"), entry.runDate}});
     if (changed != 1)

@@ -109,7 +109,7 @@ sys::Money moneyAt(db::Query& q, int column)
     if (q.eof())
         return {};
     const QVariant value = q.value(column);
-    return value.isNull() ? sys::Money() : sys::Money::fromDouble(value.toDouble());
+    return value.isNull() ? sys::Money() : db::moneyValue(value);
 }
 
 JobQuery::JobQuery(db::Connection& connection, int coyCode, const QStringList& lines) : q_(connection), coyCode_(coyCode)

@@ -413,8 +413,8 @@ void TTSDirectForm::showRow()
     DescMemo->setPlainText(v("DESCR").toString());
     const QString type = v("TTYPE").toString().trimmed();
     RateCombo->setCurrentIndex(type == QLatin1String("OT") ? 1 : type == QLatin1String("DT") ? 2 : 0);
-    ChargeLabel->setText(sys::Money::fromDouble(v("CHARAMT").toDouble()).text());
-    CostLabel->setText(sys::Money::fromDouble(v("COSTAMT").toDouble()).text());
+    ChargeLabel->setText(db::moneyValue(v("CHARAMT"), QStringLiteral("CHARAMT")).text());
+    CostLabel->setText(db::moneyValue(v("COSTAMT"), QStringLiteral("COSTAMT")).text());
 }
 
 void TTSDirectForm::CodeEditChange()

@@ -230,8 +230,8 @@ void TYUXQuickEntryForm::showStockRow()
     MatCodeEdit->setText(v("MATCODE").toString().trimmed());
     MatDateEdit->setDate(dateOf(v("MATDATE")));
     DiscountEdit->setText(sys::fixedText(v("MATDISC").toDouble(), 2));
-    MatChargeEdit->setText(sys::Money::fromDouble(v("MATCHARGE").toDouble()).text());
-    UnitPriceEdit->setText(sys::Money::fromDouble(v("UNITPRICE").toDouble()).text());
+    MatChargeEdit->setText(db::moneyValue(v("MATCHARGE"), QStringLiteral("MATCHARGE")).text());
+    UnitPriceEdit->setText(db::moneyValue(v("UNITPRICE"), QStringLiteral("UNITPRICE")).text());
     MarkupEdit->setText(sys::fixedText(v("MARKUP").toDouble(), 2));
     QuantityEdit->setText(sys::fixedText(v("MATUNITS").toDouble(), 2));
     const QString type = v("CALCTYPE").toString().trimmed();
@@ -399,7 +399,7 @@ void TYUXQuickEntryForm::showPlantRow()
     PltCodeEdit->setText(v("PLTCODE").toString().trimmed());
     PltDateEdit->setDate(dateOf(v("ENTRYDATE")));
     PltActivityEdit->setText(v("JOBCODE").toString().trimmed());
-    PltChargeEdit->setMoney(sys::Money::fromDouble(v("CHARAMT").toDouble()));
+    PltChargeEdit->setMoney(db::moneyValue(v("CHARAMT"), QStringLiteral("CHARAMT")));
     PltUnitsEdit->setText(sys::Quantity::fromDouble(v("UNITS").toDouble()).text(2));
     PltDescEdit->setText(v("DESCR").toString());
     bPltBilled = v("BILLED").toInt() != 0;

@@ -199,7 +199,7 @@ report::Document InvoiceLayout::build()
     if (d.foreignCurrency)
         for (int i = 0; i < lines.size(); ++i)
             dInvTot += inCurrency(
-                sys::Money::fromDouble(lines.row(i).at(int(kLineFields.indexOf(lineTotalField))).toDouble()));
+                db::moneyValue(lines.row(i).at(int(kLineFields.indexOf(lineTotalField)))));
 
     const QStringList notes = bIncNotes ? header.FillNotesFooter(QString()) : QStringList();
 
@@ -275,8 +275,8 @@ report::Document InvoiceLayout::build()
         for (int i = 0; i < 3 && i < lines.size(); ++i)
             addressee[i] = lines.at(i);
     }
-    const sys::Money amount = sys::Money::fromDouble(invoice.value(QStringLiteral("INVAMOUNT")).toDouble());
-    const sys::Money tax = sys::Money::fromDouble(invoice.value(QStringLiteral("INVGST")).toDouble());
+    const sys::Money amount = db::moneyValue(invoice.value(QStringLiteral("INVAMOUNT")), QStringLiteral("INVAMOUNT"));
+    const sys::Money tax = db::moneyValue(invoice.value(QStringLiteral("INVGST")), QStringLiteral("INVGST"));
 
     report::Report r;
     r.setPage(report::PageSize::A4, report::Orientation::Portrait, {10, 10, 10, 10});

@@ -27,7 +27,7 @@ void saveAsset(db::Connection& connection, int coy, const QString& key, const As
     QVariantMap values{{QStringLiteral("ITEMDESC"), edit.description},
                        {QStringLiteral("DEPMETHOD"), edit.method},
                        {QStringLiteral("DEP_RATE"), edit.rate.toDouble()},
-                       {QStringLiteral("CUR_VALUE"), edit.value.toDouble()},
+                       {QStringLiteral("CUR_VALUE"), QVariant::fromValue(edit.value)},
                        {QStringLiteral("DOM_PER"), edit.domestic.toDouble()}};
     if (edit.matCode)
         values.insert(QStringLiteral("MATCODE"), *edit.matCode);
@@ -36,9 +36,9 @@ void saveAsset(db::Connection& connection, int coy, const QString& key, const As
         break;
     case AssetEdit::Disposal::Sold:
         values.insert(QStringLiteral("DISPOSED"), 1);
-        values.insert(QStringLiteral("DIS_PRICE"), edit.salePrice.toDouble());
+        values.insert(QStringLiteral("DIS_PRICE"), QVariant::fromValue(edit.salePrice));
         values.insert(QStringLiteral("DIS_DATE"), edit.saleDate);
-        values.insert(QStringLiteral("GLDISPOSAL"), edit.gain.toDouble());
+        values.insert(QStringLiteral("GLDISPOSAL"), QVariant::fromValue(edit.gain));
         break;
     case AssetEdit::Disposal::Returned:
         values.insert(QStringLiteral("DISPOSED"), 0);
@@ -146,8 +146,8 @@ EarlierAssetResult addEarlierAsset(db::Connection& connection, int coy, const Ea
                                                           {QStringLiteral("SRCHCODE"), key},
                                                           {QStringLiteral("DEPCODE"), capCode.trimmed()},
                                                           {QStringLiteral("PUR_DATE"), asset.purchased},
-                                                          {QStringLiteral("PUR_PRICE"), asset.price.toDouble()},
-                                                          {QStringLiteral("CUR_VALUE"), asset.price.toDouble()},
+                                                          {QStringLiteral("PUR_PRICE"), QVariant::fromValue(asset.price)},
+                                                          {QStringLiteral("CUR_VALUE"), QVariant::fromValue(asset.price)},
                                                           {QStringLiteral("ITEMDESC"), asset.description},
                                                           {QStringLiteral("DISPOSED"), 0},
                                                           {QStringLiteral("DOM_PER"), asset.domestic.toDouble()},
@@ -167,12 +167,12 @@ EarlierAssetResult addEarlierAsset(db::Connection& connection, int coy, const Ea
                                {QStringLiteral("SRCHCODE"), key},
                                {QStringLiteral("PER_BEG"), year.begin},
                                {QStringLiteral("PER_END"), year.end},
-                               {QStringLiteral("DEP_AMOUNT"), charge.depreciation.toDouble()},
-                               {QStringLiteral("CUR_VALUE"), charge.newValue.toDouble()}});
+                               {QStringLiteral("DEP_AMOUNT"), QVariant::fromValue(charge.depreciation)},
+                               {QStringLiteral("CUR_VALUE"), QVariant::fromValue(charge.newValue)}});
             addToYearTotal(connection, coy, year.key, charge.depreciation);
             terms.value = charge.newValue;
         }
-        connection.update(QStringLiteral("DEPITEM"), {{QStringLiteral("CUR_VALUE"), terms.value.toDouble()}},
+        connection.update(QStringLiteral("DEPITEM"), {{QStringLiteral("CUR_VALUE"), QVariant::fromValue(terms.value)}},
                           QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {coy, key});
         transaction.commit();
         return Result::Saved;

@@ -28,7 +28,7 @@ struct PeriodRow {
 
 sys::Money sumOf(db::Connection& connection, const QString& sql, const QVariantList& values)
 {
-    return sys::Money::fromDouble(connection.scalar(sql, values).toDouble());
+    return db::moneyValue(connection.scalar(sql, values));
 }
 
 void addText(report::Page& page, double x, double y, double w, double h, const QString& text, bool bold = false,

@@ -24,7 +24,7 @@ QString coyText(int coy)
 
 sys::Money sumOf(db::Connection& connection, const QString& sql, const QVariantList& values)
 {
-    return sys::Money::fromDouble(connection.scalar(sql, values).toDouble());
+    return db::moneyValue(connection.scalar(sql, values));
 }
 
 // A base amount raised by a percentage; the base when the percentage is 0.

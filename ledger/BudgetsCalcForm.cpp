@@ -657,9 +657,9 @@ void TBudgetsCalcForm::showBudget()
     DescEdit->setText(value("DESCR").toString());
     StartDate->setDate(value("BUD_START").toDate());
     FinishDate->setDate(value("BUD_FIN").toDate());
-    const sys::Money total = sys::Money::fromDouble(value("TOTAMOUNT").toDouble());
+    const sys::Money total = db::moneyValue(value("TOTAMOUNT"), QStringLiteral("TOTAMOUNT"));
     dTotalBudget = total;
-    dTotalBusBudget = sys::Money::fromDouble(value("BUSAMOUNT").toDouble());
+    dTotalBusBudget = db::moneyValue(value("BUSAMOUNT"), QStringLiteral("BUSAMOUNT"));
     TotalLabel->setText(total.text());
     TotalCaption->setVisible(!total.isZero());
     TotalLabel->setVisible(!total.isZero());
@@ -672,8 +672,8 @@ void TBudgetsCalcForm::showBudget()
                         : crit == QLatin1String("ME") ? Criterion::ManualEntry
                                                       : Criterion::SetAmount;
     check(CriteriaButtons, int(c));
-    AmountEdit->setMoney(sys::Money::fromDouble(value("PERCENT1").toDouble()));
-    Percent2Edit->setMoney(sys::Money::fromDouble(value("PERCENT2").toDouble()));
+    AmountEdit->setMoney(db::moneyValue(value("PERCENT1"), QStringLiteral("PERCENT1")));
+    Percent2Edit->setMoney(db::moneyValue(value("PERCENT2"), QStringLiteral("PERCENT2")));
     Split1Start->setDate(value("PER1START").toDate());
     Split1End->setDate(value("PER1END").toDate());
     Split2Start->setDate(value("PER2START").toDate());
@@ -704,7 +704,7 @@ void TBudgetsCalcForm::showPeriod()
         return;
     PeriodFromDate->setDate(PeriodGrid->currentValue(QStringLiteral("PERIOD_BEG")).toDate());
     PeriodToDate->setDate(PeriodGrid->currentValue(QStringLiteral("PERIOD_END")).toDate());
-    PeriodAmountEdit->setMoney(sys::Money::fromDouble(PeriodGrid->currentValue(QStringLiteral("BAMOUNT")).toDouble()));
+    PeriodAmountEdit->setMoney(db::moneyValue(PeriodGrid->currentValue(QStringLiteral("BAMOUNT")), QStringLiteral("BAMOUNT")));
 }
 
 void TBudgetsCalcForm::setDefaults()

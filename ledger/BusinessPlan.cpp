@@ -61,7 +61,7 @@ Sums sumsOf(db::Connection& connection, const QString& sql, const QVariantList& 
     q.open();
     if (q.eof())
         return {};
-    return {sys::Money::fromDouble(q.value(0).toDouble()), sys::Money::fromDouble(q.value(1).toDouble())};
+    return {db::moneyValue(q.value(0)), db::moneyValue(q.value(1))};
 }
 
 std::vector<PlanBudget> budgetsOf(db::Connection& connection, const BusinessPlanChoice& c, const QString& typeCode)

@@ -159,8 +159,8 @@ void TDepSchedForm::CodeEditChange()
         return;
     }
     Asset->NameLabel->setText(row.value(QStringLiteral("ITEMDESC")).toString().trimmed());
-    PriceLabel->setText(sys::Money::fromDouble(row.value(QStringLiteral("PUR_PRICE")).toDouble()).text());
-    ValueLabel->setText(sys::Money::fromDouble(row.value(QStringLiteral("CUR_VALUE")).toDouble()).text());
+    PriceLabel->setText(db::moneyValue(row.value(QStringLiteral("PUR_PRICE")), QStringLiteral("PUR_PRICE")).text());
+    ValueLabel->setText(db::moneyValue(row.value(QStringLiteral("CUR_VALUE")), QStringLiteral("CUR_VALUE")).text());
 }
 
 void TDepSchedForm::YearRadioClick()

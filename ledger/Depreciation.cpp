@@ -154,11 +154,11 @@ void addToYearTotal(db::Connection& connection, int coy, const QString& yearKey,
     if (!total.isValid()) {
         connection.insert(QStringLiteral("DEPYRS"), {{QStringLiteral("COYCODE"), coy},
                                                      {QStringLiteral("DEPYEAR"), yearKey},
-                                                     {QStringLiteral("TOTDEP"), amount.toDouble()}});
+                                                     {QStringLiteral("TOTDEP"), QVariant::fromValue(amount)}});
         return;
     }
-    const sys::Money sum = sys::Money::fromDouble(total.toDouble()) + amount;
-    connection.update(QStringLiteral("DEPYRS"), {{QStringLiteral("TOTDEP"), sum.toDouble()}},
+    const sys::Money sum = db::moneyValue(total, QStringLiteral("TOTDEP")) + amount;
+    connection.update(QStringLiteral("DEPYRS"), {{QStringLiteral("TOTDEP"), QVariant::fromValue(sum)}},
                       QStringLiteral("COYCODE = ? AND DEPYEAR = ?"), {coy, yearKey});
 }
 
@@ -222,8 +222,8 @@ std::optional<int> loadCapitalPurchases(db::Connection& connection, int coy, con
                                                       {QStringLiteral("DEPCODE"), line.account},
                                                       {QStringLiteral("PUR_DATE"), line.date},
                                                       {QStringLiteral("ITEMDESC"), line.description},
-                                                      {QStringLiteral("PUR_PRICE"), line.price.toDouble()},
-                                                      {QStringLiteral("CUR_VALUE"), line.price.toDouble()},
+                                                      {QStringLiteral("PUR_PRICE"), QVariant::fromValue(line.price)},
+                                                      {QStringLiteral("CUR_VALUE"), QVariant::fromValue(line.price)},
                                                       {QStringLiteral("DISPOSED"), 0},
                                                       {QStringLiteral("DOM_PER"), 0},
                                                       {QStringLiteral("POOLED"), 0}});
@@ -303,8 +303,8 @@ RunResult runYearOnce(db::Connection& connection, int coy, const QString& yearKe
         const int months = monthsCharged(a.purchased, a.terms.price == a.terms.value, year.begin, year.end);
         const YearCharge charge = depreciate(a.terms, months);
         const QVariant key = a.key;
-        const QVariant value = charge.newValue.toDouble();
-        details.insert({company, key, begin, end, charge.depreciation.toDouble(), value});
+        const QVariant value = QVariant::fromValue(charge.newValue);
+        details.insert({company, key, begin, end, QVariant::fromValue(charge.depreciation), value});
         lower.update({value}, {company, key});
         total += charge.depreciation;
         if (progress)

@@ -452,7 +452,7 @@ void TJournalTransForm::showLine()
     const QSignalBlocker debitBlock(DebitRadio);
     const bool credit = DBGrid1->currentValue(QStringLiteral("JCRDR")).toString().trimmed() == QLatin1String("CR");
     (credit ? CreditRadio : DebitRadio)->setChecked(true);
-    AmountEdit->setMoney(sys::Money::fromDouble(DBGrid1->currentValue(QStringLiteral("JAMOUNT")).toDouble()).abs());
+    AmountEdit->setMoney(db::moneyValue(DBGrid1->currentValue(QStringLiteral("JAMOUNT")), QStringLiteral("JAMOUNT")).abs());
     AcctEdit->setText(DBGrid1->currentValue(QStringLiteral("JACCTCODE")).toString().trimmed());
     EntryDescEdit->setText(DBGrid1->currentValue(QStringLiteral("JDESC")).toString());
     DatePicker->setDate(DBGrid1->currentValue(QStringLiteral("JDATE")).toDate());
@@ -579,7 +579,7 @@ void TJournalTransForm::EditBtnClick()
         return;
     }
     bTablesOpen = false;
-    dOldAmt = sys::Money::fromDouble(DBGrid1->currentValue(QStringLiteral("JAMOUNT")).toDouble());
+    dOldAmt = db::moneyValue(DBGrid1->currentValue(QStringLiteral("JAMOUNT")), QStringLiteral("JAMOUNT"));
     bValidAcct = true;
     mode_->setMode(ui::RecordMode::Edit);
 }

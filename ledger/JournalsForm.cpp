@@ -177,7 +177,7 @@ void TJournalsForm::showAccount()
         CrLabel->clear();
         DrEdit->setText(value("JDEFDRLNK").toString().trimmed());
         CrEdit->setText(value("JDEFCRLNK").toString().trimmed());
-        const sys::Money balance = sys::Money::fromDouble(value("JCURRBAL").toDouble());
+        const sys::Money balance = db::moneyValue(value("JCURRBAL"), QStringLiteral("JCURRBAL"));
         BalanceLabel->setText(balance.isZero()
                                   ? QStringLiteral("Current balance is zero.  All journal adjustments have been posted.")
                                   : QStringLiteral("Current balance is: ") + balance.text() + QStringLiteral(".")

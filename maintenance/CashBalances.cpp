@@ -29,7 +29,7 @@ Sums sumsByKey(db::Connection& connection, const QString& table, const QString& 
         QStringList key;
         for (int i = 0; i < parts; ++i)
             key << q.value(i).toString().trimmed();
-        sums[key.join(QLatin1Char('-'))] += sys::Money::fromDouble(q.value(parts).toDouble());
+        sums[key.join(QLatin1Char('-'))] += db::moneyValue(q.value(parts));
     }
     return sums;
 }

@@ -668,8 +668,8 @@ ExportResult exportCashManagerTable(db::Connection& connection, const ExportRequ
                 rows << QVariantMap{{QStringLiteral("DATE"), q.asDate(QStringLiteral("TRANDATE"))},
                                     {QStringLiteral("REF"), q.asString(QStringLiteral("REF"))},
                                     {QStringLiteral("ACCOUNT"), account},
-                                    {QStringLiteral("AMOUNT"), net.toDouble()},
-                                    {QStringLiteral("GSTAMOUNT"), gst.toDouble()},
+                                    {QStringLiteral("AMOUNT"), QVariant::fromValue(net)},
+                                    {QStringLiteral("GSTAMOUNT"), QVariant::fromValue(gst)},
                                     {QStringLiteral("QUANTITY"), 0},
                                     {QStringLiteral("DETAILS"), q.asString(QStringLiteral("DESC"))},
                                     {QStringLiteral("SOURCE"), cashManagerSource(q.asString(QStringLiteral("REASON")), expense)}};
@@ -688,7 +688,7 @@ ExportResult exportCashManagerTable(db::Connection& connection, const ExportRequ
     const QDate today = sys::today();
     auto total = [&](Money amount, const QString& account, const QString& details) {
         rows << QVariantMap{{QStringLiteral("DATE"), today}, {QStringLiteral("REF"), QStringLiteral("999999")},
-                            {QStringLiteral("ACCOUNT"), account}, {QStringLiteral("AMOUNT"), amount.toDouble()},
+                            {QStringLiteral("ACCOUNT"), account}, {QStringLiteral("AMOUNT"), QVariant::fromValue(amount)},
                             {QStringLiteral("DETAILS"), details}};
     };
     total(receipts, QString(), QStringLiteral("Cash receipts total - Bank #1"));
@@ -1262,14 +1262,15 @@ public:
         if (!kept_.banksAddedTo.isEmpty()) {
             db::RowUpdater banks(c_, QStringLiteral("CBBNKTR"), {QStringLiteral("AMOUNT")});
             for (const qint64 id : std::as_const(kept_.banksAddedTo))
-                banks.updateRow(id, {kept_.banks.value(id).toDouble()});
+                banks.updateRow(id, {QVariant::fromValue(kept_.banks.value(id))});
         }
         if (!kept_.chequesAddedTo.isEmpty()) {
             db::RowUpdater cheques(c_, QStringLiteral("CBCHHDR"),
                                    {QStringLiteral("AMOUNT"), QStringLiteral("GSTAMT"), QStringLiteral("BUSAMT")});
             for (const qint64 id : std::as_const(kept_.chequesAddedTo)) {
                 const ChequeSums sums = kept_.cheques.value(id);
-                cheques.updateRow(id, {sums.amount.toDouble(), sums.gst.toDouble(), sums.business.toDouble()});
+                cheques.updateRow(id, {QVariant::fromValue(sums.amount), QVariant::fromValue(sums.gst),
+                                       QVariant::fromValue(sums.business)});
             }
         }
         for (auto it = kept_.accounts.constBegin(); it != kept_.accounts.constEnd(); ++it)
@@ -1395,8 +1396,8 @@ private:
                        {"CHQSUPLNK", dashed({l.ref, payee, coyText_})},
                        {"SUPPLIER", l.suppCode}, {"CLIREFUND", l.clientCode.isEmpty() ? 0 : 1},
                        {"CLICODE", l.clientCode}, {"COYCODE", coyText_},
-                       {"AMOUNT", l.amount.toDouble()}, {"GSTAMT", l.gstAmt.toDouble()},
-                       {"BUSAMT", l.busAmt.toDouble()}, {"GSTCALC", 0},
+                       {"AMOUNT", QVariant::fromValue(l.amount)}, {"GSTAMT", QVariant::fromValue(l.gstAmt)},
+                       {"BUSAMT", QVariant::fromValue(l.busAmt)}, {"GSTCALC", 0},
                        {"CONFIRMED", 0}, {"NUMLINES", 0},
                        {"TRANNUM", numeric ? chequeNumber : 0.0}, {"CHQDATE", l.tranDate},
                        {"TRANTYPE", QStringLiteral("CHQ")}, {"PAYTYPE", QStringLiteral("CHQ")}});
@@ -1408,9 +1409,9 @@ private:
         add(chequeLines_, {{"COYCODE", coyText_}, {"LINKCODE", link}, {"GSTCALC", 0}, {"CHEQUENO", l.ref},
                            {"LINENO", l.lineNo}, {"CHQBNKCOY", chqBnkCoy}, {"BANKACCT", l.bankAcct},
                            {"ACCTNO", l.acctCode}, {"CHQDATE", l.tranDate}, {"NARRATIVE", l.desc},
-                           {"DOM_AMT", l.amount != l.busAmt ? (l.amount - l.busAmt).toDouble() : 0.0},
-                           {"BUS_AMT", l.busAmt.toDouble()}, {"TOT_AMT", l.amount.toDouble()},
-                           {"GSTAMT", l.gstAmt.toDouble()}, {"HASGST", l.gstAmt.isZero() ? 0 : 1},
+                           {"DOM_AMT", QVariant::fromValue(l.amount != l.busAmt ? l.amount - l.busAmt : sys::Money())},
+                           {"BUS_AMT", QVariant::fromValue(l.busAmt)}, {"TOT_AMT", QVariant::fromValue(l.amount)},
+                           {"GSTAMT", QVariant::fromValue(l.gstAmt)}, {"HASGST", l.gstAmt.isZero() ? 0 : 1},
                            {"STATUS", QStringLiteral("P")},
                            {"SUPPCOY", paid ? QVariant(dashed({coyText_, payee})) : QVariant()},
                            {"SUPPCODE", paid ? QVariant(payee) : QVariant()},
@@ -1487,7 +1488,7 @@ private:
                        {"TRANDATE", fromBankFile ? fileLine->tranDate : l.tranDate},
                        {"REASON", narrative}, {"CONFIRMED", 0},
                        {"RECONCILED", 0}, {"TRANTYPE", kind.tranType},
-                       {"SOURCE", kind.source}, {"AMOUNT", kind.amount.toDouble()},
+                       {"SOURCE", kind.source}, {"AMOUNT", QVariant::fromValue(kind.amount)},
                        {"CSHACCDET", kind.cashDetails ? 1 : 0},
                        {"FULLCODE", kind.cashDetails ? QStringLiteral(" ")
                                                                      : dashed({link, l.acctCode})}});
@@ -1524,7 +1525,7 @@ private:
         add(fileBanks_, {{"LINKCODE", coyText_}, {"BANKCODE", bank},
                    {"COYCODE", coy_}, {"BRANCH", 0},
                    {"BANKACCT", b.bankAcct}, {"SOURCE", b.source},
-                   {"AMOUNT", b.amount.toDouble()}, {"TRANNUM", double(b.tranNum)},
+                   {"AMOUNT", QVariant::fromValue(b.amount)}, {"TRANNUM", double(b.tranNum)},
                    {"TRANDATE", b.tranDate}, {"REASON", b.reason},
                    {"DESTBANK", b.destBank}, {"DESTACCT", b.destAcct},
                    {"SOURCEBANK", b.sourceBank}, {"SOURCEACCT", b.sourceAcct},

@@ -26,7 +26,7 @@ void compareMoney(db::Connection& connection, const QString& balance, const QStr
     q.open();
     for (; !q.eof(); q.next()) {
         const QString key = q.value(0).toString().trimmed();
-        const sys::Money stored = sys::Money::fromDouble(q.value(1).toDouble());
+        const sys::Money stored = db::moneyValue(q.value(1));
         if (stored != derived.value(key))
             drifts.push_back({balance, key, stored.plainText(), derived.value(key).plainText()});
     }
@@ -40,7 +40,7 @@ QHash<QString, sys::Money> sums(db::Connection& connection, const QString& sql)
     q.setSql(sql);
     q.open();
     for (; !q.eof(); q.next())
-        byKey[q.value(0).toString().trimmed()] += sys::Money::fromDouble(q.value(1).toDouble());
+        byKey[q.value(0).toString().trimmed()] += db::moneyValue(q.value(1));
     return byKey;
 }
 

@@ -25,7 +25,7 @@ std::vector<BalanceDrift> keptTotalDrifts(db::Connection& connection)
                             .arg(total.key, total.field, upkeep.table));
             rows.open();
             for (; !rows.eof(); rows.next())
-                derived[rows.value(0).toString()] = {sys::Money::fromDouble(rows.value(2).toDouble()), rows.value(1).toLongLong()};
+                derived[rows.value(0).toString()] = {db::moneyValue(rows.value(2)), rows.value(1).toLongLong()};
             if (!connection.hasTable(QStringLiteral("ZRC_TOTALS"))) {
                 drifts.push_back({QStringLiteral("kept total of %1.%2").arg(upkeep.table, total.field), QString(),
                                   QStringLiteral("none kept"), QString()});

@@ -317,15 +317,14 @@ void carryBankTransactions(db::Connection& connection, const QString& condition,
             q.bind(i + 1, range[i]);
         q.open();
         for (; !q.eof(); q.next())
-            accounts.push_back({q.value(0), q.value(1).toString(), sys::Money::fromDouble(q.value(2).toDouble())});
+            accounts.push_back({q.value(0), q.value(1).toString(), db::moneyValue(q.value(2))});
     }
     for (const Account& a : accounts) {
         if (a.sum.isZero())
             continue;
-        const sys::Money open = sys::Money::fromDouble(
-            connection.scalar(QStringLiteral("SELECT OPENBAL FROM CBBNKACT WHERE COYCODE = ? AND ACCTNO = ?"), {a.coy, a.acct})
-                .toDouble());
-        connection.update(QStringLiteral("CBBNKACT"), {{QStringLiteral("OPENBAL"), (open + a.sum).toDouble()}},
+        const sys::Money open = db::moneyValue(
+            connection.scalar(QStringLiteral("SELECT OPENBAL FROM CBBNKACT WHERE COYCODE = ? AND ACCTNO = ?"), {a.coy, a.acct}));
+        connection.update(QStringLiteral("CBBNKACT"), {{QStringLiteral("OPENBAL"), QVariant::fromValue(open + a.sum)}},
                           QStringLiteral("COYCODE = ? AND ACCTNO = ?"), {a.coy, a.acct});
     }
 }
@@ -439,10 +438,10 @@ private:
         q.open();
         for (; !q.eof(); q.next()) {
             const QString key = q.value(0).toString().trimmed();
-            sys::Money outstanding = sys::Money::fromDouble(q.value(1).toDouble())
-                                     + sys::Money::fromDouble(q.value(2).toDouble());
+            sys::Money outstanding = db::moneyValue(q.value(1))
+                                     + db::moneyValue(q.value(2));
             for (int i = 3; i < q.fieldNames().size(); ++i)
-                outstanding -= sys::Money::fromDouble(q.value(i).toDouble());
+                outstanding -= db::moneyValue(q.value(i));
             if (key.isEmpty())
                 continue;  // a document without a key goes by its date, as its settlements do
             if (outstanding.isZero())

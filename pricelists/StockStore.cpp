@@ -254,12 +254,12 @@ namespace {
 
 QVariantMap breakValues(const BreakRow& row)
 {
-    return {{QStringLiteral("RRP"), row.rrp.money().toDouble()},
-            {QStringLiteral("PRICE1"), row.price1.money().toDouble()},
+    return {{QStringLiteral("RRP"), QVariant::fromValue(row.rrp.money())},
+            {QStringLiteral("PRICE1"), QVariant::fromValue(row.price1.money())},
             {QStringLiteral("BREAK1"), row.break1},
-            {QStringLiteral("PRICE2"), row.price2.money().toDouble()},
+            {QStringLiteral("PRICE2"), QVariant::fromValue(row.price2.money())},
             {QStringLiteral("BREAK2"), row.break2},
-            {QStringLiteral("PRICE3"), row.price3.money().toDouble()}};
+            {QStringLiteral("PRICE3"), QVariant::fromValue(row.price3.money())}};
 }
 
 } // namespace

@@ -50,7 +50,7 @@ std::optional<ChargeBalance> readChargeBalance(db::Connection& connection, const
 ChargeBalance chargeBalanceOf(const std::function<QVariant(const QString&)>& column)
 {
     const auto money = [&column](const char* name) {
-        return sys::Money::fromDouble(column(QString::fromLatin1(name)).toDouble());
+        return db::moneyValue(column(QString::fromLatin1(name)));
     };
     return {money("AMOUNT"), money("TOTDEBIT"), money("TOTCREDIT"), money("AMTPAID")};
 }

@@ -50,10 +50,10 @@ QList<AgedCreditor> ageCreditors(db::Connection& connection, int coyCode, const 
         AgedCreditor c;
         c.suppCode = q.value(0).toString().trimmed();
         c.description = (c.suppCode + QLatin1Char(' ') + q.value(1).toString()).trimmed();
-        c.current = sys::Money::fromDouble(q.value(2).toDouble());
-        c.mthOne = sys::Money::fromDouble(q.value(3).toDouble());
-        c.mthTwo = sys::Money::fromDouble(q.value(4).toDouble());
-        c.mthThree = sys::Money::fromDouble(q.value(5).toDouble());
+        c.current = db::moneyValue(q.value(2));
+        c.mthOne = db::moneyValue(q.value(3));
+        c.mthTwo = db::moneyValue(q.value(4));
+        c.mthThree = db::moneyValue(q.value(5));
         c.amountDue = c.current + c.mthOne + c.mthTwo + c.mthThree;
         if (!c.amountDue.isZero())
             result.append(c);

@@ -138,7 +138,7 @@ void TSelectSuppCharges::showCurrentLine()
         return row < 0 ? QString() : DBGrid1->value(row, QLatin1String(field)).toString().trimmed();
     };
     auto amount = [&](const char* field) {
-        return row < 0 ? QString() : sys::Money::fromDouble(DBGrid1->value(row, QLatin1String(field)).toDouble()).text();
+        return row < 0 ? QString() : db::moneyValue(DBGrid1->value(row, QLatin1String(field))).text();
     };
     InvoiceEdit->setText(text("INVOICENO"));
     AccountEdit->setText(text("ACCTNO"));

@@ -891,7 +891,7 @@ void TSuppChargesForm::readLines(qint64 selectId)
 
 QString TSuppChargesForm::amountOf(const char* field) const
 {
-    return sys::Money::fromDouble(LinesGrid->currentValue(QLatin1String(field)).toDouble()).text();
+    return db::moneyValue(LinesGrid->currentValue(QLatin1String(field))).text();
 }
 
 void TSuppChargesForm::clearLineBoxes()

@@ -206,10 +206,10 @@ void TSuppOrderDetailForm::FormActivate()
         StockCodeEdit->setText(value("STOCKNO").toString().trimmed());
         DescEdit->setText(value("LINEDESC").toString());
         NoOrderedEdit->setText(quantityShown(sys::Quantity::fromDouble(value("LINEUNITS").toDouble())));
-        BuyPriceEdit->setText(sys::Money::fromDouble(value("UNITCHAR").toDouble()).text());
-        TotalEdit->setText(sys::Money::fromDouble(value("LINEAMT").toDouble()).text());
+        BuyPriceEdit->setText(db::moneyValue(value("UNITCHAR"), QStringLiteral("UNITCHAR")).text());
+        TotalEdit->setText(db::moneyValue(value("LINEAMT"), QStringLiteral("LINEAMT")).text());
         TotalProvEdit->setText(sys::Quantity::fromDouble(value("ORDPROV").toDouble()).text(2));
-        RetailEdit->setText(sys::Money::fromDouble(value("NETAMT").toDouble()).text());
+        RetailEdit->setText(db::moneyValue(value("NETAMT"), QStringLiteral("NETAMT")).text());
         NoProvidedEdit->setText(sys::Money().text());
         CurrentAmtEdit->setText(sys::Money().text());
         filling_ = false;

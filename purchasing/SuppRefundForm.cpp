@@ -348,9 +348,9 @@ void TSuppRefundForm::ShowRefund()
     filling_ = true;
     InvoiceEdit->setText(value("INVOICENO").toString().trimmed());
     AcctEdit->setText(value("ACCTCODE").toString().trimmed());
-    AmountEdit->setMoney(sys::Money::fromDouble(value("AMOUNT").toDouble()));
+    AmountEdit->setMoney(db::moneyValue(value("AMOUNT"), QStringLiteral("AMOUNT")));
     DatePicker->setDate(value("PAY_DATE").toDate());
-    TaxEdit->setMoney(sys::Money::fromDouble(value("GSTAMT").toDouble()));
+    TaxEdit->setMoney(db::moneyValue(value("GSTAMT"), QStringLiteral("GSTAMT")));
     DescEdit->setText(value("NARRATIVE").toString());
     const QString method = value("PAYMETHOD").toString().trimmed();
     for (const auto& [name, code] : kPayMethods)

@@ -45,8 +45,8 @@ SupplierTotals supplierTotals(db::Connection& connection, const QString& supplie
         const int which = q.value(0).toInt();
         if (which < 0 || which >= int(std::size(figures)))
             continue;
-        t.current.*figures[which] = sys::Money::fromDouble(q.value(1).toDouble());
-        t.previous.*figures[which] = sys::Money::fromDouble(q.value(2).toDouble());
+        t.current.*figures[which] = db::moneyValue(q.value(1));
+        t.previous.*figures[which] = db::moneyValue(q.value(2));
     }
     return t;
 }

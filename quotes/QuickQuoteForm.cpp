@@ -430,7 +430,7 @@ void TQuickQuoteForm::refreshTotals()
         return;
     const QVariant total = connection().scalar(QStringLiteral("SELECT QUAMOUNT FROM CBQUOTES WHERE CLIQUOTECO = ? AND COYCODE = ?"),
                                                {shownKey_, iCoyCode});
-    showTotals(sys::Money::fromDouble(total.toDouble()));
+    showTotals(db::moneyValue(total, QStringLiteral("QUAMOUNT")));
 }
 
 // ---- Modes and control states

@@ -29,13 +29,13 @@ sys::Money storedTotal(db::Connection& connection, const QuoteRef& quote)
                                              {quote.linkKey(), quote.coyCode});
     if (!found(total))
         throw db::Error(QStringLiteral("Quote %1 of customer %2 is not on file.").arg(quote.quoteNo, quote.cliCode));
-    return sys::Money::fromDouble(total.toDouble());
+    return db::moneyValue(total, QStringLiteral("QUAMOUNT"));
 }
 
 sys::Money setTotal(db::Connection& connection, const QuoteRef& quote, sys::Money total)
 {
     connection.exec(QStringLiteral("UPDATE CBQUOTES SET QUAMOUNT = ? WHERE CLIQUOTECO = ? AND COYCODE = ?"),
-                    {total.toDouble(), quote.linkKey(), quote.coyCode});
+                    {QVariant::fromValue(total), quote.linkKey(), quote.coyCode});
     return total;
 }
 

@@ -21,7 +21,7 @@ sys::Money sumOf(db::Connection& connection, const char* table, const char* date
                                  QLatin1String(condition));
     if (!connection.hasTable(QLatin1String(table)))
         return {};
-    return sys::Money::fromDouble(connection.scalar(sql, {coy, from.toString(Qt::ISODate), to.toString(Qt::ISODate)}).toDouble());
+    return db::moneyValue(connection.scalar(sql, {coy, from.toString(Qt::ISODate), to.toString(Qt::ISODate)}));
 }
 
 } // namespace

@@ -176,9 +176,9 @@ void ComponentItemsForm::showRow()
     showing_ = true;
     CodeEdit->setText(DBGrid1->currentValue(QStringLiteral("ITEMCODE")).toString().trimmed());
     DescEdit->setText(DBGrid1->currentValue(QStringLiteral("ITEMDESC")).toString());
-    TradeEdit->setMoney(sys::Money::fromDouble(DBGrid1->currentValue(QStringLiteral("ITEMBUY")).toDouble()));
+    TradeEdit->setMoney(db::moneyValue(DBGrid1->currentValue(QStringLiteral("ITEMBUY")), QStringLiteral("ITEMBUY")));
     UnitsEdit->setText(sys::fixedText(DBGrid1->currentValue(QStringLiteral("ITEMSTKD")).toDouble(), 2));
-    RetailEdit->setMoney(sys::Money::fromDouble(DBGrid1->currentValue(QStringLiteral("ITEMPRICE")).toDouble()));
+    RetailEdit->setMoney(db::moneyValue(DBGrid1->currentValue(QStringLiteral("ITEMPRICE")), QStringLiteral("ITEMPRICE")));
     showing_ = false;
 }
 

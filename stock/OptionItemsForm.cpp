@@ -232,7 +232,7 @@ void TOptionItemsForm::showRow()
     showing_ = true;
     CodeEdit->setText(DBGrid1->currentValue(QStringLiteral("ITEMCODE")).toString().trimmed());
     CaptionEdit->setText(DBGrid1->currentValue(QStringLiteral("ITEMDESC")).toString());
-    PriceEdit->setMoney(sys::Money::fromDouble(DBGrid1->currentValue(QStringLiteral("ITEMPRICE")).toDouble()));
+    PriceEdit->setMoney(db::moneyValue(DBGrid1->currentValue(QStringLiteral("ITEMPRICE")), QStringLiteral("ITEMPRICE")));
     showing_ = false;
 }
 

@@ -260,11 +260,14 @@ ItemSaveResult saveStockItem(db::Connection& connection, int coyCode, bool addin
         {&e.onHand, "In stock :", nullptr},
         {&e.newStock, "New stock :", nullptr},
     };
+    // Selling prices are kept in whole cents and stored as amounts.
+    const auto isPrice = [](const char* field) {
+        const QLatin1String name(field ? field : "");
+        return name == QLatin1String("MATCOST") || name == QLatin1String("MATPRICE") || name == QLatin1String("RETURNED");
+    };
     for (NumberBox& box : numbers) {
         std::optional<double> value = boxNumber(*box.text);
-        // Selling prices are kept in whole cents.
-        const QLatin1String field(box.field ? box.field : "");
-        if (value && (field == QLatin1String("MATCOST") || field == QLatin1String("MATPRICE") || field == QLatin1String("RETURNED")))
+        if (value && isPrice(box.field))
             value = sys::Money::fromDouble(*value).toDouble();
         if (!value) {
             result.status = ItemSaveStatus::BadNumber;
@@ -310,7 +313,8 @@ ItemSaveResult saveStockItem(db::Connection& connection, int coyCode, bool addin
         item.set(QStringLiteral("SRCHNAME"), e.srchName);
         for (const NumberBox& box : numbers)
             if (box.field)
-                item.set(QLatin1String(box.field), box.value);
+                item.set(QLatin1String(box.field), isPrice(box.field) ? QVariant::fromValue(sys::Money::fromDouble(box.value))
+                                                                      : QVariant(box.value));
         item.set(QStringLiteral("STOCKCODE"), e.matCode + QLatin1Char('-') + e.suppCode);
         if (e.package)
             item.set(QStringLiteral("SUBGROUP"), kPackage);

@@ -195,8 +195,8 @@ bool TStockItemsForm::runDialog(bool adding)
         const auto value = [&](const char* field) { return DBGrid1->value(row, QLatin1String(field)); };
         dialog.setWindowTitle(QStringLiteral("Editing item details/styles in stock :") + parentDesc);
         dialog.DescEdit->setText(value("ITEMDESC").toString());
-        dialog.RetailEdit->setText(sys::Money::fromDouble(value("ITEMPRICE").toDouble()).text());
-        dialog.BuyEdit->setText(sys::Money::fromDouble(value("ITEMBUY").toDouble()).text());
+        dialog.RetailEdit->setText(db::moneyValue(value("ITEMPRICE"), QStringLiteral("ITEMPRICE")).text());
+        dialog.BuyEdit->setText(db::moneyValue(value("ITEMBUY"), QStringLiteral("ITEMBUY")).text());
         dialog.BarCodeEdit->setText(value("BARCODE").toString());
         dialog.PurchasedEdit->setDate(value("ITEMIN").toDate());
         dialog.LevelEdit->setText(QString::number(value("ITEMSTKD").toDouble(), 'g', 15));

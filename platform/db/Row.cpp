@@ -67,7 +67,7 @@ double Row::asDouble(const QString& field) const
 
 sys::Money Row::asMoney(const QString& field) const
 {
-    return sys::Money::fromDouble(withinType(asDouble(field), field, 100.0, QStringLiteral("an amount")));
+    return moneyValue(value(field), field);
 }
 
 sys::Quantity Row::asQuantity(const QString& field) const
@@ -78,6 +78,12 @@ sys::Quantity Row::asQuantity(const QString& field) const
 sys::Percent Row::asPercent(const QString& field) const
 {
     return sys::Percent::fromDouble(withinType(asDouble(field), field, 10000.0, QStringLiteral("a rate")));
+}
+
+sys::Money moneyValue(const QVariant& value, const QString& field)
+{
+    const double number = value.typeId() == QMetaType::QString ? numberFromText(value.toString()) : value.toDouble();
+    return sys::Money::fromDouble(withinType(number, field, 100.0, QStringLiteral("an amount")));
 }
 
 QDate Row::asDate(const QString& field) const

@@ -44,4 +44,8 @@ public:
     void set(const QString& field, const QVariant& value) { setValue(field, value); }
 };
 
+// An amount the data layer gave outside a row (a scalar, a sum read by its place, a grid's cell),
+// read by asMoney's rule; `field` names it in the error.
+sys::Money moneyValue(const QVariant& value, const QString& field = QStringLiteral("an amount"));
+
 } // namespace db

@@ -212,6 +212,31 @@ TEST_F(YearlyRun, DepreciatesTheRegisterYearByYear)
     EXPECT_EQ(year(), "2018/2019");
 }
 
+// A year's total is bound as money and read back as money: a large amount keeps its last cent on
+// both engines and is found by an SQL comparison, adding to it carries no noise, and a total an
+// older program stored with half a cent is read as one rounding reads it (half away from zero).
+TEST_F(YearlyRun, AYearsTotalKeepsEveryCentOfLargeAndHalfCentAmounts)
+{
+    ledger::addToYearTotal(*connection, 1, "2016/2017", m(9999999.99));
+    EXPECT_EQ(yearTotal("2016/2017"), m(9999999.99));
+    EXPECT_EQ(count("DEPYRS", "TOTDEP = ?", {QVariant::fromValue(m(9999999.99))}), 1);
+    EXPECT_EQ(count("DEPYRS", "TOTDEP = 9999999.99"), 1);
+
+    const struct {
+        double added, total;
+    } steps[] = {{0.01, 10000000.00}, {-0.03, 9999999.97}, {0.1, 10000000.07}, {0.2, 10000000.27}};
+    for (const auto& s : steps) {
+        ledger::addToYearTotal(*connection, 1, "2016/2017", m(s.added));
+        EXPECT_EQ(yearTotal("2016/2017"), m(s.total)) << s.added;
+    }
+    EXPECT_EQ(count("DEPYRS", "TOTDEP = ?", {QVariant::fromValue(m(10000000.27))}), 1);
+
+    connection->exec("INSERT INTO DEPYRS (COYCODE, DEPYEAR, TOTDEP) VALUES (1, '2015/2016', 100.005)");
+    ledger::addToYearTotal(*connection, 1, "2015/2016", m(0.01));
+    EXPECT_EQ(yearTotal("2015/2016"), m(100.02));
+    EXPECT_EQ(count("DEPYRS"), 2);
+}
+
 // A year runs without a question from the day after its end; up to its last day only when the
 // user accepts a run before the year has ended.
 TEST_F(YearlyRun, AYearThatHasNotEndedRunsOnlyWhenAccepted)

@@ -5,6 +5,7 @@ finds a form's caption and the button that opens it. Run by CTest (tests/CMakeLi
 
 import importlib.util
 import os
+import pathlib
 import shutil
 import subprocess
 import sys
@@ -23,6 +24,7 @@ def load(name):
 
 
 check_layers = load("check-layers")
+check_money = load("check-money")
 screen_index = load("screen-index")
 
 # The least of the platform a tree needs: the form bases, the dialogs and the connection.
@@ -426,6 +428,100 @@ class OwnersCheck(unittest.TestCase):
             self.assertIn("| `CBACTTR` | `company/JournalLines` | the cash journal |", text)
             self.assertIn("The running balances: stock (`stock/StockQuantities`); a receivable's receipts "
                           "(`debtors/ReceiptPosting`).", text)
+
+# Money columns of two areas, one schema written with db:: and one inside "using namespace db";
+# AMOUNT is money in one table and a price to four places in another, so its name tells nothing;
+# AMTPAID is also kept as a plain double (as another program stores an amount), still money.
+MONEY_SCHEMAS = {
+    "debtors/Schema.cpp": '{"AMTPAID", db::Money}, {"WROFF", db::Money}, {"AMOUNT", db::Money}, {"UNITS", db::Double}',
+    "ledger/Schema.cpp": '{"TOTDEP", Money}, {"CUR_VALUE", Money}, {"AMOUNT", Double, 12, 4}, {"DEP_RATE", Double},\n'
+                         '{"AMTPAID", Double}',
+}
+
+
+class MoneyCheck(unittest.TestCase):
+    def hits(self, files, money_before=frozenset()):
+        with Tree({**MONEY_SCHEMAS, **files}) as tree:
+            root = pathlib.Path(tree.root)
+            return check_money.check(root, check_money.subsystem_folders(root), right={}, before=set(),
+                                     money_before=set(money_before))
+
+    def test_money_bound_or_read_as_a_double_fails_where_it_is(self):
+        cases = [
+            ("a map's money field",
+             {"ledger/Depreciation.cpp": 'void add(db::Connection& c, Money m)\n{\n'
+                                         '    c.insert(QStringLiteral("DEPYRS"), {{QStringLiteral("TOTDEP"), m.toDouble()}});\n}'},
+             "ledger/Depreciation.cpp:3: the money column TOTDEP given a double"),
+            ("a field inserted into a map, the amount chosen in place",
+             {"ledger/AssetRegister.cpp": 'void f(QVariantMap& v, const Edit& e)\n{\n'
+                                          '    v.insert(QStringLiteral("CUR_VALUE"), e.sold ? e.value.toDouble() : 0.0);\n}'},
+             "ledger/AssetRegister.cpp:3: the money column CUR_VALUE given a double"),
+            ("a named parameter with a money name",
+             {"debtors/Receipts.cpp": 'void f(db::Query& q, Money paid) { q.bind(QStringLiteral("dPaid"), paid.toDouble()); }'},
+             "debtors/Receipts.cpp:1: the money parameter dPaid given a double"),
+            ("a positional value standing for a money column, the SQL over two lines",
+             {"debtors/ReceiptPosting.cpp": 'void move(db::Connection& c, Money m, const QString& k)\n{\n'
+                                            '    c.exec(QStringLiteral("UPDATE DEBTORS SET UNITS = UNITS + 1, "\n'
+                                            '                          "AMTPAID = COALESCE(AMTPAID, 0) + ? WHERE INVCLILNK = ?"),\n'
+                                            '           {m.toDouble(), k});\n}'},
+             "debtors/ReceiptPosting.cpp:3: the money column AMTPAID given a double"),
+            ("a double variable holding the amount, bound by place",
+             {"debtors/WriteOffPosting.cpp": 'void move(db::Connection& c, Money m, const QString& k)\n{\n'
+                                             '    const double value = m.toDouble();\n'
+                                             '    c.exec(QStringLiteral("UPDATE DEBTORS SET WROFF = WROFF + ? WHERE K = ?"), {value, k});\n}'},
+             "debtors/WriteOffPosting.cpp:4: the money column WROFF given a double"),
+            ("a row's money column read through Money::fromDouble",
+             {"debtors/Balances.cpp": 'Money paid(db::Query& q) { return sys::Money::fromDouble(q.value(QStringLiteral("AMTPAID")).toDouble()); }'},
+             "debtors/Balances.cpp:1: value().toDouble() of the money column AMTPAID"),
+            ("a helper's value read as a double",
+             {"ledger/DepForm.cpp": 'void TDepForm::show() { ValueEdit->setMoney(sys::Money::fromDouble(v("CUR_VALUE").toDouble())); }'},
+             "ledger/DepForm.cpp:1: value().toDouble() of the money column CUR_VALUE"),
+            ("a scalar of a money column, kept and read as a double later",
+             {"ledger/Depreciation.cpp": 'Money total(db::Connection& c, int coy)\n{\n'
+                                         '    const QVariant total = c.scalar(QStringLiteral("SELECT TOTDEP FROM DEPYRS WHERE COYCODE = ?"), {coy});\n'
+                                         '    return sys::Money::fromDouble(total.toDouble());\n}'},
+             "ledger/Depreciation.cpp:4: the money column TOTDEP read as a double"),
+        ]
+        for what, files, expected in cases:
+            with self.subTest(what):
+                hits = self.hits(files)
+                self.assertEqual(len(hits), 1, hits)
+                self.assertIn(expected, hits[0])
+
+    def test_what_the_money_rule_leaves_alone(self):
+        cases = [
+            ("money bound as money, by name and by place",
+             {"debtors/ReceiptPosting.cpp": 'void move(db::Connection& c, Money m, const QString& k)\n{\n'
+                                            '    c.insert(QStringLiteral("X"), {{QStringLiteral("AMTPAID"), QVariant::fromValue(m)}});\n'
+                                            '    c.exec(QStringLiteral("UPDATE DEBTORS SET AMTPAID = AMTPAID + ? WHERE K = ?"), {QVariant::fromValue(m), k});\n}'}),
+            ("money read as money: a row with asMoney, a scalar with db::moneyValue",
+             {"ledger/Depreciation.cpp": 'Money total(db::Connection& c, db::Query& q)\n{\n'
+                                         '    const QVariant total = c.scalar(QStringLiteral("SELECT TOTDEP FROM DEPYRS"));\n'
+                                         '    return db::moneyValue(total, QStringLiteral("TOTDEP")) + q.asMoney(QStringLiteral("CUR_VALUE"));\n}'}),
+            ("quantities and rates as doubles, by name and by place",
+             {"debtors/Lines.cpp": 'void f(db::Connection& c, QVariantMap& v, Quantity n, Percent r)\n{\n'
+                                   '    v.insert(QStringLiteral("UNITS"), n.toDouble());\n'
+                                   '    c.exec(QStringLiteral("UPDATE DEPITEM SET DEP_RATE = ? WHERE K = ?"), {r.toDouble(), 1});\n}'}),
+            ("a name that is money in one table and a plain number in another",
+             {"debtors/Totals.cpp": 'double f(db::Query& q) { return q.value(QStringLiteral("AMOUNT")).toDouble(); }'}),
+            ("money read as money and shown as a number on a report",
+             {"ledger/Report.cpp": 'QVariant f(const db::Row& row) { return row.asMoney(QStringLiteral("TOTDEP")).toDouble(); }'}),
+        ]
+        for what, files in cases:
+            with self.subTest(what):
+                self.assertEqual(self.hits(files), [])
+
+    def test_a_unit_on_the_list_passes_until_it_binds_the_money(self):
+        bound = {"debtors/Notes.cpp": 'void f(QVariantMap& v, Money m) { v.insert(QStringLiteral("WROFF"), m.toDouble()); }'}
+        listed = {"debtors/Notes.cpp:WROFF"}
+        self.assertEqual(self.hits(bound, listed), [])
+        hits = self.hits({}, listed)
+        self.assertEqual(len(hits), 1, hits)
+        self.assertIn("debtors/Notes.cpp:WROFF any more: take it off MONEY_BEFORE", hits[0])
+
+    def test_the_tree_passes(self):
+        root = pathlib.Path(SCRIPTS).resolve().parent
+        self.assertEqual(check_money.check(root, check_money.subsystem_folders(root)), [])
 
 
 class ScreenIndex(unittest.TestCase):
