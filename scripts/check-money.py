@@ -109,16 +109,12 @@ MONEY_BEFORE = {
     "debtors/CBClientPaytoDepositForm.cpp:GSTAMT",
     "debtors/ReceiptEntryPanel.cpp:AMOUNT",
     "debtors/ReceiptEntryPanel.cpp:GSTAMT",
-    "purchasing/OrderConsolidation.cpp:NETAMT",
-    "purchasing/OrderConsolidation.cpp:UNITCHAR",
     "purchasing/StockOrders.cpp:UNITCHAR",
     "quotes/JobEstimates.cpp:BUDGET",
     "quotes/JobEstimates.cpp:CHARAMT",
     "quotes/JobEstimates.cpp:COSTAMT",
-    "quotes/JobEstimates.cpp:LINEAMT",
     "quotes/JobEstimates.cpp:MATCHAR",
     "quotes/JobEstimates.cpp:MATCOST",
-    "quotes/JobEstimates.cpp:UNITCHAR",
     "quotes/JobEstimates.cpp:UNITPRICE",
 }
 
