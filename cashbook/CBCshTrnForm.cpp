@@ -643,7 +643,7 @@ void TCBCshTrnForm::SelectBtnClick()
     const qint64 id = currentLineId();
     if (!browsing() || id == 0)
         return;
-    const sys::Money amount = sys::Money::fromDouble(DBGrid1->currentValue(QStringLiteral("AMOUNT")).toDouble());
+    const sys::Money amount = db::moneyValue(DBGrid1->currentValue(QStringLiteral("AMOUNT")), QStringLiteral("AMOUNT"));
     LedgerAccount account;
     try {
         account = ledgerAccount(connection(), sActCoy.toInt(), DBGrid1->currentValue(QStringLiteral("ACCTCODE")).toString());

@@ -113,7 +113,7 @@ std::optional<ChosenCharge> chooseCharge(ui::Form* parent, db::Connection& conne
                                                   {chosen.invSupLine});
     chosen.found = charge && lineAmount.isValid();
     if (chosen.found) {
-        chosen.lineAmount = sys::Money::fromDouble(lineAmount.toDouble());
+        chosen.lineAmount = db::moneyValue(lineAmount, QStringLiteral("CHAR_AMT"));
         chosen.chargeText = chargeText(*charge);
     }
     return chosen;

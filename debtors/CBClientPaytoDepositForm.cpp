@@ -496,8 +496,8 @@ void TCBClientPaytoDepositForm::showReceipt()
         invoiceLookup(true);
         // Shown receipt: its own amount and tax stay in the boxes.
         filling_ = true;
-        AmountEdit->setMoney(sys::Money::fromDouble(v("AMOUNT").toDouble()));
-        TaxEdit->setMoney(sys::Money::fromDouble(v("GSTAMT").toDouble()));
+        AmountEdit->setMoney(db::moneyValue(v("AMOUNT"), QStringLiteral("AMOUNT")));
+        TaxEdit->setMoney(db::moneyValue(v("GSTAMT"), QStringLiteral("GSTAMT")));
         filling_ = false;
         // A receipt whose line a GST return counted stays.
         bCanDelete = !db::gstLockedRows(connection(), QStringLiteral("CBACTTR"), QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
@@ -889,8 +889,8 @@ void TCBClientPaytoDepositForm::DepositBtnClick()
         return;
     chosen_.insert(ref);
     sDepositRefs.append(ref);
-    dTotalDeposit += sys::Money::fromDouble(DBGrid1->currentValue(QStringLiteral("AMOUNT")).toDouble());
-    dTotalGST += sys::Money::fromDouble(DBGrid1->currentValue(QStringLiteral("GSTAMT")).toDouble());
+    dTotalDeposit += db::moneyValue(DBGrid1->currentValue(QStringLiteral("AMOUNT")), QStringLiteral("AMOUNT"));
+    dTotalGST += db::moneyValue(DBGrid1->currentValue(QStringLiteral("GSTAMT")), QStringLiteral("GSTAMT"));
     bUpDated = true;
     showDepositTotal();
     DBGrid1->viewport()->update();

@@ -123,10 +123,10 @@ int ReceiptEntryPanel::show(const std::function<QVariant(const char*)>& field)
     AccountEdit->setText(field("ACCTCODE").toString().trimmed());
     NarrativeEdit->setText(field("NARRATIVE").toString());
     DateEdit->setDate(field("PAY_DATE").toDate());
-    AmountEdit->setMoney(sys::Money::fromDouble(field("AMOUNT").toDouble()));
+    AmountEdit->setMoney(db::moneyValue(field("AMOUNT"), QStringLiteral("AMOUNT")));
     const int method = payMethodPosition(field("PAYMETHOD").toString());
     PayMethodCombo->setCurrentIndex(method);
-    TaxEdit->setMoney(sys::Money::fromDouble(field("GSTAMT").toDouble()));
+    TaxEdit->setMoney(db::moneyValue(field("GSTAMT"), QStringLiteral("GSTAMT")));
     ZeroRatedCheck->setChecked(field("ZERORATED").toInt() == 1);
     return method;
 }

@@ -425,7 +425,7 @@ OrderLineSaved saveStockOrderLine(db::Connection& connection, int coyCode, const
                               {QStringLiteral("STOCKNO"), code},
                               {QStringLiteral("LINEDESC"), entry.description},
                               {QStringLiteral("LINEUNITS"), entry.ordered.toDouble()},
-                              {QStringLiteral("UNITCHAR"), posting.unitCost.toDouble()},
+                              {QStringLiteral("UNITCHAR"), QVariant::fromValue(posting.unitCost)},
                               {QStringLiteral("LINEAMT"), money(saved.total)},
                               {QStringLiteral("ORDPROV"), provided.toDouble()},
                               {QStringLiteral("NETAMT"), money(entry.retailPrice)},

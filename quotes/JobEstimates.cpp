@@ -168,7 +168,7 @@ void deleteEstimate(db::Connection& connection, int coyCode, const QString& quot
 
 void setJobBudget(db::Connection& connection, const QString& cliJobLink, sys::Money budget)
 {
-    connection.update(QStringLiteral("CLIJOBS"), {{QStringLiteral("BUDGET"), budget.toDouble()}},
+    connection.update(QStringLiteral("CLIJOBS"), {{QStringLiteral("BUDGET"), QVariant::fromValue(budget)}},
                       QStringLiteral("CLIJOBLINK = ?"), {cliJobLink});
 }
 
@@ -190,8 +190,8 @@ qint64 saveLabourLine(db::Connection& connection, const LineOwner& owner, const 
                    {QStringLiteral("JOBCODE"), line.jobCode.trimmed()},
                    {QStringLiteral("DESCR"), line.descr},
                    {QStringLiteral("UNITS"), line.units.toDouble()},
-                   {QStringLiteral("COSTAMT"), line.cost.toDouble()},
-                   {QStringLiteral("CHARAMT"), line.charge.toDouble()},
+                   {QStringLiteral("COSTAMT"), QVariant::fromValue(line.cost)},
+                   {QStringLiteral("CHARAMT"), QVariant::fromValue(line.charge)},
                    {QStringLiteral("TTYPE"), line.timeType}});
     return writeLine(connection, owner, kLabour, values, recordId);
 }
@@ -204,12 +204,12 @@ qint64 saveMaterialLine(db::Connection& connection, const LineOwner& owner, cons
     values.insert({{QStringLiteral("SUPPCODE"), item ? item->suppCode : QString()},
                    {QStringLiteral("MATCODE"), code},
                    {QStringLiteral("MATQUAT"), line.quantity.toDouble()},
-                   {QStringLiteral("MATCHAR"), line.charge.toDouble()},
-                   {QStringLiteral("UNITPRICE"), line.unitPrice.toDouble()},
+                   {QStringLiteral("MATCHAR"), QVariant::fromValue(line.charge)},
+                   {QStringLiteral("UNITPRICE"), QVariant::fromValue(line.unitPrice)},
                    {QStringLiteral("MARKUP"), line.markup.toDouble()},
                    {QStringLiteral("MATDISC"), line.discount.toDouble()},
                    {QStringLiteral("CALCTYPE"), line.calcType},
-                   {QStringLiteral("MATCOST"), line.cost.toDouble()}});
+                   {QStringLiteral("MATCOST"), QVariant::fromValue(line.cost)}});
     return writeLine(connection, owner, kMaterials, values, recordId);
 }
 
@@ -220,8 +220,8 @@ qint64 savePlantLine(db::Connection& connection, const LineOwner& owner, const P
                    {QStringLiteral("JOBCODE"), line.jobCode.trimmed()},
                    {QStringLiteral("DESCR"), line.descr},
                    {QStringLiteral("UNITS"), line.units.toDouble()},
-                   {QStringLiteral("COSTAMT"), line.cost.toDouble()},
-                   {QStringLiteral("CHARAMT"), line.charge.toDouble()}});
+                   {QStringLiteral("COSTAMT"), QVariant::fromValue(line.cost)},
+                   {QStringLiteral("CHARAMT"), QVariant::fromValue(line.charge)}});
     return writeLine(connection, owner, kPlant, values, recordId);
 }
 

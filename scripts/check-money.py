@@ -102,21 +102,7 @@ DOUBLES_BEFORE = set()
 # Money read or bound through a double from before the rule on binds and reads by any route, as
 # "path:COL". These units are being reworked at the same time; each entry leaves when its unit
 # reads or binds the sys::Money, and the list only shrinks.
-MONEY_BEFORE = {
-    "cashbook/CBCshTrnForm.cpp:AMOUNT",
-    "cashbook/CashLinePanel.cpp:CHAR_AMT",
-    "debtors/CBClientPaytoDepositForm.cpp:AMOUNT",
-    "debtors/CBClientPaytoDepositForm.cpp:GSTAMT",
-    "debtors/ReceiptEntryPanel.cpp:AMOUNT",
-    "debtors/ReceiptEntryPanel.cpp:GSTAMT",
-    "purchasing/StockOrders.cpp:UNITCHAR",
-    "quotes/JobEstimates.cpp:BUDGET",
-    "quotes/JobEstimates.cpp:CHARAMT",
-    "quotes/JobEstimates.cpp:COSTAMT",
-    "quotes/JobEstimates.cpp:MATCHAR",
-    "quotes/JobEstimates.cpp:MATCOST",
-    "quotes/JobEstimates.cpp:UNITPRICE",
-}
+MONEY_BEFORE: set[str] = set()
 
 
 def money_columns(root):
