@@ -163,13 +163,16 @@ QVariantList storedFullCodes(int coyCode, const QString& fullCode)
 
 QString lineOnAccountSql(const QString& line, const QString& account)
 {
-    // The company-code form is written twice, once from each side: the line's full code made
-    // from the account's row (an index of the lines' full codes finds an account's lines) and
-    // the account's code taken from the line's full code (an index of the accounts' codes finds
-    // a line's account), so that the planner may start from either table. Either term alone
-    // decides nothing the other does not: the line's company is the account's.
-    return QStringLiteral("(%1.FULLCODE = %2.FULLCODE OR (%2.LINKCODE = '0' AND %1.FULLCODE = %2.COYCODE || '-' || %2.ACCTCODE "
-                          "AND %2.ACCTCODE = SUBSTR(%1.FULLCODE, LENGTH(%1.COYCODE) + 2)))")
+    // The forms are storedFullCodes': the account's own full code, and for a whole-company
+    // account ("0-" and the code, whatever link its row holds) the company-code form. That form
+    // is written twice, once from each side: the line's full code made from the account's row
+    // (an index of the lines' full codes finds an account's lines) and the account's full code
+    // made from the line's (an index of the accounts' full codes finds a line's account), so
+    // that the planner may start from either table. Either term alone decides nothing the other
+    // does not: the line's company is the account's.
+    return QStringLiteral("(%1.FULLCODE = %2.FULLCODE OR (SUBSTR(%2.FULLCODE, 1, 2) = '0-' "
+                          "AND %1.FULLCODE = %2.COYCODE || '-' || SUBSTR(%2.FULLCODE, 3) "
+                          "AND %2.FULLCODE = '0-' || SUBSTR(%1.FULLCODE, LENGTH(%1.COYCODE) + 2)))")
         .arg(line, account);
 }
 

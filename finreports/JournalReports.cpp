@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
 #include "platform/report/Report.h"
+#include "platform/report/SharedRead.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/system/Money.h"
@@ -225,6 +226,17 @@ void bindFilters(db::Query& q, const Frame& f)
     bindUsed(QStringLiteral("sLinkCode"), f.c.linkCode);
 }
 
+// The condition that a line (alias `line`) is on the account D of a section: by its code, or,
+// for an expense account listed by its full code, by either stored form of that code. An
+// expense account listed by its full code is still the company's: a whole-company account has
+// the same full code in every company. Either way an index answers it.
+QString lineOnListedAccount(const IncomeExpense& l, const QString& type, const QString& line)
+{
+    if (l.expenseByFullCode && type == Expense)
+        return company::lineOnAccountSql(line, QStringLiteral("D"));
+    return QStringLiteral("%1.ACCTCODE = D.ACCTCODE").arg(line);
+}
+
 // A section's sums are the sums of the very lines the section lists.
 Sums sectionSums(const Frame& f, const IncomeExpense& l, const QString& type)
 {
@@ -232,8 +244,7 @@ Sums sectionSums(const Frame& f, const IncomeExpense& l, const QString& type)
     q.setSql(QStringLiteral("SELECT SUM(C.AMOUNT) AS AMT, SUM(C.GSTAMT) AS GST, SUM(C.BUSAMT) AS BUS "
                             "FROM CBACTTR C, CBACCDET D WHERE D.COYCODE = :sCoy AND D.TYPECODE = :sType")
              + accountFilters(l) + QStringLiteral(" AND C.COYCODE = D.COYCODE AND ")
-             + (l.expenseByFullCode && type == Expense ? company::lineOnAccountSql(QStringLiteral("C"), QStringLiteral("D"))
-                                                       : QStringLiteral("C.ACCTCODE = D.ACCTCODE"))
+             + lineOnListedAccount(l, type, QStringLiteral("C"))
              + lineFilters(l, QStringLiteral("C")) + QStringLiteral(" AND (C.TRANDATE BETWEEN :StartDate AND :EndDate)"));
     bindFilters(q, f);
     q.bind(QStringLiteral("sType"), type);
@@ -279,27 +290,34 @@ report::RowSet accountRows(const Frame& f, const IncomeExpense& l)
     return rows;
 }
 
-// An account's lines in the range. An expense account listed by its full code is still the
-// company's: a whole-company account has the same full code in every company.
-std::unique_ptr<db::Query> accountLines(const Frame& f, const IncomeExpense& l, const db::Row& account)
+// The lines of a section's accounts in the range, in one read: account by account in the order
+// the accounts are listed (code, then full code), each account's in date order. Each line
+// carries its account's code and full code (LISTACCT, LISTFULL) to be handed to its account.
+report::SharedRead sectionLines(const Frame& f, const IncomeExpense& l, const QString& type, const report::RowSet& accounts)
 {
-    const bool byFullCode = l.expenseByFullCode && account.asString(QStringLiteral("SECTION")) == Expense;
     auto q = std::make_unique<db::Query>(f.db);
     q->setSql(QStringLiteral("SELECT ") + lineFields(QStringLiteral("A"))
-              + QStringLiteral(" FROM CBACTTR A WHERE A.COYCODE = :sCoy AND ")
-              + (byFullCode ? QStringLiteral("A.FULLCODE IN (:sCode, :sOldCode)") : QStringLiteral("A.ACCTCODE = :sCode"))
+              + QStringLiteral(", D.ACCTCODE AS LISTACCT, D.FULLCODE AS LISTFULL FROM CBACCDET D, CBACTTR A "
+                               "WHERE D.COYCODE = :sCoy AND D.TYPECODE = :sType")
+              + accountFilters(l) + QStringLiteral(" AND A.COYCODE = D.COYCODE AND ") + lineOnListedAccount(l, type, QStringLiteral("A"))
               + lineFilters(l, QStringLiteral("A"))
-              + QStringLiteral(" AND (A.TRANDATE BETWEEN :StartDate AND :EndDate) ORDER BY A.TRANDATE, A.TRANNUM"));
+              + QStringLiteral(" AND (A.TRANDATE BETWEEN :StartDate AND :EndDate) "
+                               "ORDER BY D.ACCTCODE, D.FULLCODE, A.TRANDATE, A.TRANNUM"));
     bindFilters(*q, f);
-    if (byFullCode) {
-        const QVariantList codes = company::storedFullCodes(f.c.coy, account.asString(QStringLiteral("FULLCODE")));
-        q->bind(QStringLiteral("sCode"), codes.at(0));
-        q->bind(QStringLiteral("sOldCode"), codes.at(1));
-    } else {
-        q->bind(QStringLiteral("sCode"), account.asString(QStringLiteral("ACCTCODE")));
-    }
+    q->bind(QStringLiteral("sType"), type);
     f.bindRange(*q);
-    return q;
+
+    const int section = int(accounts.fields().indexOf(QStringLiteral("SECTION")));
+    const int isAccount = int(accounts.fields().indexOf(QStringLiteral("ISACCT")));
+    const int code = int(accounts.fields().indexOf(QStringLiteral("ACCTCODE")));
+    const int fullCode = int(accounts.fields().indexOf(QStringLiteral("FULLCODE")));
+    QList<QStringList> keys;
+    for (int i = 0; i < accounts.size(); ++i) {
+        const QVariantList& account = accounts.row(i);
+        if (account.at(section).toString() == type && account.at(isAccount).toInt() == 1)
+            keys.append({account.at(code).toString(), account.at(fullCode).toString()});
+    }
+    return report::SharedRead(std::move(q), {QStringLiteral("LISTACCT"), QStringLiteral("LISTFULL")}, keys);
 }
 
 report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
@@ -313,7 +331,8 @@ report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
     const double tax = l.business ? cTax : cBus;
     report::Report r;
     startReport(r, f, l.heading);
-    r.setSource(accountRows(f, l));
+    const report::RowSet accounts = accountRows(f, l);
+    r.setSource(accounts);
 
     auto& columns = r.columnHeader().setHeight(7);
     text(columns, QStringLiteral("Account Code"), cCode, wCode).bold();
@@ -371,11 +390,14 @@ report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
     // Each account with lines: its heading, its lines and its totals, summed as they print.
     r.detail().setEnabled(false);
     auto current = std::make_shared<QStringList>();  // the account whose lines are printing: code, description
-    auto& lines = r.subDetail([&f, &l, current, isAccount](const db::Row& account) -> report::Source {
+    const report::SharedRead incomeLines = sectionLines(f, l, Income, accounts);
+    const report::SharedRead expenseLines = sectionLines(f, l, Expense, accounts);
+    auto& lines = r.subDetail([=](const db::Row& account) -> report::Source {
         if (!isAccount(account))
             return {};
         *current = {account.asString(QStringLiteral("ACCTCODE")), account.asString(QStringLiteral("DESCR"))};
-        return accountLines(f, l, account);
+        return (isIncome(account) ? incomeLines : expenseLines)
+            .slice({account.asString(QStringLiteral("ACCTCODE")), account.asString(QStringLiteral("FULLCODE"))});
     });
     auto& heading = lines.header().setHeight(Row + 1);
     value(heading, [current](const db::Row&) { return current->value(0); }, cCode, wCode).bold();

@@ -211,6 +211,14 @@ TEST_F(JournalLines, AFullCodeHasOneFormAndTheEarlierFormIsStillRead)
     };
     EXPECT_EQ(joined("400"), 2);
     EXPECT_EQ(joined("MAT3"), 1);
+    // A whole-company account whose row holds the company code or no link has the "0-" form too,
+    // and takes its lines of either form.
+    insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", "500"}, {"LINKCODE", "1"}, {"FULLCODE", "0-500"}});
+    insert("CBACCDET", {{"COYCODE", "1"}, {"ACCTCODE", "510"}, {"LINKCODE", ""}, {"FULLCODE", "0-510"}});
+    for (const char* fullCode : {"0-500", "1-500", "1-510", "1-1-510"})
+        insert("CBACTTR", {{"COYCODE", "1"}, {"FULLCODE", fullCode}, {"AMOUNT", 1}});
+    EXPECT_EQ(joined("500"), 2);
+    EXPECT_EQ(joined("510"), 1);
 
     // A company code of two digits: its lines of either form, and no line of company 1.
     insert("CBACCDET", {{"COYCODE", "12"}, {"ACCTCODE", "400"}, {"LINKCODE", "0"}, {"FULLCODE", "0-400"}});

@@ -173,6 +173,43 @@ TEST_F(JournalReportsTest, AnExpenseAccountTakesItsLinesInEitherFormOfItsFullCod
     EXPECT_TRUE(doc.texts().contains("25 January 2028"));
 }
 
+// Each account lists exactly its own lines, in date order under its heading, from the one read
+// of its section's lines: an account without lines prints nothing, a line of a code not in the
+// chart and the company-code form of a department account's code belong to no account, and the
+// old form of a whole-company expense account's code is that account's, whatever link its row
+// holds; the sections sum just what they list.
+TEST_F(JournalReportsTest, EachAccountListsExactlyItsOwnLinesAndTheSectionsSumThem)
+{
+    account(1, "4100", "INC", "0", "Interest");
+    line(1, "4200", "0", QDate(2028, 1, 9), 5.75, 5.75, 0.75, 0);
+    line(1, "6500", "1", QDate(2028, 1, 21), 9.20, 9.20, 1.20, 0);
+    line(1, "6100", "1", QDate(2028, 1, 25), 11.50, 11.50, 1.50, 1);
+    connection->exec("UPDATE CBACCDET SET LINKCODE = '1' WHERE COYCODE = '1' AND ACCTCODE = '6100'");
+
+    const report::Document doc = report({.layout = L::AllAccounts});
+    QStringList listed;
+    for (const report::Page& page : doc.pages) {
+        int footerTexts = 0;
+        for (const report::Item& item : page.items) {
+            if (item.kind != report::ItemKind::Text)
+                continue;
+            if (item.band == report::BandKind::SubDetailHeader && qAbs(item.rect.left() - 10) < 0.01)
+                listed << item.text;
+            else if (item.band == report::BandKind::SubDetail && item.text.endsWith("2028"))
+                listed << item.text;
+            else if (item.band == report::BandKind::SubDetailFooter && footerTexts++ % 3 == 1)
+                listed << "Total " + item.text;
+        }
+    }
+    EXPECT_EQ(listed, (QStringList{"4000", "1 January 2028", "31 January 2028", "Total 138.00",
+                                   "4500", "8 January 2028", "Total 57.50",
+                                   "6100", "5 January 2028", "10 January 2028", "25 January 2028", "Total 241.50",
+                                   "6300", "12 January 2028", "Total 46.00",
+                                   "6500", "2 January 2028", "20 January 2028", "Total 23.00"}));
+    EXPECT_EQ(row(doc, "Total Income :"), (QStringList{"Total Income :", "195.50", "25.50"}));
+    EXPECT_EQ(row(doc, "Total Expenses"), (QStringList{"Total Expenses", "310.50", "40.50"}));
+}
+
 TEST_F(JournalReportsTest, EachIncomeAndExpenseLayoutListsWhatItsSectionsSum)
 {
     struct Case {

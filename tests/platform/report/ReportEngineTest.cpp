@@ -10,6 +10,7 @@
 #include "platform/report/Export.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
+#include "platform/report/SharedRead.h"
 #include "ReportFixture.h"
 
 namespace {
@@ -172,6 +173,46 @@ TEST(ReportEngine, ThreeGroupLevelsWithSubDetailSectionsAndSums)
     EXPECT_TRUE(std::any_of(cells.begin(), cells.end(),
                             [](const report_test::SheetCell& cell) { return cell.kind == "s" && cell.value == "Replaced fan"; }));
     EXPECT_TRUE(report_test::zipEntry(xlsx, "xl/worksheets/sheet1.xml").contains("<v>112.75</v>"));
+}
+
+// Each ledger line's notes taken from one read of all notes, ordered as the lines come: each line
+// gets exactly its own notes, none when it has none; notes of lines not listed (J1 line 3, J15,
+// J9) and of a line whose section is not asked for (J2) go to no line; the footer of a line's
+// notes still reads its last note.
+TEST(ReportEngine, OneSharedReadHandsEachDetailRowItsOwnRows)
+{
+    ReportData data;
+    smallLedger(data);
+    data.note("J1", 3, "A line not listed");
+    data.note("J15", 1, "A job not listed");
+    data.note("J4", 2, "Torqued wheels");
+    data.note("J4", 2, "Washed");
+
+    report::Report r;
+    r.setPage(report::PageSize::A4);
+    r.setSource(data.query(QStringLiteral("SELECT * FROM RPTLEDGER ORDER BY COYCODE, CLICODE, JOBNO, LINENO")));
+    r.detail().setHeight(5).text([](const db::Row& row) { return row.asString("JOBNO") + "/" + row.asString("LINENO"); },
+                                 0, 0, 40, 5);
+    QList<QStringList> keys;
+    for (const auto& [job, line] : {std::pair{"J1", "1"}, {"J1", "2"}, {"J2", "1"}, {"J3", "1"}, {"J4", "1"}, {"J4", "2"}})
+        keys.append(QStringList{job, line});
+    const report::SharedRead notes(data.query(QStringLiteral("SELECT JOBNO, LINENO, NOTE FROM RPTNOTES ORDER BY JOBNO, LINENO, NOTE")),
+                                   {QStringLiteral("JOBNO"), QStringLiteral("LINENO")}, keys);
+    auto& section = r.subDetail([&notes](const db::Row& line) -> report::Source {
+        if (line.asString("JOBNO") == QLatin1String("J2"))
+            return {};
+        return notes.slice({line.asString("JOBNO"), line.asString("LINENO")});
+    });
+    section.header().setHeight(5).label(QStringLiteral("Notes:"), 10, 0, 30, 5);
+    section.detail().setHeight(5).field(QStringLiteral("NOTE"), 20, 0, 100, 5);
+    section.footer().setHeight(5).text([](const db::Row& row) { return QStringLiteral("Last: ") + row.asString("NOTE"); },
+                                       10, 0, 100, 5);
+
+    EXPECT_EQ(bodyTexts(r.build()),
+              (QStringList{"J1/1", "Notes:", "Checked brakes", "Road test", "Last: Road test", "J1/2", "J2/1", "J3/1", "J4/1",
+                           "J4/2", "Notes:", "Torqued wheels", "Washed", "Last: Washed"}));
+    // A key that no row of the order has: nothing to read.
+    EXPECT_EQ(notes.slice({"J7", "1"}).reader(), nullptr);
 }
 
 void longLedger(ReportData& data)
