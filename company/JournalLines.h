@@ -85,9 +85,9 @@ QString fullCode(const QString& linkCode, const QString& account);
 QVariantList storedFullCodes(int coyCode, const QString& fullCode);
 
 // SQL that a line (table alias `line`) is on the account (alias `account`, a CBACCDET row of the
-// line's company: the query joins L.COYCODE = A.COYCODE) by its full code, in either form:
-// "(L.FULLCODE = A.FULLCODE OR ...)". An index answers it from either side: the lines' full
-// codes for an account, the accounts' full codes and codes for a line.
+// line's company: the query joins L.COYCODE = A.COYCODE) by its full code, in either form of
+// storedFullCodes: "(L.FULLCODE = A.FULLCODE OR ...)". An index answers it from either side:
+// the lines' full codes for an account, the accounts' full codes for a line.
 QString lineOnAccountSql(const QString& line, const QString& account);
 
 // ---- A line
