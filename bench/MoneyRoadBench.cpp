@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <sys/resource.h>
@@ -334,6 +335,8 @@ private:
 // ---- The data
 
 QString invoiceNumber(int i) { return QString::number(100000 + i); }
+// The invoice whose number is typed key by key into the receipts' search, at either size.
+const QString kTypedInvoice = invoiceNumber(87);
 // The customer paying the receipts of the save test, and the invoice they pay.
 const QString kPayer = QStringLiteral("C000001");
 const QString kPaidInvoice = QStringLiteral("900001");
@@ -635,6 +638,35 @@ void measureScreens(const QString& folder, int rows)
                 else
                     windowAround(found);
             }));
+        // Each keystroke of an invoice number typed into the search as a user types it, timed
+        // from its sixth run: the box holds the number up to the key before, searched (untimed).
+        // Its twin: the first receipt of the typed text bare (through the trigram index from
+        // three characters on) and the list's screenfuls around it.
+        const QString typed = kTypedInvoice;
+        for (int n = 1; n <= int(typed.size()); ++n) {
+            const QString key = QStringLiteral("receipts.key%1").arg(n);
+            const auto type = [&](int length) {
+                f.SearchEdit->setText(typed.left(length));
+                f.SearchEditChange();
+            };
+            put(key, pastFifthMs([&] { type(n); }, [&] {
+                    if (n == 1)
+                        f.DBGrid1->selectFirst();
+                    type(n - 1);
+                }));
+            const std::string text = typed.left(n).toStdString();
+            std::vector<std::string> values{"1", "%" + text + "%"};
+            if (!server && n >= 3)
+                values.push_back("\"" + text + "\"");
+            const std::string sql = "SELECT PAY_DATE, REF, ROW_ID FROM TRANJOU WHERE COYCODE = ?1 "
+                                    + containsSql(server, "TRANJOU", "INVOICENO", n >= 3) + "ORDER BY PAY_DATE, REF, ROW_ID LIMIT 1";
+            put(key + QStringLiteral(".bare"), pastFifthMs([&] {
+                    const std::vector<std::string> found = bare.firstRow(sql, values);
+                    if (!found.empty())
+                        windowAround(found);
+                }));
+        }
+        f.SearchEdit->clear();
         put("receipts.save", medianMs([&] {
                 f.AddBtnClick();
                 f.PayerEdit->setText(kPayer);
@@ -822,6 +854,35 @@ void measureScreens(const QString& folder, int rows)
                                   + containsSql(server, "MATERIALS", "MATDESC", indexed) + "ORDER BY ROW_ID LIMIT 1",
                               indexed && !server ? nothing : std::vector<std::string>(nothing.begin(), nothing.end() - 1));
                 }));
+        // Each keystroke of a description typed into its search as a user types it, timed from
+        // its sixth run: the box holds the description up to the key before (untimed). Its twin:
+        // the first match bare (through the trigram index from three characters on) and the
+        // list's screenfuls around it by a seek on the order of entry.
+        const QString typed = QStringLiteral("zinc anode");
+        for (int n = 1; n <= int(typed.size()); ++n) {
+            const QString key = QStringLiteral("stock.key%1").arg(n);
+            put(key, pastFifthMs([&] { hub.form.DescSearchEdit->setText(typed.left(n)); }, [&] {
+                    if (n == 1)
+                        hub.form.StockGrid->selectFirst();
+                    hub.form.DescSearchEdit->setText(typed.left(n - 1));
+                }));
+            const std::string text = typed.left(n).trimmed().toStdString();
+            std::vector<std::string> values{"1", "%" + text + "%"};
+            const bool indexed = text.size() >= 3;
+            if (!server && indexed)
+                values.push_back("\"" + text + "\"");
+            const std::string sql = "SELECT MATCODE, ROW_ID FROM MATERIALS WHERE COYCODE = ?1 "
+                                    + containsSql(server, "MATERIALS", "MATDESC", indexed) + "ORDER BY ROW_ID LIMIT 1";
+            put(key + QStringLiteral(".bare"), pastFifthMs([&] {
+                    const std::vector<std::string> found = bare.firstRow(sql, values);
+                    if (found.empty())
+                        return;
+                    bare.rows(select + "AND ROW_ID >= ?2 ORDER BY ROW_ID LIMIT 100", {"1", found.at(1)});
+                    bare.rows(select + "AND ROW_ID < ?2 ORDER BY ROW_ID DESC LIMIT 100", {"1", found.at(1)});
+                }));
+        }
+        if (hub.form.currentItem().value_or(stock::StockItem{}).desc != kFarStockDesc)
+            std::fprintf(stderr, "typing \"%s\" did not find the item\n", qPrintable(typed));
         // An item near the top found by its code: the grid is read again around it.
         const QString near = QStringLiteral("M%1").arg(3, 6, 10, QLatin1Char('0'));
         put("stock.top", medianMs([&] { hub.form.moveToItem(near); }, [&] { hub.form.StockGrid->selectLast(); }));
@@ -1342,6 +1403,19 @@ void printTable(const char* engine, const Results& small, const Results& large)
         std::printf("%s, no match, past its fifth run: %.3f / %.3f ms (processor %.3f / %.3f); bare twin %.3f / %.3f ms "
                     "(processor %.3f / %.3f)\n",
                     name, form[0], form[1], form[2], form[3], twin[0], twin[1], twin[2], twin[3]);
+    }
+    // Every keystroke of the two searches typed as a user types them, beside their bare twins.
+    for (const auto& [name, key, typed] : {std::tuple{"receipts' invoice search", "receipts.key", kTypedInvoice},
+                                           std::tuple{"stock hub's description", "stock.key", QStringLiteral("zinc anode")}}) {
+        std::printf("%s, each keystroke past its fifth run (ms; processor in brackets): typed | 1 000 | bare | 100 000 | bare\n", name);
+        for (int n = 1; n <= int(typed.size()); ++n) {
+            const std::string k = key + std::to_string(n);
+            const auto form = both(k.c_str());
+            const auto twin = both((k + ".bare").c_str());
+            std::printf("  %-12s | %7.3f (%7.3f) | %7.3f (%7.3f) | %7.3f (%7.3f) | %7.3f (%7.3f)\n",
+                        ("\"" + typed.left(n) + "\"").toUtf8().constData(), form[0], form[2], twin[0], twin[2], form[1], form[3],
+                        twin[1], twin[3]);
+        }
     }
     const auto prepare = both("start.prepare");
     const auto look = both("start.prepare.bare");

@@ -1117,25 +1117,33 @@ void TPaymentsForm::SearchEditChange()
         return;
     }
     try {
-        db::Query q(connection());
-        // The identity named: the index's condition reads another table.
-        q.add(QStringLiteral("SELECT INVOICENO, ") + db::identity() + QStringLiteral(" FROM TRANJOU"));
-        q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-        db::addContainsSearch(q, connection(), QStringLiteral("TRANJOU"), QStringLiteral("INVOICENO"),
-                              QStringLiteral("sInvoiceNo"), text);
-        // The first match alone: the server then stops at it instead of reading a screenful.
-        q.add(QStringLiteral("ORDER BY PAY_DATE, REF, ") + db::identity() + QStringLiteral(" LIMIT 1"));
-        q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
-        q.open();
-        if (q.eof()) {
-            SearchResultLabel->setText(kNoMatch);
-            return;
+        // A number that most receipts hold (its first digits) is found among the list's first rows.
+        qint64 found = db::firstAmongFirstRows(connection(), QStringLiteral("TRANJOU"), QStringLiteral("INVOICENO"), text,
+                                               QStringLiteral("COYCODE =:iCoyCode"),
+                                               {QStringLiteral("PAY_DATE"), QStringLiteral("REF"), db::identity()},
+                                               {{QStringLiteral("iCoyCode"), QString::number(iCoyCode)}});
+        if (found == 0) {
+            db::Query q(connection());
+            // The identity named: the index's condition reads another table.
+            q.add(QStringLiteral("SELECT INVOICENO, ") + db::identity() + QStringLiteral(" FROM TRANJOU"));
+            q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
+            db::addContainsSearch(q, connection(), QStringLiteral("TRANJOU"), QStringLiteral("INVOICENO"),
+                                  QStringLiteral("sInvoiceNo"), text);
+            // The first match alone: the server then stops at it instead of reading a screenful.
+            q.add(QStringLiteral("ORDER BY PAY_DATE, REF, ") + db::identity() + QStringLiteral(" LIMIT 1"));
+            q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
+            q.open();
+            if (q.eof()) {
+                SearchResultLabel->setText(kNoMatch);
+                return;
+            }
+            found = q.recordId();
         }
         SearchResultLabel->clear();
         // The first receipt of that invoice in the list's order is the one the search found; the
         // list's move to it shows it, unless it was the row shown already.
         const int shown = receiptsShown_;
-        if (DBGrid1->findRecordId(q.recordId()) >= 0 && receiptsShown_ == shown)
+        if (DBGrid1->findRecordId(found) >= 0 && receiptsShown_ == shown)
             showReceipt();
     } catch (const db::Error& e) {
         ui::showFailure(e.message());

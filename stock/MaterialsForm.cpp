@@ -1101,6 +1101,14 @@ void TMaterialsForm::DescSearchEditChange()
     if (text.isEmpty())
         return;
     try {
+        // A description that most items hold is found among the first items entered (the list in
+        // that order moves to it by its identity).
+        if (const qint64 found = !MaterialsTable ? 0 : db::firstAmongFirstRows(connection(), QStringLiteral("MATERIALS"), QStringLiteral("MATDESC"),
+                                                         text, QStringLiteral("COYCODE =:iCoyCode"), {db::identity()},
+                                                         {{QStringLiteral("iCoyCode"), iCoyCode}})) {
+            moveToRow(found, {});
+            return;
+        }
         // The first match in the order the items were entered, found through the descriptions'
         // trigram index where there is one.
         db::Query q(connection());

@@ -50,4 +50,25 @@ void addContainsSearch(Query& query, Connection& connection, const QString& tabl
     query.bind(phrasesParameter, phrases);
 }
 
+qint64 firstAmongFirstRows(Connection& connection, const QString& table, const QString& field, const QString& text,
+                           const QString& where, const QStringList& orderColumns, const QVariantMap& values)
+{
+    if (trigramPhrases(text).isEmpty())
+        return 0;
+    detail::Engine& engine = connection.engine();
+    if (engine.trigramCondition(table, field, {}, QStringLiteral("p")).isEmpty() || !engine.hasTrigramIndex(table, field))
+        return 0;
+    const QString order = orderColumns.join(QStringLiteral(", "));
+    Query q(connection);
+    q.add(QStringLiteral("SELECT %1 FROM (SELECT %2, %3 FROM %4 WHERE %5 ORDER BY %3 LIMIT %6) F")
+              .arg(orderColumns.last(), field, order, table, where)
+              .arg(kFirstRowsLookedThrough));
+    q.add(QStringLiteral("WHERE UPPER(%1) LIKE UPPER(:sContainsText) ESCAPE '\\' ORDER BY %2 LIMIT 1").arg(field, order));
+    for (auto it = values.begin(); it != values.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.bind(QStringLiteral("sContainsText"), containsPattern(text));
+    q.open();
+    return q.eof() ? 0 : q.recordId();
+}
+
 } // namespace db

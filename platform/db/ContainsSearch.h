@@ -9,6 +9,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
 #include "platform/db/LikePattern.h"
 
@@ -31,5 +33,19 @@ void addContainsSearch(Query& query, Connection& connection, const QString& tabl
 // says nothing a trigram index can answer), as a full-text query asking for each of them; empty
 // when there is none.
 QString trigramPhrases(const QString& text, Wildcards wildcards = Wildcards::Literal);
+
+// How many of a list's first rows firstAmongFirstRows() looks through.
+inline constexpr int kFirstRowsLookedThrough = 200;
+
+// Where the engine answers a contains-search through a trigram index its planner cannot weigh
+// (SQLite: the index hands over every row holding the text, which are then read and sorted),
+// text that nearly every row holds costs a read of the whole company. The first row in the
+// list's order is then among the list's first rows: this looks through the first
+// kFirstRowsLookedThrough rows of `table` that meet `where` (plain SQL with named parameters,
+// bound from `values`) in the order of `orderColumns` (ascending, the last one the identity)
+// for one holding `text` in `field`, and gives its identity; 0 when none of them does, or when
+// the search would not go through such an index (the caller's own search answers as it is).
+qint64 firstAmongFirstRows(Connection& connection, const QString& table, const QString& field, const QString& text,
+                           const QString& where, const QStringList& orderColumns, const QVariantMap& values);
 
 } // namespace db

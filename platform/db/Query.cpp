@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -145,7 +146,7 @@ struct ResumeShape {
 // `sql` (what runs) with the identity `identitySql` (empty: not known) added to its order when
 // it ends otherwise, and how it resumes. No resume by key for a statement that groups, combines
 // or limits its rows, or whose order is not plain columns; findColumns() finds them in the result.
-ResumeShape resumeShape(QString& sql, const QString& identitySql)
+ResumeShape readResumeShape(QString& sql, const QString& identitySql)
 {
     ResumeShape shape;
     const QString top = topLevel(sql);
@@ -194,6 +195,27 @@ ResumeShape resumeShape(QString& sql, const QString& identitySql)
         w = it.next().capturedStart();
     shape.where = w;
     shape.byKey = true;
+    return shape;
+}
+
+// As readResumeShape(). A form opens its few statements again and again: what each text comes
+// to is kept, for a bounded number of texts in a thread.
+ResumeShape resumeShape(QString& sql, const QString& identitySql)
+{
+    struct Known {
+        QString sql;
+        ResumeShape shape;
+    };
+    thread_local QHash<QString, Known> known;
+    const QString key = identitySql + QChar(0) + sql;
+    if (const auto it = known.constFind(key); it != known.constEnd()) {
+        sql = it->sql;
+        return it->shape;
+    }
+    ResumeShape shape = readResumeShape(sql, identitySql);
+    if (known.size() >= 512)
+        known.clear();
+    known.insert(key, Known{sql, shape});
     return shape;
 }
 

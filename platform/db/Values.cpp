@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 
 #include "platform/db/Error.h"
@@ -255,8 +256,12 @@ QString declaredType(const Field& field)
     return QStringLiteral("TEXT");
 }
 
-Field fieldFromDeclared(const QString& name, const QString& declared)
+namespace {
+
+// The field a declared type makes, without its name.
+Field declaredShape(const QString& declared)
 {
+    const QString name;
     static const QRegularExpression shape(
         QStringLiteral("^\\s*(\\w+)(?:\\s+(\\w+))?\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?"));
     const QRegularExpressionMatch m = shape.match(declared.toUpper());
@@ -286,6 +291,21 @@ Field fieldFromDeclared(const QString& name, const QString& declared)
         field.type = FieldType::Logical;
     else if (first == QLatin1String("AUTOINC"))
         field.type = FieldType::AutoInc;
+    return field;
+}
+
+} // namespace
+
+Field fieldFromDeclared(const QString& name, const QString& declared)
+{
+    // Every query opened reads the declared types of its columns, and a folder declares a
+    // handful of them: each is taken apart once in a thread.
+    thread_local QHash<QString, Field> shapes;
+    auto known = shapes.constFind(declared);
+    if (known == shapes.constEnd())
+        known = shapes.insert(declared, declaredShape(declared));
+    Field field = *known;
+    field.name = name;
     return field;
 }
 

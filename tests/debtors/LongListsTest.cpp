@@ -323,10 +323,21 @@ TEST_F(LongLists, ReceiptsFormEndsSearchesAndKeepsItsRowAcrossASave)
     ctrlEnd(f.DBGrid1);
     EXPECT_EQ(f.currentRef(), plain(receipts).last());
 
-    f.SearchEdit->setText("2159");
-    f.SearchEditChange();
-    EXPECT_EQ(f.currentRef(), plain("SELECT REF FROM TRANJOU WHERE COYCODE = '1' AND UPPER(INVOICENO) LIKE '%2159%' "
-                                    "ORDER BY PAY_DATE, REF, ROW_ID").first());
+    // The first receipt in the list's order holding the typed text: one the list's first rows
+    // hold, one only a receipt past its first two hundred holds ("2190", the 251st), one entered
+    // last but dated first ("220"), and text too short for the trigram index.
+    insert("TRANJOU", {{"COYCODE", "1"}, {"CLICODE", customer(5)}, {"CLIENTCOY", customer(5) + "-1"}, {"PAYEE", "C"},
+                       {"INVOICENO", "2205"}, {"REF", "R9999"}, {"ACCTCODE", "4000"}, {"PAY_DATE", QDate(2026, 1, 20)},
+                       {"AMOUNT", 1.0}});
+    for (const QString typed : {"2159", "2190", "200", "220", "2", "20"}) {
+        f.SearchEdit->setText(typed);
+        f.SearchEditChange();
+        EXPECT_EQ(f.currentRef(), plain("SELECT REF FROM TRANJOU WHERE COYCODE = '1' AND UPPER(INVOICENO) LIKE ? "
+                                        "ORDER BY PAY_DATE, REF, ROW_ID", {"%" + typed + "%"})
+                                      .first())
+            << qPrintable(typed);
+    }
+    connection->exec("DELETE FROM TRANJOU WHERE REF = 'R9999'");
 
     // A receipt dated in the middle of the list.
     f.AddBtnClick();

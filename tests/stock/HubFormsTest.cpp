@@ -214,14 +214,30 @@ TEST_F(StockHub, ALongListEndsAndFindsItsItemsInEveryOrder)
     EXPECT_EQ(hub->currentCode(), "P001");
     EXPECT_TRUE(hub->moveToItem("P037"));  // the second item entered
     EXPECT_EQ(hub->currentCode(), "P037");
-    hub->DescSearchEdit->setText("Part 205");
-    EXPECT_EQ(hub->currentCode(), QStringLiteral("P%1").arg(205 * 37 % 260, 3, 10, QLatin1Char('0')));
+    // The first item entered holding the typed text, in the order of entry and in a title's
+    // order: text every item holds, text only an item past the first two hundred entered holds.
+    const auto firstHolding = [&](const QString& typed) {
+        db::Query q(*connection);
+        q.setSql("SELECT MATCODE FROM MATERIALS WHERE COYCODE = 1 AND UPPER(MATDESC) LIKE UPPER(:sText) ORDER BY ROW_ID");
+        q.bind("sText", "%" + typed + "%");
+        q.open();
+        return q.asString("MATCODE");
+    };
+    for (const QString typed : {"Part 205", "art", "Part 1", "Pa"}) {
+        hub->DescSearchEdit->setText(typed);
+        EXPECT_EQ(hub->currentCode(), firstHolding(typed)) << qPrintable(typed);
+    }
+    EXPECT_EQ(firstHolding("Part 205"), QStringLiteral("P%1").arg(205 * 37 % 260, 3, 10, QLatin1Char('0')));
 
     hub->StockGridTitleClick(2);  // "Price": descending, equal prices in the order entered
     const QStringList byPrice = plain("MATPRICE DESC, ROW_ID");
     EXPECT_EQ(hub->currentCode(), byPrice.first());
     ctrlEnd(*hub);
     EXPECT_EQ(hub->currentCode(), byPrice.last());
+    for (const QString typed : {"art 2", "Part 259"}) {
+        hub->DescSearchEdit->setText(typed);
+        EXPECT_EQ(hub->currentCode(), firstHolding(typed)) << qPrintable(typed);
+    }
     hub->CodeSearchEdit->setText("P130");
     hub->CodeGoBtnClick();
     EXPECT_EQ(hub->currentCode(), "P130");
