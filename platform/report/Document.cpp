@@ -442,39 +442,74 @@ public:
     static bool inUse(const std::shared_ptr<PageSpool>& spool) { return spool && spool.use_count() > 2; }
     PageSpool() : file_(QDir(sys::documentsCacheFolder()).filePath(QStringLiteral("report-pages-XXXXXX.tmp"))) {}
 
-    // Where `bytes` went in the file; -1 when they could not be written.
+    // Where `bytes` went in the spool; -1 when they could not be written. The last pages wait
+    // in memory and go to the file together: a statement run finishes a page or two a customer,
+    // and a write of each one took a tenth of the run.
     qint64 write(const QByteArray& bytes)
     {
         const std::lock_guard lock(mutex_);
-        if (!file_.seek(end_) || file_.write(bytes) != bytes.size())
+        if (!pending_.isEmpty() && pending_.size() + bytes.size() > kPendingBytes && !flush())
             return -1;
         const qint64 at = end_;
+        pending_.append(bytes);
         end_ += bytes.size();
+        if (pending_.size() >= kPendingBytes && !flush()) {
+            pending_.chop(bytes.size());
+            end_ = at;
+            return -1;
+        }
         return at;
     }
     QByteArray read(qint64 at, qint64 size)
     {
         const std::lock_guard lock(mutex_);
         QByteArray bytes;
-        if (file_.seek(at))
+        if (at >= written_)
+            bytes = pending_.mid(at - written_, size);
+        else if (file_.seek(at))
             bytes = file_.read(size);
         if (bytes.size() != size)
             throw std::runtime_error("a report page kept in the page spool does not read back");
         return bytes;
     }
-    QString fileName() const { return file_.fileName(); }
+    // The file's name, with every page kept in the spool written to it.
+    QString fileName()
+    {
+        const std::lock_guard lock(mutex_);
+        flush();
+        return file_.fileName();
+    }
 
     void empty()
     {
         const std::lock_guard lock(mutex_);
-        if (end_ > 0 && file_.resize(0))
-            end_ = 0;
+        pending_.clear();
+        end_ = written_;
+        if (written_ > 0 && !file_.resize(0))
+            return;
+        end_ = written_ = 0;
     }
 
 private:
+    static constexpr qsizetype kPendingBytes = 256 * 1024;
+
+    // Writes the pages waiting in memory at the end of the file; the lock is held.
+    bool flush()
+    {
+        if (pending_.isEmpty())
+            return true;
+        if (!file_.seek(written_) || file_.write(pending_) != pending_.size() || !file_.flush())
+            return false;
+        written_ += pending_.size();
+        pending_.resize(0);  // keeps its room for the next pages
+        return true;
+    }
+
     std::mutex mutex_;
     QTemporaryFile file_;
+    qint64 written_ = 0;  // the bytes in the file; the pending ones follow them
     qint64 end_ = 0;
+    QByteArray pending_;
 };
 
 QString pageSpoolFile()
