@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include <QFontDatabase>
@@ -874,7 +875,9 @@ private:
         std::shared_ptr<Source::Reader> reader = section.source()(master).reader();
         if (!reader)
             return;
-        RecordRow rows[2];
+        // The section's two rows serve every master row: their field places are found once
+        // while the section's fields stay the same.
+        std::array<RecordRow, 2>& rows = subRows_[&section];
         int current = 0;
         bool any = false;
         while (reader->next(rows[current])) {
@@ -1317,6 +1320,7 @@ private:
     qsizetype pageItems_ = 64;  // the most items a page has had: room made at once on the next
     qsizetype pageText_ = 0;    // and the most bytes of text
     std::vector<int> groupCounts_;
+    std::map<const SubDetail*, std::array<RecordRow, 2>> subRows_;
 };
 
 Document Report::build()
