@@ -966,15 +966,15 @@ private:
 
     void layoutText(const TextItem::Def& def, BandKind kind, const db::Row& row, Placed& placed)
     {
-        Item item;
-        item.kind = ItemKind::Text;
-        item.rect = def.box;
-        item.font = def.font;
-        item.color = def.colour;
-        item.alignment = def.alignment | Qt::AlignTop;
-        item.wordWrap = def.wrap;
-        item.rotation = def.rotation;
-        item.band = kind;
+        // Made with its font: an item made first takes the application's font, under a lock.
+        Item item{.kind = ItemKind::Text,
+                  .rect = def.box,
+                  .font = def.font,
+                  .color = def.colour,
+                  .alignment = def.alignment | Qt::AlignTop,
+                  .wordWrap = def.wrap,
+                  .rotation = def.rotation,
+                  .band = kind};
         switch (def.kind) {
         case TextItem::Def::Kind::Field:
             item.value = isoDate(readField(row, def.text), def.datePattern);
