@@ -1507,21 +1507,25 @@ int main(int argc, char** argv)
             QString large;
             bool server = false;
         };
+        // Each size has a name of its own, also when the larger is as small as the first (--large
+        // 1000); the larger keeps the name a kept folder was made under.
         const QString largeName = QString::number(largeRows);
-        std::vector<Engine> engines{{"SQLite", temporary.filePath("sqlite-1000"), home.filePath("sqlite-" + largeName)}};
+        std::vector<Engine> engines{{"SQLite", temporary.filePath("sqlite-small-1000"), home.filePath("sqlite-" + largeName)}};
         if (server) {
             pg = std::make_unique<bench::ThrowAwayServer>(home.path(), !keep.isEmpty());
-            engines.push_back({"PostgreSQL", pg->folder("zrc_road_1000"), pg->folder("zrc_road_" + largeName, true), true});
+            engines.push_back({"PostgreSQL", pg->folder("zrc_road_small_1000"), pg->folder("zrc_road_" + largeName, true), true});
         }
         const QString runsText = QString::number(runs);
         for (const Engine& engine : engines) {
             Results small;
             Results large;
-            for (const auto& [size, out] : {std::pair{1000, &small}, std::pair{largeRows, &large}}) {
-                const QString at = size == 1000 ? engine.small : engine.large;
+            for (const bool larger : {false, true}) {
+                const int size = larger ? largeRows : 1000;
+                Results* out = larger ? &large : &small;
+                const QString at = larger ? engine.large : engine.small;
                 const QStringList base{"--folder", at, "--rows", QString::number(size), "--runs", runsText};
                 // A kept folder is generated once: its mark is written when it is whole.
-                const bool kept = !keep.isEmpty() && size != 1000;
+                const bool kept = !keep.isEmpty() && larger;
                 const QString made = at + QStringLiteral(".made");
                 if (!kept || !QFile::exists(made)) {
                     if (kept && !engine.server && QFile::exists(at))
@@ -1548,7 +1552,7 @@ int main(int argc, char** argv)
                 }
                 // The openings last: they leave every receipt waiting for banking.
                 for (const char* part : {"screens", "recurring", "report", "statements", "openings"}) {
-                    if (QLatin1String(part) == QLatin1String("recurring") && size != 1000)
+                    if (QLatin1String(part) == QLatin1String("recurring") && larger)
                         continue;
                     if (!parts.isEmpty() && !parts.contains(QLatin1String(part)))
                         continue;

@@ -178,10 +178,16 @@ QStringList customerAddress(const QVariantMap& row)
 
 QStringList customerAddress(const db::Row& row)
 {
-    QVariantMap fields;
+    // Only the address's fields are read (a statement run reads one customer's row a page), by
+    // their names in any case; the last of two alike wins, a field the row lacks is empty.
+    static const char* const kNames[] = {"POSTADDR1", "POSTADDR2", "POSTADDR3", "ADDRESS1",
+                                         "ADDRESS2",  "ADDRESS3",  "POSTZONE"};
+    QString texts[7];
     for (const QString& field : row.fieldNames())
-        fields.insert(field.toUpper(), row.value(field));
-    return customerAddress(fields);
+        for (int i = 0; i < 7; ++i)
+            if (field.compare(QLatin1String(kNames[i]), Qt::CaseInsensitive) == 0)
+                texts[i] = row.value(field).toString().trimmed();
+    return sys::addressLines({texts[0], texts[1], texts[2]}, {texts[3], texts[4], texts[5]}, texts[6]);
 }
 
 QDate rowDate(const QVariant& value)

@@ -442,39 +442,97 @@ public:
     static bool inUse(const std::shared_ptr<PageSpool>& spool) { return spool && spool.use_count() > 2; }
     PageSpool() : file_(QDir(sys::documentsCacheFolder()).filePath(QStringLiteral("report-pages-XXXXXX.tmp"))) {}
 
-    // Where `bytes` went in the file; -1 when they could not be written.
-    qint64 write(const QByteArray& bytes)
+    // The number `raw` (a finished page, not compressed yet) is kept under in the spool; -1 when
+    // it could not be kept. The last pages wait in memory as they are and go to the file
+    // compressed, together, once they are many: the pages of a short document (a statement run
+    // of a hundred customers) are never compressed nor written when the document is dropped
+    // before then, and a long one writes its pages a batch at a time instead of one write a page.
+    qint64 write(QByteArray raw)
     {
         const std::lock_guard lock(mutex_);
-        if (!file_.seek(end_) || file_.write(bytes) != bytes.size())
+        if (!pending_.empty() && pendingBytes_ + raw.size() > kPendingBytes && !flush())
             return -1;
-        const qint64 at = end_;
-        end_ += bytes.size();
-        return at;
+        pendingBytes_ += raw.size();
+        pending_.push_back(std::move(raw));
+        places_.push_back({});
+        return qint64(places_.size()) - 1;
     }
-    QByteArray read(qint64 at, qint64 size)
+    // The page kept under `page`, as it was written (not compressed).
+    QByteArray read(qint64 page)
+    {
+        QByteArray frozen;
+        {
+            const std::lock_guard lock(mutex_);
+            if (page < 0 || page >= qint64(places_.size()))
+                throw std::runtime_error("a report page kept in the page spool does not read back");
+            if (page >= firstPending_)
+                return pending_[size_t(page - firstPending_)];
+            const Place& place = places_[size_t(page)];
+            if (file_.seek(place.at))
+                frozen = file_.read(place.size);
+            if (frozen.size() != place.size)
+                throw std::runtime_error("a report page kept in the page spool does not read back");
+        }
+        return decompressPage(frozen);
+    }
+    // The file's name, with every page kept in the spool written to it.
+    QString fileName()
     {
         const std::lock_guard lock(mutex_);
-        QByteArray bytes;
-        if (file_.seek(at))
-            bytes = file_.read(size);
-        if (bytes.size() != size)
-            throw std::runtime_error("a report page kept in the page spool does not read back");
-        return bytes;
+        flush();
+        return file_.fileName();
     }
-    QString fileName() const { return file_.fileName(); }
 
     void empty()
     {
         const std::lock_guard lock(mutex_);
-        if (end_ > 0 && file_.resize(0))
-            end_ = 0;
+        pending_.clear();
+        pendingBytes_ = 0;
+        places_.clear();
+        firstPending_ = 0;
+        if (written_ > 0 && file_.resize(0))
+            written_ = 0;
     }
 
 private:
+    static constexpr qsizetype kPendingBytes = 2 * 1024 * 1024;
+
+    struct Place {
+        qint64 at = 0;
+        qint64 size = 0;
+    };
+
+    // Compresses the pages waiting in memory and writes them at the end of the file; the lock is
+    // held. They stay waiting when the file does not take them.
+    bool flush()
+    {
+        if (pending_.empty())
+            return true;
+        QByteArray batch;
+        std::vector<Place> made;
+        made.reserve(pending_.size());
+        for (const QByteArray& raw : pending_) {
+            const QByteArray frozen = compressPage(raw);
+            made.push_back({written_ + batch.size(), frozen.size()});
+            batch.append(frozen);
+        }
+        if (!file_.seek(written_) || file_.write(batch) != batch.size() || !file_.flush())
+            return false;
+        written_ += batch.size();
+        std::copy(made.begin(), made.end(), places_.begin() + firstPending_);
+        firstPending_ = qint64(places_.size());
+        pending_.clear();
+        pendingBytes_ = 0;
+        return true;
+    }
+
     std::mutex mutex_;
     QTemporaryFile file_;
-    qint64 end_ = 0;
+    qint64 written_ = 0;                // the bytes in the file
+    std::vector<Place> places_;         // of every page, by its number
+    qint64 firstPending_ = 0;           // the number of the first page waiting in memory
+    std::vector<QByteArray> pending_;   // the pages from firstPending_ on
+    qsizetype pendingBytes_ = 0;
 };
 
 QString pageSpoolFile()
@@ -483,14 +541,13 @@ QString pageSpoolFile()
     return PageSpool::inUse(spool) ? spool->fileName() : QString();
 }
 
-QByteArray ItemList::frozenBytes() const
+QByteArray ItemList::rawBytes() const
 {
-    return spool_ ? spool_->read(spoolAt_, spoolSize_) : frozen_;
+    return spool_ ? spool_->read(spoolPage_) : decompressPage(frozen_);
 }
 
-std::shared_ptr<const ItemList::Opened> ItemList::unfreeze(const QByteArray& frozen)
+std::shared_ptr<const ItemList::Opened> ItemList::unfreeze(const QByteArray& raw)
 {
-    const QByteArray raw = decompressPage(frozen);
     auto page = std::make_shared<Opened>();
     qsizetype at = 0;
     qint64 bytes = rawSize(raw, at);
@@ -527,7 +584,7 @@ ItemList::Open ItemList::open() const
     if (!page) {
         Recent& slot = recent[next];
         next = (next + 1) % kRecent;
-        slot.page = unfreeze(frozenBytes());
+        slot.page = unfreeze(rawBytes());
         slot.id = frozenId_;
         page = slot.page.get();
     }
@@ -538,12 +595,12 @@ void ItemList::thaw()
 {
     if (frozenId_ == 0)
         return;
-    const std::shared_ptr<const Opened> page = unfreeze(frozenBytes());
+    const std::shared_ptr<const Opened> page = unfreeze(rawBytes());
     packed_ = page->packed;
     rects_ = page->rects;
     chars_ = page->chars;
     spool_.reset();
-    spoolAt_ = spoolSize_ = 0;
+    spoolPage_ = 0;
     frozen_.clear();
     frozenId_ = 0;
     frozenCount_ = 0;
@@ -579,15 +636,12 @@ void ItemList::squeeze()
     appendRaw(raw, packed_.data(), qsizetype(packed_.size() * sizeof(Packed)));
     appendRaw(raw, rects_.constData(), rects_.size() * qsizetype(sizeof(QRectF)));
     appendRaw(raw, chars_.constData(), chars_.size());
-    QByteArray frozen = compressPage(raw);
     spool_ = PageSpool::current();
-    spoolAt_ = spool_ ? spool_->write(frozen) : -1;
-    if (spoolAt_ >= 0) {
-        spoolSize_ = frozen.size();
-    } else {
+    spoolPage_ = spool_ ? spool_->write(raw) : -1;  // shares the bytes
+    if (spoolPage_ < 0) {
         spool_.reset();
-        spoolAt_ = 0;
-        frozen_ = std::move(frozen);
+        spoolPage_ = 0;
+        frozen_ = compressPage(raw);
         frozen_.squeeze();  // the buffer is made as long as the page could have become
     }
     frozenId_ = ++lastFrozenId;

@@ -5,8 +5,9 @@
 // A long report holds millions of items, so a page keeps them packed (ItemList): the look of an
 // item (font, colours, alignment, masks, band) is kept once in a table the items refer to, the
 // texts of a page lie in one buffer, and an item is made whole again when it is read. A finished
-// page (squeeze()) is kept compressed and opened again, a few pages at a time, as it is read, so
-// a report's memory grows with its pages by about a tenth of their packed size.
+// page (squeeze()) is kept compressed in a file and opened again, a few pages at a time, as it
+// is read, so a report's memory stays flat; the last finished pages, up to 2 MB of them, wait in
+// memory as they are and go to the file together.
 #pragma once
 
 #include <compare>
@@ -70,8 +71,8 @@ struct Item {
 
 // Where finished pages are kept while their document lives: a file of the user's cache folder.
 class PageSpool;
-// The spool's file while a finished page is kept in it; empty when none is (the file is then
-// emptied, and removed when the program ends).
+// The spool's file while a finished page is kept in it, with every such page written to it;
+// empty when none is (the file is then emptied, and removed when the program ends).
 QString pageSpoolFile();
 
 // The items of a page, packed. Reading gives each item back whole, as it was appended, and by
@@ -145,10 +146,10 @@ public:
     }
     void reserve(qsizetype items, qsizetype textBytes = 0);
     void clear();
-    // Gives back the room kept for items and texts not appended, and keeps the items compressed
-    // (a finished page) in the page spool, a file of the user's cache folder emptied whenever no
-    // page is kept in it (in memory when the file cannot be written). Appending to the list
-    // afterwards opens it again.
+    // Gives back the room kept for items and texts not appended, and keeps the items (a
+    // finished page) in the page spool: compressed in a file of the user's cache folder emptied
+    // whenever no page is kept in it, once the spool's last pages are many (compressed in memory
+    // when the file cannot be written). Appending to the list afterwards opens it again.
     void squeeze();
     // The bytes of the page's texts (what to reserve for a page like it).
     qsizetype textBytes() const { return frozenId_ == 0 ? chars_.size() : frozenTextBytes_; }
@@ -195,18 +196,17 @@ private:
     std::uint32_t storeText(const QString& text, std::uint32_t& start);
     static QString readText(const char* chars, std::uint32_t start, std::uint32_t shape);
     Open open() const;
-    static std::shared_ptr<const Opened> unfreeze(const QByteArray& frozen);
-    QByteArray frozenBytes() const;
+    static std::shared_ptr<const Opened> unfreeze(const QByteArray& raw);
+    QByteArray rawBytes() const;
     void thaw();
 
     std::vector<Packed> packed_;
     QByteArray chars_;                 // texts: Latin-1 where they allow it, else UTF-16
-    // A finished page: packed_, rects_ and chars_ compressed into one buffer, kept in the spool
-    // (spoolAt_, spoolSize_) or, when the spool could not take it, in frozen_; the number its
+    // A finished page: packed_, rects_ and chars_ in one buffer, kept in the spool under
+    // spoolPage_ or, when the spool could not take it, compressed in frozen_; the number its
     // contents go by while opened (0: not finished), its items and its texts' bytes.
     std::shared_ptr<PageSpool> spool_;
-    qint64 spoolAt_ = 0;
-    qint64 spoolSize_ = 0;
+    qint64 spoolPage_ = 0;
     QByteArray frozen_;
     std::uint64_t frozenId_ = 0;
     qsizetype frozenCount_ = 0;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include <QFontDatabase>
@@ -874,7 +875,9 @@ private:
         std::shared_ptr<Source::Reader> reader = section.source()(master).reader();
         if (!reader)
             return;
-        RecordRow rows[2];
+        // The section's two rows serve every master row: their field places are found once
+        // while the section's fields stay the same.
+        std::array<RecordRow, 2>& rows = subRows_[&section];
         int current = 0;
         bool any = false;
         while (reader->next(rows[current])) {
@@ -963,15 +966,15 @@ private:
 
     void layoutText(const TextItem::Def& def, BandKind kind, const db::Row& row, Placed& placed)
     {
-        Item item;
-        item.kind = ItemKind::Text;
-        item.rect = def.box;
-        item.font = def.font;
-        item.color = def.colour;
-        item.alignment = def.alignment | Qt::AlignTop;
-        item.wordWrap = def.wrap;
-        item.rotation = def.rotation;
-        item.band = kind;
+        // Made with its font: an item made first takes the application's font, under a lock.
+        Item item{.kind = ItemKind::Text,
+                  .rect = def.box,
+                  .font = def.font,
+                  .color = def.colour,
+                  .alignment = def.alignment | Qt::AlignTop,
+                  .wordWrap = def.wrap,
+                  .rotation = def.rotation,
+                  .band = kind};
         switch (def.kind) {
         case TextItem::Def::Kind::Field:
             item.value = isoDate(readField(row, def.text), def.datePattern);
@@ -1317,6 +1320,7 @@ private:
     qsizetype pageItems_ = 64;  // the most items a page has had: room made at once on the next
     qsizetype pageText_ = 0;    // and the most bytes of text
     std::vector<int> groupCounts_;
+    std::map<const SubDetail*, std::array<RecordRow, 2>> subRows_;
 };
 
 Document Report::build()

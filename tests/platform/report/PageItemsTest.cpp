@@ -271,6 +271,57 @@ TEST(PageItems, FinishedPagesAreKeptInTheUsersCacheFolderWhileTheyLive)
     sys::setUserRootForTests(QString());
 }
 
+// A long document's pages reach the spool's file in batches while its last pages still wait in
+// memory: each page reads back whole from wherever it is, the newest first and then the oldest,
+// and a document after it starts the file again.
+TEST(PageItems, PagesOfALongDocumentReadBackFromTheSpoolsFileAndItsMemory)
+{
+    QTemporaryDir userRoot;
+    sys::setUserRootForTests(userRoot.path());
+    const int perPage = 100;
+    // Texts that pack badly, so that the pages reach several batches of the file.
+    const auto placed = [](int page, int i) {
+        std::uint64_t seed = std::uint64_t(page) * 7919u + std::uint64_t(i) * 104729u + 1;
+        QString text;
+        for (int c = 0; c < 3; ++c) {
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+            text += QString::number(seed >> 1, 36);
+        }
+        Item item = textItem(text, page * 1000 + i, QRectF(10 + i % 4 * 40, 4.6 * (i / 4), 38, 4.6));
+        item.line = page * perPage + i;
+        return item;
+    };
+    const auto finish = [&](int count) {
+        QList<report::ItemList> pages(count);
+        for (int p = 0; p < count; ++p) {
+            for (int i = 0; i < perPage; ++i)
+                pages[p].append(placed(p, i));
+            pages[p].squeeze();
+        }
+        return pages;
+    };
+    const auto check = [&](const QList<report::ItemList>& pages, int p) {
+        ASSERT_EQ(pages[p].size(), perPage);
+        for (int i : {0, perPage / 2, perPage - 1})
+            expectSame(pages[p].at(i), placed(p, i), "page " + std::to_string(p) + " item " + std::to_string(i));
+    };
+    {
+        const QList<report::ItemList> pages = finish(400);
+        for (int p = int(pages.size()) - 1; p >= 0; p -= 7)
+            check(pages, p);
+        for (int p = 0; p < pages.size(); p += 5)
+            check(pages, p);
+        EXPECT_GT(QFileInfo(report::pageSpoolFile()).size(), 512 * 1024);
+    }
+    EXPECT_TRUE(report::pageSpoolFile().isEmpty());
+    {
+        const QList<report::ItemList> pages = finish(3);
+        for (int p = 0; p < pages.size(); ++p)
+            check(pages, p);
+    }
+    sys::setUserRootForTests(QString());
+}
+
 QString fileText(const QString& path)
 {
     QFile file(path);
