@@ -156,6 +156,24 @@ public:
     // to `columns` (quoted, in the order `source` reads them) of `table`: on the server in one
     // COPY, in SQLite one insert a row. Returns how many.
     virtual qint64 appendRows(const QString& table, const QStringList& columns, Statement& source) = 0;
+    // Runs `select` (a SELECT without parameters) and hands each row it reads to `to` (a
+    // statement of another engine): its columns bound to `to`'s parameters 1, 2, ... as a
+    // statement of this engine would read them, then `to` run once. On the server the rows come
+    // in one COPY. Returns how many.
+    virtual qint64 copyRowsTo(const QString& select, Statement& to)
+    {
+        auto read = prepare(select);
+        const int n = read->columnCount();
+        qint64 rows = 0;
+        while (read->step(QStringLiteral("Reading the rows failed"))) {
+            for (int c = 0; c < n; ++c)
+                to.bindFrom(c + 1, *read, c);
+            to.step(QStringLiteral("Writing the rows failed"));
+            to.reset();
+            ++rows;
+        }
+        return rows;
+    }
 
     virtual QString trigramCondition(const QString& /*table*/, const QString& /*field*/, const QString& /*qualifier*/,
                                      const QString& /*parameter*/) const

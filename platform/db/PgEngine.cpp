@@ -35,6 +35,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -426,12 +427,13 @@ std::chrono::milliseconds noAnswerAfter{15000};
 // Waits until the answer to what was sent is in. A server silent past the bound is put to the
 // prompt; when the user ends the wait the connection is cut here, so the request fails as one
 // whose session ended (the server ends its side when it next reads).
-void awaitAnswer(PGconn* conn)
+// Waits until more of the answer is in; false when the connection failed (the result says why).
+bool awaitMore(PGconn* conn)
 {
-    while (PQisBusy(conn)) {
+    for (;;) {
         const int socket = PQsocket(conn);
         if (socket < 0)
-            return;
+            return false;
         NoAnswerPrompt prompt;
         std::chrono::milliseconds after;
         {
@@ -449,9 +451,15 @@ void awaitAnswer(PGconn* conn)
             waitEnded = true;
             ::shutdown(socket, SHUT_RDWR);
         }
-        if (PQconsumeInput(conn) == 0)
-            return;  // the connection failed: the result says why
+        return PQconsumeInput(conn) != 0;
     }
+}
+
+void awaitAnswer(PGconn* conn)
+{
+    while (PQisBusy(conn))
+        if (!awaitMore(conn))
+            return;
 }
 
 bool failed(const PGresult* result)
@@ -970,6 +978,59 @@ void copyText(QByteArray& out, const QVariant& value, Oid type)
     }
 }
 
+// A stored value of type `type` from its text form (as the server writes it in a result or a
+// COPY), in the form a statement reads it: whole numbers as qint64, decimals as double, truth
+// as 0/1, anything else as text.
+QVariant storedValue(const char* text, int length, Oid type)
+{
+    if (isIntegerType(type))
+        return qint64(QByteArray::fromRawData(text, length).toLongLong());
+    if (type == Float8Oid || type == Float4Oid)
+        return QByteArray::fromRawData(text, length).toDouble();
+    if (type == NumericOid) {
+        const QByteArray number = QByteArray::fromRawData(text, length);
+        bool whole = false;
+        const qint64 integer = number.toLongLong(&whole);
+        return whole ? QVariant(integer) : QVariant(number.toDouble());
+    }
+    if (type == BoolOid)
+        return qint64(length > 0 && text[0] == 't' ? 1 : 0);
+    return QString::fromUtf8(text, length);
+}
+
+// One field of a line of COPY's text format, its escapes undone, into `out`; false for \N.
+bool copyField(const char* from, const char* end, QByteArray& out)
+{
+    out.truncate(0);
+    if (end - from == 2 && from[0] == '\\' && from[1] == 'N')
+        return false;
+    for (const char* p = from; p < end; ++p) {
+        if (*p != '\\' || p + 1 == end) {
+            out += *p;
+            continue;
+        }
+        const char c = *++p;
+        switch (c) {
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'v': out += '\v'; break;
+        default:
+            if (c >= '0' && c <= '7') {
+                int code = c - '0';
+                for (int i = 0; i < 2 && p + 1 < end && p[1] >= '0' && p[1] <= '7'; ++i)
+                    code = code * 8 + (*++p - '0');
+                out += char(code);
+            } else {
+                out += c;
+            }
+        }
+    }
+    return true;
+}
+
 const int kFirstBatch = 100;
 const int kBatch = 1000;
 
@@ -1145,21 +1206,7 @@ public:
     {
         if (!result_ || row_ < 0 || row_ >= rows_ || PQgetisnull(result_, row_, column))
             return QVariant();
-        const char* text = PQgetvalue(result_, row_, column);
-        const Oid type = PQftype(result_, column);
-        if (isIntegerType(type))
-            return qint64(QByteArray(text).toLongLong());
-        if (type == Float8Oid || type == Float4Oid)
-            return QByteArray(text).toDouble();
-        if (type == NumericOid) {
-            const QByteArray number(text);
-            bool whole = false;
-            const qint64 integer = number.toLongLong(&whole);
-            return whole ? QVariant(integer) : QVariant(number.toDouble());
-        }
-        if (type == BoolOid)
-            return qint64(text[0] == 't' ? 1 : 0);
-        return QString::fromUtf8(text, PQgetlength(result_, row_, column));
+        return storedValue(PQgetvalue(result_, row_, column), PQgetlength(result_, row_, column), PQftype(result_, column));
     }
 
     // Rows not yet handed out were read before a write that may change them: the list reads
@@ -2254,6 +2301,88 @@ public:
             session_->sessionEnded();
             throw serverError(conn, kept.r, QStringLiteral("Writing the rows failed"));
         }
+        return rows;
+    }
+
+    // The result's column types from the statement's description, then the rows in one COPY.
+    qint64 copyRowsTo(const QString& select, Statement& to) override
+    {
+        session_->drain();
+        PGconn* conn = session_->ready();
+        const QByteArray sql = select.toUtf8();
+        QList<Oid> types;
+        {
+            Result described = request(conn, [&sql](PGconn* c) { return PQsendPrepare(c, "", sql.constData(), 0, nullptr); });
+            if (described.ok())
+                described = request(conn, [](PGconn* c) { return PQsendDescribePrepared(c, ""); });
+            if (!described.ok()) {
+                const Error error = serverError(conn, described.r, QStringLiteral("Reading the rows failed"));
+                session_->sessionEnded();
+                throw error;
+            }
+            for (int c = 0; c < PQnfields(described.r); ++c)
+                types.append(PQftype(described.r, c));
+        }
+        {
+            Result started(PQexec(conn, QByteArray("COPY (" + sql + ") TO STDOUT").constData()));
+            if (PQresultStatus(started.r) != PGRES_COPY_OUT) {
+                const Error error = serverError(conn, started.r, QStringLiteral("Reading the rows failed"));
+                session_->sessionEnded();
+                throw error;
+            }
+        }
+        qint64 rows = 0;
+        QByteArray field;
+        std::optional<Error> stopped;  // the write failed: the rest of the COPY is read and dropped
+        for (;;) {
+            char* line = nullptr;
+            const int length = PQgetCopyData(conn, &line, 1);
+            if (length == 0) {
+                if (!awaitMore(conn))
+                    break;
+                continue;
+            }
+            if (length < 0)
+                break;
+            if (!stopped) {
+                try {
+                    const char* end = line + length - (length > 0 && line[length - 1] == '\n' ? 1 : 0);
+                    const char* from = line;
+                    for (int c = 0; c < types.size(); ++c) {
+                        const char* stop = static_cast<const char*>(memchr(from, '\t', size_t(end - from)));
+                        if (!stop)
+                            stop = end;
+                        if (!memchr(from, '\\', size_t(stop - from)))
+                            to.bind(c + 1, storedValue(from, int(stop - from), types.at(c)));
+                        else if (copyField(from, stop, field))
+                            to.bind(c + 1, storedValue(field.constData(), int(field.size()), types.at(c)));
+                        else
+                            to.bind(c + 1, QVariant());
+                        from = stop < end ? stop + 1 : end;
+                    }
+                    to.step(QStringLiteral("Writing the rows failed"));
+                    to.reset();
+                    ++rows;
+                } catch (const Error& e) {
+                    stopped = e;
+                }
+            }
+            PQfreemem(line);
+        }
+        Result kept;
+        while (PGresult* r = nextResult(conn)) {
+            if (kept.r && failed(kept.r))
+                PQclear(r);
+            else
+                kept = Result(r);
+        }
+        if (!kept.ok()) {
+            const Error error = serverError(conn, kept.r, QStringLiteral("Reading the rows failed"));
+            session_->sessionEnded();
+            throw error;
+        }
+        if (stopped)
+            throw *stopped;
         return rows;
     }
 
