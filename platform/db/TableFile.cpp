@@ -39,6 +39,10 @@ void exportTable(Connection& connection, const QString& table, const QString& fi
     connection.suspendReads();
     try {
         auto target = openSqlite(QFileInfo(file).absolutePath(), file, SqliteOpen::Create);
+        // The file is new and goes if the writing fails, so it needs no journal: its one commit
+        // reaches the disk with a single sync instead of one for the journal, the file and the
+        // folder each.
+        target->run(QStringLiteral("PRAGMA journal_mode = OFF"));
         QList<Field> fields;
         QStringList sourceColumns;
         QStringList targetColumns;
