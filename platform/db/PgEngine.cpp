@@ -81,7 +81,7 @@ const char* kCursorFraction = "0.001";
 // The advisory lock that makes write transactions one at a time: a key of the system's own.
 const qint64 kWriteLock = 0x5A52430057524954LL;
 const int kTableLockClass = 0x5A524354;
-const int kLayerVersion = 5;
+const int kLayerVersion = 6;
 // Set when the user ended the wait for the last request: it failed for good and is not tried
 // again on a new session.
 thread_local bool waitEnded = false;
@@ -405,14 +405,18 @@ DO $d$ BEGIN
     CREATE OPERATOR public.<> (LEFTARG = text, RIGHTARG = bigint, FUNCTION = public.zrc_text_ne_number, COMMUTATOR = OPERATOR(public.<>), NEGATOR = OPERATOR(public.=));
     CREATE OPERATOR public.<> (LEFTARG = bigint, RIGHTARG = text, FUNCTION = public.zrc_number_ne_text, COMMUTATOR = OPERATOR(public.<>), NEGATOR = OPERATOR(public.=));
   END IF;
-  IF NOT EXISTS (SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-                 WHERE n.nspname = 'public' AND p.proname = 'sum') THEN
-    CREATE AGGREGATE public.sum(smallint) (SFUNC = pg_catalog.int82pl, STYPE = bigint, INITCOND = '0', PARALLEL = SAFE);
-    CREATE AGGREGATE public.sum(integer) (SFUNC = pg_catalog.int84pl, STYPE = bigint, INITCOND = '0', PARALLEL = SAFE);
-    CREATE AGGREGATE public.sum(bigint) (SFUNC = pg_catalog.int8pl, STYPE = bigint, INITCOND = '0', PARALLEL = SAFE);
-    CREATE AGGREGATE public.sum(real) (SFUNC = pg_catalog.float84pl, STYPE = double precision, INITCOND = '0', PARALLEL = SAFE);
-    CREATE AGGREGATE public.sum(double precision) (SFUNC = pg_catalog.float8pl, STYPE = double precision, INITCOND = '0', PARALLEL = SAFE);
-    CREATE AGGREGATE public.sum(numeric) (SFUNC = pg_catalog.numeric_add, STYPE = numeric, INITCOND = '0', PARALLEL = SAFE);
+  -- SUM reads 0 over no rows. Partial sums combine, so a long sum may be shared among the
+  -- server's workers as its own is (a database set up before has them made again).
+  IF NOT EXISTS (SELECT 1 FROM pg_aggregate a JOIN pg_proc p ON p.oid = a.aggfnoid JOIN pg_namespace n ON n.oid = p.pronamespace
+                 WHERE n.nspname = 'public' AND p.proname = 'sum' AND a.aggcombinefn <> 0) THEN
+    DROP AGGREGATE IF EXISTS public.sum(smallint), public.sum(integer), public.sum(bigint), public.sum(real),
+      public.sum(double precision), public.sum(numeric);
+    CREATE AGGREGATE public.sum(smallint) (SFUNC = pg_catalog.int82pl, STYPE = bigint, COMBINEFUNC = pg_catalog.int8pl, INITCOND = '0', PARALLEL = SAFE);
+    CREATE AGGREGATE public.sum(integer) (SFUNC = pg_catalog.int84pl, STYPE = bigint, COMBINEFUNC = pg_catalog.int8pl, INITCOND = '0', PARALLEL = SAFE);
+    CREATE AGGREGATE public.sum(bigint) (SFUNC = pg_catalog.int8pl, STYPE = bigint, COMBINEFUNC = pg_catalog.int8pl, INITCOND = '0', PARALLEL = SAFE);
+    CREATE AGGREGATE public.sum(real) (SFUNC = pg_catalog.float84pl, STYPE = double precision, COMBINEFUNC = pg_catalog.float8pl, INITCOND = '0', PARALLEL = SAFE);
+    CREATE AGGREGATE public.sum(double precision) (SFUNC = pg_catalog.float8pl, STYPE = double precision, COMBINEFUNC = pg_catalog.float8pl, INITCOND = '0', PARALLEL = SAFE);
+    CREATE AGGREGATE public.sum(numeric) (SFUNC = pg_catalog.numeric_add, STYPE = numeric, COMBINEFUNC = pg_catalog.numeric_add, INITCOND = '0', PARALLEL = SAFE);
   END IF;
 END $d$;
 UPDATE zrc_layer SET functions = %1;
