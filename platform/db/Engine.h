@@ -158,8 +158,7 @@ public:
     virtual qint64 appendRows(const QString& table, const QStringList& columns, Statement& source) = 0;
     // Runs `select` (a SELECT without parameters) and hands each row it reads to `to` (a
     // statement of another engine): its columns bound to `to`'s parameters 1, 2, ... as a
-    // statement of this engine would read them, then `to` run once. On the server the rows come
-    // in one COPY. Returns how many.
+    // statement of this engine would read them, then `to` run once. Returns how many.
     virtual qint64 copyRowsTo(const QString& select, Statement& to)
     {
         auto read = prepare(select);

@@ -35,7 +35,6 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <optional>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -431,13 +430,12 @@ std::chrono::milliseconds noAnswerAfter{15000};
 // Waits until the answer to what was sent is in. A server silent past the bound is put to the
 // prompt; when the user ends the wait the connection is cut here, so the request fails as one
 // whose session ended (the server ends its side when it next reads).
-// Waits until more of the answer is in; false when the connection failed (the result says why).
-bool awaitMore(PGconn* conn)
+void awaitAnswer(PGconn* conn)
 {
-    for (;;) {
+    while (PQisBusy(conn)) {
         const int socket = PQsocket(conn);
         if (socket < 0)
-            return false;
+            return;
         NoAnswerPrompt prompt;
         std::chrono::milliseconds after;
         {
@@ -455,15 +453,9 @@ bool awaitMore(PGconn* conn)
             waitEnded = true;
             ::shutdown(socket, SHUT_RDWR);
         }
-        return PQconsumeInput(conn) != 0;
+        if (PQconsumeInput(conn) == 0)
+            return;  // the connection failed: the result says why
     }
-}
-
-void awaitAnswer(PGconn* conn)
-{
-    while (PQisBusy(conn))
-        if (!awaitMore(conn))
-            return;
 }
 
 bool failed(const PGresult* result)
@@ -982,9 +974,8 @@ void copyText(QByteArray& out, const QVariant& value, Oid type)
     }
 }
 
-// A stored value of type `type` from its text form (as the server writes it in a result or a
-// COPY), in the form a statement reads it: whole numbers as qint64, decimals as double, truth
-// as 0/1, anything else as text.
+// A stored value of type `type` from its text form in a result, in the form a statement reads
+// it: whole numbers as qint64, decimals as double, truth as 0/1, anything else as text.
 QVariant storedValue(const char* text, int length, Oid type)
 {
     if (isIntegerType(type))
@@ -1000,39 +991,6 @@ QVariant storedValue(const char* text, int length, Oid type)
     if (type == BoolOid)
         return qint64(length > 0 && text[0] == 't' ? 1 : 0);
     return QString::fromUtf8(text, length);
-}
-
-// One field of a line of COPY's text format, its escapes undone, into `out`; false for \N.
-bool copyField(const char* from, const char* end, QByteArray& out)
-{
-    out.truncate(0);
-    if (end - from == 2 && from[0] == '\\' && from[1] == 'N')
-        return false;
-    for (const char* p = from; p < end; ++p) {
-        if (*p != '\\' || p + 1 == end) {
-            out += *p;
-            continue;
-        }
-        const char c = *++p;
-        switch (c) {
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'v': out += '\v'; break;
-        default:
-            if (c >= '0' && c <= '7') {
-                int code = c - '0';
-                for (int i = 0; i < 2 && p + 1 < end && p[1] >= '0' && p[1] <= '7'; ++i)
-                    code = code * 8 + (*++p - '0');
-                out += char(code);
-            } else {
-                out += c;
-            }
-        }
-    }
-    return true;
 }
 
 const int kFirstBatch = 100;
@@ -2308,85 +2266,32 @@ public:
         return rows;
     }
 
-    // The result's column types from the statement's description, then the rows in one COPY.
+    // One plain request, its rows whole in one answer (as a read inside the backup's snapshot
+    // comes anyway), each value bound as it stands in the answer.
     qint64 copyRowsTo(const QString& select, Statement& to) override
     {
-        session_->drain();
         PGconn* conn = session_->ready();
-        const QByteArray sql = select.toUtf8();
-        QList<Oid> types;
-        {
-            Result described = request(conn, [&sql](PGconn* c) { return PQsendPrepare(c, "", sql.constData(), 0, nullptr); });
-            if (described.ok())
-                described = request(conn, [](PGconn* c) { return PQsendDescribePrepared(c, ""); });
-            if (!described.ok()) {
-                const Error error = serverError(conn, described.r, QStringLiteral("Reading the rows failed"));
-                session_->sessionEnded();
-                throw error;
-            }
-            for (int c = 0; c < PQnfields(described.r); ++c)
-                types.append(PQftype(described.r, c));
-        }
-        {
-            Result started(PQexec(conn, QByteArray("COPY (" + sql + ") TO STDOUT").constData()));
-            if (PQresultStatus(started.r) != PGRES_COPY_OUT) {
-                const Error error = serverError(conn, started.r, QStringLiteral("Reading the rows failed"));
-                session_->sessionEnded();
-                throw error;
-            }
-        }
-        qint64 rows = 0;
-        QByteArray field;
-        std::optional<Error> stopped;  // the write failed: the rest of the COPY is read and dropped
-        for (;;) {
-            char* line = nullptr;
-            const int length = PQgetCopyData(conn, &line, 1);
-            if (length == 0) {
-                if (!awaitMore(conn))
-                    break;
-                continue;
-            }
-            if (length < 0)
-                break;
-            if (!stopped) {
-                try {
-                    const char* end = line + length - (length > 0 && line[length - 1] == '\n' ? 1 : 0);
-                    const char* from = line;
-                    for (int c = 0; c < types.size(); ++c) {
-                        const char* stop = static_cast<const char*>(memchr(from, '\t', size_t(end - from)));
-                        if (!stop)
-                            stop = end;
-                        if (!memchr(from, '\\', size_t(stop - from)))
-                            to.bind(c + 1, storedValue(from, int(stop - from), types.at(c)));
-                        else if (copyField(from, stop, field))
-                            to.bind(c + 1, storedValue(field.constData(), int(field.size()), types.at(c)));
-                        else
-                            to.bind(c + 1, QVariant());
-                        from = stop < end ? stop + 1 : end;
-                    }
-                    to.step(QStringLiteral("Writing the rows failed"));
-                    to.reset();
-                    ++rows;
-                } catch (const Error& e) {
-                    stopped = e;
-                }
-            }
-            PQfreemem(line);
-        }
-        Result kept;
-        while (PGresult* r = nextResult(conn)) {
-            if (kept.r && failed(kept.r))
-                PQclear(r);
-            else
-                kept = Result(r);
-        }
-        if (!kept.ok()) {
-            const Error error = serverError(conn, kept.r, QStringLiteral("Reading the rows failed"));
+        Result read = request(conn, select);
+        if (!read.ok()) {
+            const Error error = serverError(conn, read.r, QStringLiteral("Reading the rows failed"));
             session_->sessionEnded();
             throw error;
         }
-        if (stopped)
-            throw *stopped;
+        const int columns = PQnfields(read.r);
+        QList<Oid> types;
+        for (int c = 0; c < columns; ++c)
+            types.append(PQftype(read.r, c));
+        const int rows = PQntuples(read.r);
+        for (int row = 0; row < rows; ++row) {
+            for (int c = 0; c < columns; ++c) {
+                if (PQgetisnull(read.r, row, c))
+                    to.bind(c + 1, QVariant());
+                else
+                    to.bind(c + 1, storedValue(PQgetvalue(read.r, row, c), PQgetlength(read.r, row, c), types.at(c)));
+            }
+            to.step(QStringLiteral("Writing the rows failed"));
+            to.reset();
+        }
         return rows;
     }
 
