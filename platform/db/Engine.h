@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -103,6 +104,14 @@ public:
     virtual QHash<QString, QStringList> indexNamesByTable() = 0;
     // The key expressions of an index as SQL of this engine, empty when the index is missing.
     virtual QStringList indexKeys(const QString& table, const QString& index) = 0;
+    // indexNames() each with its indexKeys(), in one look at the catalogue where the engine can.
+    virtual QList<QPair<QString, QStringList>> indexesWithKeys(const QString& table)
+    {
+        QList<QPair<QString, QStringList>> indexes;
+        for (const QString& index : indexNames(table))
+            indexes.append({index, indexKeys(table, index)});
+        return indexes;
+    }
     virtual void createTable(const QString& table, const QList<Field>& fields) = 0;
     virtual void createIndex(const QString& table, const QString& index, const QStringList& keys, bool unique) = 0;
     virtual void addColumn(const QString& table, const Field& field) = 0;

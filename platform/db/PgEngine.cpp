@@ -1846,6 +1846,29 @@ public:
         return names;
     }
 
+    QList<QPair<QString, QStringList>> indexesWithKeys(const QString& table) override
+    {
+        Statement& s = statement(QStringLiteral(
+            "SELECT i.relname, pg_get_indexdef(i.oid, k, true) FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+            "JOIN pg_class t ON t.oid = x.indrelid CROSS JOIN generate_series(1, x.indnatts) k "
+            "WHERE t.relname = ?1 AND t.relnamespace = current_schema()::regnamespace AND NOT x.indisprimary "
+            "AND i.relname NOT LIKE 'tri\\_%' ORDER BY i.oid, k"));  // not the trigram indexes
+        ResetOnExit reset(s);
+        s.bind(1, table.toLower());
+        QList<QPair<QString, QStringList>> indexes;
+        while (s.step()) {
+            const QString name = s.value(0).toString().toUpper();
+            if (indexes.isEmpty() || indexes.last().first != name)
+                indexes.append({name, {}});
+            indexes.last().second.append(s.value(1).toString());
+        }
+        // The row identity closes every index that is not unique (see createIndex).
+        for (auto& [name, keys] : indexes)
+            if (!keys.isEmpty() && keys.last().compare(RecordIdField, Qt::CaseInsensitive) == 0)
+                keys.removeLast();
+        return indexes;
+    }
+
     QHash<QString, QStringList> indexNamesByTable() override
     {
         Statement& s = statement(QStringLiteral(

@@ -61,8 +61,8 @@ void exportTable(Connection& connection, const QString& table, const QString& fi
                               .arg(source.quoted(RecordIdField), sourceColumns.join(QLatin1String(", ")), source.quoted(info->name)),
                           *write);
         write.reset();
-        for (const QString& index : source.indexNames(info->name))
-            target->createIndex(info->name, index, source.indexKeys(info->name, index), false);
+        for (const auto& [index, keys] : source.indexesWithKeys(info->name))
+            target->createIndex(info->name, index, keys, false);
         target->run(QStringLiteral("COMMIT"));
     } catch (const Error& e) {
         QFile::remove(file);
