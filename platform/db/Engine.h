@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -103,6 +104,14 @@ public:
     virtual QHash<QString, QStringList> indexNamesByTable() = 0;
     // The key expressions of an index as SQL of this engine, empty when the index is missing.
     virtual QStringList indexKeys(const QString& table, const QString& index) = 0;
+    // indexNames() each with its indexKeys(), in one look at the catalogue where the engine can.
+    virtual QList<QPair<QString, QStringList>> indexesWithKeys(const QString& table)
+    {
+        QList<QPair<QString, QStringList>> indexes;
+        for (const QString& index : indexNames(table))
+            indexes.append({index, indexKeys(table, index)});
+        return indexes;
+    }
     virtual void createTable(const QString& table, const QList<Field>& fields) = 0;
     virtual void createIndex(const QString& table, const QString& index, const QStringList& keys, bool unique) = 0;
     virtual void addColumn(const QString& table, const Field& field) = 0;
@@ -156,6 +165,23 @@ public:
     // to `columns` (quoted, in the order `source` reads them) of `table`: on the server in one
     // COPY, in SQLite one insert a row. Returns how many.
     virtual qint64 appendRows(const QString& table, const QStringList& columns, Statement& source) = 0;
+    // Runs `select` (a SELECT without parameters) and hands each row it reads to `to` (a
+    // statement of another engine): its columns bound to `to`'s parameters 1, 2, ... as a
+    // statement of this engine would read them, then `to` run once. Returns how many.
+    virtual qint64 copyRowsTo(const QString& select, Statement& to)
+    {
+        auto read = prepare(select);
+        const int n = read->columnCount();
+        qint64 rows = 0;
+        while (read->step(QStringLiteral("Reading the rows failed"))) {
+            for (int c = 0; c < n; ++c)
+                to.bindFrom(c + 1, *read, c);
+            to.step(QStringLiteral("Writing the rows failed"));
+            to.reset();
+            ++rows;
+        }
+        return rows;
+    }
 
     virtual QString trigramCondition(const QString& /*table*/, const QString& /*field*/, const QString& /*qualifier*/,
                                      const QString& /*parameter*/) const

@@ -80,7 +80,7 @@ const char* kCursorFraction = "0.001";
 // The advisory lock that makes write transactions one at a time: a key of the system's own.
 const qint64 kWriteLock = 0x5A52430057524954LL;
 const int kTableLockClass = 0x5A524354;
-const int kLayerVersion = 5;
+const int kLayerVersion = 6;
 // Set when the user ended the wait for the last request: it failed for good and is not tried
 // again on a new session.
 thread_local bool waitEnded = false;
@@ -404,14 +404,18 @@ DO $d$ BEGIN
     CREATE OPERATOR public.<> (LEFTARG = text, RIGHTARG = bigint, FUNCTION = public.zrc_text_ne_number, COMMUTATOR = OPERATOR(public.<>), NEGATOR = OPERATOR(public.=));
     CREATE OPERATOR public.<> (LEFTARG = bigint, RIGHTARG = text, FUNCTION = public.zrc_number_ne_text, COMMUTATOR = OPERATOR(public.<>), NEGATOR = OPERATOR(public.=));
   END IF;
-  IF NOT EXISTS (SELECT 1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
-                 WHERE n.nspname = 'public' AND p.proname = 'sum') THEN
-    CREATE AGGREGATE public.sum(smallint) (SFUNC = pg_catalog.int82pl, STYPE = bigint, INITCOND = '0', PARALLEL = SAFE);
-    CREATE AGGREGATE public.sum(integer) (SFUNC = pg_catalog.int84pl, STYPE = bigint, INITCOND = '0', PARALLEL = SAFE);
-    CREATE AGGREGATE public.sum(bigint) (SFUNC = pg_catalog.int8pl, STYPE = bigint, INITCOND = '0', PARALLEL = SAFE);
-    CREATE AGGREGATE public.sum(real) (SFUNC = pg_catalog.float84pl, STYPE = double precision, INITCOND = '0', PARALLEL = SAFE);
-    CREATE AGGREGATE public.sum(double precision) (SFUNC = pg_catalog.float8pl, STYPE = double precision, INITCOND = '0', PARALLEL = SAFE);
-    CREATE AGGREGATE public.sum(numeric) (SFUNC = pg_catalog.numeric_add, STYPE = numeric, INITCOND = '0', PARALLEL = SAFE);
+  -- SUM reads 0 over no rows. Partial sums combine, so a long sum may be shared among the
+  -- server's workers as its own is (a database set up before has them made again).
+  IF NOT EXISTS (SELECT 1 FROM pg_aggregate a JOIN pg_proc p ON p.oid = a.aggfnoid JOIN pg_namespace n ON n.oid = p.pronamespace
+                 WHERE n.nspname = 'public' AND p.proname = 'sum' AND a.aggcombinefn <> 0) THEN
+    DROP AGGREGATE IF EXISTS public.sum(smallint), public.sum(integer), public.sum(bigint), public.sum(real),
+      public.sum(double precision), public.sum(numeric);
+    CREATE AGGREGATE public.sum(smallint) (SFUNC = pg_catalog.int82pl, STYPE = bigint, COMBINEFUNC = pg_catalog.int8pl, INITCOND = '0', PARALLEL = SAFE);
+    CREATE AGGREGATE public.sum(integer) (SFUNC = pg_catalog.int84pl, STYPE = bigint, COMBINEFUNC = pg_catalog.int8pl, INITCOND = '0', PARALLEL = SAFE);
+    CREATE AGGREGATE public.sum(bigint) (SFUNC = pg_catalog.int8pl, STYPE = bigint, COMBINEFUNC = pg_catalog.int8pl, INITCOND = '0', PARALLEL = SAFE);
+    CREATE AGGREGATE public.sum(real) (SFUNC = pg_catalog.float84pl, STYPE = double precision, COMBINEFUNC = pg_catalog.float8pl, INITCOND = '0', PARALLEL = SAFE);
+    CREATE AGGREGATE public.sum(double precision) (SFUNC = pg_catalog.float8pl, STYPE = double precision, COMBINEFUNC = pg_catalog.float8pl, INITCOND = '0', PARALLEL = SAFE);
+    CREATE AGGREGATE public.sum(numeric) (SFUNC = pg_catalog.numeric_add, STYPE = numeric, COMBINEFUNC = pg_catalog.numeric_add, INITCOND = '0', PARALLEL = SAFE);
   END IF;
 END $d$;
 UPDATE zrc_layer SET functions = %1;
@@ -970,6 +974,25 @@ void copyText(QByteArray& out, const QVariant& value, Oid type)
     }
 }
 
+// A stored value of type `type` from its text form in a result, in the form a statement reads
+// it: whole numbers as qint64, decimals as double, truth as 0/1, anything else as text.
+QVariant storedValue(const char* text, int length, Oid type)
+{
+    if (isIntegerType(type))
+        return qint64(QByteArray::fromRawData(text, length).toLongLong());
+    if (type == Float8Oid || type == Float4Oid)
+        return QByteArray::fromRawData(text, length).toDouble();
+    if (type == NumericOid) {
+        const QByteArray number = QByteArray::fromRawData(text, length);
+        bool whole = false;
+        const qint64 integer = number.toLongLong(&whole);
+        return whole ? QVariant(integer) : QVariant(number.toDouble());
+    }
+    if (type == BoolOid)
+        return qint64(length > 0 && text[0] == 't' ? 1 : 0);
+    return QString::fromUtf8(text, length);
+}
+
 const int kFirstBatch = 100;
 const int kBatch = 1000;
 
@@ -1145,21 +1168,7 @@ public:
     {
         if (!result_ || row_ < 0 || row_ >= rows_ || PQgetisnull(result_, row_, column))
             return QVariant();
-        const char* text = PQgetvalue(result_, row_, column);
-        const Oid type = PQftype(result_, column);
-        if (isIntegerType(type))
-            return qint64(QByteArray(text).toLongLong());
-        if (type == Float8Oid || type == Float4Oid)
-            return QByteArray(text).toDouble();
-        if (type == NumericOid) {
-            const QByteArray number(text);
-            bool whole = false;
-            const qint64 integer = number.toLongLong(&whole);
-            return whole ? QVariant(integer) : QVariant(number.toDouble());
-        }
-        if (type == BoolOid)
-            return qint64(text[0] == 't' ? 1 : 0);
-        return QString::fromUtf8(text, PQgetlength(result_, row_, column));
+        return storedValue(PQgetvalue(result_, row_, column), PQgetlength(result_, row_, column), PQftype(result_, column));
     }
 
     // Rows not yet handed out were read before a write that may change them: the list reads
@@ -1837,6 +1846,29 @@ public:
         return names;
     }
 
+    QList<QPair<QString, QStringList>> indexesWithKeys(const QString& table) override
+    {
+        Statement& s = statement(QStringLiteral(
+            "SELECT i.relname, pg_get_indexdef(i.oid, k, true) FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+            "JOIN pg_class t ON t.oid = x.indrelid CROSS JOIN generate_series(1, x.indnatts) k "
+            "WHERE t.relname = ?1 AND t.relnamespace = current_schema()::regnamespace AND NOT x.indisprimary "
+            "AND i.relname NOT LIKE 'tri\\_%' ORDER BY i.oid, k"));  // not the trigram indexes
+        ResetOnExit reset(s);
+        s.bind(1, table.toLower());
+        QList<QPair<QString, QStringList>> indexes;
+        while (s.step()) {
+            const QString name = s.value(0).toString().toUpper();
+            if (indexes.isEmpty() || indexes.last().first != name)
+                indexes.append({name, {}});
+            indexes.last().second.append(s.value(1).toString());
+        }
+        // The row identity closes every index that is not unique (see createIndex).
+        for (auto& [name, keys] : indexes)
+            if (!keys.isEmpty() && keys.last().compare(RecordIdField, Qt::CaseInsensitive) == 0)
+                keys.removeLast();
+        return indexes;
+    }
+
     QHash<QString, QStringList> indexNamesByTable() override
     {
         Statement& s = statement(QStringLiteral(
@@ -2253,6 +2285,35 @@ public:
         if (!kept.ok()) {
             session_->sessionEnded();
             throw serverError(conn, kept.r, QStringLiteral("Writing the rows failed"));
+        }
+        return rows;
+    }
+
+    // One plain request, its rows whole in one answer (as a read inside the backup's snapshot
+    // comes anyway), each value bound as it stands in the answer.
+    qint64 copyRowsTo(const QString& select, Statement& to) override
+    {
+        PGconn* conn = session_->ready();
+        Result read = request(conn, select);
+        if (!read.ok()) {
+            const Error error = serverError(conn, read.r, QStringLiteral("Reading the rows failed"));
+            session_->sessionEnded();
+            throw error;
+        }
+        const int columns = PQnfields(read.r);
+        QList<Oid> types;
+        for (int c = 0; c < columns; ++c)
+            types.append(PQftype(read.r, c));
+        const int rows = PQntuples(read.r);
+        for (int row = 0; row < rows; ++row) {
+            for (int c = 0; c < columns; ++c) {
+                if (PQgetisnull(read.r, row, c))
+                    to.bind(c + 1, QVariant());
+                else
+                    to.bind(c + 1, storedValue(PQgetvalue(read.r, row, c), PQgetlength(read.r, row, c), types.at(c)));
+            }
+            to.step(QStringLiteral("Writing the rows failed"));
+            to.reset();
         }
         return rows;
     }

@@ -17,21 +17,6 @@ using namespace detail;
 
 namespace {
 
-// Copies the rows of `select` (run on `from`) into `to` through `insert` (numbered parameters,
-// one per column read).
-void copyRows(Engine& from, const QString& select, Engine& to, const QString& insert)
-{
-    auto read = from.prepare(select);
-    auto write = to.prepare(insert);
-    const int n = read->columnCount();
-    while (read->step(QStringLiteral("Reading the rows failed"))) {
-        for (int c = 0; c < n; ++c)
-            write->bindFrom(c + 1, *read, c);
-        write->step(QStringLiteral("Writing the rows failed"));
-        write->reset();
-    }
-}
-
 QString numberedMarks(qsizetype n)
 {
     QStringList marks;
@@ -54,6 +39,10 @@ void exportTable(Connection& connection, const QString& table, const QString& fi
     connection.suspendReads();
     try {
         auto target = openSqlite(QFileInfo(file).absolutePath(), file, SqliteOpen::Create);
+        // The file is new and goes if the writing fails, so it needs no journal: its one commit
+        // reaches the disk with a single sync instead of one for the journal, the file and the
+        // folder each.
+        target->run(QStringLiteral("PRAGMA journal_mode = OFF"));
         QList<Field> fields;
         QStringList sourceColumns;
         QStringList targetColumns;
@@ -65,15 +54,15 @@ void exportTable(Connection& connection, const QString& table, const QString& fi
         target->begin();
         target->createTable(info->name, fields);
         // The rows keep their identities, so a restore puts them back in the order they were added.
-        copyRows(source,
-                 QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
-                     .arg(source.quoted(RecordIdField), sourceColumns.join(QLatin1String(", ")), source.quoted(info->name)),
-                 *target,
-                 QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
-                     .arg(target->quoted(info->name), target->quoted(RecordIdField), targetColumns.join(QLatin1String(", ")),
-                          numberedMarks(targetColumns.size() + 1)));
-        for (const QString& index : source.indexNames(info->name))
-            target->createIndex(info->name, index, source.indexKeys(info->name, index), false);
+        auto write = target->prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
+                                         .arg(target->quoted(info->name), target->quoted(RecordIdField),
+                                              targetColumns.join(QLatin1String(", ")), numberedMarks(targetColumns.size() + 1)));
+        source.copyRowsTo(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                              .arg(source.quoted(RecordIdField), sourceColumns.join(QLatin1String(", ")), source.quoted(info->name)),
+                          *write);
+        write.reset();
+        for (const auto& [index, keys] : source.indexesWithKeys(info->name))
+            target->createIndex(info->name, index, keys, false);
         target->run(QStringLiteral("COMMIT"));
     } catch (const Error& e) {
         QFile::remove(file);

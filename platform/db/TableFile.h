@@ -10,7 +10,9 @@ namespace db {
 
 class Connection;
 
-// Writes `table` with its rows and indexes to `file` (replaced when it exists).
+// Writes `table` with its rows and indexes to `file` (replaced when it exists). The file is
+// whole on the disk once this returns; a crash meanwhile may leave it unusable, so a caller that
+// keeps an earlier one writes under a name of its own and renames it when done.
 void exportTable(Connection& connection, const QString& table, const QString& file);
 
 // Replaces every row of `table` with the rows of `file`. Columns are matched by name; a column

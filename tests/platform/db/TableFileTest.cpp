@@ -54,6 +54,47 @@ TEST_F(TableFiles, ExportedFileHoldsRowsAndIndexTags)
     reader->exec("DETACH DATABASE f");
 }
 
+// The file is the same whichever engine the folder uses: each value keeps its stored kind and
+// its text, escapes and all (a tab, a line break, a backslash, "\N", full-width letters).
+TEST_F(TableFiles, FileReadsTheSameFromEitherEngine)
+{
+    const QString plain = temp.path("plain");
+    db::Connection::createDataFolder(plain);
+    auto lite = db::Connection::openFolder(plain);
+    lite->createTable(dbtest::itemsTable());
+    const QList<QVariantList> rows{
+        {3, "TAB", "a\tb\\c", 99999999, 0.01, 2.675, 12.35, "2024-02-29", "2024-02-29T23:59:59", true,
+         QString("line one\nline two\r\n\\N and \\\\")},
+        {-7, "ＡＢＣ", "全角の名前", -1, -0.5, 1234567.891, -0.05, "", "", false, QString(3000, QChar(0x00E9))},
+        {0, "", "", 0, 0, 0, 0, "2023-12-31", "", false, "\\N"},
+    };
+    lite->exec("INSERT INTO ITEMS (ID, COYCODE, CODE, NAME, DUEDATE) VALUES (1, 1, 'A', 'apple', '2024-01-05'), "
+               "(2, 1, 'B', 'banana', '')");
+    for (db::Connection* c : {connection.get(), lite.get()}) {
+        int id = 10;
+        for (const QVariantList& row : rows)
+            c->exec("INSERT INTO ITEMS (ID, COYCODE, CODE, NAME, QTY, PRICE, RATE, COST, DUEDATE, STAMP, DONE, NOTE) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    QVariantList{id++} + row);
+    }
+    const QString plainFile = temp.path("PlainItems.db");
+    db::exportTable(*connection, "ITEMS", file);
+    db::exportTable(*lite, "ITEMS", plainFile);
+    auto reader = fileReader();
+    reader->exec("ATTACH DATABASE ? AS f", {file});
+    reader->exec("ATTACH DATABASE ? AS p", {plainFile});
+    QStringList each;
+    for (const db::Field& field : dbtest::itemsTable().fields)
+        each.append(QStringLiteral("typeof(%1) || ':' || quote(%1)").arg(field.name));
+    const QString read = QStringLiteral("SELECT ROW_ID || '|' || %1 FROM %2.ITEMS ORDER BY ROW_ID").arg(each.join(" || '|' || "));
+    const QString fromEngine = dbtest::joined(*reader, read.arg("f"));
+    EXPECT_EQ(fromEngine, dbtest::joined(*reader, read.arg("p")));
+    EXPECT_EQ(reader->scalar("SELECT COUNT(*) FROM f.ITEMS").toInt(), rows.size() + 2);
+    EXPECT_TRUE(fromEngine.contains("a\tb\\c")) << fromEngine.toStdString();
+    EXPECT_EQ(reader->scalar("SELECT sql FROM f.sqlite_master WHERE type = 'table'"),
+              reader->scalar("SELECT sql FROM p.sqlite_master WHERE type = 'table'"));
+}
+
 TEST_F(TableFiles, ImportReplacesTheRowsMatchingColumnsByName)
 {
     db::exportTable(*connection, "ITEMS", file);
