@@ -2,6 +2,7 @@
 // condition.
 #include "platform/db/KeysetList.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QRegularExpression>
@@ -100,8 +101,10 @@ struct KeysetList::Impl {
         return -1;
     }
 
-    // Up to `count` rows of the list that also meet `extra`, in `orderBy`.
-    QList<QVariantList> read(const QString& extra, const Values& values, const QString& orderBy, int count)
+    // Up to `count` rows of the list that also meet `extra`, in `orderBy`. The SQL's LIMIT is
+    // `limit` when given (not below `count`): the reads of one list keep one text, prepared once,
+    // however many rows an earlier level of a seek found.
+    QList<QVariantList> read(const QString& extra, const Values& values, const QString& orderBy, int count, int limit = 0)
     {
         QList<QVariantList> rows;
         if (count <= 0)
@@ -114,7 +117,7 @@ struct KeysetList::Impl {
         QString sql = select;
         if (!terms.isEmpty())
             sql += QStringLiteral("\nWHERE ") + terms.join(QLatin1String(" AND "));
-        sql += QStringLiteral("\nORDER BY ") + orderBy + QStringLiteral("\nLIMIT ") + QString::number(count);
+        sql += QStringLiteral("\nORDER BY ") + orderBy + QStringLiteral("\nLIMIT ") + QString::number(std::max(count, limit));
         Query query(connection);
         query.setSql(sql);
         for (const auto& [name, value] : bound)
@@ -236,7 +239,7 @@ QList<QVariantList> KeysetList::rowsBeside(const QVariantList* row, int count, b
             terms.append(beyond);
         }
         values.append({name, row->value(d->keyColumns[level])});
-        rows += d->read(terms.join(QLatin1String(" AND ")), values, d->order(after, level), count - int(rows.size()));
+        rows += d->read(terms.join(QLatin1String(" AND ")), values, d->order(after, level), count - int(rows.size()), count);
     }
     return rows;
 }
