@@ -360,14 +360,10 @@ void TPaymentsForm::buildFlow()
         .save = [this] { return saveEntry(); },
         .leave = [this] { setEntryEnabled(false); },
         .reread =
-            [this](const QVariant& ref, ui::RecordMode::State from) {
+            [this](const QVariant& ref, ui::RecordMode::State) {
                 readRows(ref.toString());
-                try {
-                    // A new receipt holds the amount entered; an edited one is read as it was stored.
-                    moveTotal((from == ui::RecordMode::Add ? savedAmount_ : storedAmount(ref.toString())) - savedBefore_);
-                } catch (const db::Error&) {
-                    recomputeTotal();
-                }
+                // Read again (one look-up): receipts other desks saved meanwhile count too.
+                recomputeTotal();
             },
         .show = [this] { showReceipt(); },
         .mayDelete = [this] { return mayDelete(); },
@@ -896,7 +892,6 @@ std::optional<QVariant> TPaymentsForm::saveEntry()
     const ReceiptEntry entry = gatherEntry();
     ReceiptPosted posted;
     try {
-        savedBefore_ = adding() ? sys::Money() : storedAmount(sOldSrchCode);
         posted = adding() ? recordReceiptOnce(connection(), entry) : saveReceipt(connection(), iCoyCode, sOldSrchCode, entry);
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, kReceiptSaveFailedText);
@@ -924,7 +919,6 @@ std::optional<QVariant> TPaymentsForm::saveEntry()
     }
     if (adding() && entry.payer == Payer::Customer)
         iPayRef = posted.number;
-    savedAmount_ = entry.amount;
     return QVariant(posted.ref);
 }
 

@@ -173,8 +173,6 @@ private:
     QString sBusName;
     sys::Money fGrandTotal;
     QString sOldSrchCode;
-    sys::Money savedBefore_;  // the stored amount of the receipt the last save replaced
-    sys::Money savedAmount_;  // the amount the last save entered
     qint64 iPayRef = 0;
 };
 

@@ -373,6 +373,56 @@ TEST_F(LongLists, ReceiptsFormEndsSearchesAndKeepsItsRowAcrossASave)
     f.runClose();
 }
 
+// A receipt saved while the list stands at a search's find, deep in a list longer than a
+// window, after another desk added a receipt of the same day: the saved receipt is the current
+// row and in view, the rows around it are those the plain SQL puts there (the other desk's
+// among them), the search text stays, and the total is that of the receipts on file.
+TEST_F(LongLists, AReceiptSavedDeepInTheListIsShownAmongTheRowsOnFile)
+{
+    const QString receipts = QStringLiteral("SELECT REF FROM TRANJOU WHERE COYCODE = '1' ORDER BY PAY_DATE, REF, ROW_ID");
+    debtors::TPaymentsForm f;
+    f.iCoyCode = 1;
+    f.runShow();
+    f.resize(1024, 768);
+    f.show();
+    f.SearchEdit->setText("2190");
+    f.SearchEditChange();
+    ASSERT_EQ(f.DBGrid1->currentValue("INVOICENO").toString().trimmed(), "2190");
+
+    // Another desk's receipt, dated the day the new one is: it sorts right beside it.
+    insert("TRANJOU", {{"COYCODE", "1"}, {"CLICODE", customer(7)}, {"CLIENTCOY", customer(7) + "-1"}, {"PAYEE", "C"},
+                       {"INVOICENO", "2007"}, {"REF", "Q0001"}, {"ACCTCODE", "4000"}, {"PAY_DATE", QDate(2026, 2, 15)},
+                       {"AMOUNT", 7.5}});
+    f.AddBtnClick();
+    f.PayerEdit->setText("SMI01");
+    f.PayerEditExit();
+    f.InvoiceEdit->setText("1043");
+    f.InvoiceEditExit();
+    f.AccountEdit->setText("4000");
+    f.AccountEditExit();
+    f.DateEdit->setDate(QDate(2026, 2, 15));
+    f.AmountEdit->setText("12.34");
+    f.SaveBtnClick();
+    ASSERT_TRUE(f.browsing());
+    QCoreApplication::processEvents();  // the grid laid out again without the entry panel
+
+    const QString saved = f.currentRef();
+    EXPECT_EQ(scalar("SELECT INVOICENO FROM TRANJOU WHERE REF = ?", {saved}).toString(), "1043");
+    const QStringList onFile = plain(receipts);
+    const qsizetype place = onFile.indexOf(saved);
+    ASSERT_GT(place, 100);
+    const QModelIndex current = f.DBGrid1->currentIndex();
+    EXPECT_TRUE(f.DBGrid1->viewport()->rect().contains(f.DBGrid1->visualRect(current).center()));
+    const int row = f.DBGrid1->currentRow();
+    for (int k = -12; k <= 12; ++k)
+        EXPECT_EQ(f.DBGrid1->value(row + k, "REF").toString().trimmed(), onFile.value(place + k)) << k;
+    EXPECT_LE(std::abs(onFile.indexOf("Q0001") - place), 12);
+    EXPECT_EQ(f.SearchEdit->text(), "2190");
+    EXPECT_EQ(f.TotalLabel->text(),
+              QString::number(scalar("SELECT SUM(AMOUNT) FROM TRANJOU WHERE COYCODE = '1'").toDouble(), 'f', 2));
+    f.runClose();
+}
+
 // Sums per customer over more than a screen of customers (180 more, each with a receivable of
 // the quarter and two receipts): each customer's sums are read whole, so the client balances and
 // the payments report give every customer its own figures and the report's totals add up.
