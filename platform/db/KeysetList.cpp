@@ -3,6 +3,8 @@
 #include "platform/db/KeysetList.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include <QRegularExpression>
@@ -42,6 +44,21 @@ struct KeysetList::Impl {
     bool fieldsKnown = false;
     QStringList fields;
     QList<int> keyColumns;  // each key's place in `fields`
+    // A query per text read before, closed between reads: opened again it knows its columns.
+    // A list reads a few texts (a level of a seek each way, a find); more start the set again.
+    std::unordered_map<QString, std::unique_ptr<Query>> queries;
+    static constexpr std::size_t kMaxQueries = 16;
+
+    Query& queryFor(const QString& sql)
+    {
+        if (const auto it = queries.find(sql); it != queries.end())
+            return *it->second;
+        if (queries.size() >= kMaxQueries)
+            queries.clear();
+        auto query = std::make_unique<Query>(connection);
+        query->setSql(sql);
+        return *queries.emplace(sql, std::move(query)).first->second;
+    }
 
     Impl(Connection& c) : connection(c) {}
 
@@ -118,12 +135,16 @@ struct KeysetList::Impl {
         if (!terms.isEmpty())
             sql += QStringLiteral("\nWHERE ") + terms.join(QLatin1String(" AND "));
         sql += QStringLiteral("\nORDER BY ") + orderBy + QStringLiteral("\nLIMIT ") + QString::number(std::max(count, limit));
-        Query query(connection);
-        query.setSql(sql);
+        Query& query = queryFor(sql);
         for (const auto& [name, value] : bound)
             query.bind(name, value);
         for (const auto& [name, value] : values)
             query.bind(name, value);
+        // Closed however the read ends: no statement stays open between reads.
+        struct Closer {
+            Query& q;
+            ~Closer() { q.close(); }
+        } closer{query};
         query.open();
         if (!fieldsKnown) {
             fields = query.fieldNames();
