@@ -444,21 +444,24 @@ void TPaymentsForm::readRows(const QString& keepRef)
     try {
         // The company's receipts by date and reference, read a window at a time: showing them
         // again after a save, at the receipt saved, costs the same at any number of receipts.
-        // The grid moves to the new list in one reset; the list it showed goes after.
-        auto rows = std::make_unique<db::KeysetList>(
-            connection(),
-            // A supplier refund shows its supplier's name, never that of a customer with the same code.
-            QStringLiteral("SELECT T.*, COALESCE(C.FULLNAME, S.BUSNAME) AS PAYERNAME, I.INVAMOUNT FROM TRANJOU T\n"
-                           "LEFT JOIN CLIENTS C ON T.PAYEE = 'C' AND C.CLIENTCOY = T.CLIENTCOY\n"
-                           "LEFT JOIN CBSUPP S ON T.PAYEE <> 'C' AND S.COYNO = :iCoyNo AND S.SUPPCODE = T.CLICODE\n"
-                           "LEFT JOIN CBINVOICE I ON T.PAYEE = 'C' AND I.INVCLICOY = T.INVOICENO || '-' || T.CLIENTCOY"),
-            QStringLiteral("T.COYCODE = :iCoyCode"), QStringList{QStringLiteral("T.PAY_DATE"), QStringLiteral("T.REF")},
-            db::identity(QStringLiteral("T")), false);
-        rows->bind(QStringLiteral("iCoyNo"), iCoyCode);
-        rows->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
+        // The list is made once and shown again at the receipt: one reset of the grid.
+        if (!rows_ || rowsOn_ != &connection()) {
+            DBGrid1->clearSource();
+            rowsOn_ = &connection();
+            rows_ = std::make_unique<db::KeysetList>(
+                connection(),
+                // A supplier refund shows its supplier's name, never that of a customer with the same code.
+                QStringLiteral("SELECT T.*, COALESCE(C.FULLNAME, S.BUSNAME) AS PAYERNAME, I.INVAMOUNT FROM TRANJOU T\n"
+                               "LEFT JOIN CLIENTS C ON T.PAYEE = 'C' AND C.CLIENTCOY = T.CLIENTCOY\n"
+                               "LEFT JOIN CBSUPP S ON T.PAYEE <> 'C' AND S.COYNO = :iCoyNo AND S.SUPPCODE = T.CLICODE\n"
+                               "LEFT JOIN CBINVOICE I ON T.PAYEE = 'C' AND I.INVCLICOY = T.INVOICENO || '-' || T.CLIENTCOY"),
+                QStringLiteral("T.COYCODE = :iCoyCode"), QStringList{QStringLiteral("T.PAY_DATE"), QStringLiteral("T.REF")},
+                db::identity(QStringLiteral("T")), false);
+        }
+        rows_->bind(QStringLiteral("iCoyNo"), iCoyCode);
+        rows_->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
         // At the receipt shown before when it is still there, the first one otherwise.
-        DBGrid1->setSource(rows.get(), keepRef.isEmpty() ? QVariantList() : rows->findRow(QStringLiteral("REF"), keepRef));
-        rows_ = std::move(rows);
+        DBGrid1->setSource(rows_.get(), keepRef.isEmpty() ? QVariantList() : rows_->findRow(QStringLiteral("REF"), keepRef));
     } catch (const db::Error& e) {
         DBGrid1->clearSource();
         rows_.reset();

@@ -152,6 +152,7 @@ private:
     std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<ui::RecordFlow> flow_;
     std::unique_ptr<db::KeysetList> rows_;
+    const db::Connection* rowsOn_ = nullptr;  // the connection rows_ reads
     bool bTablesOpen = false;
     bool bCanEdit = true;
     bool bCanEditRec = true;
