@@ -467,6 +467,8 @@ std::string containsSql(bool server, const char* table, const char* field, bool 
     return sql;
 }
 const char* const kNothing = "qxzqy";  // typed where nothing holds it
+// Two letters nothing holds: too short for a trigram index, and not among a list's first rows.
+const char* const kShortNothing = "qx";
 
 void measureScreens(const QString& folder, int rows)
 {
@@ -603,6 +605,15 @@ void measureScreens(const QString& folder, int rows)
         put("receipts.nomatch", pastFifthMs([&] { f.SearchEditChange(); }));
         if (f.SearchResultLabel->text().isEmpty())
             std::fprintf(stderr, "the invoice search found %s\n", kNothing);
+        f.SearchEdit->setText(QString::fromLatin1(kShortNothing));
+        put("receipts.shortnomatch", pastFifthMs([&] { f.SearchEditChange(); }));
+        if (f.SearchResultLabel->text().isEmpty())
+            std::fprintf(stderr, "the invoice search found %s\n", kShortNothing);
+        put("receipts.shortnomatch.bare", pastFifthMs([&] {
+                bare.firstRow("SELECT INVOICENO, ROW_ID FROM TRANJOU WHERE COYCODE = ?1 "
+                                  + containsSql(server, "TRANJOU", "INVOICENO", false) + "ORDER BY PAY_DATE, REF, ROW_ID LIMIT 1",
+                              {"1", std::string("%") + kShortNothing + "%"});
+            }));
         f.SearchEdit->clear();
         for (const bool indexed : {true, false})
             put(indexed ? "receipts.nomatch.bare" : "receipts.nomatch.walk", pastFifthMs([&] {
@@ -848,6 +859,13 @@ void measureScreens(const QString& folder, int rows)
             std::fprintf(stderr, "the description search did not find the item\n");
         put("stock.nomatch", pastFifthMs([&] { hub.form.DescSearchEdit->setText(QString::fromLatin1(kNothing)); },
                                       [&] { hub.form.DescSearchEdit->setText("zinc "); }));
+        put("stock.shortnomatch", pastFifthMs([&] { hub.form.DescSearchEdit->setText(QString::fromLatin1(kShortNothing)); },
+                                           [&] { hub.form.DescSearchEdit->clear(); }));
+        put("stock.shortnomatch.bare", pastFifthMs([&] {
+                bare.firstRow("SELECT MATCODE, ROW_ID FROM MATERIALS WHERE COYCODE = ?1 "
+                                  + containsSql(server, "MATERIALS", "MATDESC", false) + "ORDER BY ROW_ID LIMIT 1",
+                              {"1", std::string("%") + kShortNothing + "%"});
+            }));
         for (const bool indexed : {true, false})
             put(indexed ? "stock.nomatch.bare" : "stock.nomatch.walk", pastFifthMs([&] {
                     bare.search(indexed, "SELECT MATCODE, ROW_ID FROM MATERIALS WHERE COYCODE = ?1 "
@@ -1396,6 +1414,8 @@ void printTable(const char* engine, const Results& small, const Results& large)
     // The searches that find nothing, from their sixth run in the session on.
     for (const auto& [name, key] : {std::pair{"receipts' invoice search", "receipts.nomatch"},
                                     std::pair{"stock hub's description", "stock.nomatch"},
+                                    std::pair{"receipts' invoice search, two letters no row holds", "receipts.shortnomatch"},
+                                    std::pair{"stock hub's description, two letters no item holds", "stock.shortnomatch"},
                                     std::pair{"supplier code", "suppliers.nomatch"},
                                     std::pair{"deposit dialog's invoice search", "deposit.nomatch"}}) {
         const auto form = both(key);
