@@ -911,6 +911,24 @@ void measureScreens(const QString& folder, int rows)
                 bare.rows(select + "ORDER BY ROW_ID LIMIT 100", coy);
             }));
         put("stock.title", medianMs([&] { hub.form.StockGridTitleClick(0); }));
+        // Text most items hold typed with the list in the code's order, from the list's end:
+        // one letter, two and a word. Its twin: the first match bare (through the trigram index
+        // from three characters on).
+        for (const auto& [key, text] : {std::pair{"stock.common1", "v"}, std::pair{"stock.common2", "va"},
+                                        std::pair{"stock.common5", "valve"}}) {
+            put(key, pastFifthMs([&] { hub.form.DescSearchEdit->setText(QString::fromLatin1(text)); }, [&] {
+                    hub.form.DescSearchEdit->clear();
+                    hub.form.StockGrid->selectLast();
+                }));
+            const std::string typed = text;
+            const bool indexed = typed.size() >= 3;
+            std::vector<std::string> values{"1", "%" + typed + "%"};
+            if (!server && indexed)
+                values.push_back("\"" + typed + "\"");
+            const std::string sql = "SELECT MATCODE, ROW_ID FROM MATERIALS WHERE COYCODE = ?1 "
+                                    + containsSql(server, "MATERIALS", "MATDESC", indexed) + "ORDER BY ROW_ID LIMIT 1";
+            put(QString::fromLatin1(key) + QStringLiteral(".bare"), pastFifthMs([&] { bare.firstRow(sql, values); }));
+        }
 
         // An item far down the list edited from the hub in the order of entry: "Edit", its retail
         // price changed, saved, and the hub back on the item with the list around it.
@@ -1436,6 +1454,16 @@ void printTable(const char* engine, const Results& small, const Results& large)
                         ("\"" + typed.left(n) + "\"").toUtf8().constData(), form[0], form[2], twin[0], twin[2], form[1], form[3],
                         twin[1], twin[3]);
         }
+    }
+    std::printf("stock hub's description in the code's order, text most items hold, past its fifth run (ms; processor in "
+                "brackets): typed | 1 000 | bare | 100 000 | bare\n");
+    for (const auto& [key, typed] : {std::pair{"stock.common1", "v"}, std::pair{"stock.common2", "va"},
+                                     std::pair{"stock.common5", "valve"}}) {
+        const auto form = both(key);
+        const auto twin = both((std::string(key) + ".bare").c_str());
+        std::printf("  %-12s | %7.3f (%7.3f) | %7.3f (%7.3f) | %7.3f (%7.3f) | %7.3f (%7.3f)\n",
+                    (std::string("\"") + typed + "\"").c_str(), form[0], form[2], twin[0], twin[2], form[1], form[3], twin[1],
+                    twin[3]);
     }
     const auto prepare = both("start.prepare");
     const auto look = both("start.prepare.bare");
