@@ -467,6 +467,8 @@ std::string containsSql(bool server, const char* table, const char* field, bool 
     return sql;
 }
 const char* const kNothing = "qxzqy";  // typed where nothing holds it
+// Two letters nothing holds: too short for a trigram index, and not among a list's first rows.
+const char* const kShortNothing = "qx";
 
 void measureScreens(const QString& folder, int rows)
 {
@@ -603,6 +605,15 @@ void measureScreens(const QString& folder, int rows)
         put("receipts.nomatch", pastFifthMs([&] { f.SearchEditChange(); }));
         if (f.SearchResultLabel->text().isEmpty())
             std::fprintf(stderr, "the invoice search found %s\n", kNothing);
+        f.SearchEdit->setText(QString::fromLatin1(kShortNothing));
+        put("receipts.shortnomatch", pastFifthMs([&] { f.SearchEditChange(); }));
+        if (f.SearchResultLabel->text().isEmpty())
+            std::fprintf(stderr, "the invoice search found %s\n", kShortNothing);
+        put("receipts.shortnomatch.bare", pastFifthMs([&] {
+                bare.firstRow("SELECT INVOICENO, ROW_ID FROM TRANJOU WHERE COYCODE = ?1 "
+                                  + containsSql(server, "TRANJOU", "INVOICENO", false) + "ORDER BY PAY_DATE, REF, ROW_ID LIMIT 1",
+                              {"1", std::string("%") + kShortNothing + "%"});
+            }));
         f.SearchEdit->clear();
         for (const bool indexed : {true, false})
             put(indexed ? "receipts.nomatch.bare" : "receipts.nomatch.walk", pastFifthMs([&] {
@@ -848,6 +859,13 @@ void measureScreens(const QString& folder, int rows)
             std::fprintf(stderr, "the description search did not find the item\n");
         put("stock.nomatch", pastFifthMs([&] { hub.form.DescSearchEdit->setText(QString::fromLatin1(kNothing)); },
                                       [&] { hub.form.DescSearchEdit->setText("zinc "); }));
+        put("stock.shortnomatch", pastFifthMs([&] { hub.form.DescSearchEdit->setText(QString::fromLatin1(kShortNothing)); },
+                                           [&] { hub.form.DescSearchEdit->clear(); }));
+        put("stock.shortnomatch.bare", pastFifthMs([&] {
+                bare.firstRow("SELECT MATCODE, ROW_ID FROM MATERIALS WHERE COYCODE = ?1 "
+                                  + containsSql(server, "MATERIALS", "MATDESC", false) + "ORDER BY ROW_ID LIMIT 1",
+                              {"1", std::string("%") + kShortNothing + "%"});
+            }));
         for (const bool indexed : {true, false})
             put(indexed ? "stock.nomatch.bare" : "stock.nomatch.walk", pastFifthMs([&] {
                     bare.search(indexed, "SELECT MATCODE, ROW_ID FROM MATERIALS WHERE COYCODE = ?1 "
@@ -893,6 +911,24 @@ void measureScreens(const QString& folder, int rows)
                 bare.rows(select + "ORDER BY ROW_ID LIMIT 100", coy);
             }));
         put("stock.title", medianMs([&] { hub.form.StockGridTitleClick(0); }));
+        // Text most items hold typed with the list in the code's order, from the list's end:
+        // one letter, two and a word. Its twin: the first match bare (through the trigram index
+        // from three characters on).
+        for (const auto& [key, text] : {std::pair{"stock.common1", "v"}, std::pair{"stock.common2", "va"},
+                                        std::pair{"stock.common5", "valve"}}) {
+            put(key, pastFifthMs([&] { hub.form.DescSearchEdit->setText(QString::fromLatin1(text)); }, [&] {
+                    hub.form.DescSearchEdit->clear();
+                    hub.form.StockGrid->selectLast();
+                }));
+            const std::string typed = text;
+            const bool indexed = typed.size() >= 3;
+            std::vector<std::string> values{"1", "%" + typed + "%"};
+            if (!server && indexed)
+                values.push_back("\"" + typed + "\"");
+            const std::string sql = "SELECT MATCODE, ROW_ID FROM MATERIALS WHERE COYCODE = ?1 "
+                                    + containsSql(server, "MATERIALS", "MATDESC", indexed) + "ORDER BY ROW_ID LIMIT 1";
+            put(QString::fromLatin1(key) + QStringLiteral(".bare"), pastFifthMs([&] { bare.firstRow(sql, values); }));
+        }
 
         // An item far down the list edited from the hub in the order of entry: "Edit", its retail
         // price changed, saved, and the hub back on the item with the list around it.
@@ -1396,6 +1432,8 @@ void printTable(const char* engine, const Results& small, const Results& large)
     // The searches that find nothing, from their sixth run in the session on.
     for (const auto& [name, key] : {std::pair{"receipts' invoice search", "receipts.nomatch"},
                                     std::pair{"stock hub's description", "stock.nomatch"},
+                                    std::pair{"receipts' invoice search, two letters no row holds", "receipts.shortnomatch"},
+                                    std::pair{"stock hub's description, two letters no item holds", "stock.shortnomatch"},
                                     std::pair{"supplier code", "suppliers.nomatch"},
                                     std::pair{"deposit dialog's invoice search", "deposit.nomatch"}}) {
         const auto form = both(key);
@@ -1416,6 +1454,16 @@ void printTable(const char* engine, const Results& small, const Results& large)
                         ("\"" + typed.left(n) + "\"").toUtf8().constData(), form[0], form[2], twin[0], twin[2], form[1], form[3],
                         twin[1], twin[3]);
         }
+    }
+    std::printf("stock hub's description in the code's order, text most items hold, past its fifth run (ms; processor in "
+                "brackets): typed | 1 000 | bare | 100 000 | bare\n");
+    for (const auto& [key, typed] : {std::pair{"stock.common1", "v"}, std::pair{"stock.common2", "va"},
+                                     std::pair{"stock.common5", "valve"}}) {
+        const auto form = both(key);
+        const auto twin = both((std::string(key) + ".bare").c_str());
+        std::printf("  %-12s | %7.3f (%7.3f) | %7.3f (%7.3f) | %7.3f (%7.3f) | %7.3f (%7.3f)\n",
+                    (std::string("\"") + typed + "\"").c_str(), form[0], form[2], twin[0], twin[2], form[1], form[3], twin[1],
+                    twin[3]);
     }
     const auto prepare = both("start.prepare");
     const auto look = both("start.prepare.bare");

@@ -1101,12 +1101,21 @@ void TMaterialsForm::DescSearchEditChange()
     if (text.isEmpty())
         return;
     try {
-        // A description that most items hold is found among the first items entered (the list in
-        // that order moves to it by its identity).
-        if (const qint64 found = !MaterialsTable ? 0 : db::firstAmongFirstRows(connection(), QStringLiteral("MATERIALS"), QStringLiteral("MATDESC"),
+        // A description that most items hold, or one or two letters, is found among the first
+        // items entered, whatever order the list is in. The list in the order of entry moves to
+        // it by its identity; a title's order by its code.
+        if (const qint64 found = db::firstAmongFirstRows(connection(), QStringLiteral("MATERIALS"), QStringLiteral("MATDESC"),
                                                          text, QStringLiteral("COYCODE =:iCoyCode"), {db::identity()},
                                                          {{QStringLiteral("iCoyCode"), iCoyCode}})) {
-            moveToRow(found, {});
+            QString code;
+            if (!MaterialsTable) {
+                db::Query q(connection());
+                q.add(QStringLiteral("SELECT MATCODE FROM MATERIALS WHERE ") + db::identity() + QStringLiteral(" =:iId"));
+                q.bind(QStringLiteral("iId"), found);
+                q.open();
+                code = q.asString(QStringLiteral("MATCODE"));
+            }
+            moveToRow(found, code);
             return;
         }
         // The first match in the order the items were entered, found through the descriptions'

@@ -53,11 +53,15 @@ void addContainsSearch(Query& query, Connection& connection, const QString& tabl
 qint64 firstAmongFirstRows(Connection& connection, const QString& table, const QString& field, const QString& text,
                            const QString& where, const QStringList& orderColumns, const QVariantMap& values)
 {
-    if (trigramPhrases(text).isEmpty())
+    if (text.isEmpty())
         return 0;
-    detail::Engine& engine = connection.engine();
-    if (engine.trigramCondition(table, field, {}, QStringLiteral("p")).isEmpty() || !engine.hasTrigramIndex(table, field))
-        return 0;
+    // Text of fewer than three characters: no index answers it on either engine, and the search
+    // alone reads every row of the company to find its first match.
+    if (!trigramPhrases(text).isEmpty()) {
+        detail::Engine& engine = connection.engine();
+        if (engine.trigramCondition(table, field, {}, QStringLiteral("p")).isEmpty() || !engine.hasTrigramIndex(table, field))
+            return 0;
+    }
     const QString order = orderColumns.join(QStringLiteral(", "));
     Query q(connection);
     q.add(QStringLiteral("SELECT %1 FROM (SELECT %2, %3 FROM %4 WHERE %5 ORDER BY %3 LIMIT %6) F")

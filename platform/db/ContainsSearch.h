@@ -39,12 +39,14 @@ inline constexpr int kFirstRowsLookedThrough = 200;
 
 // Where the engine answers a contains-search through a trigram index its planner cannot weigh
 // (SQLite: the index hands over every row holding the text, which are then read and sorted),
-// text that nearly every row holds costs a read of the whole company. The first row in the
-// list's order is then among the list's first rows: this looks through the first
+// text that nearly every row holds costs a read of the whole company; so does text of fewer
+// than three characters on either engine, which no trigram index answers. The first row in the
+// list's order is then nearly always among the list's first rows: this looks through the first
 // kFirstRowsLookedThrough rows of `table` that meet `where` (plain SQL with named parameters,
 // bound from `values`) in the order of `orderColumns` (ascending, the last one the identity)
 // for one holding `text` in `field`, and gives its identity; 0 when none of them does, or when
-// the search would not go through such an index (the caller's own search answers as it is).
+// the search would go through an index the planner weighs (the caller's own search answers as
+// it is).
 qint64 firstAmongFirstRows(Connection& connection, const QString& table, const QString& field, const QString& text,
                            const QString& where, const QStringList& orderColumns, const QVariantMap& values);
 

@@ -325,19 +325,33 @@ TEST_F(LongLists, ReceiptsFormEndsSearchesAndKeepsItsRowAcrossASave)
 
     // The first receipt in the list's order holding the typed text: one the list's first rows
     // hold, one only a receipt past its first two hundred holds ("2190", the 251st), one entered
-    // last but dated first ("220"), and text too short for the trigram index.
+    // last but dated first ("220"), text too short for the trigram index, and one or two
+    // letters, full-width ones among them, only a receipt entered and dated last holds.
     insert("TRANJOU", {{"COYCODE", "1"}, {"CLICODE", customer(5)}, {"CLIENTCOY", customer(5) + "-1"}, {"PAYEE", "C"},
                        {"INVOICENO", "2205"}, {"REF", "R9999"}, {"ACCTCODE", "4000"}, {"PAY_DATE", QDate(2026, 1, 20)},
                        {"AMOUNT", 1.0}});
-    for (const QString typed : {"2159", "2190", "200", "220", "2", "20"}) {
+    insert("TRANJOU", {{"COYCODE", "1"}, {"CLICODE", customer(6)}, {"CLIENTCOY", customer(6) + "-1"}, {"PAYEE", "C"},
+                       {"INVOICENO", "X7\uFF21"}, {"REF", "R9998"}, {"ACCTCODE", "4000"}, {"PAY_DATE", QDate(2026, 12, 31)},
+                       {"AMOUNT", 1.0}});
+    for (const QString typed : {"2159", "2190", "200", "220", "2", "20", "x", "X7", "\uFF21", "7\uFF21"}) {
         f.SearchEdit->setText(typed);
         f.SearchEditChange();
-        EXPECT_EQ(f.currentRef(), plain("SELECT REF FROM TRANJOU WHERE COYCODE = '1' AND UPPER(INVOICENO) LIKE ? "
+        EXPECT_EQ(f.currentRef(), plain("SELECT REF FROM TRANJOU WHERE COYCODE = '1' AND UPPER(INVOICENO) LIKE UPPER(?) "
                                         "ORDER BY PAY_DATE, REF, ROW_ID", {"%" + typed + "%"})
-                                      .first())
+                                      .value(0))
             << qPrintable(typed);
+        EXPECT_TRUE(f.SearchResultLabel->text().isEmpty()) << qPrintable(typed);
     }
-    connection->exec("DELETE FROM TRANJOU WHERE REF = 'R9999'");
+    // Text no receipt holds, one letter and two: the search says so and the list stays.
+    for (const QString typed : {"Q", "QX"}) {
+        f.SearchEdit->setText("x");
+        f.SearchEditChange();
+        f.SearchEdit->setText(typed);
+        f.SearchEditChange();
+        EXPECT_EQ(f.currentRef(), "R9998") << qPrintable(typed);
+        EXPECT_EQ(f.SearchResultLabel->text(), "No payment for an invoice matching the entry.") << qPrintable(typed);
+    }
+    connection->exec("DELETE FROM TRANJOU WHERE REF IN ('R9999', 'R9998')");
 
     // A receipt dated in the middle of the list.
     f.AddBtnClick();

@@ -246,6 +246,61 @@ TEST_F(StockHub, ALongListEndsAndFindsItsItemsInEveryOrder)
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
+// One or two letters typed into the description search, full-width ones among them, in every
+// order the list takes: the hub moves to the first item entered holding them, whether one of the
+// first two hundred entered does or only an item entered after them; text no item holds leaves
+// the hub where it was.
+TEST_F(StockHub, ShortDescriptionSearchesFindTheFirstItemEnteredInEveryOrder)
+{
+    {
+        db::Transaction transaction(*connection);
+        for (int i = 0; i < 260; ++i) {
+            QString desc = QStringLiteral("Part %1").arg(i);
+            if (i == 3)
+                desc = QStringLiteral("\uFF21nchor part 3");  // a full-width A
+            else if (i == 230 || i == 250)
+                desc = QStringLiteral("Quay part %1").arg(i);
+            else if (i == 240)
+                desc = QStringLiteral("\uFF38 part 240");  // a full-width X
+            addItem(QStringLiteral("P%1").arg((i * 37) % 260, 3, 10, QLatin1Char('0')),
+                    {{"MATDESC", desc}, {"MATPRICE", double(i / 10)}});
+        }
+        transaction.commit();
+    }
+    const auto firstHolding = [&](const QString& typed) {
+        db::Query q(*connection);
+        q.setSql("SELECT MATCODE FROM MATERIALS WHERE COYCODE = 1 AND UPPER(MATDESC) LIKE UPPER(:sText) ORDER BY ROW_ID");
+        q.bind("sText", "%" + typed + "%");
+        q.open();
+        return q.eof() ? QString() : q.asString("MATCODE");
+    };
+    const auto entered = [](int i) { return QStringLiteral("P%1").arg((i * 37) % 260, 3, 10, QLatin1Char('0')); };
+    // The fixture holds what the cases say of it.
+    EXPECT_EQ(firstHolding("q"), entered(230));
+    EXPECT_EQ(firstHolding("\uFF38"), entered(240));
+    EXPECT_EQ(firstHolding("\uFF21"), entered(3));
+    EXPECT_TRUE(firstHolding("zq").isEmpty());
+
+    auto hub = openHub();
+    // -1: the order of entry; otherwise the title clicked, each click turning the order about.
+    for (const int title : {-1, 0, 0, 1, 1, 2, 2}) {
+        if (title >= 0)
+            hub->StockGridTitleClick(title);
+        SCOPED_TRACE(title < 0 ? std::string("order of entry") : "title " + std::to_string(title) + " " + hub->sSortOrder.toStdString());
+        for (const QString typed : {"a", "rt", "\uFF21", "q", "Qu", "\uFF38", "y "}) {
+            hub->StockGrid->selectFirst();
+            hub->DescSearchEdit->setText(typed);
+            EXPECT_EQ(hub->currentCode(), firstHolding(typed.trimmed())) << qPrintable(typed);
+        }
+        hub->DescSearchEdit->clear();
+        hub->StockGrid->selectLast();
+        const QString before = hub->currentCode();
+        hub->DescSearchEdit->setText("zq");
+        EXPECT_EQ(hub->currentCode(), before) << "no item holds it";
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
 // An item far down a list of more than two windows edited through "Edit" and saved: the hub
 // stays on it and shows what was saved, in the order of entry and in a title's order where the
 // new price moves it, and the totals count the new price; an edit left unsaved changes nothing.
