@@ -5,6 +5,7 @@
 #include <cmath>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -81,33 +82,35 @@ void roundedDigits(double value, int decimals, Rounded& out)
     value = std::fabs(value);
     const int intDigits = value >= 1 ? int(std::floor(std::log10(value))) + 1 : 1;
     const int precision = std::min(std::max(decimals + 1, 15 - intDigits), 20);
-    char text[400];  // a double's whole digits (at most 309), the point and 20 decimals
-    const std::to_chars_result made = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
+    // A double's whole digits (at most 309), the point, 20 decimals, the mask's decimals beyond
+    // those and a carry out of the first digit.
     QVarLengthArray<char, 400>& digits = out.digits;
-    digits.clear();
-    digits.append('0');  // room for a carry out of the first digit
-    qsizetype point = -1;
-    for (const char* c = text; c != made.ptr; ++c) {
-        if (*c == '.')
-            point = digits.size();
-        else
-            digits.append(*c);
+    digits.resize(1 + 330 + std::max(decimals, 0) + 1);
+    char* const data = digits.data();
+    data[0] = '0';  // room for a carry out of the first digit
+    const std::to_chars_result made = std::to_chars(data + 1, data + 331, value, std::chars_format::fixed, precision);
+    qsizetype size = made.ptr - data;
+    const char* dot = static_cast<const char*>(std::memchr(data + 1, '.', size_t(size - 1)));
+    qsizetype point = size;
+    if (dot) {
+        point = dot - data;
+        std::memmove(data + point, data + point + 1, size_t(size - point - 1));
+        --size;
     }
-    if (point < 0)
-        point = digits.size();
     const qsizetype keep = point + decimals;
-    while (digits.size() <= keep)
-        digits.append('0');
-    const bool roundUp = digits[keep] >= '5';
-    digits.resize(keep);
-    if (roundUp) {
-        qsizetype i = digits.size() - 1;
-        for (; digits[i] == '9'; --i)
-            digits[i] = '0';
-        ++digits[i];  // at worst the carry slot
+    if (size <= keep) {
+        std::memset(data + size, '0', size_t(keep + 1 - size));
+        size = keep + 1;
     }
+    if (data[keep] >= '5') {
+        qsizetype i = keep - 1;
+        for (; data[i] == '9'; --i)
+            data[i] = '0';
+        ++data[i];  // at worst the carry slot
+    }
+    digits.resize(keep);
     qsizetype first = 0;
-    while (first < point - 1 && digits[first] == '0')
+    while (first < point - 1 && data[first] == '0')
         ++first;
     out.first = first;
     out.point = point;
@@ -218,21 +221,26 @@ QString applySection(double value, const Section& s, const Rounded* digits = nul
         wholeSize = 0;
     const qsizetype padding = std::max<qsizetype>(0, s.intZeros - wholeSize);
     const qsizetype shown = padding + wholeSize;  // whole digits printed
-    QString number;
-    number.reserve(1 + s.prefix.size() + shown + shown / 3 + 1 + fractionSize + s.suffix.size());
+    const qsizetype commas = s.grouping && shown > 0 ? (shown - 1) / 3 : 0;
+    const qsizetype length = (minus ? 1 : 0) + s.prefix.size() + shown + commas + (fractionSize > 0 ? 1 + fractionSize : 0)
+                           + s.suffix.size();
+    QString number(length, Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(number.data());
     if (minus)
-        number += QLatin1Char('-');
-    number += s.prefix;
+        *to++ = u'-';
+    std::memcpy(to, s.prefix.constData(), size_t(s.prefix.size()) * sizeof(char16_t));
+    to += s.prefix.size();
     for (qsizetype i = 0; i < shown; ++i) {
-        if (s.grouping && i > 0 && (shown - i) % 3 == 0)
-            number += QLatin1Char(',');
-        number += QLatin1Char(i < padding ? '0' : whole[i - padding]);
+        if (commas > 0 && i > 0 && (shown - i) % 3 == 0)
+            *to++ = u',';
+        *to++ = char16_t(i < padding ? '0' : whole[i - padding]);
     }
     if (fractionSize > 0) {
-        number += QLatin1Char('.');
-        number += QLatin1StringView(fraction, fractionSize);
+        *to++ = u'.';
+        for (qsizetype i = 0; i < fractionSize; ++i)
+            *to++ = char16_t(fraction[i]);
     }
-    number += s.suffix;
+    std::memcpy(to, s.suffix.constData(), size_t(s.suffix.size()) * sizeof(char16_t));
     return number;
 }
 
