@@ -98,7 +98,7 @@ QVariant emptyValue(const Field& field);
 // "yyyy-MM-dd" as dates are stored and bound (empty for a null date or one outside years 1-9999).
 QString isoDate(QDate date);
 // A stored value as callers read it: dates as QDate (null when empty), logicals as bool.
-QVariant presentedValue(const Field& field, const QVariant& stored);
+QVariant presentedValue(const Field& field, QVariant stored);
 
 // A parameter as the system binds it: text without trailing blanks, an empty date as empty
 // text, other values as given (the engine binds dates ISO, bools 0/1).

@@ -157,8 +157,11 @@ QVariant StraightRead::value(int column) const
         throw Error(QStringLiteral("The query has no column %1.").arg(column + 1), ErrorKind::Missing);
     if (!d->onRow)
         throw Error(QStringLiteral("The query is not on a row."));
-    const QVariant stored = d->statement->value(d->raw[column]);
-    return d->typed[column] ? presentedValue(d->fields[column], stored) : stored;
+    const Impl& read = *d;
+    QVariant stored = read.statement->value(read.raw.at(column));
+    if (!read.typed.at(column))
+        return stored;
+    return presentedValue(read.fields.at(column), std::move(stored));
 }
 
 QVariant StraightRead::value(const QString& field) const

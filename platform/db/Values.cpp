@@ -414,7 +414,7 @@ QDate storedDate(const QString& text)
 
 } // namespace
 
-QVariant presentedValue(const Field& field, const QVariant& stored)
+QVariant presentedValue(const Field& field, QVariant stored)
 {
     switch (field.type) {
     case FieldType::Date: {
@@ -429,7 +429,9 @@ QVariant presentedValue(const Field& field, const QVariant& stored)
         return stored.isNull() ? false : truthOf(stored);
     case FieldType::Text:
     case FieldType::Memo:
-        return stored.isNull() ? QString(QLatin1String("")) : stored;
+        if (stored.isNull())
+            return QString(QLatin1String(""));
+        return stored;
     default:
         if (stored.isNull())
             return isIntegral(field.type, field.decimals) ? QVariant(qint64(0)) : QVariant(0.0);

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <string>
 
 #include <QLocale>
 #include <QStringList>
+#include <QVarLengthArray>
 
 namespace report {
 
@@ -64,55 +66,54 @@ QStringList sections(const QString& mask)
     return out;
 }
 
-// The decimal digits of |value| rounded half away from zero to `decimals` places, as
-// integer digits and fraction digits. Works on the 15 significant digits a double holds, so
-// that 2.675 shows as 2.68 and not as its binary neighbour 2.67. The digits are made in a
-// character buffer: a report formats a number or three on each of a hundred thousand rows.
-void roundedDigits(double value, int decimals, QString& whole, QString& fraction)
+// The decimal digits of |value| rounded half away from zero to `decimals` places: the whole
+// digits are digits[first, point), the fraction digits[point, size). Works on the 15
+// significant digits a double holds, so that 2.675 shows as 2.68 and not as its binary
+// neighbour 2.67. Made on the stack: a report formats a number or three on each of a hundred
+// thousand rows.
+struct Rounded {
+    QVarLengthArray<char, 400> digits;
+    qsizetype first = 0;
+    qsizetype point = 0;
+};
+
+void roundedDigits(double value, int decimals, Rounded& out)
 {
     value = std::fabs(value);
     const int intDigits = value >= 1 ? int(std::floor(std::log10(value))) + 1 : 1;
     const int precision = std::min(std::max(decimals + 1, 15 - intDigits), 20);
-    char text[400];  // a double's whole digits (at most 309), the point and 20 decimals
-    const std::to_chars_result made = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
-    const int length = int(made.ptr - text);
-    thread_local std::string digits;  // kept from call to call: no allocation per number
-    digits.clear();
-    int point = -1;
-    for (int i = 0; i < length; ++i) {
-        if (text[i] == '.')
-            point = int(digits.size());
-        else
-            digits += text[i];
+    // A double's whole digits (at most 309), the point, 20 decimals, the mask's decimals beyond
+    // those and a carry out of the first digit.
+    QVarLengthArray<char, 400>& digits = out.digits;
+    digits.resize(1 + 330 + std::max(decimals, 0) + 1);
+    char* const data = digits.data();
+    data[0] = '0';  // room for a carry out of the first digit
+    const std::to_chars_result made = std::to_chars(data + 1, data + 331, value, std::chars_format::fixed, precision);
+    qsizetype size = made.ptr - data;
+    const char* dot = static_cast<const char*>(std::memchr(data + 1, '.', size_t(size - 1)));
+    qsizetype point = size;
+    if (dot) {
+        point = dot - data;
+        std::memmove(data + point, data + point + 1, size_t(size - point - 1));
+        --size;
     }
-    if (point < 0)
-        point = int(digits.size());
-    const int keep = point + decimals;
-    while (int(digits.size()) <= keep)
-        digits += '0';
-    const bool roundUp = digits[size_t(keep)] >= '5';
-    digits.resize(size_t(keep));
-    int intLength = point;
-    if (roundUp) {
-        int i = int(digits.size()) - 1;
-        for (; i >= 0; --i) {
-            if (digits[size_t(i)] == '9') {
-                digits[size_t(i)] = '0';
-            } else {
-                ++digits[size_t(i)];
-                break;
-            }
-        }
-        if (i < 0) {
-            digits.insert(digits.begin(), '1');
-            ++intLength;
-        }
+    const qsizetype keep = point + decimals;
+    if (size <= keep) {
+        std::memset(data + size, '0', size_t(keep + 1 - size));
+        size = keep + 1;
     }
-    int first = 0;
-    while (first < intLength - 1 && digits[size_t(first)] == '0')
+    if (data[keep] >= '5') {
+        qsizetype i = keep - 1;
+        for (; data[i] == '9'; --i)
+            data[i] = '0';
+        ++data[i];  // at worst the carry slot
+    }
+    digits.resize(keep);
+    qsizetype first = 0;
+    while (first < point - 1 && data[first] == '0')
         ++first;
-    whole = QString::fromLatin1(digits.data() + first, intLength - first);
-    fraction = QString::fromLatin1(digits.data() + intLength, int(digits.size()) - intLength);
+    out.first = first;
+    out.point = point;
 }
 
 // The literal text of part of a mask: quoted text without its quotes, other characters as they
@@ -199,39 +200,47 @@ Section readSection(const QString& section)
     return s;
 }
 
-// `digits`: the whole and fraction digits of the value already rounded to s.fracMax places, when
-// the caller has them.
-QString applySection(double value, const Section& s, const std::pair<QString, QString>* digits = nullptr)
+// `digits`: the digits of the value already rounded to s.fracMax places, when the caller has
+// them. `minus` puts a '-' before everything.
+QString applySection(double value, const Section& s, const Rounded* digits = nullptr, bool minus = false)
 {
     if (s.literalOnly)
-        return s.prefix;
-    QString whole;
-    QString fraction;
-    if (digits) {
-        whole = digits->first;
-        fraction = digits->second;
-    } else {
-        roundedDigits(value, s.fracMax, whole, fraction);
+        return minus ? QLatin1Char('-') + s.prefix : s.prefix;
+    Rounded own;
+    if (!digits) {
+        roundedDigits(value, s.fracMax, own);
+        digits = &own;
     }
-    while (fraction.size() > s.fracMin && fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
-    if (whole == QLatin1String("0") && s.intZeros == 0)
-        whole.clear();
-    while (whole.size() < s.intZeros)
-        whole.prepend(QLatin1Char('0'));
-    if (s.grouping) {
-        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
-            whole.insert(i, QLatin1Char(','));
+    const char* whole = digits->digits.constData() + digits->first;
+    qsizetype wholeSize = digits->point - digits->first;
+    const char* fraction = digits->digits.constData() + digits->point;
+    qsizetype fractionSize = digits->digits.size() - digits->point;
+    while (fractionSize > s.fracMin && fraction[fractionSize - 1] == '0')
+        --fractionSize;
+    if (wholeSize == 1 && whole[0] == '0' && s.intZeros == 0)
+        wholeSize = 0;
+    const qsizetype padding = std::max<qsizetype>(0, s.intZeros - wholeSize);
+    const qsizetype shown = padding + wholeSize;  // whole digits printed
+    const qsizetype commas = s.grouping && shown > 0 ? (shown - 1) / 3 : 0;
+    const qsizetype length = (minus ? 1 : 0) + s.prefix.size() + shown + commas + (fractionSize > 0 ? 1 + fractionSize : 0)
+                           + s.suffix.size();
+    QString number(length, Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(number.data());
+    if (minus)
+        *to++ = u'-';
+    std::memcpy(to, s.prefix.constData(), size_t(s.prefix.size()) * sizeof(char16_t));
+    to += s.prefix.size();
+    for (qsizetype i = 0; i < shown; ++i) {
+        if (commas > 0 && i > 0 && (shown - i) % 3 == 0)
+            *to++ = u',';
+        *to++ = char16_t(i < padding ? '0' : whole[i - padding]);
     }
-    QString number;
-    number.reserve(s.prefix.size() + whole.size() + fraction.size() + s.suffix.size() + 1);
-    number += s.prefix;
-    number += whole;
-    if (!fraction.isEmpty()) {
-        number += QLatin1Char('.');
-        number += fraction;
+    if (fractionSize > 0) {
+        *to++ = u'.';
+        for (qsizetype i = 0; i < fractionSize; ++i)
+            *to++ = char16_t(fraction[i]);
     }
-    number += s.suffix;
+    std::memcpy(to, s.suffix.constData(), size_t(s.suffix.size()) * sizeof(char16_t));
     return number;
 }
 
@@ -288,23 +297,19 @@ QString formatNumber(double value, const QString& mask)
         return QString::number(value, 'g', 15);
     const Mask& m = readMask(mask);
     // Decide on the section by the value as it will show, so -0.001 under "0.00" is zero.
-    QString whole;
-    QString fraction;
-    roundedDigits(value, m.decimals, whole, fraction);
-    const auto zeros = [](const QString& digits) {
-        return std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == QLatin1Char('0'); });
-    };
-    const bool shownZero = zeros(whole) && zeros(fraction);
+    Rounded digits;
+    roundedDigits(value, m.decimals, digits);
+    const bool shownZero = std::all_of(digits.digits.cbegin() + digits.first, digits.digits.cend(),
+                                       [](char c) { return c == '0'; });
     if (shownZero && m.sections.size() >= 3 && m.given.at(2))
         return applySection(0, m.sections.at(2));
     // The positive section shows the digits just rounded (it has the mask's decimals).
-    const std::pair<QString, QString> digits{whole, fraction};
     const Section& positive = m.sections.first();
-    const auto* shown = positive.fracMax == m.decimals ? &digits : nullptr;
+    const Rounded* shown = positive.fracMax == m.decimals ? &digits : nullptr;
     if (value < 0 && !shownZero) {
         if (m.sections.size() >= 2 && m.given.at(1))
             return applySection(value, m.sections.at(1));
-        return QLatin1Char('-') + applySection(value, positive, shown);
+        return applySection(value, positive, shown, true);
     }
     return applySection(value, positive, shown);
 }
@@ -313,14 +318,23 @@ QString formatDate(const QDate& date, const QString& pattern)
 {
     if (!date.isValid())
         return QString();
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    // Only the ASCII letters of a pattern mean anything: other characters print as they stand.
+    const auto lowered = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+    };
     QString out;
     const int n = pattern.size();
     out.reserve(n + 12);
     for (int i = 0; i < n;) {
         const QChar c = pattern.at(i);
-        const QChar lower = c.toLower();
+        const char16_t lower = lowered(c);
         int run = 1;
-        while (i + run < n && pattern.at(i + run).toLower() == lower)
+        while (i + run < n && lowered(pattern.at(i + run)) == lower)
             ++run;
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             const int close = pattern.indexOf(c, i + 1);
@@ -329,7 +343,7 @@ QString formatDate(const QDate& date, const QString& pattern)
             i = end + 1;
             continue;
         }
-        if (lower == QLatin1Char('d')) {
+        if (lower == u'd') {
             if (run >= 5)
                 out += formatDate(date, shortDatePattern());
             else if (run == 4)
@@ -337,26 +351,26 @@ QString formatDate(const QDate& date, const QString& pattern)
             else if (run == 3)
                 out += QLatin1String(kDays[date.dayOfWeek() - 1]).left(3);
             else if (run == 2)
-                appendPadded(out, date.day(), 2);
+                appendPadded(out, day, 2);
             else
-                out += QString::number(date.day());
+                out += QString::number(day);
             i += std::min(run, 5);
-        } else if (lower == QLatin1Char('m')) {
+        } else if (lower == u'm') {
             const int use = std::min(run, 4);
             if (use == 4)
-                out += QLatin1String(kMonths[date.month() - 1]);
+                out += QLatin1String(kMonths[month - 1]);
             else if (use == 3)
-                out += QLatin1String(kMonths[date.month() - 1]).left(3);
+                out += QLatin1String(kMonths[month - 1]).left(3);
             else if (use == 2)
-                appendPadded(out, date.month(), 2);
+                appendPadded(out, month, 2);
             else
-                out += QString::number(date.month());
+                out += QString::number(month);
             i += use;
-        } else if (lower == QLatin1Char('y')) {
+        } else if (lower == u'y') {
             if (run >= 3)
-                appendPadded(out, date.year(), 4);
+                appendPadded(out, year, 4);
             else
-                appendPadded(out, date.year() % 100, 2);
+                appendPadded(out, year % 100, 2);
             i += run;
         } else {
             out += c;

@@ -15,6 +15,9 @@ struct SharedRead::State {
     QStringList fields;
     QList<int> keyColumns;
     bool started = false;
+    // The key of the row last placed and its place: rows of one key come together.
+    QStringList lastKey;
+    int lastPlace = -1;
 
     static QString joined(const QStringList& key)
     {
@@ -42,12 +45,17 @@ struct SharedRead::State {
     }
 
     // The place of the current row's key, -1 for a key that no slice asks for.
-    int currentPlace() const
+    int currentPlace()
     {
         QStringList key;
+        key.reserve(keyColumns.size());
         for (int column : keyColumns)
             key << query->value(column).toString();
-        return places.value(joined(key), -1);
+        if (!lastKey.isEmpty() && key == lastKey)
+            return lastPlace;
+        lastPlace = places.value(joined(key), -1);
+        lastKey = std::move(key);
+        return lastPlace;
     }
 
     // The rows of the slice at `place`: those of earlier places and of keys not asked for are

@@ -35,6 +35,19 @@ TEST(ReportFormat, NumberMasks)
         {7.2, "0.##", "7.2"},
         {7, "0.##", "7"},
         {-42, "$0.00", "-$42.00"},
+        {999999.995, "#,0.00", "1,000,000.00"},  // the carry makes a new digit and a new group
+        {123, "#,0", "123"},                      // no separator before the first group
+        {123456, "#,0", "123,456"},
+        {-1234567, "#,0", "-1,234,567"},
+        {1e15, "#,0.00", "1,000,000,000,000,000.00"},
+        {0.125, "0.00", "0.13"},                  // half a cent up
+        {-0.125, "#,0.00;(#,0.00)", "(0.13)"},
+        {-0.5, "#.##", "-.5"},
+        {0, "#", ""},
+        {-7, "\"nil\"", "-nil"},                  // a mask of text alone still shows the sign
+        {-0.001, "0.00;(0.00);\"zero\"", "zero"},
+        {5, "#,#00.0#", "05.0"},
+        {12.5, "0.0000000000000000000000", "12.5000000000000000000000"},  // beyond a double's digits
     };
     for (const NumberCase& c : cases)
         EXPECT_EQ(report::formatNumber(c.value, QString::fromLatin1(c.mask)).toStdString(), c.expected)
