@@ -27,6 +27,10 @@ using namespace detail;
 
 namespace {
 
+// From this many rows in a table file, a restore sets the table's indexes and triggers aside
+// while it puts the rows in and makes them again after.
+const qint64 kSetAsideFrom = 2000;
+
 QString numberedMarks(qsizetype n)
 {
     QStringList marks;
@@ -142,21 +146,35 @@ void importTable(Connection& connection, const QString& table, const QString& fi
         sourceColumns.append(source->quoted(column.name));
         targetColumns.append(target.quoted(column.name));
     }
-    // The rows go in plain, in one statement where the engine has one; the table's indexes,
-    // trigram indexes and kept totals are made once from them after (all inside the transaction,
-    // so a failure or a killed run leaves the table, and all of them, as they were).
+    // The rows go in plain, in one statement where the engine has one. For a table of many rows
+    // its indexes, trigram indexes and kept totals are set aside and made once from them after;
+    // a table of few keeps them in step row by row, which costs less than dropping and making
+    // them again. All inside the transaction, so a failure or a killed run leaves the table, and
+    // all of them, as they were.
+    qint64 fileRows = 0;
+    {
+        auto rows = source->prepare(QStringLiteral("SELECT COUNT(*) FROM %1").arg(source->quoted(info->name)));
+        if (rows->step(QStringLiteral("Reading the rows failed")))
+            fileRows = rows->int64(0);
+    }
+    const bool setAside = fileRows >= kSetAsideFrom;
     Transaction transaction(connection);
     connection.suspendReads();
-    const Engine::UpkeepAside aside = target.setUpkeepAside(info->name);
-    connection.schemaChanged();
+    Engine::UpkeepAside aside;
+    if (setAside) {
+        aside = target.setUpkeepAside(info->name);
+        connection.schemaChanged();
+    }
     connection.exec(QStringLiteral("DELETE FROM %1").arg(target.quoted(info->name)));
     // rowid: files written before rows had an identity column of their own hold it too.
     auto read = source->prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
                                     .arg(sourceColumns.join(QLatin1String(", ")), source->quoted(info->name)));
     target.appendRows(info->name, targetColumns, *read);
     read.reset();
-    target.takeUpkeepBack(info->name, aside);
-    connection.schemaChanged();
+    if (setAside) {
+        target.takeUpkeepBack(info->name, aside);
+        connection.schemaChanged();
+    }
     // The file may hold amounts of an older version: they are looked for again.
     untidyMoney(connection);
     transaction.commit();
