@@ -7,7 +7,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/db/Table.h"
 #include "platform/db/TextWidths.h"
 
 namespace shell {
@@ -45,17 +44,10 @@ const QList<ColumnUpgrade>& startupColumnUpgrades()
 
 namespace {
 
+// From the columns the connection knows of the table: no lock, no reading of its rows.
 bool hasColumn(db::Connection& connection, const QString& tableFile, const QString& column)
 {
-    db::Table table(connection, tableFile);
-    table.open();
-    bool found = false;
-    for (const QString& field : table.fieldNames()) {
-        if (field.compare(column, Qt::CaseInsensitive) == 0)
-            found = true;
-    }
-    table.close();
-    return found;
+    return connection.hasField(tableFile, column);
 }
 
 // Runs the checks that `wanted` accepts.
