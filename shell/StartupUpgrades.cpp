@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/TableHolders.h"
 #include "platform/db/TextWidths.h"
 
 namespace shell {
@@ -44,25 +45,30 @@ const QList<ColumnUpgrade>& startupColumnUpgrades()
 
 namespace {
 
-// From the columns the connection knows of the table: no lock, no reading of its rows.
-bool hasColumn(db::Connection& connection, const QString& tableFile, const QString& column)
-{
-    return connection.hasField(tableFile, column);
-}
-
 // Runs the checks that `wanted` accepts.
 UpgradeRun runChecks(db::Connection& connection, const std::function<bool(const ColumnUpgrade&)>& wanted)
 {
     UpgradeRun run;
+    // The activity log exists only in some data folders, and a folder without an optional module
+    // lacks that module's tables: neither is upgraded.
+    QList<const ColumnUpgrade*> checks;
+    QStringList tables;
+    for (const ColumnUpgrade& check : startupColumnUpgrades())
+        if (wanted(check) && connection.hasTable(check.tableFile)) {
+            checks.append(&check);
+            tables.append(check.tableFile);
+        }
+    // A table held exclusively elsewhere (being restored or packed) is not checked: the start
+    // fails, as opening it would. Its columns are then read from what the connection knows.
+    {
+        tables.removeDuplicates();
+        qsizetype refused = -1;
+        const db::TableLocks free(connection, tables, false, refused);
+    }
     db::Query query(connection);
-    for (const ColumnUpgrade& check : startupColumnUpgrades()) {
-        if (!wanted(check))
-            continue;
-        // The activity log exists only in some data folders, and a folder without an optional
-        // module lacks that module's tables: neither is upgraded.
-        if (!connection.hasTable(check.tableFile))
-            continue;
-        if (hasColumn(connection, check.tableFile, check.column))
+    for (const ColumnUpgrade* checked : std::as_const(checks)) {
+        const ColumnUpgrade& check = *checked;
+        if (connection.hasField(check.tableFile, check.column))
             continue;
         try {
             for (const QString& statement : check.statements) {

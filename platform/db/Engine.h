@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -91,6 +92,9 @@ public:
     // Structure. Names come back as the system writes them (upper case).
     virtual bool hasTable(const QString& upperName) = 0;
     virtual bool hasTables() = 0;  // false for a database not yet set up
+    // Adds the names of every table to `names` (upper case), in one look at the catalogue, and
+    // says true; false where the engine answers hasTable() as cheaply one table at a time.
+    virtual bool tableNames(QSet<QString>& /*names*/) { return false; }
     struct Column {
         QString name;
         QString declared;

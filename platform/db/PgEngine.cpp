@@ -1822,6 +1822,16 @@ public:
         return s.step();
     }
 
+    bool tableNames(QSet<QString>& names) override
+    {
+        Statement& s = statement(QStringLiteral("SELECT relname FROM pg_class WHERE relkind IN ('r', 'p') "
+                                                "AND relnamespace = current_schema()::regnamespace"));
+        ResetOnExit reset(s);
+        while (s.step())
+            names.insert(s.value(0).toString().toUpper());
+        return true;
+    }
+
     bool hasTables() override
     {
         Statement& s = statement(QStringLiteral("SELECT 1 FROM pg_class WHERE relkind IN ('r', 'p') AND relname <> 'zrc_layer' "
