@@ -171,19 +171,79 @@ ArchiveResult backUp(db::Connection& connection, const QString& target, int firs
     int disk = firstDisk;
     qint64 capacity = freeSpace();
     qint64 total = 0;
-    // Every table is read at one moment, whatever other workstations post meanwhile.
+    // Every table is read at one moment, whatever other workstations post meanwhile; a table
+    // held exclusively elsewhere (being restored or packed) is not copied half way, so the moment
+    // is taken while none is, all of them locked at once.
     std::unique_ptr<db::ReadSnapshot> snapshot;
-    try {
-        snapshot = std::make_unique<db::ReadSnapshot>(connection);
-    } catch (const db::Error& e) {
-        return failed(QString(), e.message());
+    QHash<QString, QList<QPair<QString, QStringList>>> indexes;
+    {
+        QStringList tables;
+        for (const ArchiveEntry& e : list)
+            tables.append(e.table);
+        qsizetype refused = -1;
+        std::optional<db::TableLocks> locks;
+        try {
+            locks.emplace(connection, tables, false, refused);
+        } catch (const db::Error& e) {
+            return failed(refused >= 0 ? list.at(refused).file : QString(), e.message());
+        }
+        try {
+            snapshot = std::make_unique<db::ReadSnapshot>(connection);
+            indexes = db::tableFileIndexes(connection);
+        } catch (const db::Error& e) {
+            return failed(QString(), e.message());
+        }
     }
     // Each file is written once, straight into the target under a name of this run's own (so
     // that another backup into the same folder at the same time keeps apart), and given its
-    // name when whole.
+    // name once whole on the disk: the files of a disk are synced together, before it is
+    // changed and at the end, and only then renamed.
     const QString partial = QStringLiteral(".partial-%1-%2")
                                 .arg(QCoreApplication::applicationPid())
                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    struct Pending {
+        QString written;
+        QString copy;
+        QString file;
+    };
+    std::vector<Pending> pending;
+    const auto dropPending = [&] {
+        for (const Pending& p : pending)
+            QFile::remove(p.written);
+        pending.clear();
+    };
+    // The files written on this disk whole on it, under their names.
+    const auto settle = [&]() -> std::optional<ArchiveResult> {
+        QStringList files;
+        for (const Pending& p : pending)
+            files.append(p.written);
+        QString reason;
+        if (const qsizetype notSynced = db::syncTableFiles(files, reason); notSynced >= 0) {
+            const QString file = pending[std::size_t(notSynced)].file;
+            dropPending();
+            return failed(file, reason);
+        }
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            const Pending& p = pending[i];
+            const QString now = setFile(targetDir, p.file);
+            if (!now.isEmpty() && QFileInfo::exists(now) && !QFile::remove(now)) {
+                const ArchiveResult failure = failed(p.file, QStringLiteral("The file %1 cannot be replaced.").arg(p.copy));
+                pending.erase(pending.begin(), pending.begin() + qsizetype(i));
+                dropPending();
+                return failure;
+            }
+            QFile written(p.written);
+            if (!written.rename(p.copy)) {
+                const ArchiveResult failure = failed(p.file, written.errorString());
+                pending.erase(pending.begin(), pending.begin() + qsizetype(i));
+                dropPending();
+                return failure;
+            }
+        }
+        pending.clear();
+        return std::nullopt;
+    };
+    const db::TableFileWriting writing{&indexes, false};
     for (int i = 0; i < list.size(); ++i) {
         const ArchiveEntry& e = list.at(i);
         if (steps.progress)
@@ -194,16 +254,14 @@ ArchiveResult backUp(db::Connection& connection, const QString& target, int firs
         const auto write = [&](QString& written, bool& fits, bool freshDisk) -> std::optional<ArchiveResult> {
             written = copy + partial;
             try {
-                // A table held exclusively elsewhere (being restored or packed) is not copied half way.
-                db::Table table(connection, e.table);
-                table.open();
-                table.close();
-                db::exportTable(connection, e.table, written);
+                db::exportTable(connection, e.table, written, writing);
             } catch (const db::Error& err) {
                 const qint64 left = freeSpace();
                 QFile::remove(written);
-                if (freshDisk || err.kind() != db::ErrorKind::Io || left < 0 || left >= kFullDisk)
+                if (freshDisk || err.kind() != db::ErrorKind::Io || left < 0 || left >= kFullDisk) {
+                    dropPending();
                     return failed(e.file, err.message());
+                }
                 fits = false;
                 return std::nullopt;
             }
@@ -223,6 +281,8 @@ ArchiveResult backUp(db::Connection& connection, const QString& target, int firs
             QFile::remove(written);
             if (!earlier.isEmpty())
                 QFile::remove(earlier);
+            if (auto failure = settle())
+                return *failure;
             if (!steps.replaceDisk || !steps.replaceDisk(disk, disk + 1))
                 return failed(e.file, QString(), true);
             ++disk;
@@ -231,18 +291,10 @@ ArchiveResult backUp(db::Connection& connection, const QString& target, int firs
             if (auto failure = write(written, fits, true))
                 return *failure;
         }
-        const QString now = setFile(targetDir, e.file);
-        if (!now.isEmpty() && QFileInfo::exists(now) && !QFile::remove(now)) {
-            QFile::remove(written);
-            return failed(e.file, QStringLiteral("The file %1 cannot be replaced.").arg(copy));
-        }
-        QFile file(written);
-        if (!file.rename(copy)) {
-            const QString reason = file.errorString();
-            QFile::remove(written);
-            return failed(e.file, reason);
-        }
+        pending.push_back({written, copy, e.file});
     }
+    if (auto failure = settle())
+        return *failure;
     ArchiveResult result;
     result.ok = true;
     return result;
@@ -253,14 +305,16 @@ ArchiveResult restore(db::Connection& connection, const QString& source, const A
     const QList<ArchiveEntry> list = restoreList(connection);
     const QDir sourceDir(source);
     // Nobody may have a listed table open while its rows are replaced; the locks go with the run.
-    std::vector<std::unique_ptr<db::Table>> locks;
-    for (const ArchiveEntry& e : list) {
+    std::optional<db::TableLocks> locks;
+    {
+        QStringList tables;
+        for (const ArchiveEntry& e : list)
+            tables.append(e.table);
+        qsizetype refused = -1;
         try {
-            auto table = std::make_unique<db::Table>(connection, e.table);
-            table->openExclusive();
-            locks.push_back(std::move(table));
+            locks.emplace(connection, tables, true, refused);
         } catch (const db::Error& err) {
-            ArchiveResult result = failed(e.file, err.message());
+            ArchiveResult result = failed(refused >= 0 ? list.at(refused).file : QString(), err.message());
             if (err.kind() == db::ErrorKind::Exclusive) {
                 result.inUse = true;
                 try {

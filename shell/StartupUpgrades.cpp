@@ -7,7 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
-#include "platform/db/Table.h"
+#include "platform/db/TableHolders.h"
 #include "platform/db/TextWidths.h"
 
 namespace shell {
@@ -45,32 +45,30 @@ const QList<ColumnUpgrade>& startupColumnUpgrades()
 
 namespace {
 
-bool hasColumn(db::Connection& connection, const QString& tableFile, const QString& column)
-{
-    db::Table table(connection, tableFile);
-    table.open();
-    bool found = false;
-    for (const QString& field : table.fieldNames()) {
-        if (field.compare(column, Qt::CaseInsensitive) == 0)
-            found = true;
-    }
-    table.close();
-    return found;
-}
-
 // Runs the checks that `wanted` accepts.
 UpgradeRun runChecks(db::Connection& connection, const std::function<bool(const ColumnUpgrade&)>& wanted)
 {
     UpgradeRun run;
+    // The activity log exists only in some data folders, and a folder without an optional module
+    // lacks that module's tables: neither is upgraded.
+    QList<const ColumnUpgrade*> checks;
+    QStringList tables;
+    for (const ColumnUpgrade& check : startupColumnUpgrades())
+        if (wanted(check) && connection.hasTable(check.tableFile)) {
+            checks.append(&check);
+            tables.append(check.tableFile);
+        }
+    // A table held exclusively elsewhere (being restored or packed) is not checked: the start
+    // fails, as opening it would. Its columns are then read from what the connection knows.
+    {
+        tables.removeDuplicates();
+        qsizetype refused = -1;
+        const db::TableLocks free(connection, tables, false, refused);
+    }
     db::Query query(connection);
-    for (const ColumnUpgrade& check : startupColumnUpgrades()) {
-        if (!wanted(check))
-            continue;
-        // The activity log exists only in some data folders, and a folder without an optional
-        // module lacks that module's tables: neither is upgraded.
-        if (!connection.hasTable(check.tableFile))
-            continue;
-        if (hasColumn(connection, check.tableFile, check.column))
+    for (const ColumnUpgrade* checked : std::as_const(checks)) {
+        const ColumnUpgrade& check = *checked;
+        if (connection.hasField(check.tableFile, check.column))
             continue;
         try {
             for (const QString& statement : check.statements) {

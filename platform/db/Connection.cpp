@@ -195,6 +195,7 @@ struct Connection::Impl {
     }
     QHash<QString, std::shared_ptr<const TableInfo>> tables;
     QSet<QString> present;  // tables the engine was asked about and has; forgotten with `tables`
+    bool presentWhole = false;  // `present` holds every table the engine has
     // The tables asked for last, by the name as the caller gave it (a posting asks for the same
     // few tables row after row: its lines, the stock, the header); forgotten with `tables`.
     std::array<std::pair<QString, std::shared_ptr<const TableInfo>>, 4> recent;
@@ -208,6 +209,7 @@ struct Connection::Impl {
     {
         tables.clear();
         present.clear();
+        presentWhole = false;
         recent.fill({});
         nextRecent = 0;
     }
@@ -377,6 +379,14 @@ bool Connection::hasTable(const QString& nameOrFile) const
     d->forgetChangedTables();
     if (d->tables.contains(name) || d->present.contains(name))
         return true;
+    if (d->presentWhole)
+        return false;
+    // Where the engine lists them all in one look, that look answers this and every later ask
+    // (a start asks after every table the system knows, most of them absent).
+    if (d->engine->tableNames(d->present)) {
+        d->presentWhole = true;
+        return d->present.contains(name);
+    }
     if (!d->engine->hasTable(name))
         return false;
     d->present.insert(name);

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -90,6 +92,9 @@ public:
     // Structure. Names come back as the system writes them (upper case).
     virtual bool hasTable(const QString& upperName) = 0;
     virtual bool hasTables() = 0;  // false for a database not yet set up
+    // Adds the names of every table to `names` (upper case), in one look at the catalogue, and
+    // says true; false where the engine answers hasTable() as cheaply one table at a time.
+    virtual bool tableNames(QSet<QString>& /*names*/) { return false; }
     struct Column {
         QString name;
         QString declared;
@@ -111,6 +116,16 @@ public:
         for (const QString& index : indexNames(table))
             indexes.append({index, indexKeys(table, index)});
         return indexes;
+    }
+    // indexesWithKeys() of every table (by upper-case name; a table without indexes is absent),
+    // in one look at the catalogue where the engine can.
+    virtual QHash<QString, QList<QPair<QString, QStringList>>> indexesWithKeysByTable()
+    {
+        QHash<QString, QList<QPair<QString, QStringList>>> all;
+        const QHash<QString, QStringList> names = indexNamesByTable();
+        for (auto it = names.cbegin(); it != names.cend(); ++it)
+            all.insert(it.key(), indexesWithKeys(it.key()));
+        return all;
     }
     virtual void createTable(const QString& table, const QList<Field>& fields) = 0;
     virtual void createIndex(const QString& table, const QString& index, const QStringList& keys, bool unique) = 0;
@@ -198,6 +213,25 @@ public:
 
     // Per-table locks shared by every connection of every process (and workstation).
     virtual std::unique_ptr<TableLock> tryLock(const QString& table, TableLock::Mode mode) = 0;
+    // Locks of every table in `tables` (upper case) taken together, as tryLock() takes each, and
+    // let go together when the returned object goes. Null when any of them cannot be had (none
+    // is then held), with `refused` set to the index of the first such in `tables`.
+    virtual std::unique_ptr<TableLock> tryLockAll(const QStringList& tables, TableLock::Mode mode, qsizetype& refused)
+    {
+        struct Locks : TableLock {
+            std::vector<std::unique_ptr<TableLock>> each;
+        };
+        auto all = std::make_unique<Locks>();
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            auto lock = tryLock(tables.at(i), mode);
+            if (!lock) {
+                refused = i;
+                return nullptr;
+            }
+            all->each.push_back(std::move(lock));
+        }
+        return all;
+    }
     // The other processes holding a lock of `table`, as the database server knows them: one
     // entry each, its computer's name or address ("" when the server knows neither). Empty
     // where the engine cannot tell (the lock file of a data folder names no one).

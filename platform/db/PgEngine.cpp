@@ -1602,6 +1602,32 @@ struct LockRegistry {
         }
     }
 
+    // `function` for every table of `tables` in one request, with the mutex held: the answer
+    // of each. Nothing when `tables` is empty.
+    QList<bool> serverAll(const char* function, const QStringList& tables)
+    {
+        QList<bool> answers;
+        if (tables.isEmpty())
+            return answers;
+        QStringList calls;
+        for (const QString& table : tables)
+            calls.append(QStringLiteral("%1(%2, %3)").arg(QLatin1String(function)).arg(kTableLockClass).arg(tableKey(table)));
+        const QString sql = QStringLiteral("SELECT ") + calls.join(QLatin1String(", "));
+        for (int attempt = 0;; ++attempt) {
+            if (ended())
+                revive();
+            Result result = request(conn, sql);
+            if (result.ok() && PQntuples(result.r) == 1 && PQnfields(result.r) == tables.size()) {
+                for (int c = 0; c < tables.size(); ++c)
+                    answers.append(PQgetvalue(result.r, 0, c)[0] == 't');
+                return answers;
+            }
+            if (attempt == 0 && ended() && !waitEnded)
+                continue;
+            throw serverError(conn, result.r, QStringLiteral("The table %1 cannot be locked").arg(tables.first()));
+        }
+    }
+
     // Another session of the process found the server restarted: the locks are taken again now
     // rather than when the next table is opened.
     void check()
@@ -1644,6 +1670,41 @@ public:
 private:
     std::shared_ptr<LockRegistry> registry_;
     QString table_;
+    Mode mode_;
+};
+
+// Locks of several tables taken together (Engine::tryLockAll), let go in one request.
+class PgTableLocks : public TableLock {
+public:
+    PgTableLocks(std::shared_ptr<LockRegistry> registry, QStringList tables, Mode mode)
+        : registry_(std::move(registry)), tables_(std::move(tables)), mode_(mode)
+    {
+    }
+    ~PgTableLocks() override
+    {
+        std::lock_guard guard(registry_->mutex);
+        QStringList free;
+        for (const QString& table : std::as_const(tables_)) {
+            LockRegistry::Held& held = registry_->held[table];
+            if (mode_ == Mode::Exclusive) {
+                held.exclusive = false;
+                free.append(table);
+            } else if (--held.shared == 0) {
+                free.append(table);
+            }
+            if (held.shared == 0 && !held.exclusive)
+                registry_->held.remove(table);
+        }
+        try {
+            registry_->serverAll(mode_ == Mode::Exclusive ? "pg_advisory_unlock" : "pg_advisory_unlock_shared", free);
+        } catch (const Error&) {
+            // The server ends the locks with the session at the latest.
+        }
+    }
+
+private:
+    std::shared_ptr<LockRegistry> registry_;
+    QStringList tables_;
     Mode mode_;
 };
 
@@ -1761,6 +1822,16 @@ public:
         return s.step();
     }
 
+    bool tableNames(QSet<QString>& names) override
+    {
+        Statement& s = statement(QStringLiteral("SELECT relname FROM pg_class WHERE relkind IN ('r', 'p') "
+                                                "AND relnamespace = current_schema()::regnamespace"));
+        ResetOnExit reset(s);
+        while (s.step())
+            names.insert(s.value(0).toString().toUpper());
+        return true;
+    }
+
     bool hasTables() override
     {
         Statement& s = statement(QStringLiteral("SELECT 1 FROM pg_class WHERE relkind IN ('r', 'p') AND relname <> 'zrc_layer' "
@@ -1867,6 +1938,30 @@ public:
             if (!keys.isEmpty() && keys.last().compare(RecordIdField, Qt::CaseInsensitive) == 0)
                 keys.removeLast();
         return indexes;
+    }
+
+    QHash<QString, QList<QPair<QString, QStringList>>> indexesWithKeysByTable() override
+    {
+        Statement& s = statement(QStringLiteral(
+            "SELECT t.relname, i.relname, pg_get_indexdef(i.oid, k, true) FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+            "JOIN pg_class t ON t.oid = x.indrelid CROSS JOIN generate_series(1, x.indnatts) k "
+            "WHERE t.relnamespace = current_schema()::regnamespace AND NOT x.indisprimary "
+            "AND i.relname NOT LIKE 'tri\\_%' ORDER BY i.oid, k"));  // not the trigram indexes
+        ResetOnExit reset(s);
+        QHash<QString, QList<QPair<QString, QStringList>>> all;
+        while (s.step()) {
+            auto& indexes = all[s.value(0).toString().toUpper()];
+            const QString name = s.value(1).toString().toUpper();
+            if (indexes.isEmpty() || indexes.last().first != name)
+                indexes.append({name, {}});
+            indexes.last().second.append(s.value(2).toString());
+        }
+        // The row identity closes every index that is not unique (see createIndex).
+        for (auto& indexes : all)
+            for (auto& [name, keys] : indexes)
+                if (!keys.isEmpty() && keys.last().compare(RecordIdField, Qt::CaseInsensitive) == 0)
+                    keys.removeLast();
+        return all;
     }
 
     QHash<QString, QStringList> indexNamesByTable() override
@@ -2352,6 +2447,60 @@ public:
             held.exclusive = true;
         }
         return std::make_unique<PgTableLock>(registry, table.toUpper(), mode);
+    }
+
+    // Each table this process does not hold yet is asked of the server, all in one request; when
+    // one is refused, those granted by it are let go in one more.
+    std::unique_ptr<TableLock> tryLockAll(const QStringList& given, TableLock::Mode mode, qsizetype& refused) override
+    {
+        std::shared_ptr<LockRegistry> registry = lockRegistry();
+        std::lock_guard guard(registry->mutex);
+        const bool exclusive = mode == TableLock::Mode::Exclusive;
+        QStringList tables;
+        QList<qsizetype> at;  // the index in `given` of each table
+        for (qsizetype i = 0; i < given.size(); ++i) {
+            const QString table = given.at(i).toUpper();
+            if (tables.contains(table))
+                continue;
+            const auto held = registry->held.constFind(table);
+            if (held != registry->held.cend() && (held->exclusive || (exclusive && held->shared > 0))) {
+                refused = i;
+                return nullptr;
+            }
+            tables.append(table);
+            at.append(i);
+        }
+        QStringList asked;
+        for (const QString& table : std::as_const(tables))
+            if (exclusive || registry->held.value(table).shared == 0)
+                asked.append(table);
+        const QList<bool> answers =
+            registry->serverAll(exclusive ? "pg_try_advisory_lock" : "pg_try_advisory_lock_shared", asked);
+        QStringList granted;
+        qsizetype first = -1;
+        for (qsizetype i = 0; i < asked.size(); ++i) {
+            if (answers.at(i))
+                granted.append(asked.at(i));
+            else if (first < 0)
+                first = at.at(tables.indexOf(asked.at(i)));
+        }
+        if (first >= 0) {
+            try {
+                registry->serverAll(exclusive ? "pg_advisory_unlock" : "pg_advisory_unlock_shared", granted);
+            } catch (const Error&) {
+                // The server ends the locks with the session at the latest.
+            }
+            refused = first;
+            return nullptr;
+        }
+        for (const QString& table : std::as_const(tables)) {
+            LockRegistry::Held& held = registry->held[table];
+            if (exclusive)
+                held.exclusive = true;
+            else
+                ++held.shared;
+        }
+        return std::make_unique<PgTableLocks>(registry, tables, mode);
     }
 
     QStringList tableHolders(const QString& table) override

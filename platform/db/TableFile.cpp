@@ -3,6 +3,16 @@
 // everywhere. Restoring replaces the table's rows in one transaction.
 #include "platform/db/TableFile.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -17,6 +27,10 @@ using namespace detail;
 
 namespace {
 
+// From this many rows in a table file, a restore sets the table's indexes and triggers aside
+// while it puts the rows in and makes them again after.
+const qint64 kSetAsideFrom = 2000;
+
 QString numberedMarks(qsizetype n)
 {
     QStringList marks;
@@ -27,7 +41,7 @@ QString numberedMarks(qsizetype n)
 
 } // namespace
 
-void exportTable(Connection& connection, const QString& table, const QString& file)
+void exportTable(Connection& connection, const QString& table, const QString& file, const TableFileWriting& how)
 {
     const auto info = connection.tableInfo(table);
     if (connection.inTransaction() && !connection.inReadSnapshot())
@@ -42,7 +56,8 @@ void exportTable(Connection& connection, const QString& table, const QString& fi
         // The file is new and goes if the writing fails, so it needs no journal: its one commit
         // reaches the disk with a single sync instead of one for the journal, the file and the
         // folder each.
-        target->run(QStringLiteral("PRAGMA journal_mode = OFF"));
+        target->run(how.synced ? QStringLiteral("PRAGMA journal_mode = OFF")
+                               : QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF"));
         QList<Field> fields;
         QStringList sourceColumns;
         QStringList targetColumns;
@@ -61,13 +76,49 @@ void exportTable(Connection& connection, const QString& table, const QString& fi
                               .arg(source.quoted(RecordIdField), sourceColumns.join(QLatin1String(", ")), source.quoted(info->name)),
                           *write);
         write.reset();
-        for (const auto& [index, keys] : source.indexesWithKeys(info->name))
+        for (const auto& [index, keys] : how.indexes ? how.indexes->value(info->name) : source.indexesWithKeys(info->name))
             target->createIndex(info->name, index, keys, false);
         target->run(QStringLiteral("COMMIT"));
     } catch (const Error& e) {
         QFile::remove(file);
         throw Error(QStringLiteral("The table file %1 cannot be written: %2").arg(file, e.message()), e.kind());
     }
+}
+
+QHash<QString, QList<QPair<QString, QStringList>>> tableFileIndexes(Connection& connection)
+{
+    connection.suspendReads();
+    return connection.engine().indexesWithKeysByTable();
+}
+
+qsizetype syncTableFiles(const QStringList& files, QString& reason)
+{
+    // Synced side by side: the file system writes the syncs that wait at one moment together,
+    // rather than one after the other.
+    std::vector<QString> failed(std::size_t(files.size()));
+    std::atomic<qsizetype> next = 0;
+    const auto work = [&] {
+        for (qsizetype i = next++; i < files.size(); i = next++) {
+            const int fd = ::open(QFile::encodeName(files.at(i)).constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::fdatasync(fd) != 0)
+                failed[std::size_t(i)] = QString::fromLocal8Bit(std::strerror(errno));
+            if (fd >= 0)
+                ::close(fd);
+        }
+    };
+    std::vector<std::thread> threads;
+    const qsizetype n = std::min<qsizetype>(files.size(), 16);
+    for (qsizetype t = 1; t < n; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+    for (qsizetype i = 0; i < files.size(); ++i)
+        if (!failed[std::size_t(i)].isEmpty()) {
+            reason = QStringLiteral("The file %1 cannot be written: %2").arg(files.at(i), failed[std::size_t(i)]);
+            return i;
+        }
+    return -1;
 }
 
 void importTable(Connection& connection, const QString& table, const QString& file)
@@ -95,21 +146,35 @@ void importTable(Connection& connection, const QString& table, const QString& fi
         sourceColumns.append(source->quoted(column.name));
         targetColumns.append(target.quoted(column.name));
     }
-    // The rows go in plain, in one statement where the engine has one; the table's indexes,
-    // trigram indexes and kept totals are made once from them after (all inside the transaction,
-    // so a failure or a killed run leaves the table, and all of them, as they were).
+    // The rows go in plain, in one statement where the engine has one. For a table of many rows
+    // its indexes, trigram indexes and kept totals are set aside and made once from them after;
+    // a table of few keeps them in step row by row, which costs less than dropping and making
+    // them again. All inside the transaction, so a failure or a killed run leaves the table, and
+    // all of them, as they were.
+    qint64 fileRows = 0;
+    {
+        auto rows = source->prepare(QStringLiteral("SELECT COUNT(*) FROM %1").arg(source->quoted(info->name)));
+        if (rows->step(QStringLiteral("Reading the rows failed")))
+            fileRows = rows->int64(0);
+    }
+    const bool setAside = fileRows >= kSetAsideFrom;
     Transaction transaction(connection);
     connection.suspendReads();
-    const Engine::UpkeepAside aside = target.setUpkeepAside(info->name);
-    connection.schemaChanged();
+    Engine::UpkeepAside aside;
+    if (setAside) {
+        aside = target.setUpkeepAside(info->name);
+        connection.schemaChanged();
+    }
     connection.exec(QStringLiteral("DELETE FROM %1").arg(target.quoted(info->name)));
     // rowid: files written before rows had an identity column of their own hold it too.
     auto read = source->prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
                                     .arg(sourceColumns.join(QLatin1String(", ")), source->quoted(info->name)));
     target.appendRows(info->name, targetColumns, *read);
     read.reset();
-    target.takeUpkeepBack(info->name, aside);
-    connection.schemaChanged();
+    if (setAside) {
+        target.takeUpkeepBack(info->name, aside);
+        connection.schemaChanged();
+    }
     // The file may hold amounts of an older version: they are looked for again.
     untidyMoney(connection);
     transaction.commit();

@@ -1,12 +1,16 @@
 // The backup and restore beside other processes on one data folder: a set taken while another
-// workstation posts invoices holds only whole invoices, and a restore killed in the middle leaves
-// the data folder as it was, with every index, trigram index and kept total it had.
+// workstation posts invoices holds only whole invoices, a table another workstation holds keeps
+// them off, a backup killed in the middle leaves no file that looks whole but is not, and a
+// restore killed in the middle leaves the data folder as it was, with every index, trigram index
+// and kept total it had.
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include "maintenance/Archive.h"
 #include "platform/db/Engine.h"
 #include "platform/db/KeptTotal.h"
+#include "platform/db/TableFile.h"
 #include "support/Workers.h"
 #include "tests/invoicing/InvoicingFixture.h"
 #include "tests/invoicing/workers/InvoiceWorkers.h"
@@ -52,6 +56,20 @@ protected:
         return parts.join(' ');
     }
 
+    // Another workstation holding `table` open (`mode`: shared or exclusive) until `holder`
+    // is closed; false when it could not have it.
+    bool holdElsewhere(QProcess& holder, const char* table, const char* mode)
+    {
+        testing_support::startWorker(holder, "holdTable", {folder, table, mode});
+        return waitForLine(holder, "LOCK-HELD");
+    }
+
+    static void letGo(QProcess& holder)
+    {
+        holder.closeWriteChannel();
+        holder.waitForFinished(10000);
+    }
+
     QString target;
 };
 
@@ -75,6 +93,82 @@ TEST_F(ArchiveProcesses, SetTakenWhileAnotherWorkstationPostsHoldsWholeInvoices)
     EXPECT_EQ(count("CBINVOICE H", "(SELECT COUNT(*) FROM INVDETAIL D WHERE D.INVCLICOY = H.INVCLICOY) <> ?",
                     {invoicing_tests::kLinesPerInvoice}),
               0);
+}
+
+TEST_F(ArchiveProcesses, TablesHeldByAnotherWorkstationKeepBackupAndRestoreOff)
+{
+    ASSERT_TRUE(maintenance::backUp(*connection, target, 0, {}).ok);
+    addCustomer("ZED01", "Zed Marine");
+    const int customers = count("CLIENTS");
+    struct Case {
+        const char* table;
+        const char* mode;
+        QString backupRefused;  // empty: the backup goes through
+        QString restoreRefused;
+    };
+    // (Clients comes early in both lists and Tranjou late: the tables before a refused one were
+    // taken and must be let go again.)
+    const QList<Case> cases{
+        {"CLIENTS", "exclusive", "Clients.db", "Clients.db"},
+        {"TRANJOU", "exclusive", "Tranjou.db", "Tranjou.db"},
+        {"TRANJOU", "shared", {}, "Tranjou.db"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.mode);
+        QProcess holder;
+        ASSERT_TRUE(holdElsewhere(holder, c.table, c.mode));
+        const auto backup = maintenance::backUp(*connection, target, 0, {});
+        EXPECT_EQ(backup.ok, c.backupRefused.isEmpty());
+        EXPECT_EQ(backup.failedFile, c.backupRefused);
+        const auto restored = maintenance::restore(*connection, target, {});
+        EXPECT_FALSE(restored.ok);
+        EXPECT_TRUE(restored.inUse);
+        EXPECT_EQ(restored.failedFile, c.restoreRefused);
+        EXPECT_EQ(count("CLIENTS"), customers);
+        letGo(holder);
+        // Whatever the runs took they let go: another workstation has every table to itself.
+        for (const char* table : {"CBACCBUD", "CLIENTS"}) {
+            QProcess other;
+            EXPECT_TRUE(holdElsewhere(other, table, "exclusive")) << table;
+            letGo(other);
+        }
+    }
+    // The set taken while a table was only open elsewhere is whole.
+    const auto restored = maintenance::restore(*connection, target, {});
+    ASSERT_TRUE(restored.ok) << restored.failedFile.toStdString() << " " << restored.reason.toStdString();
+    EXPECT_EQ(count("CLIENTS"), customers);
+}
+
+TEST_F(ArchiveProcesses, BackupKilledInTheMiddleLeavesNoFileThatLooksWholeButIsNot)
+{
+    invoicing_tests::postOneInvoice(*connection, "1001");
+    ASSERT_TRUE(maintenance::backUp(*connection, target, 0, {}).ok);
+    const QStringList set = QDir(target).entryList({"*.db"}, QDir::Files, QDir::Name);
+    addCustomer("ZED01", "Zed Marine");
+    invoicing_tests::postOneInvoice(*connection, "1002");
+
+    QProcess backup;
+    testing_support::startWorker(backup, "backUpSet", {folder, target});
+    ASSERT_TRUE(waitForLine(backup, "Tranjou.db"));
+    backup.kill();
+    backup.waitForFinished(10000);
+
+    // Under the set's names only whole table files, of the earlier set or of the killed run.
+    EXPECT_EQ(QDir(target).entryList({"*.db"}, QDir::Files, QDir::Name), set);
+    for (const QString& file : set) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_NO_THROW(db::checkTableFile(QDir(target).filePath(file), QFileInfo(file).completeBaseName()));
+    }
+    const int invoices = db::readTableFile(QDir(target).filePath("CBInvoice.db"), "CBINVOICE").size();
+    EXPECT_TRUE(invoices == 1 || invoices == 2) << invoices;
+    EXPECT_EQ(db::readTableFile(QDir(target).filePath("InvDetail.db"), "INVDETAIL").size(),
+              invoices * invoicing_tests::kLinesPerInvoice);
+
+    // A backup now writes the set afresh, beside what the killed run left.
+    ASSERT_TRUE(maintenance::backUp(*connection, target, 0, {}).ok);
+    EXPECT_EQ(db::readTableFile(QDir(target).filePath("CBInvoice.db"), "CBINVOICE").size(), 2);
+    ASSERT_TRUE(maintenance::restore(*connection, target, {}).ok);
+    EXPECT_EQ(count("CBINVOICE"), 2);
 }
 
 TEST_F(ArchiveProcesses, RestoreKilledInTheMiddleLeavesTheFolderAsItWas)

@@ -30,6 +30,8 @@ protected:
         }
         return rows;
     }
+
+    void restoredTablesKeepTheirUpkeep(int otherRows);
 };
 
 TEST_F(ArchiveRoundTrip, EveryRowComesBack)
@@ -86,8 +88,12 @@ QString receiptsFound(db::Connection& c, const QString& typed, bool indexed)
     return rows.join('|');
 }
 
-TEST_F(ArchiveRoundTrip, TheRestoredTablesKeepTheirIndexesSearchesAndKeptTotals)
+void ArchiveRoundTrip::restoredTablesKeepTheirUpkeep(int otherRows)
 {
+    if (otherRows > 0)
+        connection->exec(QStringLiteral("INSERT INTO TRANJOU (COYCODE, INVOICENO, AMOUNT) WITH RECURSIVE n(i) AS "
+                                        "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                        "SELECT '2', 'X' || i, i / 4.0 FROM n").arg(otherRows));
     post(receipt("1043", 100.00));
     const QList<maintenance::ArchiveEntry> set = maintenance::backupList(*connection);
     QHash<QString, QStringList> tags;
@@ -106,9 +112,12 @@ TEST_F(ArchiveRoundTrip, TheRestoredTablesKeepTheirIndexesSearchesAndKeptTotals)
     for (const maintenance::ArchiveEntry& e : set)
         EXPECT_EQ(connection->indexTags(e.table), tags.value(e.table)) << e.table.toStdString();
     const auto keptMatchesSum = [&] {
-        const db::KeptSum kept = db::keptTotal(*connection, "TRANJOU", "AMOUNT", "1");
-        EXPECT_EQ(kept.rows, count("TRANJOU", "COYCODE = '1'"));
-        EXPECT_EQ(kept.cents, scalar("SELECT SUM(ROUND(AMOUNT * 100)) FROM TRANJOU WHERE COYCODE = '1'").toLongLong());
+        for (const QString company : {"1", "2"}) {
+            const db::KeptSum kept = db::keptTotal(*connection, "TRANJOU", "AMOUNT", company);
+            EXPECT_EQ(kept.rows, count("TRANJOU", "COYCODE = ?", {company}));
+            EXPECT_EQ(kept.cents, scalar("SELECT COALESCE(SUM(ROUND(AMOUNT * 100)), 0) FROM TRANJOU WHERE COYCODE = ?",
+                                         {company}).toLongLong());
+        }
     };
     keptMatchesSum();
     EXPECT_TRUE(connection->engine().hasTrigramIndex("TRANJOU", "INVOICENO"));
@@ -123,6 +132,16 @@ TEST_F(ArchiveRoundTrip, TheRestoredTablesKeepTheirIndexesSearchesAndKeptTotals)
     EXPECT_EQ(receiptsFound(*connection, "1044", true), "1044");
     auto other = db::Connection::openFolder(folder);
     EXPECT_EQ(receiptsFound(*other, "1044", true), "1044");
+}
+
+TEST_F(ArchiveRoundTrip, TheRestoredTablesKeepTheirIndexesSearchesAndKeptTotals)
+{
+    restoredTablesKeepTheirUpkeep(0);
+}
+
+TEST_F(ArchiveRoundTrip, ALargeRestoredTableKeepsItsIndexesSearchesAndKeptTotals)
+{
+    restoredTablesKeepTheirUpkeep(2500);
 }
 
 } // namespace

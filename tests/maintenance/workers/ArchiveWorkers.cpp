@@ -1,4 +1,4 @@
-// The other process of the backup tests: a restore that a test kills half way.
+// The other processes of the backup tests: a backup and a restore that a test kills half way.
 #include <cstdio>
 
 #include <QThread>
@@ -22,5 +22,23 @@ ZRC_TEST_WORKER(restoreSet)
     };
     const maintenance::ArchiveResult result = maintenance::restore(*connection, arguments.at(1), steps);
     std::printf(result.ok ? "restored\n" : "failed\n");
+    return result.ok ? 0 : 1;
+}
+
+// backUpSet FOLDER TARGET: backs FOLDER up into TARGET, printing each file's name as it is
+// written and pausing a moment after each, so that a test can kill it in the middle.
+ZRC_TEST_WORKER(backUpSet)
+{
+    if (arguments.size() != 2)
+        return 2;
+    auto connection = db::Connection::openFolder(arguments.at(0));
+    maintenance::ArchiveSteps steps;
+    steps.progress = [](const QString& file, int) {
+        std::printf("%s\n", qPrintable(file));
+        std::fflush(stdout);
+        QThread::msleep(40);
+    };
+    const maintenance::ArchiveResult result = maintenance::backUp(*connection, arguments.at(1), 0, steps);
+    std::printf(result.ok ? "written\n" : "failed\n");
     return result.ok ? 0 : 1;
 }
