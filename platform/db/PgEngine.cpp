@@ -996,6 +996,24 @@ QVariant storedValue(const char* text, int length, Oid type)
 const int kFirstBatch = 100;
 const int kBatch = 1000;
 
+// One key of an index as the catalogue lists them, index by index, key by key.
+void addIndexKey(QList<QPair<QString, QStringList>>& indexes, const QString& index, const QString& key)
+{
+    const QString name = index.toUpper();
+    if (indexes.isEmpty() || indexes.last().first != name)
+        indexes.append({name, {}});
+    indexes.last().second.append(key);
+}
+
+// The row identity closes every index that is not unique (see createIndex); it is not one of
+// the index's own keys.
+void dropIdentityKeys(QList<QPair<QString, QStringList>>& indexes)
+{
+    for (auto& [name, keys] : indexes)
+        if (!keys.isEmpty() && keys.last().compare(RecordIdField, Qt::CaseInsensitive) == 0)
+            keys.removeLast();
+}
+
 // Whether a SELECT groups, sums or combines its rows at its own level (a sub-select's doing so
 // does not count): GROUP BY, HAVING, DISTINCT, UNION, INTERSECT, EXCEPT or an aggregate call.
 bool combinesRows(const QString& sql)
@@ -1927,16 +1945,9 @@ public:
         ResetOnExit reset(s);
         s.bind(1, table.toLower());
         QList<QPair<QString, QStringList>> indexes;
-        while (s.step()) {
-            const QString name = s.value(0).toString().toUpper();
-            if (indexes.isEmpty() || indexes.last().first != name)
-                indexes.append({name, {}});
-            indexes.last().second.append(s.value(1).toString());
-        }
-        // The row identity closes every index that is not unique (see createIndex).
-        for (auto& [name, keys] : indexes)
-            if (!keys.isEmpty() && keys.last().compare(RecordIdField, Qt::CaseInsensitive) == 0)
-                keys.removeLast();
+        while (s.step())
+            addIndexKey(indexes, s.value(0).toString(), s.value(1).toString());
+        dropIdentityKeys(indexes);
         return indexes;
     }
 
@@ -1949,18 +1960,10 @@ public:
             "AND i.relname NOT LIKE 'tri\\_%' ORDER BY i.oid, k"));  // not the trigram indexes
         ResetOnExit reset(s);
         QHash<QString, QList<QPair<QString, QStringList>>> all;
-        while (s.step()) {
-            auto& indexes = all[s.value(0).toString().toUpper()];
-            const QString name = s.value(1).toString().toUpper();
-            if (indexes.isEmpty() || indexes.last().first != name)
-                indexes.append({name, {}});
-            indexes.last().second.append(s.value(2).toString());
-        }
-        // The row identity closes every index that is not unique (see createIndex).
+        while (s.step())
+            addIndexKey(all[s.value(0).toString().toUpper()], s.value(1).toString(), s.value(2).toString());
         for (auto& indexes : all)
-            for (auto& [name, keys] : indexes)
-                if (!keys.isEmpty() && keys.last().compare(RecordIdField, Qt::CaseInsensitive) == 0)
-                    keys.removeLast();
+            dropIdentityKeys(indexes);
         return all;
     }
 

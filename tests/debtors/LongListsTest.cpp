@@ -104,6 +104,21 @@ protected:
 
 const QString kOwed = QStringLiteral("(D.AMOUNT + D.TOTDEBIT - D.AMTPAID - D.REFUND - D.TOTCREDIT - D.WROFF)");
 
+// Adds and saves a receipt of 12.34 for invoice 1043, dated in the middle of the list.
+void addMidListReceipt(debtors::TPaymentsForm& f)
+{
+    f.AddBtnClick();
+    f.PayerEdit->setText("SMI01");
+    f.PayerEditExit();
+    f.InvoiceEdit->setText("1043");
+    f.InvoiceEditExit();
+    f.AccountEdit->setText("4000");
+    f.AccountEditExit();
+    f.DateEdit->setDate(QDate(2026, 2, 15));
+    f.AmountEdit->setText("12.34");
+    f.SaveBtnClick();
+}
+
 // The debtors view: Ctrl+End reaches the last receivable owed; shown again after another
 // workstation's receipt, it stays at the receivable selected deep in the list, or goes back to
 // the first when that one is paid.
@@ -354,16 +369,7 @@ TEST_F(LongLists, ReceiptsFormEndsSearchesAndKeepsItsRowAcrossASave)
     connection->exec("DELETE FROM TRANJOU WHERE REF IN ('R9999', 'R9998')");
 
     // A receipt dated in the middle of the list.
-    f.AddBtnClick();
-    f.PayerEdit->setText("SMI01");
-    f.PayerEditExit();
-    f.InvoiceEdit->setText("1043");
-    f.InvoiceEditExit();
-    f.AccountEdit->setText("4000");
-    f.AccountEditExit();
-    f.DateEdit->setDate(QDate(2026, 2, 15));
-    f.AmountEdit->setText("12.34");
-    f.SaveBtnClick();
+    addMidListReceipt(f);
     ASSERT_TRUE(f.browsing());
     const QStringList after = plain(receipts);
     const QString saved = f.currentRef();
@@ -407,16 +413,7 @@ TEST_F(LongLists, AReceiptSavedDeepInTheListIsShownAmongTheRowsOnFile)
     insert("TRANJOU", {{"COYCODE", "1"}, {"CLICODE", customer(7)}, {"CLIENTCOY", customer(7) + "-1"}, {"PAYEE", "C"},
                        {"INVOICENO", "2007"}, {"REF", "Q0001"}, {"ACCTCODE", "4000"}, {"PAY_DATE", QDate(2026, 2, 15)},
                        {"AMOUNT", 7.5}});
-    f.AddBtnClick();
-    f.PayerEdit->setText("SMI01");
-    f.PayerEditExit();
-    f.InvoiceEdit->setText("1043");
-    f.InvoiceEditExit();
-    f.AccountEdit->setText("4000");
-    f.AccountEditExit();
-    f.DateEdit->setDate(QDate(2026, 2, 15));
-    f.AmountEdit->setText("12.34");
-    f.SaveBtnClick();
+    addMidListReceipt(f);
     ASSERT_TRUE(f.browsing());
     QCoreApplication::processEvents();  // the grid laid out again without the entry panel
 
