@@ -27,9 +27,10 @@ using namespace detail;
 
 namespace {
 
-// From this many rows in a table file, a restore sets the table's indexes and triggers aside
-// while it puts the rows in and makes them again after.
-const qint64 kSetAsideFrom = 2000;
+// From this many rows in a table file, a restore on the server sets the table's indexes and
+// triggers aside while it puts the rows in and makes them again after. SQLite sets them aside
+// for every table: there, making them again costs less than keeping them in step row by row.
+const qint64 kServerSetsAsideFrom = 2000;
 
 QString numberedMarks(qsizetype n)
 {
@@ -146,18 +147,19 @@ void importTable(Connection& connection, const QString& table, const QString& fi
         sourceColumns.append(source->quoted(column.name));
         targetColumns.append(target.quoted(column.name));
     }
-    // The rows go in plain, in one statement where the engine has one. For a table of many rows
-    // its indexes, trigram indexes and kept totals are set aside and made once from them after;
-    // a table of few keeps them in step row by row, which costs less than dropping and making
-    // them again. All inside the transaction, so a failure or a killed run leaves the table, and
-    // all of them, as they were.
-    qint64 fileRows = 0;
-    {
+    // The rows go in plain, in one statement where the engine has one. Their table's indexes,
+    // trigram indexes and kept totals are set aside and made once from them after; on the server a
+    // table of few rows keeps them in step row by row, which there costs less than dropping and
+    // making them again. All inside the transaction, so a failure or a killed run leaves the
+    // table, and all of them, as they were.
+    bool setAside = true;
+    if (target.kind() == Engine::Kind::Postgres) {
+        qint64 fileRows = 0;
         auto rows = source->prepare(QStringLiteral("SELECT COUNT(*) FROM %1").arg(source->quoted(info->name)));
         if (rows->step(QStringLiteral("Reading the rows failed")))
             fileRows = rows->int64(0);
+        setAside = fileRows >= kServerSetsAsideFrom;
     }
-    const bool setAside = fileRows >= kSetAsideFrom;
     Transaction transaction(connection);
     connection.suspendReads();
     Engine::UpkeepAside aside;
