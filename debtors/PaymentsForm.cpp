@@ -470,33 +470,16 @@ void TPaymentsForm::readRows(const QString& keepRef)
     filling_ = false;
 }
 
-sys::Money TPaymentsForm::storedAmount(const QString& ref)
-{
-    return db::moneyValue(
-        connection()
-            .scalar(QStringLiteral("SELECT AMOUNT FROM TRANJOU WHERE COYCODE = ? AND REF = ?"), {QString::number(iCoyCode), ref}));
-}
-
-void TPaymentsForm::moveTotal(sys::Money change)
-{
-    // As the sum read again would show it; the label is left as it is when no receipt is left.
-    if (DBGrid1->isEmpty()) {
-        fGrandTotal = sys::Money();
-        return;
-    }
-    fGrandTotal += change;
-    TotalLabel->setText(fGrandTotal.text());
-}
-
 void TPaymentsForm::recomputeTotal()
 {
     try {
         // The total every writer of the receipts keeps: one look-up however many receipts there are.
         const db::KeptSum kept =
             db::keptTotal(connection(), QStringLiteral("TRANJOU"), QStringLiteral("AMOUNT"), QString::number(iCoyCode));
+        // No receipt left: the label keeps what it showed.
+        fGrandTotal = sys::Money::fromCents(kept.cents);
         if (kept.rows == 0)
             return;
-        fGrandTotal = sys::Money::fromCents(kept.cents);
         TotalLabel->setText(fGrandTotal.text());
     } catch (const db::Error&) {
         // Unreadable: the total last shown stands; the list says what is wrong.
@@ -956,9 +939,7 @@ bool TPaymentsForm::deleteShown()
     const QString ref = currentRef();
     // The receipt after it is shown next; the one before when it was the last.
     const QString next = DBGrid1->value(DBGrid1->currentRow() + 1, QStringLiteral("REF")).toString().trimmed();
-    sys::Money amount;
     try {
-        amount = storedAmount(ref);
         switch (deleteReceipt(connection(), iCoyCode, ref)) {
         case ReceiptDeletion::Deleted:
         case ReceiptDeletion::Missing:
@@ -975,7 +956,8 @@ bool TPaymentsForm::deleteShown()
     readRows(next);
     if (next.isEmpty())
         DBGrid1->selectLast();
-    moveTotal(-amount);
+    // Read again rather than moved by the amount: receipts other desks saved meanwhile count too.
+    recomputeTotal();
     return true;
 }
 

@@ -125,10 +125,6 @@ private:
     void setEntryEnabled(bool enabled);
     void refreshButtons();
     void recomputeTotal();
-    // The stored AMOUNT of the company's receipt `ref` (0 when there is none).
-    sys::Money storedAmount(const QString& ref);
-    // The total moved by what one save or deletion changed, as reading the sum again would show it.
-    void moveTotal(sys::Money change);
     void setCreditRedemptionView(bool on);
     bool payerLookup(bool quiet);
     bool invoiceLookup(bool quiet);

@@ -429,8 +429,20 @@ TEST_F(LongLists, AReceiptSavedDeepInTheListIsShownAmongTheRowsOnFile)
         EXPECT_EQ(f.DBGrid1->value(row + k, "REF").toString().trimmed(), onFile.value(place + k)) << k;
     EXPECT_LE(std::abs(onFile.indexOf("Q0001") - place), 12);
     EXPECT_EQ(f.SearchEdit->text(), "2190");
-    EXPECT_EQ(f.TotalLabel->text(),
-              QString::number(scalar("SELECT SUM(AMOUNT) FROM TRANJOU WHERE COYCODE = '1'").toDouble(), 'f', 2));
+    const auto onFileTotal = [&] {
+        return QString::number(scalar("SELECT SUM(AMOUNT) FROM TRANJOU WHERE COYCODE = '1'").toDouble(), 'f', 2);
+    };
+    EXPECT_EQ(f.TotalLabel->text(), onFileTotal());
+
+    // Another desk adds a receipt, and the saved one is deleted here: the total is still that of
+    // the receipts on file, the other desk's among them.
+    insert("TRANJOU", {{"COYCODE", "1"}, {"CLICODE", customer(7)}, {"CLIENTCOY", customer(7) + "-1"}, {"PAYEE", "C"},
+                       {"INVOICENO", "2007"}, {"REF", "Q0002"}, {"ACCTCODE", "4000"}, {"PAY_DATE", QDate(2026, 2, 16)},
+                       {"AMOUNT", 2.25}});
+    dialogs.answer(ui::Answer::Yes);
+    f.DeleteBtnClick();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TRANJOU WHERE REF = ?", {saved}).toInt(), 0);
+    EXPECT_EQ(f.TotalLabel->text(), onFileTotal());
     f.runClose();
 }
 
