@@ -29,16 +29,18 @@ void appendPadded(QString& out, int value, int width)
         out += QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
         return;
     }
-    char digits[12];
-    int count = 0;
+    // Written from the right end of a buffer that holds the widest int, then appended at once.
+    char16_t digits[16];
+    int start = 16;
     do {
-        digits[count++] = char('0' + value % 10);
+        digits[--start] = char16_t(u'0' + value % 10);
         value /= 10;
     } while (value > 0);
-    for (int i = count; i < width; ++i)
+    while (16 - start < width && start > 0)
+        digits[--start] = u'0';
+    for (int i = 16 - start; i < width; ++i)
         out += QLatin1Char('0');
-    while (count > 0)
-        out += QLatin1Char(digits[--count]);
+    out.append(reinterpret_cast<const QChar*>(digits + start), 16 - start);
 }
 
 // Splits a mask into its sections, ignoring ';' inside quotes.
