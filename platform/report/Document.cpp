@@ -105,8 +105,12 @@ bool micrometres(double mm, std::int32_t& out)
 {
     if (!std::isfinite(mm) || std::abs(mm) > 2.0e6)
         return false;
-    const double um = std::round(mm * 1000.0);
-    if (um / 1000.0 != mm)
+    // Rounded half away from zero by hand rather than by a library call (a report places
+    // millions of boxes): a length that comes back exactly lies within a hair of a whole
+    // micrometre, so only the rounding of those matters.
+    const double scaled = mm * 1000.0;
+    const auto um = std::int64_t(scaled + (scaled < 0 ? -0.5 : 0.5));
+    if (double(um) / 1000.0 != mm)
         return false;
     out = std::int32_t(um);
     return true;

@@ -92,6 +92,9 @@ TEST(PageItems, EachItemComesBackAsPlaced)
     cases.push_back({"a place not whole micrometres", textItem("sum", 1, QRectF(0.1 + 0.2, 1.0 / 3.0, 25.4 / 96.0, 4.999999))});
     cases.push_back({"a negative place", textItem("up", 1, QRectF(-3.25, -0.001, 0, 0))});
     cases.push_back({"a place too far for micrometres", textItem("far", 1, QRectF(1e12, 0, 1, 1))});
+    cases.push_back({"half micrometres, negative places and the edge of micrometres",
+                     textItem("edge", 1, QRectF(0.0005, -1234.567, 2.0e6, -2.0e6))});
+    cases.push_back({"just past the edge of micrometres", textItem("past", 1, QRectF(-0.0015, 2.0e6 + 0.001, -2.0e6 - 0.001, 0.9995))});
 
     Item look = textItem("Total", 12.25);
     look.numberFormat = "#,0.00";
