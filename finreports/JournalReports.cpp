@@ -7,6 +7,7 @@
 #include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/StraightRead.h"
 #include "platform/report/Format.h"
 #include "platform/report/Report.h"
 #include "platform/report/SharedRead.h"
@@ -263,21 +264,37 @@ report::RowSet accountRows(const Frame& f, const IncomeExpense& l)
                          QStringLiteral("DESCR"), QStringLiteral("FULLCODE"), QStringLiteral("AMT"), QStringLiteral("GST"),
                          QStringLiteral("BUS")});
     for (const QString& type : {Income, Expense}) {
-        db::Query q(f.db);
-        if (l.summary) {
-            q.setSql(QStringLiteral("SELECT D.ACCTCODE, D.FULLCODE, D.DESCR, SUM(A.AMOUNT) AS AMT, SUM(A.GSTAMT) AS GST, "
-                                    "SUM(A.BUSAMT) AS BUS FROM CBACCDET D, CBACTTR A "
-                                    "WHERE D.COYCODE = :sCoy AND D.TYPECODE = :sType")
-                     + accountFilters(l) + QStringLiteral(" AND A.COYCODE = D.COYCODE AND A.ACCTCODE = D.ACCTCODE")
-                     + lineFilters(l, QStringLiteral("A"))
-                     + QStringLiteral(" AND (A.TRANDATE BETWEEN :StartDate AND :EndDate) "
-                                      "GROUP BY D.ACCTCODE, D.FULLCODE, D.DESCR ORDER BY D.ACCTCODE, D.FULLCODE"));
-            f.bindRange(q);
-        } else {
-            q.setSql(QStringLiteral("SELECT D.ACCTCODE, D.FULLCODE, D.DESCR FROM CBACCDET D "
-                                    "WHERE D.COYCODE = :sCoy AND D.TYPECODE = :sType")
-                     + accountFilters(l) + QStringLiteral(" ORDER BY D.ACCTCODE, D.FULLCODE"));
+        if (!l.summary) {
+            // The accounts alone, in one pass (ties in the order by the row's identity, as a
+            // query orders them).
+            db::StraightRead read(f.db, QStringLiteral("SELECT D.ACCTCODE, D.FULLCODE, D.DESCR FROM CBACCDET D "
+                                                       "WHERE D.COYCODE = :sCoy AND D.TYPECODE = :sType")
+                                            + accountFilters(l) + QStringLiteral(" ORDER BY D.ACCTCODE, D.FULLCODE, D.ROW_ID"));
+            read.bind(QStringLiteral("sCoy"), f.coy());
+            if (l.deptAccounts)
+                read.bind(QStringLiteral("sLinkCode"), f.c.linkCode);
+            read.bind(QStringLiteral("sType"), type);
+            read.open();
+            bool any = false;
+            while (read.next()) {
+                any = true;
+                rows.add({type, 1, read.asString(QStringLiteral("ACCTCODE")).trimmed(),
+                          read.asString(QStringLiteral("DESCR")).trimmed(), read.asString(QStringLiteral("FULLCODE")).trimmed(),
+                          0.0, 0.0, 0.0});
+            }
+            if (!any)
+                rows.add({type, 0, QString(), QString(), QString(), 0.0, 0.0, 0.0});
+            continue;
         }
+        db::Query q(f.db);
+        q.setSql(QStringLiteral("SELECT D.ACCTCODE, D.FULLCODE, D.DESCR, SUM(A.AMOUNT) AS AMT, SUM(A.GSTAMT) AS GST, "
+                                "SUM(A.BUSAMT) AS BUS FROM CBACCDET D, CBACTTR A "
+                                "WHERE D.COYCODE = :sCoy AND D.TYPECODE = :sType")
+                 + accountFilters(l) + QStringLiteral(" AND A.COYCODE = D.COYCODE AND A.ACCTCODE = D.ACCTCODE")
+                 + lineFilters(l, QStringLiteral("A"))
+                 + QStringLiteral(" AND (A.TRANDATE BETWEEN :StartDate AND :EndDate) "
+                                  "GROUP BY D.ACCTCODE, D.FULLCODE, D.DESCR ORDER BY D.ACCTCODE, D.FULLCODE"));
+        f.bindRange(q);
         bindFilters(q, f);
         q.bind(QStringLiteral("sType"), type);
         q.open();
@@ -285,10 +302,8 @@ report::RowSet accountRows(const Frame& f, const IncomeExpense& l)
             rows.add({type, 0, QString(), QString(), QString(), 0.0, 0.0, 0.0});
         for (; !q.eof(); q.next())
             rows.add({type, 1, q.asString(QStringLiteral("ACCTCODE")).trimmed(), q.asString(QStringLiteral("DESCR")).trimmed(),
-                      q.asString(QStringLiteral("FULLCODE")).trimmed(),
-                      l.summary ? q.asMoney(QStringLiteral("AMT")).toDouble() : 0.0,
-                      l.summary ? q.asMoney(QStringLiteral("GST")).toDouble() : 0.0,
-                      l.summary ? q.asMoney(QStringLiteral("BUS")).toDouble() : 0.0});
+                      q.asString(QStringLiteral("FULLCODE")).trimmed(), q.asMoney(QStringLiteral("AMT")).toDouble(),
+                      q.asMoney(QStringLiteral("GST")).toDouble(), q.asMoney(QStringLiteral("BUS")).toDouble()});
     }
     return rows;
 }
