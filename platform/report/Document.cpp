@@ -152,19 +152,21 @@ std::uint32_t ItemList::storeText(const QString& text, std::uint32_t& start)
         throw std::length_error("a report page's texts are too long");
     start = std::uint32_t(chars_.size());
     std::uint32_t shape = std::uint32_t(length) | (text.isNull() ? kNull : 0);
+    if (length == 0)
+        return shape;
+    // Copied narrow in one pass; a character past Latin-1 sends the whole text wide.
     const QChar* data = text.constData();
-    bool narrow = true;
-    for (qsizetype i = 0; i < length && narrow; ++i)
-        narrow = data[i].unicode() < 256;
-    if (narrow) {
-        const qsizetype at = chars_.size();
-        chars_.resize(at + length);
-        char* out = chars_.data() + at;
-        for (qsizetype i = 0; i < length; ++i)
-            out[i] = char(data[i].unicode());
-    } else {
-        chars_.append(reinterpret_cast<const char*>(data), length * qsizetype(sizeof(QChar)));
-        shape |= kWide;
+    const qsizetype at = chars_.size();
+    chars_.resize(at + length);
+    char* out = chars_.data() + at;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c >= 256) {
+            chars_.resize(at);
+            chars_.append(reinterpret_cast<const char*>(data), length * qsizetype(sizeof(QChar)));
+            return shape | kWide;
+        }
+        out[i] = char(c);
     }
     return shape;
 }

@@ -78,6 +78,8 @@ TEST(PageItems, EachItemComesBackAsPlaced)
     std::vector<Case> cases;
     cases.push_back({"plain Latin-1 text, its value the same string", textItem("Labour on job 1", QStringLiteral("Labour on job 1"))});
     cases.push_back({"full-width code and a value of another text", textItem(QString::fromUtf8("ＡＢＣ１２３ ñ"), QStringLiteral("ABC123"))});
+    cases.push_back({"wide letters after narrow ones, in the text and its value",
+                     textItem(QString::fromUtf8("Café ñ 工具"), QString::fromUtf8("Labour Ｘ"))});
     cases.push_back({"a letter beyond the basic plane", textItem(QString::fromUtf8("Rope \U0001F6A2 40 m"), QVariant())});
     cases.push_back({"empty text is not a null text", textItem(QStringLiteral(""), QVariant())});
     cases.push_back({"null text", textItem(QString(), QVariant())});
