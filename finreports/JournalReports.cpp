@@ -275,12 +275,15 @@ report::RowSet accountRows(const Frame& f, const IncomeExpense& l)
                 read.bind(QStringLiteral("sLinkCode"), f.c.linkCode);
             read.bind(QStringLiteral("sType"), type);
             read.open();
+            // Text columns, each found once.
+            const int code = read.column(QStringLiteral("ACCTCODE"));
+            const int descr = read.column(QStringLiteral("DESCR"));
+            const int fullCode = read.column(QStringLiteral("FULLCODE"));
             bool any = false;
             while (read.next()) {
                 any = true;
-                rows.add({type, 1, read.asString(QStringLiteral("ACCTCODE")).trimmed(),
-                          read.asString(QStringLiteral("DESCR")).trimmed(), read.asString(QStringLiteral("FULLCODE")).trimmed(),
-                          0.0, 0.0, 0.0});
+                rows.add({type, 1, read.value(code).toString().trimmed(), read.value(descr).toString().trimmed(),
+                          read.value(fullCode).toString().trimmed(), 0.0, 0.0, 0.0});
             }
             if (!any)
                 rows.add({type, 0, QString(), QString(), QString(), 0.0, 0.0, 0.0});
