@@ -38,6 +38,7 @@
 #include <QTemporaryDir>
 
 #include "bench/DataGenerator.h"
+#include "bench/PageDump.h"
 #include "bench/Engines.h"
 #include "bench/SizeRuns.h"
 #include "finreports/JournalReports.h"
@@ -349,24 +350,6 @@ void generate(const QString& folder, int rows)
 
 // ---- The journal report
 
-// The report's pages item by item (kind, place, text), for comparing two builds.
-void dumpPages(const report::Document& doc, const QString& path)
-{
-    QFile out(path);
-    out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    for (int p = 0; p < doc.pageCount(); ++p) {
-        out.write(QStringLiteral("page %1\n").arg(p + 1).toUtf8());
-        for (const report::Item& item : doc.pages[p].items)
-            out.write(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
-                          .arg(int(item.kind))
-                          .arg(item.rect.x(), 0, 'f', 3)
-                          .arg(item.rect.y(), 0, 'f', 3)
-                          .arg(item.rect.width(), 0, 'f', 3)
-                          .arg(item.rect.height(), 0, 'f', 3)
-                          .arg(item.text)
-                          .toUtf8());
-    }
-}
 
 void measureJournal(const QString& folder, const QString& dump)
 {
@@ -394,7 +377,7 @@ void measureJournal(const QString& folder, const QString& dump)
                 const report::Document doc = finreports::journalReport(*c, choice);
                 pages = doc.pageCount();
                 if (!dump.isEmpty())
-                    dumpPages(doc, dump + QLatin1Char('.') + QLatin1String(name));
+                    bench::dumpPages(doc, dump + QLatin1Char('.') + QLatin1String(name));
             }));
         put(QStringLiteral("journal.%1.pages").arg(name), pages);
         const std::vector<std::string> income_{text(from), text(to), "INC"};

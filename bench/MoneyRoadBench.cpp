@@ -18,6 +18,8 @@
 //                                                    next run naming it, without generating
 //                                                    them: each run measures a copy)
 //   zrc-bench-money-road --measure screens|recurring|report|statements|openings --folder DIR --rows N [--runs N]
+//                        [--dump FILE]              (statements: the run's pages, item by item, for
+//                                                    a comparison of two builds)
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -49,6 +51,7 @@
 #include "bench/BareServer.h"
 #include "bench/BareSqlite.h"
 #include "bench/DataGenerator.h"
+#include "bench/PageDump.h"
 #include "bench/Engines.h"
 #include "bench/ShownHub.h"
 #include "bench/SizeRuns.h"
@@ -71,6 +74,7 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Error.h"
 #include "platform/db/StraightRead.h"
+#include "platform/report/Document.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/Controls.h"
@@ -1184,7 +1188,8 @@ double perStatement(const std::function<void()>& work)
     return total / statementCustomers;
 }
 
-void measureStatements(const QString& folder, int rows)
+
+void measureStatements(const QString& folder, int rows, const QString& dump)
 {
     auto c = db::Connection::openFolder(folder);
     const int customers = std::max(100, rows / 10);
@@ -1211,7 +1216,12 @@ void measureStatements(const QString& folder, int rows)
     run.bInclPayment = true;
     run.bInclSlip = true;
     int pages = 0;
-    put("statements.run", perStatement([&] { pages = run.build(*c).pageCount(); }));
+    put("statements.run", perStatement([&] {
+            const report::Document doc = run.build(*c);
+            pages = doc.pageCount();
+            if (!dump.isEmpty())
+                bench::dumpPages(doc, dump);
+        }));
     figures.push_back({QStringLiteral("statements.run.whole"), figures[figures.size() - 2].value * statementCustomers});
     if (pages < statementCustomers)
         std::fprintf(stderr, "the statement run made %d pages for %d customers\n", pages, statementCustomers);
@@ -1306,7 +1316,7 @@ void measureStatements(const QString& folder, int rows)
     put("statements.run.bare.sums", perStatement([&] { bareRun(&sums); }));
 }
 
-int measure(const QString& what, const QString& folder, int rows)
+int measure(const QString& what, const QString& folder, int rows, const QString& dump)
 {
     QTemporaryDir temporary;
     sys::setUserRootForTests(temporary.path());
@@ -1325,7 +1335,7 @@ int measure(const QString& what, const QString& folder, int rows)
     else if (what == QLatin1String("report"))
         measureReport(folder);
     else if (what == QLatin1String("statements"))
-        measureStatements(folder, rows);
+        measureStatements(folder, rows, dump);
     else if (what == QLatin1String("openings"))
         measureOpenings(folder, rows);
     for (const Figure& f : figures)
@@ -1543,7 +1553,7 @@ int main(int argc, char** argv)
     const QString& keep = options.keep;
     try {
         if (!what.isEmpty())
-            return measure(what, folder, rows);
+            return measure(what, folder, rows, options.dump);
         QTemporaryDir temporary;
         if (!keep.isEmpty())
             QDir().mkpath(keep);

@@ -7,6 +7,7 @@
 #include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/StraightRead.h"
 #include "platform/report/Format.h"
 #include "platform/report/Report.h"
 #include "platform/report/SharedRead.h"
@@ -148,13 +149,16 @@ report::Report& startReport(report::Report& r, const Frame& f, const Heading& h)
 }
 
 // The sums of the lines a band prints, added up as each prints.
-std::shared_ptr<Sums> runningSums(Band& line)
+// `also`, when given, sees each line as it prints too.
+std::shared_ptr<Sums> runningSums(Band& line, std::function<void(const db::Row&)> also = {})
 {
     auto totals = std::make_shared<Sums>();
-    line.onPrint([totals](const db::Row& row) {
+    line.onPrint([totals, also = std::move(also)](const db::Row& row) {
         totals->amount += row.asMoney(QStringLiteral("AMOUNT"));
         totals->gst += row.asMoney(QStringLiteral("GSTAMT"));
         totals->business += row.asMoney(QStringLiteral("BUSAMT"));
+        if (also)
+            also(row);
     });
     return totals;
 }
@@ -260,21 +264,40 @@ report::RowSet accountRows(const Frame& f, const IncomeExpense& l)
                          QStringLiteral("DESCR"), QStringLiteral("FULLCODE"), QStringLiteral("AMT"), QStringLiteral("GST"),
                          QStringLiteral("BUS")});
     for (const QString& type : {Income, Expense}) {
-        db::Query q(f.db);
-        if (l.summary) {
-            q.setSql(QStringLiteral("SELECT D.ACCTCODE, D.FULLCODE, D.DESCR, SUM(A.AMOUNT) AS AMT, SUM(A.GSTAMT) AS GST, "
-                                    "SUM(A.BUSAMT) AS BUS FROM CBACCDET D, CBACTTR A "
-                                    "WHERE D.COYCODE = :sCoy AND D.TYPECODE = :sType")
-                     + accountFilters(l) + QStringLiteral(" AND A.COYCODE = D.COYCODE AND A.ACCTCODE = D.ACCTCODE")
-                     + lineFilters(l, QStringLiteral("A"))
-                     + QStringLiteral(" AND (A.TRANDATE BETWEEN :StartDate AND :EndDate) "
-                                      "GROUP BY D.ACCTCODE, D.FULLCODE, D.DESCR ORDER BY D.ACCTCODE, D.FULLCODE"));
-            f.bindRange(q);
-        } else {
-            q.setSql(QStringLiteral("SELECT D.ACCTCODE, D.FULLCODE, D.DESCR FROM CBACCDET D "
-                                    "WHERE D.COYCODE = :sCoy AND D.TYPECODE = :sType")
-                     + accountFilters(l) + QStringLiteral(" ORDER BY D.ACCTCODE, D.FULLCODE"));
+        if (!l.summary) {
+            // The accounts alone, in one pass (ties in the order by the row's identity, as a
+            // query orders them).
+            db::StraightRead read(f.db, QStringLiteral("SELECT D.ACCTCODE, D.FULLCODE, D.DESCR FROM CBACCDET D "
+                                                       "WHERE D.COYCODE = :sCoy AND D.TYPECODE = :sType")
+                                            + accountFilters(l) + QStringLiteral(" ORDER BY D.ACCTCODE, D.FULLCODE, D.ROW_ID"));
+            read.bind(QStringLiteral("sCoy"), f.coy());
+            if (l.deptAccounts)
+                read.bind(QStringLiteral("sLinkCode"), f.c.linkCode);
+            read.bind(QStringLiteral("sType"), type);
+            read.open();
+            // Text columns, each found once.
+            const int code = read.column(QStringLiteral("ACCTCODE"));
+            const int descr = read.column(QStringLiteral("DESCR"));
+            const int fullCode = read.column(QStringLiteral("FULLCODE"));
+            bool any = false;
+            while (read.next()) {
+                any = true;
+                rows.add({type, 1, read.value(code).toString().trimmed(), read.value(descr).toString().trimmed(),
+                          read.value(fullCode).toString().trimmed(), 0.0, 0.0, 0.0});
+            }
+            if (!any)
+                rows.add({type, 0, QString(), QString(), QString(), 0.0, 0.0, 0.0});
+            continue;
         }
+        db::Query q(f.db);
+        q.setSql(QStringLiteral("SELECT D.ACCTCODE, D.FULLCODE, D.DESCR, SUM(A.AMOUNT) AS AMT, SUM(A.GSTAMT) AS GST, "
+                                "SUM(A.BUSAMT) AS BUS FROM CBACCDET D, CBACTTR A "
+                                "WHERE D.COYCODE = :sCoy AND D.TYPECODE = :sType")
+                 + accountFilters(l) + QStringLiteral(" AND A.COYCODE = D.COYCODE AND A.ACCTCODE = D.ACCTCODE")
+                 + lineFilters(l, QStringLiteral("A"))
+                 + QStringLiteral(" AND (A.TRANDATE BETWEEN :StartDate AND :EndDate) "
+                                  "GROUP BY D.ACCTCODE, D.FULLCODE, D.DESCR ORDER BY D.ACCTCODE, D.FULLCODE"));
+        f.bindRange(q);
         bindFilters(q, f);
         q.bind(QStringLiteral("sType"), type);
         q.open();
@@ -282,10 +305,8 @@ report::RowSet accountRows(const Frame& f, const IncomeExpense& l)
             rows.add({type, 0, QString(), QString(), QString(), 0.0, 0.0, 0.0});
         for (; !q.eof(); q.next())
             rows.add({type, 1, q.asString(QStringLiteral("ACCTCODE")).trimmed(), q.asString(QStringLiteral("DESCR")).trimmed(),
-                      q.asString(QStringLiteral("FULLCODE")).trimmed(),
-                      l.summary ? q.asMoney(QStringLiteral("AMT")).toDouble() : 0.0,
-                      l.summary ? q.asMoney(QStringLiteral("GST")).toDouble() : 0.0,
-                      l.summary ? q.asMoney(QStringLiteral("BUS")).toDouble() : 0.0});
+                      q.asString(QStringLiteral("FULLCODE")).trimmed(), q.asMoney(QStringLiteral("AMT")).toDouble(),
+                      q.asMoney(QStringLiteral("GST")).toDouble(), q.asMoney(QStringLiteral("BUS")).toDouble()});
     }
     return rows;
 }
@@ -320,11 +341,41 @@ report::SharedRead sectionLines(const Frame& f, const IncomeExpense& l, const QS
     return report::SharedRead(std::move(q), {QStringLiteral("LISTACCT"), QStringLiteral("LISTFULL")}, keys);
 }
 
+// The sums of the income and the expense section. Where the report lists the lines, they are
+// added up from the lines as they print, in doubles and rounded to cents once as the SQL sums
+// are, instead of reading the lines a second time: both sections' footers and the summary
+// print after the last line of their section.
+struct SectionSums {
+    bool fromLines = false;
+    Sums read[2];            // income, expenses: as SQL summed them
+    double added[2][3] = {};  // income, expenses: amount, GST, business, from the lines printed
+    bool incomeLines = true;  // whether the lines printing are income's
+
+    void add(const db::Row& line)
+    {
+        double* to = added[incomeLines ? 0 : 1];
+        to[0] += line.asDouble(QStringLiteral("AMOUNT"));
+        to[1] += line.asDouble(QStringLiteral("GSTAMT"));
+        to[2] += line.asDouble(QStringLiteral("BUSAMT"));
+    }
+    Sums of(bool income) const
+    {
+        const int at = income ? 0 : 1;
+        if (!fromLines)
+            return read[at];
+        return {db::moneyValue(added[at][0], QStringLiteral("AMT")), db::moneyValue(added[at][1], QStringLiteral("GST")),
+                db::moneyValue(added[at][2], QStringLiteral("BUS"))};
+    }
+};
+
 report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
 {
-    const Sums income = sectionSums(f, l, Income);
-    const Sums expenses = sectionSums(f, l, Expense);
-    const Sums net = income - expenses;
+    auto sums = std::make_shared<SectionSums>();
+    sums->fromLines = !l.summary;
+    if (l.summary) {
+        sums->read[0] = sectionSums(f, l, Income);
+        sums->read[1] = sectionSums(f, l, Expense);
+    }
     const auto isIncome = [](const db::Row& row) { return row.asString(QStringLiteral("SECTION")) == Income; };
 
     // Without the business column the tax column takes its place.
@@ -351,7 +402,7 @@ report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
           cCode, 60)
         .bold();
     const auto sectionFigure = [&](std::function<Money(const Sums&)> pick) {
-        return [=](const db::Row& row) { return pick(isIncome(row) ? income : expenses); };
+        return [=](const db::Row& row) { return pick(sums->of(isIncome(row))); };
     };
     auto& sectionFoot = section.footer().setHeight(8);
     value(sectionFoot,
@@ -367,10 +418,11 @@ report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
 
     auto& closing = r.summary().setHeight(8);
     text(closing, QStringLiteral("Net revenue : "), cRef, 56).bold();
-    fixedMoney(closing, net.amount, cTotal, wTotal).bold();
+    money(closing, [sums](const db::Row&) { return (sums->of(true) - sums->of(false)).amount; }, cTotal, wTotal).bold();
     if (l.business)
-        fixedMoney(closing, f.business(income) - f.business(expenses), cBus, wBus).bold();
-    fixedMoney(closing, net.gst, tax, wTax).bold();
+        money(closing, [sums, &f](const db::Row&) { return f.business(sums->of(true)) - f.business(sums->of(false)); },
+              cBus, wBus).bold();
+    money(closing, [sums](const db::Row&) { return (sums->of(true) - sums->of(false)).gst; }, tax, wTax).bold();
 
     const auto isAccount = [](const db::Row& row) { return row.asInt(QStringLiteral("ISACCT")) == 1; };
     if (l.summary) {
@@ -396,6 +448,7 @@ report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
         if (!isAccount(account))
             return {};
         *current = {account.asString(QStringLiteral("ACCTCODE")), account.asString(QStringLiteral("DESCR"))};
+        sums->incomeLines = isIncome(account);
         return (isIncome(account) ? incomeLines : expenseLines)
             .slice({account.asString(QStringLiteral("ACCTCODE")), account.asString(QStringLiteral("FULLCODE"))});
     });
@@ -404,7 +457,7 @@ report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
     value(heading, [current](const db::Row&) { return current->value(1); }, cNarr, 158).bold().clip();
 
     auto& line = lines.detail().setHeight(Row);
-    const auto totals = runningSums(line);
+    const auto totals = runningSums(line, [sums](const db::Row& row) { sums->add(row); });
     value(line, [](const db::Row& row) { return row.asString(QStringLiteral("DESC")).trimmed(); }, cNarr, wNarr).wrap();
     value(line, [](const db::Row& row) { return row.asString(QStringLiteral("REF")).trimmed(); }, cRef, wRef).clip();
     date(line, f.dates(l.datePattern), cDate, wDate);

@@ -1,6 +1,8 @@
 // The company letterhead and the document settings files.
 #include "layouts/DocumentHeader.h"
 
+#include <cstring>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -185,7 +187,8 @@ QStringList customerAddress(const db::Row& row)
     QString texts[7];
     for (const QString& field : row.fieldNames())
         for (int i = 0; i < 7; ++i)
-            if (field.compare(QLatin1String(kNames[i]), Qt::CaseInsensitive) == 0)
+            if (field.size() == qsizetype(std::strlen(kNames[i]))
+                && field.compare(QLatin1String(kNames[i]), Qt::CaseInsensitive) == 0)
                 texts[i] = row.value(field).toString().trimmed();
     return sys::addressLines({texts[0], texts[1], texts[2]}, {texts[3], texts[4], texts[5]}, texts[6]);
 }

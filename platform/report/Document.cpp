@@ -105,8 +105,12 @@ bool micrometres(double mm, std::int32_t& out)
 {
     if (!std::isfinite(mm) || std::abs(mm) > 2.0e6)
         return false;
-    const double um = std::round(mm * 1000.0);
-    if (um / 1000.0 != mm)
+    // Rounded half away from zero by hand rather than by a library call (a report places
+    // millions of boxes): a length that comes back exactly lies within a hair of a whole
+    // micrometre, so only the rounding of those matters.
+    const double scaled = mm * 1000.0;
+    const auto um = std::int64_t(scaled + (scaled < 0 ? -0.5 : 0.5));
+    if (double(um) / 1000.0 != mm)
         return false;
     out = std::int32_t(um);
     return true;
@@ -148,19 +152,21 @@ std::uint32_t ItemList::storeText(const QString& text, std::uint32_t& start)
         throw std::length_error("a report page's texts are too long");
     start = std::uint32_t(chars_.size());
     std::uint32_t shape = std::uint32_t(length) | (text.isNull() ? kNull : 0);
+    if (length == 0)
+        return shape;
+    // Copied narrow in one pass; a character past Latin-1 sends the whole text wide.
     const QChar* data = text.constData();
-    bool narrow = true;
-    for (qsizetype i = 0; i < length && narrow; ++i)
-        narrow = data[i].unicode() < 256;
-    if (narrow) {
-        const qsizetype at = chars_.size();
-        chars_.resize(at + length);
-        char* out = chars_.data() + at;
-        for (qsizetype i = 0; i < length; ++i)
-            out[i] = char(data[i].unicode());
-    } else {
-        chars_.append(reinterpret_cast<const char*>(data), length * qsizetype(sizeof(QChar)));
-        shape |= kWide;
+    const qsizetype at = chars_.size();
+    chars_.resize(at + length);
+    char* out = chars_.data() + at;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c >= 256) {
+            chars_.resize(at);
+            chars_.append(reinterpret_cast<const char*>(data), length * qsizetype(sizeof(QChar)));
+            return shape | kWide;
+        }
+        out[i] = char(c);
     }
     return shape;
 }

@@ -29,16 +29,18 @@ void appendPadded(QString& out, int value, int width)
         out += QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
         return;
     }
-    char digits[12];
-    int count = 0;
+    // Written from the right end of a buffer that holds the widest int, then appended at once.
+    char16_t digits[16];
+    int start = 16;
     do {
-        digits[count++] = char('0' + value % 10);
+        digits[--start] = char16_t(u'0' + value % 10);
         value /= 10;
     } while (value > 0);
-    for (int i = count; i < width; ++i)
+    while (16 - start < width && start > 0)
+        digits[--start] = u'0';
+    for (int i = 16 - start; i < width; ++i)
         out += QLatin1Char('0');
-    while (count > 0)
-        out += QLatin1Char(digits[--count]);
+    out.append(reinterpret_cast<const QChar*>(digits + start), 16 - start);
 }
 
 // Splits a mask into its sections, ignoring ';' inside quotes.
@@ -77,9 +79,62 @@ struct Rounded {
     qsizetype point = 0;
 };
 
+// The rounding of the last digit kept and the leading zeros, as roundedDigits() ends.
+void finishDigits(Rounded& out, qsizetype point, qsizetype keep)
+{
+    char* const data = out.digits.data();
+    if (data[keep] >= '5') {
+        qsizetype i = keep - 1;
+        for (; data[i] == '9'; --i)
+            data[i] = '0';
+        ++data[i];  // at worst the carry slot
+    }
+    out.digits.resize(keep);
+    qsizetype first = 0;
+    while (first < point - 1 && data[first] == '0')
+        ++first;
+    out.first = first;
+    out.point = point;
+}
+
+// Whole cents (most of what a report prints is money): when |value| is the double nearest to a
+// whole number of cents and small enough that its 15 significant digits are those cents
+// followed by zeros, its digits come from the cents as an integer, as the exact conversion
+// would give them. False when it is not such a value.
+bool centsDigits(double value, int decimals, Rounded& out)
+{
+    if (!(value < 1e10) || decimals < 0 || decimals > 4)
+        return false;
+    const long long cents = std::llround(value * 100);
+    if (double(cents) / 100 != value)
+        return false;
+    char whole[16];
+    int wholeSize = 0;
+    long long units = cents / 100;
+    do {
+        whole[wholeSize++] = char('0' + units % 10);
+        units /= 10;
+    } while (units > 0);
+    const qsizetype point = 1 + wholeSize;
+    const qsizetype keep = point + decimals;
+    out.digits.resize(std::max<qsizetype>(keep + 1, point + 2));
+    char* const data = out.digits.data();
+    data[0] = '0';  // room for a carry out of the first digit
+    for (int i = 0; i < wholeSize; ++i)
+        data[1 + i] = whole[wholeSize - 1 - i];
+    data[point] = char('0' + cents % 100 / 10);
+    data[point + 1] = char('0' + cents % 10);
+    for (qsizetype i = point + 2; i <= keep; ++i)
+        data[i] = '0';
+    finishDigits(out, point, keep);
+    return true;
+}
+
 void roundedDigits(double value, int decimals, Rounded& out)
 {
     value = std::fabs(value);
+    if (centsDigits(value, decimals, out))
+        return;
     const int intDigits = value >= 1 ? int(std::floor(std::log10(value))) + 1 : 1;
     const int precision = std::min(std::max(decimals + 1, 15 - intDigits), 20);
     // A double's whole digits (at most 309), the point, 20 decimals, the mask's decimals beyond
@@ -102,18 +157,7 @@ void roundedDigits(double value, int decimals, Rounded& out)
         std::memset(data + size, '0', size_t(keep + 1 - size));
         size = keep + 1;
     }
-    if (data[keep] >= '5') {
-        qsizetype i = keep - 1;
-        for (; data[i] == '9'; --i)
-            data[i] = '0';
-        ++data[i];  // at worst the carry slot
-    }
-    digits.resize(keep);
-    qsizetype first = 0;
-    while (first < point - 1 && data[first] == '0')
-        ++first;
-    out.first = first;
-    out.point = point;
+    finishDigits(out, point, keep);
 }
 
 // The literal text of part of a mask: quoted text without its quotes, other characters as they

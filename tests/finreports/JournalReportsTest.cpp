@@ -2,6 +2,8 @@
 // options, each layout's title, lines and totals over a month whose first and last days hold
 // lines, another company with the same whole-company account codes, the business column of the
 // tax-adjustment twins with and without the sales tax, and the dialogs' Print, Preview and close.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -208,6 +210,25 @@ TEST_F(JournalReportsTest, EachAccountListsExactlyItsOwnLinesAndTheSectionsSumTh
                                    "6500", "2 January 2028", "20 January 2028", "Total 23.00"}));
     EXPECT_EQ(row(doc, "Total Income :"), (QStringList{"Total Income :", "195.50", "25.50"}));
     EXPECT_EQ(row(doc, "Total Expenses"), (QStringList{"Total Expenses", "310.50", "40.50"}));
+}
+
+// A section's sums are its lines' amounts over every page the section's lines run across, each
+// line counted once: eighty lines of ten cents (a sum of doubles just short of 8) are 8.00.
+TEST_F(JournalReportsTest, TheSectionsSumTheirLinesAcrossPages)
+{
+    account(1, "4100", "INC", "0", "Interest");
+    for (int i = 0; i < 80; ++i)
+        line(1, "4100", "0", kFrom.addDays(i % 28), 0.10, 0.10, 0.01, 0);
+    const report::Document doc = report({.layout = L::AllAccounts});
+    int pagesWithInterest = 0;
+    for (const report::Page& page : doc.pages)
+        pagesWithInterest += std::any_of(page.items.begin(), page.items.end(), [](const report::Item& item) {
+            return item.band == report::BandKind::SubDetail && item.text == "Line 4100";
+        });
+    EXPECT_GE(pagesWithInterest, 2);
+    EXPECT_EQ(row(doc, "Total Income :"), (QStringList{"Total Income :", "203.50", "26.30"}));
+    EXPECT_EQ(row(doc, "Total Expenses"), (QStringList{"Total Expenses", "299.00", "39.00"}));
+    EXPECT_EQ(row(doc, "Net revenue : "), (QStringList{"Net revenue : ", "-95.50", "-12.70"}));
 }
 
 TEST_F(JournalReportsTest, EachIncomeAndExpenseLayoutListsWhatItsSectionsSum)

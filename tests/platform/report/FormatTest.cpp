@@ -1,4 +1,6 @@
 // Number masks and date patterns of report texts.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -48,10 +50,46 @@ TEST(ReportFormat, NumberMasks)
         {-0.001, "0.00;(0.00);\"zero\"", "zero"},
         {5, "#,#00.0#", "05.0"},
         {12.5, "0.0000000000000000000000", "12.5000000000000000000000"},  // beyond a double's digits
+        {0.05, "0.0", "0.1"},                     // whole cents under fewer decimals: half up
+        {0.15, "0.0", "0.2"},
+        {-0.25, "0.0;(0.0)", "(0.3)"},
+        {2.5, "0", "3"},
+        {0.49, "#", ""},
+        {99.95, "#,0.0", "100.0"},
+        {0.95, "$.#", "$1"},
+        {1.23, "0.0000", "1.2300"},
+        {9999999999.99, "#,0.00", "9,999,999,999.99"},
+        {99999999.995, "#,0.0", "100,000,000.0"},
     };
     for (const NumberCase& c : cases)
         EXPECT_EQ(report::formatNumber(c.value, QString::fromLatin1(c.mask)).toStdString(), c.expected)
             << c.value << " " << c.mask;
+}
+
+// Every whole number of cents shows as its integer digits would, under two decimals and one.
+TEST(ReportFormat, WholeCents)
+{
+    const auto expected = [](long long cents, int decimals) {
+        const bool minus = cents < 0;
+        long long units = minus ? -cents : cents;
+        if (decimals == 1)
+            units = (units + 5) / 10;
+        const long long scale = decimals == 2 ? 100 : 10;
+        const long long whole = units / scale;
+        const long long fraction = units % scale;
+        QString text = QString::number(whole) + QLatin1Char('.') + QString::number(fraction).rightJustified(decimals, QLatin1Char('0'));
+        return minus && units != 0 ? QLatin1Char('-') + text : text;
+    };
+    std::vector<long long> all;
+    for (long long cents = -30000; cents <= 30000; ++cents)
+        all.push_back(cents);
+    for (long long cents : {999999999999LL, 100000000000LL, 123456789012LL, 9007199254LL, 99999999995LL})
+        all.insert(all.end(), {cents, -cents, cents + 1, cents - 1});
+    for (long long cents : all) {
+        const double value = double(cents) / 100;
+        EXPECT_EQ(report::formatNumber(value, QStringLiteral("0.00")), expected(cents, 2)) << cents;
+        EXPECT_EQ(report::formatNumber(value, QStringLiteral("0.0")), expected(cents, 1)) << cents;
+    }
 }
 
 struct DateCase {

@@ -78,6 +78,8 @@ TEST(PageItems, EachItemComesBackAsPlaced)
     std::vector<Case> cases;
     cases.push_back({"plain Latin-1 text, its value the same string", textItem("Labour on job 1", QStringLiteral("Labour on job 1"))});
     cases.push_back({"full-width code and a value of another text", textItem(QString::fromUtf8("ＡＢＣ１２３ ñ"), QStringLiteral("ABC123"))});
+    cases.push_back({"wide letters after narrow ones, in the text and its value",
+                     textItem(QString::fromUtf8("Café ñ 工具"), QString::fromUtf8("Labour Ｘ"))});
     cases.push_back({"a letter beyond the basic plane", textItem(QString::fromUtf8("Rope \U0001F6A2 40 m"), QVariant())});
     cases.push_back({"empty text is not a null text", textItem(QStringLiteral(""), QVariant())});
     cases.push_back({"null text", textItem(QString(), QVariant())});
@@ -92,6 +94,9 @@ TEST(PageItems, EachItemComesBackAsPlaced)
     cases.push_back({"a place not whole micrometres", textItem("sum", 1, QRectF(0.1 + 0.2, 1.0 / 3.0, 25.4 / 96.0, 4.999999))});
     cases.push_back({"a negative place", textItem("up", 1, QRectF(-3.25, -0.001, 0, 0))});
     cases.push_back({"a place too far for micrometres", textItem("far", 1, QRectF(1e12, 0, 1, 1))});
+    cases.push_back({"half micrometres, negative places and the edge of micrometres",
+                     textItem("edge", 1, QRectF(0.0005, -1234.567, 2.0e6, -2.0e6))});
+    cases.push_back({"just past the edge of micrometres", textItem("past", 1, QRectF(-0.0015, 2.0e6 + 0.001, -2.0e6 - 0.001, 0.9995))});
 
     Item look = textItem("Total", 12.25);
     look.numberFormat = "#,0.00";
