@@ -37,6 +37,13 @@ constexpr double FontSize = 9;
 struct Sums {
     Money amount, gst, business;
     Sums operator-(const Sums& o) const { return {amount - o.amount, gst - o.gst, business - o.business}; }
+    Sums& operator+=(const Sums& o)
+    {
+        amount += o.amount;
+        gst += o.gst;
+        business += o.business;
+        return *this;
+    }
 };
 
 // What every layout reads of the choice: the company, the range and the business rule.
@@ -148,17 +155,17 @@ report::Report& startReport(report::Report& r, const Frame& f, const Heading& h)
     return r;
 }
 
-// The sums of the lines a band prints, added up as each prints.
-// `also`, when given, sees each line as it prints too.
-std::shared_ptr<Sums> runningSums(Band& line, std::function<void(const db::Row&)> also = {})
+// The sums of the lines a band prints, added up as each prints; `also`, when given, is handed
+// each line's own as it prints.
+std::shared_ptr<Sums> runningSums(Band& line, std::function<void(const Sums&)> also = {})
 {
     auto totals = std::make_shared<Sums>();
     line.onPrint([totals, also = std::move(also)](const db::Row& row) {
-        totals->amount += row.asMoney(QStringLiteral("AMOUNT"));
-        totals->gst += row.asMoney(QStringLiteral("GSTAMT"));
-        totals->business += row.asMoney(QStringLiteral("BUSAMT"));
+        const Sums one{row.asMoney(QStringLiteral("AMOUNT")), row.asMoney(QStringLiteral("GSTAMT")),
+                       row.asMoney(QStringLiteral("BUSAMT"))};
+        *totals += one;
         if (also)
-            also(row);
+            also(one);
     });
     return totals;
 }
@@ -342,30 +349,16 @@ report::SharedRead sectionLines(const Frame& f, const IncomeExpense& l, const QS
 }
 
 // The sums of the income and the expense section. Where the report lists the lines, they are
-// added up from the lines as they print, in doubles and rounded to cents once as the SQL sums
-// are, instead of reading the lines a second time: both sections' footers and the summary
-// print after the last line of their section.
+// added up in whole cents from the lines as they print, instead of reading the lines a second
+// time: both sections' footers and the summary print after the last line of their section.
 struct SectionSums {
     bool fromLines = false;
-    Sums read[2];            // income, expenses: as SQL summed them
-    double added[2][3] = {};  // income, expenses: amount, GST, business, from the lines printed
+    Sums read[2];   // income, expenses: as SQL summed them
+    Sums added[2];  // income, expenses: from the lines printed
     bool incomeLines = true;  // whether the lines printing are income's
 
-    void add(const db::Row& line)
-    {
-        double* to = added[incomeLines ? 0 : 1];
-        to[0] += line.asDouble(QStringLiteral("AMOUNT"));
-        to[1] += line.asDouble(QStringLiteral("GSTAMT"));
-        to[2] += line.asDouble(QStringLiteral("BUSAMT"));
-    }
-    Sums of(bool income) const
-    {
-        const int at = income ? 0 : 1;
-        if (!fromLines)
-            return read[at];
-        return {db::moneyValue(added[at][0], QStringLiteral("AMT")), db::moneyValue(added[at][1], QStringLiteral("GST")),
-                db::moneyValue(added[at][2], QStringLiteral("BUS"))};
-    }
+    void add(const Sums& line) { added[incomeLines ? 0 : 1] += line; }
+    Sums of(bool income) const { return fromLines ? added[income ? 0 : 1] : read[income ? 0 : 1]; }
 };
 
 report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
@@ -457,7 +450,7 @@ report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
     value(heading, [current](const db::Row&) { return current->value(1); }, cNarr, 158).bold().clip();
 
     auto& line = lines.detail().setHeight(Row);
-    const auto totals = runningSums(line, [sums](const db::Row& row) { sums->add(row); });
+    const auto totals = runningSums(line, [sums](const Sums& one) { sums->add(one); });
     value(line, [](const db::Row& row) { return row.asString(QStringLiteral("DESC")).trimmed(); }, cNarr, wNarr).wrap();
     value(line, [](const db::Row& row) { return row.asString(QStringLiteral("REF")).trimmed(); }, cRef, wRef).clip();
     date(line, f.dates(l.datePattern), cDate, wDate);
