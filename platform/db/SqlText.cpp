@@ -56,6 +56,18 @@ PreparedText prepareText(const QString& sql, int firstNumber)
 
 namespace {
 
+// The other readings of a text below are kept the same way, by the text alone: each is asked
+// at every write a posting makes.
+template <typename T, typename Read>
+T remembered(QHash<QString, T>& known, const QString& sql, Read read)
+{
+    if (const auto found = known.constFind(sql); found != known.constEnd())
+        return *found;
+    if (known.size() >= 2048)
+        known.clear();
+    return *known.insert(sql, read(sql));
+}
+
 PreparedText readPreparedText(const QString& sql, int firstNumber)
 {
     PreparedText result;
@@ -107,7 +119,15 @@ PreparedText readPreparedText(const QString& sql, int firstNumber)
 
 } // namespace
 
-bool parseAlter(const QString& sql, QString& table, Field& field)
+namespace {
+
+struct AlterText {
+    bool adds = false;
+    QString table;
+    Field field;
+};
+
+AlterText readAlter(const QString& sql)
 {
     static const QRegularExpression alter(
         QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(?:COLUMN\\s+)?(\\w+)\\s+"
@@ -116,9 +136,20 @@ bool parseAlter(const QString& sql, QString& table, Field& field)
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = alter.match(sql);
     if (!m.hasMatch())
+        return {};
+    return {true, m.captured(1).toUpper(), fieldFromDeclared(m.captured(2).toUpper(), m.captured(3) + m.captured(4))};
+}
+
+} // namespace
+
+bool parseAlter(const QString& sql, QString& table, Field& field)
+{
+    thread_local QHash<QString, AlterText> known;
+    const AlterText alter = remembered(known, sql, readAlter);
+    if (!alter.adds)
         return false;
-    table = m.captured(1).toUpper();
-    field = fieldFromDeclared(m.captured(2).toUpper(), m.captured(3) + m.captured(4));
+    table = alter.table;
+    field = alter.field;
     return true;
 }
 
@@ -182,7 +213,9 @@ QStringList splitTopLevel(const QString& text)
     return parts;
 }
 
-WriteShape writeShape(const QString& sql)
+namespace {
+
+WriteShape readWriteShape(const QString& sql)
 {
     static const QRegularExpression insert(
         QStringLiteral("^\\s*INSERT\\s+INTO\\s+\"?(\\w+)\"?\\s*\\(([^()]*)\\)\\s*VALUES\\s*\\((.*)\\)\\s*;?\\s*$"),
@@ -227,14 +260,14 @@ WriteShape writeShape(const QString& sql)
     return shape;
 }
 
-bool changesStructure(const QString& sql)
+bool readChangesStructure(const QString& sql)
 {
     static const QRegularExpression ddl(QStringLiteral("^\\s*(ALTER|CREATE|DROP)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
     return ddl.match(sql).hasMatch();
 }
 
-bool changesTables(const QString& sql)
+bool readChangesTables(const QString& sql)
 {
     // A database, a tablespace or the server's settings are not the tables of this database,
     // and the server refuses to change them (or to build an index concurrently) inside a
@@ -242,7 +275,27 @@ bool changesTables(const QString& sql)
     static const QRegularExpression outside(
         QStringLiteral("^\\s*(ALTER|CREATE|DROP)\\s+(DATABASE|TABLESPACE|SYSTEM)\\b|\\bCONCURRENTLY\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    return changesStructure(sql) && !outside.match(sql).hasMatch();
+    return readChangesStructure(sql) && !outside.match(sql).hasMatch();
+}
+
+} // namespace
+
+WriteShape writeShape(const QString& sql)
+{
+    thread_local QHash<QString, WriteShape> known;
+    return remembered(known, sql, readWriteShape);
+}
+
+bool changesStructure(const QString& sql)
+{
+    thread_local QHash<QString, bool> known;
+    return remembered(known, sql, readChangesStructure);
+}
+
+bool changesTables(const QString& sql)
+{
+    thread_local QHash<QString, bool> known;
+    return remembered(known, sql, readChangesTables);
 }
 
 } // namespace db::detail

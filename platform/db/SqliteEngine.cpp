@@ -3,6 +3,8 @@
 // per-table locks in the folder's lock file.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -308,6 +310,7 @@ public:
     SqliteEngine(const QString& folder, sqlite3* db, bool optimizeOnClose)
         : folder_(folder), db_(db), optimizeOnClose_(optimizeOnClose)
     {
+        sqlite3_update_hook(db_, &SqliteEngine::noteWrite, this);
     }
 
     ~SqliteEngine() override
@@ -472,14 +475,38 @@ public:
     }
 
     // The rows written since the trigram indexes were last brought up to date taken into them:
-    // each index loses the entries of those rows and gains their text as it is now.
+    // each index loses the entries of those rows and gains their text as it is now. Only the
+    // tables of pending rows this connection wrote are looked at; rows another connection left
+    // pending are found by every search and settled with the next write to their table.
     void settleTrigrams()
     {
         readPendingTables();
-        settlePending();
+        std::vector<QString> written;
+        written.swap(written_);
+        settlePending(written);
     }
 
-    // The tables of pending rows, read once per version of the structure.
+    // Called by SQLite for each row written on this connection, the triggers' writes included:
+    // the tables of pending rows written are noted for the commit.
+    static void noteWrite(void* self, int op, const char*, const char* table, sqlite3_int64)
+    {
+        if (op != SQLITE_INSERT)
+            return;
+        static constexpr char kPrefix[] = "TRI_";
+        static constexpr char kSuffix[] = "_PENDING";
+        const size_t length = std::strlen(table);
+        if (length <= sizeof kPrefix + sizeof kSuffix - 2 || sqlite3_strnicmp(table, kPrefix, sizeof kPrefix - 1) != 0
+            || sqlite3_stricmp(table + length - (sizeof kSuffix - 1), kSuffix) != 0)
+            return;
+        auto& written = static_cast<SqliteEngine*>(self)->written_;
+        for (const QString& name : written)
+            if (name.size() == qsizetype(length) && name.compare(QLatin1StringView(table, qsizetype(length)), Qt::CaseInsensitive) == 0)
+                return;
+        written.push_back(QString::fromUtf8(table, qsizetype(length)));
+    }
+
+    // The tables of pending rows, and the table and field of each one's index, read once per
+    // version of the structure.
     void readPendingTables()
     {
         const qint64 version = structureVersion();
@@ -489,29 +516,35 @@ public:
         }
         if (!pendingKnown_) {
             pending_.clear();
+            indexOf_.clear();
             auto& tables = statement(QStringLiteral(
                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'TRI\\_%\\_PENDING' ESCAPE '\\'"));
             while (tables.step())
                 pending_.push_back(tables.value(0).toString());
             tables.reset();
+            // The table and field each index is of, from the trigger that notes its rows.
+            auto& trigger = statement(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'trigger' AND name = ?1"));
+            for (const QString& name : pending_) {
+                const QString index = name.chopped(int(QStringLiteral("_PENDING").size()));
+                trigger.bind(1, index + QStringLiteral("_AI"));
+                const QString table = trigger.step() ? trigger.value(0).toString() : QString();
+                trigger.reset();
+                const QString field = index.mid(int(QStringLiteral("TRI_").size()) + int(table.size()) + 1);
+                if (!table.isEmpty() && trigramTable(table, field) == index)
+                    indexOf_.emplace(name.toUpper(), PendingIndex{index, table, field});
+            }
             pendingKnown_ = version >= 0;
         }
     }
 
-    void settlePending()
+    // Takes the rows pending in the tables `names` into their indexes.
+    void settlePending(const std::vector<QString>& names)
     {
-        for (const QString& name : pending_) {
-            if (!waiting(name))
+        for (const QString& name : names) {
+            const auto found = indexOf_.find(name.toUpper());
+            if (found == indexOf_.end())
                 continue;
-            const QString index = name.chopped(int(QStringLiteral("_PENDING").size()));
-            // The table and field the index is of, from the trigger that notes its rows.
-            auto& trigger = statement(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'trigger' AND name = ?1"));
-            trigger.bind(1, index + QStringLiteral("_AI"));
-            const QString table = trigger.step() ? trigger.value(0).toString() : QString();
-            trigger.reset();
-            const QString field = index.mid(int(QStringLiteral("TRI_").size()) + int(table.size()) + 1);
-            if (table.isEmpty() || trigramTable(table, field) != index)
-                continue;
+            const auto& [index, table, field] = found->second;
             step(QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT ID FROM %2)").arg(quoted(index), quoted(name)));
             step(QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT %3, %2 FROM %4 WHERE %3 IN (SELECT ID FROM %5)")
                      .arg(quoted(index), quoted(field), quoted(RecordIdField), quoted(table), quoted(name)));
@@ -530,7 +563,7 @@ public:
 
     void beforeCommit() override
     {
-        if (sqlite3_total_changes64(db_) != changesAtBegin_)
+        if (!written_.empty())
             settleTrigrams();
     }
 
@@ -541,19 +574,22 @@ public:
         if (sqlite3_get_autocommit(db_) == 0 || sqlite3_total_changes64(db_) == 0)
             return;
         // Read first: only rows pending take the write lock.
-        bool any = false;
+        std::vector<QString> waitingTables;
         try {
             readPendingTables();
-            any = std::any_of(pending_.begin(), pending_.end(), [this](const QString& name) { return waiting(name); });
+            std::copy_if(pending_.begin(), pending_.end(), std::back_inserter(waitingTables),
+                         [this](const QString& name) { return waiting(name); });
         } catch (const Error&) {
             return;  // nothing can be settled now: the rows stay pending
         }
-        if (!any)
+        if (waitingTables.empty())
             return;
         sqlite3_busy_timeout(db_, 50);
         try {
             run(QStringLiteral("BEGIN IMMEDIATE"));
-            settleTrigrams();
+            readPendingTables();
+            settlePending(waitingTables);
+            written_.clear();
             run(QStringLiteral("COMMIT"));
         } catch (const Error&) {
             // Busy elsewhere: the rows stay pending, found by every search, for the next commit.
@@ -567,6 +603,7 @@ public:
     {
         trigrams_.clear();
         pending_.clear();
+        indexOf_.clear();
         pendingKnown_ = false;
     }
 
@@ -726,7 +763,6 @@ public:
     void begin() override
     {
         run(QStringLiteral("BEGIN IMMEDIATE"));
-        changesAtBegin_ = sqlite3_total_changes64(db_);
     }
     // Prepared once per name: an import opens and ends one for each of its lines.
     void savepoint(const QString& name) override { step(QStringLiteral("SAVEPOINT ") + name); }
@@ -997,9 +1033,16 @@ private:
     // them, as of structure version trigramsVersion_.
     std::map<QString, bool> trigrams_;
     std::vector<QString> pending_;
+    struct PendingIndex {
+        QString index;
+        QString table;
+        QString field;
+    };
+    std::map<QString, PendingIndex> indexOf_;  // by the upper-case name of its table of pending rows
     bool pendingKnown_ = false;
+    // The tables of pending rows this connection wrote since they were last settled.
+    std::vector<QString> written_;
     qint64 trigramsVersion_ = -1;
-    sqlite3_int64 changesAtBegin_ = 0;  // the connection's rows changed when its transaction began
 };
 
 } // namespace

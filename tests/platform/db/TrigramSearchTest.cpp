@@ -26,6 +26,7 @@ db::TableDef partsTable(const QString& name)
 }
 
 const db::UpkeepRegistration partsUpkeep({.table = "PARTS", .searchedFields = {"DESCR"}});
+const db::UpkeepRegistration toolsUpkeep({.table = "TOOLS", .searchedFields = {"DESCR"}});
 
 const QStringList kParts{
     "Zinc anode, shaft",       // 1
@@ -228,6 +229,96 @@ TEST_F(TrigramSearch, RowsWrittenOneByOneInATransactionAreFoundBeforeAndAfterIts
     expectSearches(*connection, {{"copper", "Copper rivet|Copper Zinc plug"}});
     other.reset();
     expectSearches(*connection, {{"copper", "Copper rivet|Copper Zinc plug"}, {"rivet", "Copper rivet"}});
+}
+
+// A transaction writing two indexed tables and one without an index: after its commit every
+// workstation finds its rows, and on a folder they are in the indexes themselves, nothing left
+// pending. A row written outside a transaction before it is taken in at the same commit, one
+// undone leaves nothing pending, and rows another workstation leaves pending are taken in when
+// it closes, whatever this one commits meanwhile.
+TEST_F(TrigramSearch, ACommitTakesInTheRowsOfEachTableItWrote)
+{
+    connection->createTable(partsTable("TOOLS"));
+    connection->createTable(partsTable("BINS"));
+    ASSERT_TRUE(connection->engine().hasTrigramIndex("TOOLS", "DESCR"));
+    ASSERT_FALSE(connection->engine().hasTrigramIndex("BINS", "DESCR"));
+    const bool folder = connection->engine().kind() == db::detail::Engine::Kind::Sqlite;
+    const auto search = [&](db::Connection& c, const QString& table, const QString& typed) {
+        db::Query q(c);
+        q.add("SELECT DESCR FROM " + table + " WHERE COYCODE = 1");
+        db::addContainsSearch(q, c, table, "DESCR", "sText", typed);
+        q.add("ORDER BY " + db::identity());
+        q.open();
+        QStringList rows;
+        for (; !q.eof(); q.next())
+            rows.append(q.asString("DESCR"));
+        return rows.join('|');
+    };
+    // On a folder: the rows still pending for each index, and those its full-text table finds.
+    const auto pending = [&](db::Connection& c, const QString& table) {
+        return c.scalar("SELECT COUNT(*) FROM TRI_" + table + "_DESCR_PENDING").toInt();
+    };
+    const auto indexed = [&](db::Connection& c, const QString& table, const QString& typed) {
+        return c.scalar("SELECT COUNT(*) FROM TRI_" + table + "_DESCR WHERE TRI_" + table + "_DESCR MATCH '\"" + typed + "\"'")
+            .toInt();
+    };
+
+    connection->insert("TOOLS", {{"COYCODE", 1}, {"DESCR", "Torque wrench"}});  // outside a transaction
+    {
+        db::Transaction run(*connection);
+        connection->insert("PARTS", {{"COYCODE", 1}, {"DESCR", "Brass grommet"}});
+        connection->exec("UPDATE PARTS SET DESCR = 'Steel nut' WHERE DESCR = 'Nut'");
+        connection->insert("TOOLS", {{"COYCODE", 1}, {"DESCR", "Grommet punch"}});
+        connection->insert("BINS", {{"COYCODE", 1}, {"DESCR", "Grommet drawer"}});
+        run.commit();
+    }
+    auto other = db::Connection::openFolder(this->folder);
+    for (db::Connection* c : {connection.get(), other.get()}) {
+        EXPECT_EQ(search(*c, "PARTS", "grommet"), "Brass grommet");
+        EXPECT_EQ(search(*c, "PARTS", "nut"), "Steel nut");
+        EXPECT_EQ(search(*c, "TOOLS", "grommet"), "Grommet punch");
+        EXPECT_EQ(search(*c, "TOOLS", "wrench"), "Torque wrench");
+        EXPECT_EQ(search(*c, "BINS", "grommet"), "Grommet drawer");
+    }
+    if (folder) {
+        EXPECT_EQ(pending(*other, "PARTS"), 0);
+        EXPECT_EQ(pending(*other, "TOOLS"), 0);
+        EXPECT_EQ(indexed(*other, "PARTS", "grommet"), 1);
+        EXPECT_EQ(indexed(*other, "PARTS", "steel"), 1);
+        EXPECT_EQ(indexed(*other, "TOOLS", "grommet"), 1);
+        EXPECT_EQ(indexed(*other, "TOOLS", "wrench"), 1);
+    }
+
+    {
+        db::Transaction undone(*connection);
+        connection->insert("PARTS", {{"COYCODE", 1}, {"DESCR", "Copper grommet"}});
+        connection->insert("TOOLS", {{"COYCODE", 1}, {"DESCR", "Copper punch"}});
+        undone.rollback();
+    }
+    if (folder) {
+        EXPECT_EQ(pending(*other, "PARTS"), 0);
+        EXPECT_EQ(pending(*other, "TOOLS"), 0);
+    }
+    EXPECT_EQ(search(*other, "PARTS", "copper"), "");
+
+    // Another workstation's row, pending while it is open, then taken in at its close; a commit
+    // here of the other table meanwhile leaves it found.
+    other->insert("PARTS", {{"COYCODE", 1}, {"DESCR", "Nylon grommet"}});
+    {
+        db::Transaction run(*connection);
+        connection->insert("TOOLS", {{"COYCODE", 1}, {"DESCR", "Nylon hammer"}});
+        run.commit();
+    }
+    EXPECT_EQ(search(*connection, "PARTS", "nylon"), "Nylon grommet");
+    EXPECT_EQ(search(*connection, "TOOLS", "nylon"), "Nylon hammer");
+    other.reset();
+    EXPECT_EQ(search(*connection, "PARTS", "nylon"), "Nylon grommet");
+    if (folder) {
+        EXPECT_EQ(pending(*connection, "PARTS"), 0);
+        EXPECT_EQ(pending(*connection, "TOOLS"), 0);
+        EXPECT_EQ(indexed(*connection, "PARTS", "nylon"), 1);
+        EXPECT_EQ(indexed(*connection, "TOOLS", "nylon"), 1);
+    }
 }
 
 // A folder whose index was kept by the triggers of an earlier release (each writing the
