@@ -82,18 +82,29 @@ sys::Money remainingInvoiceGst(db::Connection& connection, const SettledInvoice&
     const QString link = invoicing::invoiceLinkKey(invoiceNo, inv.cliCode, inv.coyCode);
     const QString exceptId = QStringLiteral(" AND %1 <> ?").arg(db::identity());
 
-    sys::Money remaining = sum(connection, QStringLiteral("SELECT INVGST FROM CBINVOICE WHERE INVCLICOY = ? AND COYCODE = ?"),
-                               {link, coy});
-    remaining -= changed.receiptRef.isEmpty()
-                     ? sum(connection, QStringLiteral("SELECT SUM(GSTAMT) ") + kReceipts, {coy, client, invoiceNo})
-                     : sum(connection, QStringLiteral("SELECT SUM(GSTAMT) ") + kReceipts + QStringLiteral(" AND REF <> ?"),
-                           {coy, client, invoiceNo, changed.receiptRef});
-    const QString notes = QStringLiteral("SELECT SUM(CASE WHEN CRDR = 'DR' THEN GSTAMT ELSE -GSTAMT END) ") + kNotes;
-    remaining += changed.noteId ? sum(connection, notes + exceptId, {link, changed.noteId}) : sum(connection, notes, {link});
-    const QString writeOffs = QStringLiteral("SELECT SUM(GSTAMT) ") + kWriteOffs;
-    remaining -= changed.writeOffId ? sum(connection, writeOffs + exceptId, {coy, client, invoiceNo, changed.writeOffId})
-                                    : sum(connection, writeOffs, {coy, client, invoiceNo});
-    return remaining;
+    // The invoice's GST less what its other settlements carry, in one statement: each part is
+    // whole cents, so the difference is too.
+    QString sql = QStringLiteral("SELECT COALESCE((SELECT INVGST FROM CBINVOICE WHERE INVCLICOY = ? AND COYCODE = ?), 0)"
+                                 " - COALESCE((SELECT SUM(GSTAMT) ") + kReceipts;
+    QVariantList values{link, coy, coy, client, invoiceNo};
+    if (!changed.receiptRef.isEmpty()) {
+        sql += QStringLiteral(" AND REF <> ?");
+        values.append(changed.receiptRef);
+    }
+    sql += QStringLiteral("), 0) + COALESCE((SELECT SUM(CASE WHEN CRDR = 'DR' THEN GSTAMT ELSE -GSTAMT END) ") + kNotes;
+    values.append(link);
+    if (changed.noteId) {
+        sql += exceptId;
+        values.append(changed.noteId);
+    }
+    sql += QStringLiteral("), 0) - COALESCE((SELECT SUM(GSTAMT) ") + kWriteOffs;
+    values += {coy, client, invoiceNo};
+    if (changed.writeOffId) {
+        sql += exceptId;
+        values.append(changed.writeOffId);
+    }
+    sql += QStringLiteral("), 0)");
+    return sum(connection, sql, values);
 }
 
 sys::Money settlementGst(db::Connection& connection, const SettledInvoice& inv, sys::Money amount, sys::Money proposed,
