@@ -30,6 +30,28 @@ QString trigramPhrases(const QString& text, Wildcards wildcards)
     return phrases.join(QLatin1String(" AND "));
 }
 
+QStringList gramPieces(const QString& text, Wildcards wildcards)
+{
+    QStringList pieces;
+    QString run;
+    bool longer = false;
+    const auto endRun = [&] {
+        if (run.size() >= 3)
+            longer = true;
+        else if (!run.isEmpty() && !pieces.contains(run))
+            pieces.append(run);
+        run.clear();
+    };
+    for (const QChar c : text) {
+        if (wildcards == Wildcards::Typed && (c == QLatin1Char('%') || c == QLatin1Char('_')))
+            endRun();
+        else
+            run += c;
+    }
+    endRun();
+    return longer ? QStringList() : pieces;
+}
+
 void addContainsSearch(Query& query, Connection& connection, const QString& table, const QString& field,
                        const QString& parameter, const QString& text, Wildcards wildcards, const QString& qualifier)
 {
@@ -37,9 +59,22 @@ void addContainsSearch(Query& query, Connection& connection, const QString& tabl
     query.add(QStringLiteral("AND UPPER(%1) LIKE UPPER(:%2) ESCAPE '\\'").arg(column, parameter));
     query.bind(parameter, containsPattern(text, wildcards));
     const QString phrases = trigramPhrases(text, wildcards);
-    if (phrases.isEmpty())
-        return;
     detail::Engine& engine = connection.engine();
+    if (phrases.isEmpty()) {
+        const QStringList pieces = gramPieces(text, wildcards);
+        if (pieces.isEmpty() || !engine.hasGramIndex(table, field))
+            return;
+        QVariantMap values;
+        const QString narrowing = engine.gramCondition(table, field, qualifier, parameter + QStringLiteral("Grams"), pieces, values);
+        if (narrowing.isEmpty())
+            return;
+        if (const QString mark = engine.plannedWithValues(); !mark.isEmpty())
+            query.add(mark);
+        query.add(narrowing);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            query.bind(it.key(), it.value());
+        return;
+    }
     if (const QString mark = engine.plannedWithValues(); !mark.isEmpty())
         query.add(mark);
     const QString phrasesParameter = parameter + QStringLiteral("Trigrams");

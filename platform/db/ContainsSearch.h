@@ -21,7 +21,7 @@ class Query;
 
 // Adds to `query` "AND UPPER(FIELD) LIKE UPPER(:parameter) ESCAPE '\'" with the pattern of
 // `text` bound (containsPattern), and where the field has a trigram index what takes the planner
-// to it. The rows found, and their order, are exactly those of the LIKE condition alone: the
+// to it (to its index of one- and two-character pieces for text too short for trigrams). The rows found, and their order, are exactly those of the LIKE condition alone: the
 // index only narrows the rows it is tried on. `qualifier`: the table's name or alias in the
 // query, when it has one. The index's condition reads another table, so a query that reads a
 // row back by its identity names the identity among its columns (db::identity()).
@@ -33,6 +33,10 @@ void addContainsSearch(Query& query, Connection& connection, const QString& tabl
 // says nothing a trigram index can answer), as a full-text query asking for each of them; empty
 // when there is none.
 QString trigramPhrases(const QString& text, Wildcards wildcards = Wildcards::Literal);
+
+// The runs of `text` that every match holds as typed, when none of them is long enough for a
+// trigram index (so one or two characters each); empty when there is a longer one, or none.
+QStringList gramPieces(const QString& text, Wildcards wildcards = Wildcards::Literal);
 
 // How many of a list's first rows firstAmongFirstRows() looks through.
 inline constexpr int kFirstRowsLookedThrough = 200;
