@@ -90,8 +90,9 @@ qint64 firstAmongFirstRows(Connection& connection, const QString& table, const Q
 {
     if (text.isEmpty())
         return 0;
-    // Text of fewer than three characters: no index answers it on either engine, and the search
-    // alone reads every row of the company to find its first match.
+    // Text of fewer than three characters: the index of single characters and pairs hands over
+    // every row holding it, so a letter that most rows hold is looked for here first on either
+    // engine (without that index the search alone reads every row of the company).
     if (!trigramPhrases(text).isEmpty()) {
         detail::Engine& engine = connection.engine();
         if (engine.trigramCondition(table, field, {}, QStringLiteral("p")).isEmpty() || !engine.hasTrigramIndex(table, field))

@@ -44,7 +44,8 @@ inline constexpr int kFirstRowsLookedThrough = 200;
 // Where the engine answers a contains-search through a trigram index its planner cannot weigh
 // (SQLite: the index hands over every row holding the text, which are then read and sorted),
 // text that nearly every row holds costs a read of the whole company; so does text of fewer
-// than three characters on either engine, which no trigram index answers. The first row in the
+// than three characters on either engine, which only the index of single characters and pairs
+// answers (handing over every row that holds it). The first row in the
 // list's order is then nearly always among the list's first rows: this looks through the first
 // kFirstRowsLookedThrough rows of `table` that meet `where` (plain SQL with named parameters,
 // bound from `values`) in the order of `orderColumns` (ascending, the last one the identity)
