@@ -424,11 +424,14 @@ std::string trimmedRight(const std::string& s)
 
 // On SQLite, the items' descriptions written since the trigram index was last brought up to
 // date are taken into it, as the system's commit does (a folder whose triggers write the index
-// itself has no table of pending rows).
+// itself has no table of pending rows). Run on an emptied stock file: the index of single
+// characters and pairs beside it only loses the rows.
 void settleItemTrigrams(Bare& bare)
 {
     if (bare.server() || bare.rows("SELECT 1 FROM sqlite_master WHERE name = 'TRI_MATERIALS_MATDESC_PENDING'", {}) == 0)
         return;
+    if (bare.rows("SELECT 1 FROM sqlite_master WHERE name = 'TRI_MATERIALS_MATDESC_GRAMS'", {}) > 0)
+        bare.exec("DELETE FROM TRI_MATERIALS_MATDESC_GRAMS WHERE rowid IN (SELECT ID FROM TRI_MATERIALS_MATDESC_PENDING)");
     bare.exec("DELETE FROM TRI_MATERIALS_MATDESC WHERE rowid IN (SELECT ID FROM TRI_MATERIALS_MATDESC_PENDING)");
     bare.exec("INSERT INTO TRI_MATERIALS_MATDESC (rowid, MATDESC) SELECT ROW_ID, MATDESC FROM MATERIALS "
               "WHERE ROW_ID IN (SELECT ID FROM TRI_MATERIALS_MATDESC_PENDING)");

@@ -622,7 +622,8 @@ QList<ReadyingStep> readyingSteps(Connection& c)
         // the table's rows.
         if (const TableUpkeep* upkeep = tableUpkeep(name))
             for (const QString& field : upkeep->searchedFields)
-                if (c.hasField(name, field) && !c.engine().hasTrigramIndex(name, field))
+                if (c.hasField(name, field)
+                    && (!c.engine().hasTrigramIndex(name, field) || !c.engine().hasGramIndex(name, field)))
                     steps.append({QStringLiteral("the search index of %1.%2").arg(name, field.toUpper()),
                                   [&c, name, field, changed] {
                                       if (c.engine().createTrigramIndex(name, field))

@@ -30,6 +30,28 @@ QString trigramPhrases(const QString& text, Wildcards wildcards)
     return phrases.join(QLatin1String(" AND "));
 }
 
+QStringList gramPieces(const QString& text, Wildcards wildcards)
+{
+    QStringList pieces;
+    QString run;
+    bool longer = false;
+    const auto endRun = [&] {
+        if (run.size() >= 3)
+            longer = true;
+        else if (!run.isEmpty() && !pieces.contains(run))
+            pieces.append(run);
+        run.clear();
+    };
+    for (const QChar c : text) {
+        if (wildcards == Wildcards::Typed && (c == QLatin1Char('%') || c == QLatin1Char('_')))
+            endRun();
+        else
+            run += c;
+    }
+    endRun();
+    return longer ? QStringList() : pieces;
+}
+
 void addContainsSearch(Query& query, Connection& connection, const QString& table, const QString& field,
                        const QString& parameter, const QString& text, Wildcards wildcards, const QString& qualifier)
 {
@@ -37,9 +59,22 @@ void addContainsSearch(Query& query, Connection& connection, const QString& tabl
     query.add(QStringLiteral("AND UPPER(%1) LIKE UPPER(:%2) ESCAPE '\\'").arg(column, parameter));
     query.bind(parameter, containsPattern(text, wildcards));
     const QString phrases = trigramPhrases(text, wildcards);
-    if (phrases.isEmpty())
-        return;
     detail::Engine& engine = connection.engine();
+    if (phrases.isEmpty()) {
+        const QStringList pieces = gramPieces(text, wildcards);
+        if (pieces.isEmpty() || !engine.hasGramIndex(table, field))
+            return;
+        QVariantMap values;
+        const QString narrowing = engine.gramCondition(table, field, qualifier, parameter + QStringLiteral("Grams"), pieces, values);
+        if (narrowing.isEmpty())
+            return;
+        if (const QString mark = engine.plannedWithValues(); !mark.isEmpty())
+            query.add(mark);
+        query.add(narrowing);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            query.bind(it.key(), it.value());
+        return;
+    }
     if (const QString mark = engine.plannedWithValues(); !mark.isEmpty())
         query.add(mark);
     const QString phrasesParameter = parameter + QStringLiteral("Trigrams");
@@ -55,8 +90,9 @@ qint64 firstAmongFirstRows(Connection& connection, const QString& table, const Q
 {
     if (text.isEmpty())
         return 0;
-    // Text of fewer than three characters: no index answers it on either engine, and the search
-    // alone reads every row of the company to find its first match.
+    // Text of fewer than three characters: the index of single characters and pairs hands over
+    // every row holding it, so a letter that most rows hold is looked for here first on either
+    // engine (without that index the search alone reads every row of the company).
     if (!trigramPhrases(text).isEmpty()) {
         detail::Engine& engine = connection.engine();
         if (engine.trigramCondition(table, field, {}, QStringLiteral("p")).isEmpty() || !engine.hasTrigramIndex(table, field))

@@ -21,7 +21,7 @@ class Query;
 
 // Adds to `query` "AND UPPER(FIELD) LIKE UPPER(:parameter) ESCAPE '\'" with the pattern of
 // `text` bound (containsPattern), and where the field has a trigram index what takes the planner
-// to it. The rows found, and their order, are exactly those of the LIKE condition alone: the
+// to it (to its index of one- and two-character pieces for text too short for trigrams). The rows found, and their order, are exactly those of the LIKE condition alone: the
 // index only narrows the rows it is tried on. `qualifier`: the table's name or alias in the
 // query, when it has one. The index's condition reads another table, so a query that reads a
 // row back by its identity names the identity among its columns (db::identity()).
@@ -34,13 +34,18 @@ void addContainsSearch(Query& query, Connection& connection, const QString& tabl
 // when there is none.
 QString trigramPhrases(const QString& text, Wildcards wildcards = Wildcards::Literal);
 
+// The runs of `text` that every match holds as typed, when none of them is long enough for a
+// trigram index (so one or two characters each); empty when there is a longer one, or none.
+QStringList gramPieces(const QString& text, Wildcards wildcards = Wildcards::Literal);
+
 // How many of a list's first rows firstAmongFirstRows() looks through.
 inline constexpr int kFirstRowsLookedThrough = 200;
 
 // Where the engine answers a contains-search through a trigram index its planner cannot weigh
 // (SQLite: the index hands over every row holding the text, which are then read and sorted),
 // text that nearly every row holds costs a read of the whole company; so does text of fewer
-// than three characters on either engine, which no trigram index answers. The first row in the
+// than three characters on either engine, which only the index of single characters and pairs
+// answers (handing over every row that holds it). The first row in the
 // list's order is then nearly always among the list's first rows: this looks through the first
 // kFirstRowsLookedThrough rows of `table` that meet `where` (plain SQL with named parameters,
 // bound from `values`) in the order of `orderColumns` (ascending, the last one the identity)

@@ -158,6 +158,19 @@ public:
     // `field` may hold every phrase bound to `parameter` (trigramPhrases()), for engines whose
     // planner cannot take a LIKE condition to the index; empty where the LIKE condition alone
     // uses it. The LIKE condition always stays: it decides the match.
+    // Beside each trigram index (made with it), an index of the field's one- and two-character
+    // pieces, for text too short for trigrams. `hasGramIndex`: it is there and kept in step.
+    // `gramCondition`: a condition ("AND ...") narrowing `table` (as `qualifier`) to the rows
+    // whose `field` may hold every one of `pieces` (one or two characters each, as typed), with
+    // the values it binds put in `values` under names starting with `parameter`; empty where
+    // the engine has no such index. The LIKE condition always stays: it decides the match.
+    virtual bool hasGramIndex(const QString& /*table*/, const QString& /*field*/) { return false; }
+    virtual QString gramCondition(const QString& /*table*/, const QString& /*field*/, const QString& /*qualifier*/,
+                                  const QString& /*parameter*/, const QStringList& /*pieces*/,
+                                  QVariantMap& /*values*/) const
+    {
+        return {};
+    }
     // Kept totals (TableUpkeep.h) in the table ZRC_TOTALS (TBL, FLD, KEYVAL, CENTS, ROWCNT), moved by
     // triggers of the table with every row written. `create` makes the triggers and the totals
     // afresh from the table's rows.

@@ -68,6 +68,20 @@ QString trigramIndex(const QString& table, const QString& field)
     return QStringLiteral("TRI_") + table.toUpper() + QLatin1Char('_') + field.toUpper();
 }
 
+// Beside it, a GIN index of the field's one- and two-character pieces (kGramsFunction).
+QString gramIndex(const QString& table, const QString& field)
+{
+    return trigramIndex(table, field) + QStringLiteral("_GRAMS");
+}
+
+// The distinct single characters and pairs of a text, as the gram indexes hold them: in the
+// schema of the tables, made with the first such index.
+const QString kGramsFunction = QStringLiteral("zrc_grams");
+const QString kMakeGramsFunction = QStringLiteral(
+    "CREATE FUNCTION zrc_grams(t text) RETURNS text[] LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $body$ "
+    "SELECT ARRAY(SELECT DISTINCT substr(t, i, n) FROM generate_series(1, length(t)) i "
+    "CROSS JOIN (VALUES (1), (2)) v(n) WHERE i + n <= length(t) + 1) $body$");
+
 QString keptTrigger(const QString& table, const KeptTotal& total)
 {
     return QStringLiteral("KEPT_") + table.toUpper() + QLatin1Char('_') + total.field.toUpper();
@@ -2180,8 +2194,43 @@ public:
         return s.step();
     }
 
+    bool hasGramIndex(const QString& table, const QString& field) override
+    {
+        Statement& s = statement(QStringLiteral("SELECT 1 FROM pg_class WHERE relname = ?1 AND relkind = 'i' "
+                                                "AND relnamespace = current_schema()::regnamespace"));
+        ResetOnExit reset(s);
+        s.bind(1, gramIndex(table, field).toLower());
+        return s.step();
+    }
+
+    // The searches' condition reads the same expression as the index, so the planner weighs it.
+    // The pieces go as one array's text, each quoted (upper case leaves the quotes as they are).
+    QString gramCondition(const QString& table, const QString& field, const QString& qualifier, const QString& parameter,
+                          const QStringList& pieces, QVariantMap& values) const override
+    {
+        Q_UNUSED(table);
+        const QString column = qualifier.isEmpty() ? field : qualifier + QLatin1Char('.') + field;
+        QStringList quotedPieces;
+        for (QString piece : pieces) {
+            piece.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+            quotedPieces.append(QLatin1Char('"') + piece + QLatin1Char('"'));
+        }
+        values.insert(parameter, QLatin1Char('{') + quotedPieces.join(QLatin1Char(',')) + QLatin1Char('}'));
+        return QStringLiteral("AND %1(UPPER(%2)) @> CAST(UPPER(:%3) AS text[])").arg(kGramsFunction, column, parameter);
+    }
+
+    // The trigram index, and the index of one- and two-character pieces when the table has none
+    // yet (it needs no module).
     bool createTrigramIndex(const QString& table, const QString& field) override
     {
+        if (!hasGramIndex(table, field)) {
+            Result made = session_->read(QStringLiteral(
+                "SELECT 1 FROM pg_proc WHERE proname = 'zrc_grams' AND pronamespace = current_schema()::regnamespace"));
+            if (made.ok() && PQntuples(made.r) == 0)
+                session_->run(kMakeGramsFunction);
+            session_->run(QStringLiteral("DROP INDEX IF EXISTS %1; CREATE INDEX %1 ON %2 USING gin (%3(UPPER(%4)))")
+                              .arg(quoted(gramIndex(table, field)), quoted(table), kGramsFunction, quoted(field)));
+        }
         // pg_trgm comes with the server's contributed modules and is trusted: the owner of a
         // database may add it. Without it the searches walk their tables, as before.
         Result present = session_->read(QStringLiteral(

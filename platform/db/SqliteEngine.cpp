@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <QFile>
@@ -30,6 +32,13 @@ QString trigramTable(const QString& table, const QString& field)
 QString pendingTable(const QString& trigrams)
 {
     return trigrams + QStringLiteral("_PENDING");
+}
+
+// Beside a trigram index, the full-text table of the field's spread text (spreadText()), whose
+// trigrams are the text's single characters and pairs: it answers text too short for trigrams.
+QString gramTable(const QString& trigrams)
+{
+    return trigrams + QStringLiteral("_GRAMS");
 }
 
 QString keptTrigger(const QString& table, const KeptTotal& total)
@@ -173,6 +182,50 @@ struct SumState {
     sqlite3_int64 integer;
     double real;
 };
+
+// The separator spreadText() puts between and around a text's characters.
+const char kSpread = '\x01';
+
+// ZRC_SPREAD(text): the text with kSpread between and around every character ("AB" gives
+// "\1A\1B\1"), so that a trigram tokenizer makes of it every single character ("\1A\1") and
+// every pair ("A\1B") the text holds. NULL stays NULL.
+void spreadText(sqlite3_context* context, int, sqlite3_value** args)
+{
+    const auto* text = sqlite3_value_text(args[0]);
+    if (!text) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const int size = sqlite3_value_bytes(args[0]);
+    std::string spread;
+    spread.reserve(size_t(size) * 2 + 1);
+    for (int i = 0; i < size; ++i) {
+        if ((text[i] & 0xC0) != 0x80)  // the first byte of a character
+            spread += kSpread;
+        spread += char(text[i]);
+    }
+    spread += kSpread;
+    sqlite3_result_text(context, spread.data(), int(spread.size()), SQLITE_TRANSIENT);
+}
+
+// The full-text query asking the spread text's table for rows holding every one of `pieces`
+// (one or two characters each).
+QString spreadPieces(const QStringList& pieces)
+{
+    const QChar separator = QLatin1Char(kSpread);
+    QStringList phrases;
+    for (const QString& piece : pieces) {
+        const QList<uint> characters = piece.toUcs4();
+        QString phrase;
+        if (characters.size() == 1)
+            phrase = separator + piece + separator;
+        else
+            phrase = QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), 1) + separator
+                   + QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()) + 1, 1);
+        phrases.append(QLatin1Char('"') + phrase.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'));
+    }
+    return phrases.join(QLatin1String(" AND "));
+}
 
 void sumStep(sqlite3_context* context, int, sqlite3_value** args)
 {
@@ -430,6 +483,24 @@ public:
         return found == 5;
     }
 
+    bool hasGramIndex(const QString& table, const QString& field) override
+    {
+        if (!hasTrigramIndex(table, field))
+            return false;
+        const QString grams = gramTable(trigramTable(table, field));
+        if (const auto known = trigrams_.find(grams); known != trigrams_.end())
+            return known->second;
+        auto& s = statement(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"));
+        s.bind(1, grams);
+        const bool found = s.step();
+        s.reset();
+        if (trigramsVersion_ >= 0)
+            trigrams_[grams] = found;
+        return found;
+    }
+
+    // The index of one- and two-character pieces is made with the trigram index (afresh when
+    // that is, or when the folder has none yet) and kept in step from the same pending rows.
     bool createTrigramIndex(const QString& table, const QString& field) override
     {
         const QString index = trigramTable(table, field);
@@ -448,6 +519,9 @@ public:
         earlier.bind(1, index);
         const bool inStep = earlier.step() && earlier.int64(0) == 4;
         earlier.reset();
+        const QString g = quoted(gramTable(index));
+        const bool gramsMade = exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '%1'")
+                                          .arg(gramTable(index)));
         statements_.clear();
         forgetTrigrams();
         run(QStringLiteral("SAVEPOINT trigram_index"));
@@ -461,6 +535,12 @@ public:
                                    "CREATE VIRTUAL TABLE %2 USING fts5(%3, tokenize = 'trigram');"
                                    "INSERT INTO %2 (rowid, %3) SELECT %4, %3 FROM %5;")
                         .arg(p, i, f, id, t));
+            // Only the table's pieces are indexed (no positions), each a single trigram.
+            if (!inStep || !gramsMade)
+                run(QStringLiteral("DROP TABLE IF EXISTS %1;"
+                                   "CREATE VIRTUAL TABLE %1 USING fts5(%2, tokenize = 'trigram', detail = 'none', columnsize = 0);"
+                                   "INSERT INTO %1 (rowid, %2) SELECT %3, ZRC_SPREAD(%2) FROM %4;")
+                        .arg(g, f, id, t));
             run(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %4 BEGIN %5 END;"
                                "CREATE TRIGGER %2 AFTER DELETE ON %4 BEGIN %6 END;"
                                "CREATE TRIGGER %3 AFTER UPDATE OF %7 ON %4 BEGIN %6 %5 END;")
@@ -533,6 +613,12 @@ public:
                 if (!table.isEmpty() && trigramTable(table, field) == index)
                     indexOf_.emplace(name.toUpper(), PendingIndex{index, table, field});
             }
+            grams_.clear();
+            auto& grams = statement(QStringLiteral(
+                "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'TRI\\_%\\_GRAMS' ESCAPE '\\'"));
+            while (grams.step())
+                grams_.insert(grams.value(0).toString());
+            grams.reset();
             pendingKnown_ = version >= 0;
         }
     }
@@ -548,6 +634,12 @@ public:
             step(QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT ID FROM %2)").arg(quoted(index), quoted(name)));
             step(QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT %3, %2 FROM %4 WHERE %3 IN (SELECT ID FROM %5)")
                      .arg(quoted(index), quoted(field), quoted(RecordIdField), quoted(table), quoted(name)));
+            if (grams_.count(gramTable(index)) > 0) {
+                const QString g = quoted(gramTable(index));
+                step(QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT ID FROM %2)").arg(g, quoted(name)));
+                step(QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT %3, ZRC_SPREAD(%2) FROM %4 WHERE %3 IN (SELECT ID FROM %5)")
+                         .arg(g, quoted(field), quoted(RecordIdField), quoted(table), quoted(name)));
+            }
             step(QStringLiteral("DELETE FROM %1").arg(quoted(name)));
         }
     }
@@ -604,6 +696,7 @@ public:
         trigrams_.clear();
         pending_.clear();
         indexOf_.clear();
+        grams_.clear();
         pendingKnown_ = false;
     }
 
@@ -733,6 +826,16 @@ public:
         const QString id = qualifier.isEmpty() ? quoted(RecordIdField) : qualifier + QLatin1Char('.') + quoted(RecordIdField);
         return QStringLiteral("AND %1 IN (SELECT rowid FROM %2 WHERE %2 MATCH :%3 UNION ALL SELECT ID FROM %4)")
             .arg(id, i, parameter, p);
+    }
+
+    QString gramCondition(const QString& table, const QString& field, const QString& qualifier, const QString& parameter,
+                          const QStringList& pieces, QVariantMap& values) const override
+    {
+        const QString index = trigramTable(table, field);
+        const QString id = qualifier.isEmpty() ? quoted(RecordIdField) : qualifier + QLatin1Char('.') + quoted(RecordIdField);
+        values.insert(parameter, spreadPieces(pieces));
+        return QStringLiteral("AND %1 IN (SELECT rowid FROM %2 WHERE %2 MATCH :%3 UNION ALL SELECT ID FROM %4)")
+            .arg(id, quoted(gramTable(index)), parameter, quoted(pendingTable(index)));
     }
 
     std::unique_ptr<Statement> prepare(const QString& sql) override
@@ -1039,6 +1142,7 @@ private:
         QString field;
     };
     std::map<QString, PendingIndex> indexOf_;  // by the upper-case name of its table of pending rows
+    std::set<QString> grams_;  // the tables of spread text beside them
     bool pendingKnown_ = false;
     // The tables of pending rows this connection wrote since they were last settled.
     std::vector<QString> written_;
@@ -1089,6 +1193,8 @@ std::unique_ptr<Engine> openSqlite(const QString& folder, const QString& file, S
     }
     sqlite3_create_function_v2(db, "SUM", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sumStep, sumFinal,
                                nullptr);
+    sqlite3_create_function_v2(db, "ZRC_SPREAD", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                               spreadText, nullptr, nullptr, nullptr);
     return engine;
 }
 

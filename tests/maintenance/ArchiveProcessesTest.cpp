@@ -50,7 +50,10 @@ protected:
             parts << QStringLiteral("%1=%2 %3").arg(table).arg(count(table)).arg(connection->indexTags(table).join(','));
         parts << scalar("SELECT MIN(CLICODE) FROM CLIENTS").toString();
         for (const auto& [table, field] : {std::pair{"MATERIALS", "MATDESC"}, std::pair{"TRANJOU", "INVOICENO"}})
-            parts << QStringLiteral("%1.%2:%3").arg(table, field).arg(connection->engine().hasTrigramIndex(table, field));
+            parts << QStringLiteral("%1.%2:%3/%4")
+                         .arg(table, field)
+                         .arg(connection->engine().hasTrigramIndex(table, field))
+                         .arg(connection->engine().hasGramIndex(table, field));
         const db::KeptSum kept = db::keptTotal(*connection, "TRANJOU", "AMOUNT", "1");
         parts << QStringLiteral("receipts %1/%2").arg(kept.cents).arg(kept.rows);
         return parts.join(' ');

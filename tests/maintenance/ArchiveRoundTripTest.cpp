@@ -121,7 +121,8 @@ void ArchiveRoundTrip::restoredTablesKeepTheirUpkeep(int otherRows)
     };
     keptMatchesSum();
     EXPECT_TRUE(connection->engine().hasTrigramIndex("TRANJOU", "INVOICENO"));
-    for (const char* typed : {"104", "1043", "1044", "43", "zz"})
+    EXPECT_TRUE(connection->engine().hasGramIndex("TRANJOU", "INVOICENO"));
+    for (const char* typed : {"104", "1043", "1044", "43", "zz", "4", "3", "z"})
         EXPECT_EQ(receiptsFound(*connection, typed, true), receiptsFound(*connection, typed, false)) << typed;
     EXPECT_EQ(receiptsFound(*connection, "1043", true), "1043");
     EXPECT_EQ(receiptsFound(*connection, "1044", true), "");

@@ -508,11 +508,13 @@ TEST_F(ControlPanelTest, TheFirstScreenComesBeforeTheFolderIsReadied)
     setCompany({{"BUSNAME", "Harbour Marine"}});
     if (testing_support::onServer()) {
         connection->exec("DROP INDEX TRI_MATERIALS_MATDESC");
+        connection->exec("DROP INDEX TRI_MATERIALS_MATDESC_GRAMS");
     } else {
         for (const char* suffix : {"_AI", "_AD", "_AU"})
             connection->exec(QStringLiteral("DROP TRIGGER TRI_MATERIALS_MATDESC%1").arg(suffix));
         connection->exec("DROP TABLE TRI_MATERIALS_MATDESC");
         connection->exec("DROP TABLE TRI_MATERIALS_MATDESC_PENDING");
+        connection->exec("DROP TABLE TRI_MATERIALS_MATDESC_GRAMS");
     }
     auto look = db::Connection::openFolder(folder);
     ASSERT_FALSE(look->engine().hasTrigramIndex("MATERIALS", "MATDESC"));
@@ -523,6 +525,7 @@ TEST_F(ControlPanelTest, TheFirstScreenComesBeforeTheFolderIsReadied)
     EXPECT_EQ(panel.BusNameEdit->text(), "Harbour Marine");
     EXPECT_FALSE(look->engine().hasTrigramIndex("MATERIALS", "MATDESC")) << "made before the first screen";
     QTRY_VERIFY_WITH_TIMEOUT(look->engine().hasTrigramIndex("MATERIALS", "MATDESC"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(look->engine().hasGramIndex("MATERIALS", "MATDESC"), 20000);
     EXPECT_TRUE(dialogs.log().isEmpty()) << dialogs.log().join('|').toStdString();
     // Readied: nothing is left to do but the look for tables without statistics.
     QStringList left;

@@ -362,6 +362,108 @@ TEST_F(TrigramSearch, AFolderIndexedByEarlierTriggersKeepsItsIndexWhenOpened)
     EXPECT_EQ(rows.join('|'), "Bronze propeller|Bronze bush") << "the rows from before and after";
 }
 
+// Text of one or two characters, too short for trigrams, is answered by the index of the
+// field's single characters and pairs: what it finds is still what the walk finds, for a letter
+// held only by a row far down the list, a pair held by none, full-width and accented letters,
+// a text of one character, typed wildcards between pieces, and after writes in and out of a
+// transaction, this workstation's and another's.
+TEST_F(TrigramSearch, TextOfOneOrTwoCharactersIsFoundThroughItsPieces)
+{
+    ASSERT_TRUE(connection->engine().hasGramIndex("PARTS", "DESCR"));
+    {
+        db::Transaction run(*connection);
+        for (int i = 0; i < 250; ++i)
+            add(*connection, QStringLiteral("Part number %1").arg(i));
+        run.commit();
+    }
+    for (const char* part : {"Quartz jig", "Y", "Café stool"})
+        add(*connection, QString::fromUtf8(part));
+    struct Case {
+        const char* typed;
+        db::Wildcards wildcards;
+        const char* expected;  // nullptr: as the engine's own LIKE finds (its case rules beyond ASCII differ)
+    };
+    const auto literal = db::Wildcards::Literal;
+    const auto typed = db::Wildcards::Typed;
+    const Case cases[] = {
+        {"j", literal, "Quartz jig"},             // one letter, held only past the 200th row
+        {"JI", literal, "Quartz jig"},            // a pair, other case
+        {" j", literal, "Quartz jig"},            // a pair with a space
+        {"qx", literal, ""},                      // a pair held by none
+        {"x", literal, ""},                       // a letter held by none
+        {"y", literal, "Y"},                      // a text of one character
+        {"ab", literal, "ab"},                    // the whole of a text of two
+        {"Ａ", literal, "ＡＢＣ full-width bolt"},  // full-width
+        {"ＢＣ", literal, "ＡＢＣ full-width bolt"},
+        {"ａ", literal, nullptr},
+        {"é", literal, nullptr},
+        {"É", literal, nullptr},
+        {"%", literal, "100% cotton rag"},        // "%" typed, looked for as itself
+        {"\"", literal, "Hose 3/4\" clamp"},     // a double quote
+        {"j%g", typed, "Quartz jig"},             // pieces either side of a wildcard
+        {"q_a", typed, "Quartz jig"},
+        {"_", typed, nullptr},                    // no piece: every row
+    };
+    // (After the writes below, only as the walk finds.)
+    const auto check = [&](db::Connection& c, const char* when, bool asListed) {
+        for (const Case& k : cases) {
+            const QString walked = found(c, QString::fromUtf8(k.typed), k.wildcards, false);
+            if (k.expected && asListed) {
+                EXPECT_EQ(walked, QString::fromUtf8(k.expected)) << k.typed << " " << when;
+            }
+            EXPECT_EQ(found(c, QString::fromUtf8(k.typed), k.wildcards, true), walked) << k.typed << " " << when;
+        }
+    };
+    check(*connection, "settled", true);
+
+    // Written in a transaction: found before and after its commit, and by another workstation.
+    {
+        db::Transaction run(*connection);
+        add(*connection, "Kayak paddle");
+        add(*connection, "Yawl mast");
+        connection->exec("UPDATE PARTS SET DESCR = 'Kelp rake' WHERE DESCR = 'Kayak paddle'");
+        connection->exec("DELETE FROM PARTS WHERE DESCR = 'Yawl mast'");
+        connection->exec("UPDATE PARTS SET DESCR = 'Jib sheet' WHERE DESCR = 'Quartz jig'");
+        expectSearches(*connection, {{"ky", ""}, {"lp", "Kelp rake"}, {"yw", ""}, {"j", "Jib sheet"}, {"qu", ""}});
+        run.commit();
+    }
+    auto other = db::Connection::openFolder(folder);
+    for (db::Connection* c : {connection.get(), other.get()})
+        expectSearches(*c, {{"ky", ""}, {"lp", "Kelp rake"}, {"yw", ""}, {"j", "Jib sheet"}, {"qu", ""}});
+    connection->exec("DELETE FROM PARTS WHERE DESCR = 'Kelp rake'");
+    add(*other, "Quay rope");
+    for (db::Connection* c : {connection.get(), other.get()})
+        expectSearches(*c, {{"lp", ""}, {"qu", "Quay rope"}, {"y", "Y|Quay rope"}});
+    check(*other, "after the writes", false);
+}
+
+// The search of one or two characters goes through the index: with the pieces taken out of it,
+// the indexed search finds nothing the walk finds.
+TEST_F(TrigramSearch, TextOfOneOrTwoCharactersIsAnsweredByTheIndex)
+{
+    if (connection->engine().kind() == db::detail::Engine::Kind::Postgres) {
+        // Enough rows that a plan made for the typed text takes the index, on every run.
+        connection->exec("INSERT INTO PARTS (COYCODE, DESCR, BIN) "
+                         "SELECT 1, 'Part number ' || g, 'B' || (g % 100) FROM generate_series(1, 20000) g");
+        connection->exec("VACUUM ANALYZE PARTS");
+        const auto indexScans = [&] {
+            connection->scalar("SELECT pg_stat_force_next_flush()");
+            return connection->scalar("SELECT idx_scan FROM pg_stat_user_indexes WHERE indexrelname = 'tri_parts_descr_grams'")
+                .toLongLong();
+        };
+        const qint64 before = indexScans();
+        const int runs = 8;
+        for (int run = 0; run < runs; ++run)
+            EXPECT_EQ(found(*connection, run % 2 ? "qx" : "j", db::Wildcards::Literal, true), "");
+        EXPECT_EQ(indexScans() - before, runs);
+        return;
+    }
+    connection = db::Connection::openFolder(folder);  // the rows written settled into the index
+    connection->exec("DELETE FROM TRI_PARTS_DESCR_GRAMS WHERE rowid IN (SELECT ROW_ID FROM PARTS WHERE DESCR = 'Nut')");
+    EXPECT_EQ(found(*connection, "nu", db::Wildcards::Literal, false), "Nut");
+    EXPECT_EQ(found(*connection, "nu", db::Wildcards::Literal, true), "");
+}
+
 // A connection remembers which tables and trigram indexes the database has, so that a search's
 // keystroke does not read the catalogue; another workstation's change of them is seen at once.
 // (The server's index is asked about only when a folder is readied.)
