@@ -756,12 +756,13 @@ void DataGrid::selectNext()
 
 void DataGrid::selectLast()
 {
-    if (d->model.windowed() && d->model.moreAfter) {
-        d->model.anchorAtEnd(true);
-        setCurrentRow(d->model.rowCount() - 1);
-        return;
+    // A window already at the list's end holds its last row: the rows before it stay unread.
+    if (d->model.windowed()) {
+        if (d->model.moreAfter)
+            d->model.anchorAtEnd(true);
+    } else {
+        d->fetchAll();
     }
-    d->fetchAll();
     setCurrentRow(d->model.rowCount() - 1);
 }
 
@@ -864,7 +865,7 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
         const bool end = action == MoveEnd;
         if (m.windowed() && (end ? m.moreAfter : m.moreBefore))
             m.anchorAtEnd(end);
-        else if (end)
+        else if (end && !m.windowed())
             d->fetchAll();  // a query's last row, not the last one read so far
         return m.rowCount() == 0 ? QModelIndex() : m.index(end ? m.rowCount() - 1 : 0, column);
     }
