@@ -48,11 +48,13 @@ protected:
     }
 
     // The codes in the list's order, as plain SQL reads them.
-    QList<int> expected(bool descending)
+    // `entryOrderTies`: rows of equal keys in the order they were entered, whichever way the keys go.
+    QList<int> expected(bool descending, bool entryOrderTies = false)
     {
         const QString direction = descending ? " DESC" : " ASC";
         db::Query query(*connection);
-        query.setSql("SELECT COYCODE FROM CBCNTRL WHERE COYCODE >= 100 ORDER BY BUSCODE" + direction + ", ROW_ID" + direction);
+        query.setSql("SELECT COYCODE FROM CBCNTRL WHERE COYCODE >= 100 ORDER BY BUSCODE" + direction + ", ROW_ID"
+                     + (entryOrderTies ? " ASC" : direction));
         query.open();
         QList<int> codes;
         for (; !query.eof(); query.next())
@@ -60,11 +62,13 @@ protected:
         return codes;
     }
 
-    std::unique_ptr<db::KeysetList> list(bool descending, int low = 100)
+    std::unique_ptr<db::KeysetList> list(bool descending, int low = 100, bool entryOrderTies = false)
     {
         auto l = std::make_unique<db::KeysetList>(*connection, "SELECT * FROM CBCNTRL", "COYCODE >= :low", "BUSCODE",
                                                   "CBCNTRL.ROW_ID", descending);
         l->bind("low", low);
+        if (entryOrderTies)
+            l->keepEntryOrderOfTies();
         return l;
     }
 
@@ -317,13 +321,14 @@ TEST_F(KeysetGridTest, AWindowMovedFarHoldsOnlyWhatItShowsAndAMargin)
 // A row found far away is shown with about a screenful read either side of it, whether the
 // grid was at the list's start or already at its end (the last row asked for again there reads
 // nothing more); the row is current and in view. The rest comes as the grid is scrolled, every
-// row once and in order both ways, across a run of equal keys, descending as ascending.
+// row once and in order both ways, across a run of equal keys, descending as ascending, and
+// descending with equal keys in the order they were entered.
 TEST_F(KeysetGridTest, AFoundRowReadsAScreenfulEitherSideAndTheRestComesAsTheGridScrolls)
 {
-    for (const bool descending : {false, true}) {
-        SCOPED_TRACE(descending ? "descending" : "ascending");
-        const QList<int> all = expected(descending);
-        const auto l = list(descending);
+    for (const auto& [descending, entryOrderTies] : {std::pair{false, false}, std::pair{true, false}, std::pair{true, true}}) {
+        SCOPED_TRACE(descending ? (entryOrderTies ? "descending, ties in entry order" : "descending") : "ascending");
+        const QList<int> all = expected(descending, entryOrderTies);
+        const auto l = list(descending, 100, entryOrderTies);
         const int firstDup = placeOf(all, "DUP");
         struct Found {
             const char* name;
@@ -334,10 +339,11 @@ TEST_F(KeysetGridTest, AFoundRowReadsAScreenfulEitherSideAndTheRestComesAsTheGri
             {"near the first row", 3},
         };
         for (const Found& f : found) {
-            for (const bool fromEnd : {false, true}) {
-                SCOPED_TRACE(std::string(f.name) + (fromEnd ? ", from the end" : ", from the start"));
+            for (const auto& [fromEnd, height] : {std::pair{false, 300}, std::pair{true, 300}, std::pair{true, 600}}) {
+                SCOPED_TRACE(std::string(f.name) + (fromEnd ? ", from the end" : ", from the start") + ", "
+                             + std::to_string(height) + " high");
                 ui::DataGrid grid;
-                grid.resize(400, 300);
+                grid.resize(400, height);
                 grid.setSource(l.get());
                 grid.show();
                 QApplication::processEvents();
@@ -348,6 +354,7 @@ TEST_F(KeysetGridTest, AFoundRowReadsAScreenfulEitherSideAndTheRestComesAsTheGri
                     press(grid, Qt::Key_End, Qt::ControlModifier);
                     EXPECT_EQ(grid.model()->rowCount(), held) << "at the end already: nothing more is read";
                     EXPECT_EQ(grid.currentValue("COYCODE").toInt(), all.last());
+                    QApplication::processEvents();  // drawn there: the scroll bar at its end
                 }
                 bool heldAlready = false;
                 for (int row = 0; row < grid.model()->rowCount(); ++row)
@@ -355,10 +362,10 @@ TEST_F(KeysetGridTest, AFoundRowReadsAScreenfulEitherSideAndTheRestComesAsTheGri
                 ASSERT_GE(grid.findRow("COYCODE", all[f.at]), 0);
                 QApplication::processEvents();
                 EXPECT_EQ(grid.currentValue("COYCODE").toInt(), all[f.at]);
-                // A screenful (some 13 rows here) and a margin either side: well under a batch
-                // of a hundred.
+                // A screenful (some 13 or 27 rows here) and a margin either side: well under a
+                // batch of a hundred.
                 if (!heldAlready) {
-                    EXPECT_LE(grid.model()->rowCount(), 60);
+                    EXPECT_LE(grid.model()->rowCount(), height / 5);
                 }
                 const QRect shown = grid.visualRect(grid.currentIndex());
                 EXPECT_TRUE(grid.viewport()->rect().contains(shown)) << "the found row is in view";
@@ -407,14 +414,14 @@ TEST_F(KeysetGridTest, RowsAnotherConnectionAddsBetweenTwoWindowsComeOnceInTheir
         other->exec("INSERT INTO CBCNTRL (COYCODE, BUSNAME, BUSCODE) VALUES (?, ?, ?)", {code, key, key});
         keyOf.insert(code++, key);
     };
-    for (const bool descending : {false, true}) {
-        SCOPED_TRACE(descending ? "descending" : "ascending");
-        const auto l = list(descending);
+    for (const auto& [descending, entryOrderTies] : {std::pair{false, false}, std::pair{true, false}, std::pair{true, true}}) {
+        SCOPED_TRACE(descending ? (entryOrderTies ? "descending, ties in entry order" : "descending") : "ascending");
+        const auto l = list(descending, 100, entryOrderTies);
         ui::DataGrid grid;
         grid.resize(400, 300);
         grid.setSource(l.get());
         grid.show();
-        const QList<int> before = expected(descending);
+        const QList<int> before = expected(descending, entryOrderTies);
         const int at = placeOf(before, "DUP") + 120;  // beyond the first rows read
         ASSERT_GE(grid.findRow("COYCODE", before[at]), 0);
         // Beyond the window either way: before it, one more of the equal keys, and after it.
@@ -436,7 +443,7 @@ TEST_F(KeysetGridTest, RowsAnotherConnectionAddsBetweenTwoWindowsComeOnceInTheir
                 break;
             seen.append(grid.currentValue("COYCODE").toInt());
         }
-        EXPECT_EQ(seen, expected(descending));
+        EXPECT_EQ(seen, expected(descending, entryOrderTies));
     }
 }
 
