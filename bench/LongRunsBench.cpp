@@ -847,7 +847,11 @@ int main(int argc, char** argv)
         const QString runsText = QString::number(runs);
         for (const Engine& engine : engines) {
             std::map<int, Results> results;
-            for (const int size : {1000, largeRows}) {
+            // Each size once: "--large 1000" asks for the one size, whose folder is made once.
+            QList<int> sizes{1000};
+            if (largeRows != 1000)
+                sizes.append(largeRows);
+            for (const int size : std::as_const(sizes)) {
                 const QString name = QStringLiteral("long_%1_%2").arg(engine.server ? "pg" : "sqlite").arg(size);
                 // A folder is generated once: its mark is written when it is whole.
                 const QString made = home.filePath(name + QStringLiteral(".made"));

@@ -400,6 +400,13 @@ void generate(const QString& folder, int rows)
 
 // ---- The screens
 
+// The stock hub's orders after its code title (descending): each title clicked in turn, as the
+// hub's own column numbers name them; a click turns the order about.
+constexpr std::pair<const char*, int> kStockTitleOrders[] = {
+    {"code.asc", 0}, {"desc.desc", 1}, {"desc.asc", 1}, {"price.desc", 2}, {"price.asc", 2}};
+// Text most items hold: one letter, two and a word.
+constexpr std::pair<const char*, const char*> kStockCommonTexts[] = {{"common1", "v"}, {"common2", "va"}, {"common5", "valve"}};
+
 struct Figure {
     QString key;
     double value = 0;
@@ -932,6 +939,19 @@ void measureScreens(const QString& folder, int rows)
             const std::string sql = "SELECT MATCODE, ROW_ID FROM MATERIALS WHERE COYCODE = ?1 "
                                     + containsSql(server, "MATERIALS", "MATDESC", indexed) + "ORDER BY ROW_ID LIMIT 1";
             put(QString::fromLatin1(key) + QStringLiteral(".bare"), pastFifthMs([&] { bare.firstRow(sql, values); }));
+        }
+        // The same text in every other order the titles list by (the titles are the code, the
+        // description and the price; each click turns the order about), timed alike.
+        for (const auto& [order, column] : kStockTitleOrders) {
+            hub.form.StockGridTitleClick(column);
+            if (QString::fromLatin1(order).section(QLatin1Char('.'), 1).compare(hub.form.sSortOrder, Qt::CaseInsensitive) != 0)
+                std::fprintf(stderr, "the hub's title click did not list by %s\n", order);
+            for (const auto& [key, text] : kStockCommonTexts)
+                put(QStringLiteral("stock.%1.%2").arg(QString::fromLatin1(order), QString::fromLatin1(key)),
+                    pastFifthMs([&] { hub.form.DescSearchEdit->setText(QString::fromLatin1(text)); }, [&] {
+                        hub.form.DescSearchEdit->clear();
+                        hub.form.StockGrid->selectLast();
+                    }));
         }
 
         // An item far down the list edited from the hub in the order of entry: "Edit", its retail
@@ -1474,6 +1494,20 @@ void printTable(const char* engine, const Results& small, const Results& large)
         std::printf("  %-12s | %7.3f (%7.3f) | %7.3f (%7.3f) | %7.3f (%7.3f) | %7.3f (%7.3f)\n",
                     (std::string("\"") + typed + "\"").c_str(), form[0], form[2], twin[0], twin[2], form[1], form[3], twin[1],
                     twin[3]);
+    }
+    std::printf("the same in each other title's order, past its fifth run (ms): order | 1 000: v, va, valve | 100 000: v, va, "
+                "valve\n");
+    for (const auto& [order, column] : kStockTitleOrders) {
+        (void)column;
+        double figures[2][3] = {};
+        for (int k = 0; k < 3; ++k) {
+            const std::string key = std::string("stock.") + order + "." + kStockCommonTexts[k].first;
+            const auto form = both(key.c_str());
+            figures[0][k] = form[0];
+            figures[1][k] = form[1];
+        }
+        std::printf("  %-12s | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f\n", order, figures[0][0], figures[0][1], figures[0][2],
+                    figures[1][0], figures[1][1], figures[1][2]);
     }
     const auto prepare = both("start.prepare");
     const auto look = both("start.prepare.bare");

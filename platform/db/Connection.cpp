@@ -205,11 +205,23 @@ struct Connection::Impl {
         recent[nextRecent] = {asked, info};
         nextRecent = (nextRecent + 1) % recent.size();
     }
+    // Every table's columns, read in one look at the catalogue once a second table not yet
+    // described is asked for (a start asks for some fifty, one after the other; a change of
+    // structure, then a table or two, and the next change, keep to one table at a time);
+    // forgotten with `tables`.
+    QHash<QString, QList<Engine::Column>> allColumns;
+    QSet<QString> allWithIdentity;
+    bool allColumnsRead = false;
+    int tablesDescribed = 0;  // one at a time since `tables` was last forgotten
     void forgetTables()
     {
         tables.clear();
         present.clear();
         presentWhole = false;
+        allColumns.clear();
+        allWithIdentity.clear();
+        allColumnsRead = false;
+        tablesDescribed = 0;
         recent.fill({});
         nextRecent = 0;
     }
@@ -404,12 +416,23 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table)
         d->rememberAsked(table, found);
         return found;
     }
-    if (!d->engine->hasTable(name))
-        throw Error(QStringLiteral("The table %1 is not in the database.").arg(table), ErrorKind::Missing);
     auto info = std::make_shared<TableInfo>();
     info->name = name;
+    if (!d->allColumnsRead && d->tablesDescribed >= 1)
+        d->allColumnsRead = d->engine->allColumns(d->allColumns, d->allWithIdentity);
+    QList<Engine::Column> columns;
+    if (const auto all = d->allColumns.constFind(name); all != d->allColumns.cend()) {
+        columns = *all;
+        info->identity = d->allWithIdentity.contains(name);
+    } else {
+        // Not in the catalogue as read in one look: made since, perhaps by another workstation.
+        if (!d->engine->hasTable(name))
+            throw Error(QStringLiteral("The table %1 is not in the database.").arg(table), ErrorKind::Missing);
+        columns = d->engine->columns(name, &info->identity);
+        ++d->tablesDescribed;
+    }
     const TableDef* declared = Schema::instance().find(name);
-    for (const Engine::Column& column : d->engine->columns(name, &info->identity)) {
+    for (const Engine::Column& column : std::as_const(columns)) {
         info->byUpperName.insert(column.name.toUpper(), int(info->columns.size()));
         Field field = fieldFromDeclared(column.name, column.declared);
         // Money columns are stored as doubles; the registry says which they are.

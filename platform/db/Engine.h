@@ -102,6 +102,10 @@ public:
     // Without the row identity; `identity` says whether the table has it (tables the layer
     // creates always do; one made by plain SQL may not).
     virtual QList<Column> columns(const QString& table, bool* identity = nullptr) = 0;
+    // The columns of every table, as columns() gives them, by upper-case table name, and the
+    // tables that have the row identity, in one look at the catalogue; says true. False where
+    // columns() costs as little one table at a time.
+    virtual bool allColumns(QHash<QString, QList<Column>>& /*columns*/, QSet<QString>& /*withIdentity*/) { return false; }
     // Changes whenever a table's columns change (in any connection).
     virtual qint64 structureVersion() = 0;
     virtual QStringList indexNames(const QString& table) = 0;  // in creation order, upper case

@@ -167,6 +167,77 @@ struct KeysetList::Impl {
         }
         return rows;
     }
+
+    // The last level of a seek beside `row` where rows of equal keys go the other way from the
+    // keys (a descending list keeping ties in the order they were entered): no index gives that
+    // order, and an ORDER BY of both sorts a whole run of equal keys (hundreds of items of one
+    // description) to hand out a few rows of it. Read instead in the order of the index alone:
+    // the row's own run beyond it by its identity; then the rows of the keys beyond, in the keys'
+    // order, each run put in identity order here; a run the read cut short is read again on
+    // its own by its identity. `equal`: the conditions of the keys before the last one; `limit`
+    // as read() takes it.
+    QList<QVariantList> readRunsApart(const QStringList& equal, const Values& equalValues, const QVariantList& row, int count,
+                                      int limit, bool after)
+    {
+        const auto direction = [](bool up) { return up ? QStringLiteral(" ASC") : QStringLiteral(" DESC"); };
+        const auto beyondOf = [](bool up) { return up ? QStringLiteral(" > :") : QStringLiteral(" < :"); };
+        const qsizetype last = keys.size() - 1;
+        const QString& key = keys[last];
+        const QString name = kKey + QString::number(last);
+        const int keyColumn = keyColumns[last];
+        const QString byIdentity = identity + direction(identityUp(after));
+        // Up to `wanted` rows of the run of `value`, with identities beyond `from` when given.
+        const auto runOf = [&](const QVariant& value, const QVariant* from, int wanted) {
+            QStringList terms = equal;
+            terms.append(key + QStringLiteral(" = :") + name);
+            Values values = equalValues;
+            values.append({name, value});
+            if (from) {
+                terms.append(identity + beyondOf(identityUp(after)) + kId);
+                values.append({kId, *from});
+            }
+            return read(terms.join(QLatin1String(" AND ")), values, byIdentity, wanted, limit);
+        };
+        const QVariant own = row.value(fields.size());
+        QList<QVariantList> rows = runOf(row.value(keyColumn), &own, count);
+        QVariant beyond = row.value(keyColumn);
+        while (rows.size() < count) {
+            const int wanted = count - int(rows.size());
+            QStringList terms = equal;
+            terms.append(key + beyondOf(keysUp(after)) + name);
+            Values values = equalValues;
+            values.append({name, beyond});
+            QList<QVariantList> more =
+                read(terms.join(QLatin1String(" AND ")), values, key + direction(keysUp(after)), wanted, limit);
+            if (more.isEmpty())
+                break;
+            // Every run but the last one read is whole; the last may go on past what was read.
+            const bool cut = more.size() == wanted;
+            const QVariant lastKey = more.last().value(keyColumn);
+            qsizetype whole = more.size();
+            if (cut)
+                while (whole > 0 && more[whole - 1].value(keyColumn) == lastKey)
+                    --whole;
+            const bool up = identityUp(after);
+            for (qsizetype start = 0; start < whole;) {
+                qsizetype end = start + 1;
+                while (end < whole && more[end].value(keyColumn) == more[start].value(keyColumn))
+                    ++end;
+                std::sort(more.begin() + start, more.begin() + end, [&](const QVariantList& a, const QVariantList& b) {
+                    const qint64 x = a.value(fields.size()).toLongLong();
+                    const qint64 y = b.value(fields.size()).toLongLong();
+                    return up ? x < y : x > y;
+                });
+                start = end;
+            }
+            rows += more.mid(0, whole);
+            if (!cut)
+                break;  // every row beyond was read
+            rows += runOf(lastKey, nullptr, count - int(rows.size()));
+            beyond = lastKey;
+        }
+        return rows;
+    }
 };
 
 KeysetList::KeysetList(Connection& connection, const QString& select, const QString& condition,
@@ -247,6 +318,10 @@ QList<QVariantList> KeysetList::rowsBeside(const QVariantList* row, int count, b
             const QString name = kKey + QString::number(k);
             terms.append(d->keys[k] + QStringLiteral(" = :") + name);
             values.append({name, row->value(d->keyColumns[k])});
+        }
+        if (level == n - 1 && d->keysUp(after) != d->identityUp(after)) {
+            rows += d->readRunsApart(terms, values, *row, count - int(rows.size()), count, after);
+            continue;
         }
         const QString name = kKey + QString::number(level);
         const QString& key = d->keys[level];

@@ -1872,6 +1872,20 @@ public:
         return s.step();
     }
 
+    // A column as the catalogue describes it: the type the layer declared it with (kept as the
+    // column's comment), or one told by its stored type for a column made by plain SQL.
+    static Column describedColumn(const QString& name, const QString& comment, const QString& type)
+    {
+        QString declared = comment;
+        if (declared.isEmpty()) {
+            declared = type == QLatin1String("bigint") || type == QLatin1String("integer") || type == QLatin1String("smallint")
+                         ? QStringLiteral("INTEGER")
+                     : type == QLatin1String("double precision") || type == QLatin1String("real") ? QStringLiteral("DOUBLE")
+                                                                                                   : QStringLiteral("MEMO TEXT");
+        }
+        return Column{name, declared};
+    }
+
     QList<Column> columns(const QString& table, bool* identity) override
     {
         if (identity)
@@ -1891,17 +1905,32 @@ public:
                     *identity = true;
                 continue;
             }
-            QString declared = s.value(1).toString();
-            if (declared.isEmpty()) {
-                const QString type = s.value(2).toString();
-                declared = type == QLatin1String("bigint") || type == QLatin1String("integer") || type == QLatin1String("smallint")
-                             ? QStringLiteral("INTEGER")
-                         : type == QLatin1String("double precision") || type == QLatin1String("real") ? QStringLiteral("DOUBLE")
-                                                                                                       : QStringLiteral("MEMO TEXT");
-            }
-            list.append(Column{name, declared});
+            list.append(describedColumn(name, s.value(1).toString(), s.value(2).toString()));
         }
         return list;
+    }
+
+    // The comments joined rather than asked for column by column: one look however many tables.
+    bool allColumns(QHash<QString, QList<Column>>& columns, QSet<QString>& withIdentity) override
+    {
+        Statement& s = statement(QStringLiteral(
+            "SELECT c.relname, a.attname, d.description, format_type(a.atttypid, a.atttypmod) "
+            "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+            "LEFT JOIN pg_description d ON d.objoid = a.attrelid AND d.classoid = 'pg_class'::regclass "
+            "AND d.objsubid = a.attnum "
+            "WHERE c.relkind IN ('r', 'p') AND c.relnamespace = current_schema()::regnamespace AND a.attnum > 0 "
+            "AND NOT a.attisdropped ORDER BY c.relname, a.attnum"));
+        ResetOnExit reset(s);
+        while (s.step()) {
+            const QString table = s.value(0).toString().toUpper();
+            const QString name = s.value(1).toString().toUpper();
+            QList<Column>& list = columns[table];
+            if (name == RecordIdField)
+                withIdentity.insert(table);
+            else
+                list.append(describedColumn(name, s.value(2).toString(), s.value(3).toString()));
+        }
+        return true;
     }
 
     // Asked before every write of a posting. Every change of structure is made under the

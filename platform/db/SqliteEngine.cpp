@@ -915,6 +915,23 @@ public:
         return list;
     }
 
+    bool allColumns(QHash<QString, QList<Column>>& columns, QSet<QString>& withIdentity) override
+    {
+        auto& s = statement(QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
+                                           "WHERE m.type = 'table' ORDER BY m.name, p.cid"));
+        while (s.step()) {
+            const QString table = s.value(0).toString().toUpper();
+            const QString name = s.value(1).toString();
+            QList<Column>& list = columns[table];
+            if (name.compare(RecordIdField, Qt::CaseInsensitive) == 0)
+                withIdentity.insert(table);
+            else
+                list.append(Column{name, s.value(2).toString()});
+        }
+        s.reset();
+        return true;
+    }
+
     qint64 structureVersion() override
     {
         // Asked before every write of a posting. Inside a transaction that has read the file no

@@ -88,6 +88,8 @@ public:
     QList<QVariantList> window;       // the rows shown: fields, then the identity
     bool moreBefore = false;
     bool moreAfter = false;
+    // A window read around a row is being shown: the view's moves meanwhile read nothing more.
+    bool anchoring = false;
 
     bool windowed() const { return bool(beside); }
     int sourceRow(int row) const { return order.isEmpty() ? row : order.value(row, -1); }
@@ -114,7 +116,7 @@ public:
     {
         if (parent.isValid())
             return false;
-        return query ? !queryExhausted : (windowed() && moreAfter);
+        return query ? !queryExhausted : (windowed() && moreAfter && !anchoring);
     }
     void fetchMore(const QModelIndex& parent) override
     {
@@ -440,7 +442,7 @@ DataGrid::DataGrid(QWidget* parent)
     });
     // A table's window grows towards its start when the grid is scrolled to its top.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (value != verticalScrollBar()->minimum() || !d->model.moreBefore)
+        if (value != verticalScrollBar()->minimum() || !d->model.moreBefore || d->model.anchoring)
             return;
         const int current = currentRow();
         const int added = d->model.fetchRowsBefore(GridModel::kBatch);
@@ -655,7 +657,8 @@ int DataGrid::findRow(const QString& field, const QVariant& value)
         int row = place();
         if (row < 0) {
             d->model.anchorAt(found, rowsAround(this));
-            row = place();  // by identity: the view may have read rows before it meanwhile
+            showAnchoredRow(place());
+            return currentRow();
         }
         setCurrentRow(row);
         return row;
@@ -700,7 +703,8 @@ int DataGrid::findRecordId(qint64 id)
             if (found.isEmpty())
                 return -1;
             m.anchorAt(found, rowsAround(this));
-            row = place();
+            showAnchoredRow(place());
+            return currentRow();
         }
         setCurrentRow(row);
         return row;
@@ -756,12 +760,13 @@ void DataGrid::selectNext()
 
 void DataGrid::selectLast()
 {
-    if (d->model.windowed() && d->model.moreAfter) {
-        d->model.anchorAtEnd(true);
-        setCurrentRow(d->model.rowCount() - 1);
-        return;
+    // A window already at the list's end holds its last row: the rows before it stay unread.
+    if (d->model.windowed()) {
+        if (d->model.moreAfter)
+            d->model.anchorAtEnd(true);
+    } else {
+        d->fetchAll();
     }
-    d->fetchAll();
     setCurrentRow(d->model.rowCount() - 1);
 }
 
@@ -864,7 +869,7 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
         const bool end = action == MoveEnd;
         if (m.windowed() && (end ? m.moreAfter : m.moreBefore))
             m.anchorAtEnd(end);
-        else if (end)
+        else if (end && !m.windowed())
             d->fetchAll();  // a query's last row, not the last one read so far
         return m.rowCount() == 0 ? QModelIndex() : m.index(end ? m.rowCount() - 1 : 0, column);
     }
@@ -900,6 +905,21 @@ void DataGrid::trimWindow()
     const int gone = m.trimWindow(first, std::min(last, int(m.window.size()) - 1));
     if (gone > 0)
         verticalScrollBar()->setValue(std::max(0, scrolled - gone));
+}
+
+void DataGrid::showAnchoredRow(int row)
+{
+    // The scroll bar takes the new window's range first: otherwise the place it kept from the
+    // rows shown before (the end of the list, say) is clamped into the new window after the
+    // row was scrolled to, and leaves it out of view. Its moves meanwhile read nothing: only
+    // the user's scrolling reads on.
+    d->model.anchoring = true;
+    updateGeometries();
+    setCurrentRow(row);
+    // In the middle of the view, as far from either edge of the window as it can be.
+    if (currentIndex().isValid())
+        scrollTo(currentIndex(), PositionAtCenter);
+    d->model.anchoring = false;
 }
 
 void DataGrid::resizeEvent(QResizeEvent* event)

@@ -134,6 +134,8 @@ private:
     void moveSourceTo(int row);
     // Lets go of a window's rows further than a margin from the rows shown and the selected row.
     void trimWindow();
+    // Selects `row` of a window just read around it and brings it into view.
+    void showAnchoredRow(int row);
 };
 
 } // namespace ui

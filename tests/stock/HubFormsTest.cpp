@@ -628,3 +628,39 @@ TEST_F(StockHub, PicturesNamedOnlyInTheOlderIniAreTakenOver)
     hub->ImageBtnClick();
     EXPECT_EQ(itemField("ROPE10", "IMAGELOC").toString(), picture);
 }
+
+// In a title's order, a description search from the list's end shows the item found in the
+// middle of the list's view with about a screenful read either side of it; the rest comes as
+// the user scrolls, in the title's order.
+TEST_F(StockHub, ADescriptionFoundInATitlesOrderIsShownInViewWithAScreenfulEitherSide)
+{
+    for (int i = 0; i < 300; ++i)
+        addItem(QStringLiteral("W%1").arg(i, 4, 10, QLatin1Char('0')),
+                {{"MATDESC", i % 3 ? QStringLiteral("brass valve %1").arg(i) : QStringLiteral("zinc anode %1").arg(i)}});
+    auto hub = openHub();
+    hub->resize(1024, 768);
+    QApplication::processEvents();
+    hub->StockGridTitleClick(0);  // by code, descending
+    hub->StockGrid->selectLast();
+    hub->StockGrid->selectLast();  // at the end already: nothing more is read
+    QApplication::processEvents();
+    const int held = hub->StockGrid->model()->rowCount();
+    EXPECT_LE(held, 100);
+    hub->DescSearchEdit->setText("zinc anode 150");
+    QApplication::processEvents();
+    ASSERT_EQ(hub->currentCode(), "W0150");
+    ui::DataGrid* grid = hub->StockGrid;
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()))) << "the item found is in view";
+    EXPECT_GT(grid->rowAt(0), 0) << "rows above it are shown too";
+    EXPECT_LT(grid->model()->rowCount(), 100) << "a screenful either side, not a batch more";
+    QStringList up{hub->currentCode()};
+    for (int i = 0; i < 40; ++i) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(grid, &key);
+        up.prepend(hub->currentCode());
+    }
+    QStringList wanted;
+    for (int i = 190; i >= 150; --i)
+        wanted << QStringLiteral("W%1").arg(i, 4, 10, QLatin1Char('0'));
+    EXPECT_EQ(up, wanted);
+}

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "platform/db/Error.h"
+#include "platform/db/Internal.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -705,6 +706,54 @@ TEST_F(Queries, AlterTableAddsColumnsTheWritePathKnows)
     // Rows that were there before the upgrade read the new columns as empty, never null.
     connection->exec("INSERT INTO OLDITEMS (CODE) VALUES ('Z')");
     EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM OLDITEMS WHERE PHOTOLOC IS NULL OR EXPDATE IS NULL OR NONSTOCK IS NULL").toInt(), 0);
+}
+
+// A connection describes the tables it uses from one look at the catalogue once it asks for a
+// second one: each table as it is described alone, and a table or column another connection
+// adds afterwards (a start upgrading an older folder, another workstation) is seen at once.
+TEST_F(Queries, TablesDescribedTogetherMatchThoseDescribedAloneAndFollowOtherConnections)
+{
+    db::TableDef old = dbtest::itemsTable();
+    old.name = "OLDITEMS";
+    old.upgradeColumns = {"NOTE"};
+    connection->createTable(old, false);
+    const QStringList tables{"ITEMS", "LINES", "OLDITEMS"};
+    const auto described = [](db::Connection& c, const QString& table) {
+        const auto info = c.tableInfo(table);
+        QStringList columns{info->identity ? "identity" : "no identity"};
+        for (const db::detail::ColumnInfo& column : info->columns)
+            columns.append(QStringLiteral("%1 %2 %3.%4")
+                               .arg(column.name)
+                               .arg(int(column.field.type))
+                               .arg(column.field.width)
+                               .arg(column.field.decimals));
+        return columns;
+    };
+    auto together = connect();
+    for (const QString& table : tables) {
+        SCOPED_TRACE(table.toStdString());
+        auto alone = connect();  // its first table: described by itself
+        EXPECT_EQ(described(*together, table), described(*alone, table));
+    }
+    EXPECT_FALSE(together->hasField("OLDITEMS", "NOTE"));
+    EXPECT_FALSE(together->hasTable("NEWITEMS"));
+
+    // Another connection adds the upgrade's column and a table of its own.
+    auto other = connect();
+    other->exec("ALTER TABLE OLDITEMS ADD NOTE CHAR(20)");
+    db::TableDef added = dbtest::itemsTable();
+    added.name = "NEWITEMS";
+    other->createTable(added);
+    EXPECT_TRUE(together->hasField("OLDITEMS", "NOTE"));
+    ASSERT_TRUE(together->hasTable("NEWITEMS"));
+    EXPECT_EQ(described(*together, "NEWITEMS"), described(*other, "NEWITEMS"));
+    EXPECT_EQ(described(*together, "OLDITEMS"), described(*connect(), "OLDITEMS"));
+    db::Table rows(*together, "NEWITEMS");
+    rows.open();
+    rows.append();
+    rows.setValue("CODE", "N1");
+    rows.post();
+    EXPECT_EQ(other->scalar("SELECT CODE FROM NEWITEMS").toString().trimmed(), "N1");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include <QApplication>
 #include <QHash>
@@ -47,11 +48,13 @@ protected:
     }
 
     // The codes in the list's order, as plain SQL reads them.
-    QList<int> expected(bool descending)
+    // `entryOrderTies`: rows of equal keys in the order they were entered, whichever way the keys go.
+    QList<int> expected(bool descending, bool entryOrderTies = false)
     {
         const QString direction = descending ? " DESC" : " ASC";
         db::Query query(*connection);
-        query.setSql("SELECT COYCODE FROM CBCNTRL WHERE COYCODE >= 100 ORDER BY BUSCODE" + direction + ", ROW_ID" + direction);
+        query.setSql("SELECT COYCODE FROM CBCNTRL WHERE COYCODE >= 100 ORDER BY BUSCODE" + direction + ", ROW_ID"
+                     + (entryOrderTies ? " ASC" : direction));
         query.open();
         QList<int> codes;
         for (; !query.eof(); query.next())
@@ -59,11 +62,13 @@ protected:
         return codes;
     }
 
-    std::unique_ptr<db::KeysetList> list(bool descending, int low = 100)
+    std::unique_ptr<db::KeysetList> list(bool descending, int low = 100, bool entryOrderTies = false)
     {
         auto l = std::make_unique<db::KeysetList>(*connection, "SELECT * FROM CBCNTRL", "COYCODE >= :low", "BUSCODE",
                                                   "CBCNTRL.ROW_ID", descending);
         l->bind("low", low);
+        if (entryOrderTies)
+            l->keepEntryOrderOfTies();
         return l;
     }
 
@@ -311,6 +316,135 @@ TEST_F(KeysetGridTest, AWindowMovedFarHoldsOnlyWhatItShowsAndAMargin)
         before = place;
     }
     EXPECT_EQ(grid.currentValue("COYCODE").toInt(), all.last());
+}
+
+// A row found far away is shown with about a screenful read either side of it, whether the
+// grid was at the list's start or already at its end (the last row asked for again there reads
+// nothing more); the row is current and in view. The rest comes as the grid is scrolled, every
+// row once and in order both ways, across a run of equal keys, descending as ascending, and
+// descending with equal keys in the order they were entered.
+TEST_F(KeysetGridTest, AFoundRowReadsAScreenfulEitherSideAndTheRestComesAsTheGridScrolls)
+{
+    for (const auto& [descending, entryOrderTies] : {std::pair{false, false}, std::pair{true, false}, std::pair{true, true}}) {
+        SCOPED_TRACE(descending ? (entryOrderTies ? "descending, ties in entry order" : "descending") : "ascending");
+        const QList<int> all = expected(descending, entryOrderTies);
+        const auto l = list(descending, 100, entryOrderTies);
+        const int firstDup = placeOf(all, "DUP");
+        struct Found {
+            const char* name;
+            int at;
+        } found[] = {
+            {"inside the run of equal keys", firstDup + 120},
+            {"a full-width key", placeOf(all, QString::fromUtf8("ＷＸ042"))},
+            {"near the first row", 3},
+        };
+        for (const Found& f : found) {
+            for (const auto& [fromEnd, height] : {std::pair{false, 300}, std::pair{true, 300}, std::pair{true, 600}}) {
+                SCOPED_TRACE(std::string(f.name) + (fromEnd ? ", from the end" : ", from the start") + ", "
+                             + std::to_string(height) + " high");
+                ui::DataGrid grid;
+                grid.resize(400, height);
+                grid.setSource(l.get());
+                grid.show();
+                QApplication::processEvents();
+                if (fromEnd) {
+                    grid.selectLast();
+                    const int held = grid.model()->rowCount();
+                    grid.selectLast();
+                    press(grid, Qt::Key_End, Qt::ControlModifier);
+                    EXPECT_EQ(grid.model()->rowCount(), held) << "at the end already: nothing more is read";
+                    EXPECT_EQ(grid.currentValue("COYCODE").toInt(), all.last());
+                    QApplication::processEvents();  // drawn there: the scroll bar at its end
+                }
+                bool heldAlready = false;
+                for (int row = 0; row < grid.model()->rowCount(); ++row)
+                    heldAlready = heldAlready || grid.value(row, "COYCODE").toInt() == all[f.at];
+                ASSERT_GE(grid.findRow("COYCODE", all[f.at]), 0);
+                QApplication::processEvents();
+                EXPECT_EQ(grid.currentValue("COYCODE").toInt(), all[f.at]);
+                // A screenful (some 13 or 27 rows here) and a margin either side: well under a
+                // batch of a hundred.
+                if (!heldAlready) {
+                    EXPECT_LE(grid.model()->rowCount(), height / 5);
+                }
+                const QRect shown = grid.visualRect(grid.currentIndex());
+                EXPECT_TRUE(grid.viewport()->rect().contains(shown)) << "the found row is in view";
+
+                // Up with the scroll bar to the list's first row: the rows read above come in order.
+                QScrollBar* bar = grid.verticalScrollBar();
+                for (int step = 0; step < 50 && grid.value(0, "COYCODE").toInt() != all.first(); ++step) {
+                    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+                    QApplication::processEvents();
+                }
+                ASSERT_EQ(grid.value(0, "COYCODE").toInt(), all.first());
+                const int held = grid.model()->rowCount();
+                QList<int> top;
+                for (int row = 0; row < held; ++row)
+                    top.append(grid.value(row, "COYCODE").toInt());
+                EXPECT_EQ(top, all.mid(0, held));
+                EXPECT_EQ(grid.currentValue("COYCODE").toInt(), all[f.at]) << "the selection stays on its row";
+
+                // Down and up again by the keys from the found row to either end of the list.
+                ASSERT_GE(grid.findRow("COYCODE", all[f.at]), 0);
+                QList<int> down{grid.currentValue("COYCODE").toInt()};
+                for (int step = f.at + 1; step < all.size(); ++step) {
+                    press(grid, Qt::Key_Down);
+                    down.append(grid.currentValue("COYCODE").toInt());
+                }
+                EXPECT_EQ(down, all.mid(f.at));
+                QList<int> up{grid.currentValue("COYCODE").toInt()};
+                for (int step = 1; step < all.size(); ++step) {
+                    press(grid, Qt::Key_Up);
+                    up.prepend(grid.currentValue("COYCODE").toInt());
+                }
+                EXPECT_EQ(up, all);
+            }
+        }
+    }
+}
+
+// Rows another workstation adds while the grid shows a window, beyond what it has read (among
+// equal keys as well as at the list's far end), come once each, in their place, as the grid
+// reads on; so does a row added between two reads.
+TEST_F(KeysetGridTest, RowsAnotherConnectionAddsBetweenTwoWindowsComeOnceInTheirPlace)
+{
+    auto other = db::Connection::openFolder(folders.path("data"));
+    int code = 5000;
+    const auto add = [&](const QString& key) {
+        other->exec("INSERT INTO CBCNTRL (COYCODE, BUSNAME, BUSCODE) VALUES (?, ?, ?)", {code, key, key});
+        keyOf.insert(code++, key);
+    };
+    for (const auto& [descending, entryOrderTies] : {std::pair{false, false}, std::pair{true, false}, std::pair{true, true}}) {
+        SCOPED_TRACE(descending ? (entryOrderTies ? "descending, ties in entry order" : "descending") : "ascending");
+        const auto l = list(descending, 100, entryOrderTies);
+        ui::DataGrid grid;
+        grid.resize(400, 300);
+        grid.setSource(l.get());
+        grid.show();
+        const QList<int> before = expected(descending, entryOrderTies);
+        const int at = placeOf(before, "DUP") + 120;  // beyond the first rows read
+        ASSERT_GE(grid.findRow("COYCODE", before[at]), 0);
+        // Beyond the window either way: before it, one more of the equal keys, and after it.
+        add(QStringLiteral("A005"));
+        add(QStringLiteral("DUP"));
+        add(QString::fromUtf8("ＷＸ500"));
+        QList<int> seen{grid.currentValue("COYCODE").toInt()};
+        for (int step = 0; step < 1000 && grid.currentRow() > 0; ++step) {
+            press(grid, Qt::Key_Up);
+            seen.prepend(grid.currentValue("COYCODE").toInt());
+        }
+        // Between the reads up and those down: a row at the far end of the list.
+        add(descending ? QStringLiteral("000") : QString::fromUtf8("ＷＸ999"));
+        ASSERT_GE(grid.findRow("COYCODE", seen.last()), 0);
+        for (int step = 0; step < 1000; ++step) {
+            const int was = grid.currentValue("COYCODE").toInt();
+            press(grid, Qt::Key_Down);
+            if (grid.currentValue("COYCODE").toInt() == was)
+                break;
+            seen.append(grid.currentValue("COYCODE").toInt());
+        }
+        EXPECT_EQ(seen, expected(descending, entryOrderTies));
+    }
 }
 
 // An empty list and a key past the last: nothing selected, nothing found, no move fails.
