@@ -7,6 +7,7 @@
 #include "company/JournalLines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/db/StraightRead.h"
 #include "platform/report/Format.h"
 #include "platform/report/Report.h"
@@ -276,7 +277,7 @@ report::RowSet accountRows(const Frame& f, const IncomeExpense& l)
             // query orders them).
             db::StraightRead read(f.db, QStringLiteral("SELECT D.ACCTCODE, D.FULLCODE, D.DESCR FROM CBACCDET D "
                                                        "WHERE D.COYCODE = :sCoy AND D.TYPECODE = :sType")
-                                            + accountFilters(l) + QStringLiteral(" ORDER BY D.ACCTCODE, D.FULLCODE, D.ROW_ID"));
+                                            + accountFilters(l) + QStringLiteral(" ORDER BY D.ACCTCODE, D.FULLCODE, ") + db::identity(QStringLiteral("D")));
             read.bind(QStringLiteral("sCoy"), f.coy());
             if (l.deptAccounts)
                 read.bind(QStringLiteral("sLinkCode"), f.c.linkCode);

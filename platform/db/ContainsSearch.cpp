@@ -9,47 +9,48 @@
 
 namespace db {
 
+namespace {
+
+// The runs of `text` between its typed wildcards (the whole text when it takes none).
+QStringList literalRuns(const QString& text, Wildcards wildcards)
+{
+    QStringList runs;
+    QString run;
+    for (const QChar c : text) {
+        if (wildcards == Wildcards::Typed && (c == QLatin1Char('%') || c == QLatin1Char('_'))) {
+            if (!run.isEmpty())
+                runs.append(run);
+            run.clear();
+        } else {
+            run += c;
+        }
+    }
+    if (!run.isEmpty())
+        runs.append(run);
+    return runs;
+}
+
+} // namespace
+
 QString trigramPhrases(const QString& text, Wildcards wildcards)
 {
     QStringList phrases;
-    QString run;
-    const auto endRun = [&] {
-        if (run.size() >= 3) {
-            QString phrase = run;
-            phrases.append(QLatin1Char('"') + phrase.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'));
-        }
-        run.clear();
-    };
-    for (const QChar c : text) {
-        if (wildcards == Wildcards::Typed && (c == QLatin1Char('%') || c == QLatin1Char('_')))
-            endRun();
-        else
-            run += c;
-    }
-    endRun();
+    for (QString run : literalRuns(text, wildcards))
+        if (run.size() >= 3)
+            phrases.append(QLatin1Char('"') + run.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'));
     return phrases.join(QLatin1String(" AND "));
 }
 
 QStringList gramPieces(const QString& text, Wildcards wildcards)
 {
     QStringList pieces;
-    QString run;
-    bool longer = false;
-    const auto endRun = [&] {
+    for (const QString& run : literalRuns(text, wildcards)) {
         if (run.size() >= 3)
-            longer = true;
-        else if (!run.isEmpty() && !pieces.contains(run))
+            return {};
+        if (!pieces.contains(run))
             pieces.append(run);
-        run.clear();
-    };
-    for (const QChar c : text) {
-        if (wildcards == Wildcards::Typed && (c == QLatin1Char('%') || c == QLatin1Char('_')))
-            endRun();
-        else
-            run += c;
     }
-    endRun();
-    return longer ? QStringList() : pieces;
+    return pieces;
 }
 
 void addContainsSearch(Query& query, Connection& connection, const QString& table, const QString& field,

@@ -2214,21 +2214,17 @@ public:
 
     // A GIN index of pg_trgm over the field's upper case, the expression the searches' LIKE
     // condition reads: the planner takes the condition to it and the server keeps it in step.
-    bool hasTrigramIndex(const QString& table, const QString& field) override
-    {
-        Statement& s = statement(QStringLiteral("SELECT 1 FROM pg_class WHERE relname = ?1 AND relkind = 'i' "
-                                                "AND relnamespace = current_schema()::regnamespace"));
-        ResetOnExit reset(s);
-        s.bind(1, trigramIndex(table, field).toLower());
-        return s.step();
-    }
+    bool hasTrigramIndex(const QString& table, const QString& field) override { return hasIndex(trigramIndex(table, field)); }
 
-    bool hasGramIndex(const QString& table, const QString& field) override
+    bool hasGramIndex(const QString& table, const QString& field) override { return hasIndex(gramIndex(table, field)); }
+
+    // Whether the index `name` is in the tables' schema.
+    bool hasIndex(const QString& name)
     {
         Statement& s = statement(QStringLiteral("SELECT 1 FROM pg_class WHERE relname = ?1 AND relkind = 'i' "
                                                 "AND relnamespace = current_schema()::regnamespace"));
         ResetOnExit reset(s);
-        s.bind(1, gramIndex(table, field).toLower());
+        s.bind(1, name.toLower());
         return s.step();
     }
 

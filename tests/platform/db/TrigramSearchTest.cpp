@@ -94,16 +94,18 @@ protected:
     std::unique_ptr<db::Connection> connection;
 };
 
+// A search's text and the rows it finds, "|" between them.
+struct Case {
+    const char* typed;
+    db::Wildcards wildcards;
+    const char* expected;  // nullptr: as the engine's own LIKE finds (its case rules beyond ASCII differ)
+};
+constexpr auto literal = db::Wildcards::Literal;
+constexpr auto typed = db::Wildcards::Typed;
+
 TEST_F(TrigramSearch, FindsWhatTheWalkFinds)
 {
     ASSERT_TRUE(connection->engine().hasTrigramIndex("PARTS", "DESCR"));
-    struct Case {
-        const char* typed;
-        db::Wildcards wildcards;
-        const char* expected;  // nullptr: as the engine's own LIKE finds (its case rules beyond ASCII differ)
-    };
-    const auto literal = db::Wildcards::Literal;
-    const auto typed = db::Wildcards::Typed;
     const Case cases[] = {
         {"zinc", literal, "Zinc anode, shaft|Shaft seal ZINC"},  // start, end, case
         {"ANODE", literal, "Zinc anode, shaft"},                  // middle
@@ -378,13 +380,6 @@ TEST_F(TrigramSearch, TextOfOneOrTwoCharactersIsFoundThroughItsPieces)
     }
     for (const char* part : {"Quartz jig", "Y", "Café stool"})
         add(*connection, QString::fromUtf8(part));
-    struct Case {
-        const char* typed;
-        db::Wildcards wildcards;
-        const char* expected;  // nullptr: as the engine's own LIKE finds (its case rules beyond ASCII differ)
-    };
-    const auto literal = db::Wildcards::Literal;
-    const auto typed = db::Wildcards::Typed;
     const Case cases[] = {
         {"j", literal, "Quartz jig"},             // one letter, held only past the 200th row
         {"JI", literal, "Quartz jig"},            // a pair, other case
