@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/GstLock.h"
 #include "platform/db/Error.h"
+#include "platform/db/FolderReadying.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/db/RowWriter.h"
@@ -342,15 +343,28 @@ int markJournalLinesCounted(db::Connection& connection, const QString& condition
 
 int markOldDocumentCountedLines(db::Connection& connection)
 {
+    // Done once a folder: this version writes such lines with their own mark, so only rows an
+    // older version wrote (the folder's own, or a restore of its table files) can hold the old one.
+    if (!connection.hasTable(kTable) || db::upkeepDone(connection, db::OnceUpkeep::DocumentCountedLinesTold))
+        return 0;
     const QString condition = QStringLiteral("REASON = ? AND GSTCALC = ? AND COALESCE(GSTDATE, '') = ''");
     const QVariantList values{reason::Cheque, db::GstCounted};
-    if (!connection.hasTable(kTable))
+    // Looked for first, so that a folder with none is marked without a table written.
+    const bool any = connection.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(kTable, condition), values).isValid();
+    if (!any) {
+        // A folder that cannot take the mark now (written elsewhere, or read only) is looked
+        // through again at the next start.
+        try {
+            db::Transaction transaction(connection);
+            db::markUpkeepDone(connection, db::OnceUpkeep::DocumentCountedLinesTold);
+            transaction.commit();
+        } catch (const db::Error&) {
+        }
         return 0;
-    // Looked for first, so a folder with none is only read (it may be read-only).
-    if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(kTable, condition), values).toInt() == 0)
-        return 0;
+    }
     db::Transaction transaction(connection);
     const int marked = connection.update(kTable, {{QStringLiteral("GSTCALC"), db::GstThroughDocument}}, condition, values);
+    db::markUpkeepDone(connection, db::OnceUpkeep::DocumentCountedLinesTold);
     transaction.commit();
     return marked;
 }

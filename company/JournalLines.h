@@ -193,7 +193,8 @@ int removeJournalLines(db::Connection& connection, const QString& condition, con
 // Payment lines that older versions wrote with GSTCALC 1 because the return counts the document
 // they settle (a supplier charge on the invoice basis, an invoice a refund pays back) say so now
 // (db::GstThroughDocument). They are told from the lines a finalised return locked by their
-// empty GSTDATE: a return writes its end into every line it marks. How many.
+// empty GSTDATE: a return writes its end into every line it marks. Run once a folder
+// (db::OnceUpkeep), and again after a load of table files. How many.
 int markOldDocumentCountedLines(db::Connection& connection);
 int markJournalLinesCounted(db::Connection& connection, const QString& condition, const QVariantList& values,
                             const QDate& returnEnd);

@@ -604,6 +604,26 @@ void prepareFolderForUse(Connection& c)
         c.engine().refreshStatistics(changed);
 }
 
+bool upkeepDone(Connection& connection, OnceUpkeep upkeep)
+{
+    return (connection.engine().upkeepMarks() & qint64(upkeep)) != 0;
+}
+
+void markUpkeepDone(Connection& connection, OnceUpkeep upkeep)
+{
+    detail::Engine& engine = connection.engine();
+    const qint64 marks = engine.upkeepMarks();
+    if (!(marks & qint64(upkeep)))
+        engine.setUpkeepMarks(marks | qint64(upkeep));
+}
+
+void forgetUpkeepDone(Connection& connection)
+{
+    detail::Engine& engine = connection.engine();
+    if (engine.upkeepMarks() != 0)
+        engine.setUpkeepMarks(0);
+}
+
 QList<ReadyingStep> readyingSteps(Connection& c)
 {
     QList<ReadyingStep> steps;

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 namespace db {
 
@@ -27,5 +28,16 @@ struct ReadyingStep {
 // each), and last the planner statistics of the tables that have none or have changed much.
 // Outside a transaction only (none inside one).
 QList<ReadyingStep> readyingSteps(Connection& connection);
+
+// Upkeep run once over the rows older versions wrote is marked in the folder, so that later
+// starts skip it. A load of table files (rows from outside this version's writers) takes every
+// mark off, and each upkeep looks again.
+enum class OnceUpkeep : qint64 {
+    MoneyTidied = 1,                // amounts with fractions of a cent rounded
+    DocumentCountedLinesTold = 2,   // payment lines marked as counted through their document
+};
+bool upkeepDone(Connection& connection, OnceUpkeep upkeep);
+void markUpkeepDone(Connection& connection, OnceUpkeep upkeep);
+void forgetUpkeepDone(Connection& connection);
 
 } // namespace db

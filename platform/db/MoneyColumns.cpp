@@ -2,17 +2,10 @@
 #include "platform/db/MoneyColumns.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/Engine.h"
+#include "platform/db/FolderReadying.h"
 #include "platform/db/Schema.h"
 
 namespace db {
-
-namespace {
-
-// The upkeep mark of a folder whose amounts were tidied (Engine::upkeepMarks).
-const qint64 kMoneyTidied = 1;
-
-} // namespace
 
 QString centsSql(const QString& expression)
 {
@@ -23,9 +16,7 @@ qint64 roundStoredMoney(Connection& connection)
 {
     // A folder tidied once stays tidy: every write of this version refuses a fraction of a cent
     // (a restore from table files takes the mark off).
-    detail::Engine& engine = connection.engine();
-    const qint64 marks = engine.upkeepMarks();
-    if (marks & kMoneyTidied)
+    if (upkeepDone(connection, OnceUpkeep::MoneyTidied))
         return 0;
     // Looked for first, one read of each table, so a folder with nothing to tidy is only read.
     QList<QPair<QString, QStringList>> untidy;
@@ -51,22 +42,14 @@ qint64 roundStoredMoney(Connection& connection)
             connection.exec(QStringLiteral("UPDATE %1 SET %2 = ROUND(%2, 2) WHERE %2 <> ROUND(%2, 2)").arg(table, field));
             changed += connection.changes();
         }
-    engine.setUpkeepMarks(marks | kMoneyTidied);
+    markUpkeepDone(connection, OnceUpkeep::MoneyTidied);
     transaction.commit();
     return changed;
 }
 
 bool moneyTidied(Connection& connection)
 {
-    return (connection.engine().upkeepMarks() & kMoneyTidied) != 0;
-}
-
-void untidyMoney(Connection& connection)
-{
-    detail::Engine& engine = connection.engine();
-    const qint64 marks = engine.upkeepMarks();
-    if (marks & kMoneyTidied)
-        engine.setUpkeepMarks(marks & ~kMoneyTidied);
+    return upkeepDone(connection, OnceUpkeep::MoneyTidied);
 }
 
 } // namespace db

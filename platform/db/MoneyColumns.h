@@ -17,10 +17,9 @@ QString centsSql(const QString& expression);
 // Rounds to cents every amount stored in a money column of the schema registry (halves away from
 // zero) where it holds a fraction of a cent, in one transaction; returns the rows changed. Tables
 // that are not in the database are skipped. Once a folder is tidied it is marked so, and
-// running it again reads nothing and changes nothing, until untidyMoney() takes the mark off
+// running it again reads nothing and changes nothing, until forgetUpkeepDone() takes the mark off
 // (rows written from outside this version's writers: a restore of table files).
 qint64 roundStoredMoney(Connection& connection);
 bool moneyTidied(Connection& connection);
-void untidyMoney(Connection& connection);
 
 } // namespace db

@@ -19,7 +19,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Internal.h"
-#include "platform/db/MoneyColumns.h"
+#include "platform/db/FolderReadying.h"
 
 namespace db {
 
@@ -177,8 +177,9 @@ void importTable(Connection& connection, const QString& table, const QString& fi
         target.takeUpkeepBack(info->name, aside);
         connection.schemaChanged();
     }
-    // The file may hold amounts of an older version: they are looked for again.
-    untidyMoney(connection);
+    // The file may hold rows of an older version: the upkeep done once over such rows looks
+    // again.
+    forgetUpkeepDone(connection);
     transaction.commit();
 }
 

@@ -13,6 +13,7 @@
 #include "invoicing/BillingForm.h"
 #include "platform/db/Engine.h"
 #include "platform/db/FolderReadying.h"
+#include "platform/db/TableFile.h"
 #include "platform/db/Schema.h"
 #include "pos/QJNZSelectForm.h"
 #include "pos/QJSelectForm.h"
@@ -585,11 +586,37 @@ TEST_F(StartupUpgradesTest, PaymentLinesMarkedAsCountedByOlderVersionsAreToldFro
         connection->insert("CBACTTR", {{"COYCODE", "1"}, {"ACCTCODE", "6100"}, {"SRCHCODE", QString::number(++n)},
                                        {"REASON", l.reason}, {"TRANDATE", QDate(2027, 8, 1)}, {"GSTCALC", l.before},
                                        {"GSTDATE", l.gstDate}});
+    const auto marks = [&] {
+        QList<int> out;
+        for (int i = 1; i <= n; ++i)
+            out << scalar("SELECT GSTCALC FROM CBACTTR WHERE SRCHCODE = ?", {QString::number(i)}).toInt();
+        return out;
+    };
     shell::runStartupUpgrades(*connection);
-    n = 0;
+    QList<int> expected;
     for (const auto& l : lines)
-        EXPECT_EQ(scalar("SELECT GSTCALC FROM CBACTTR WHERE SRCHCODE = ?", {QString::number(++n)}).toInt(), l.after) << n;
+        expected << l.after;
+    EXPECT_EQ(marks(), expected);
     EXPECT_TRUE(dialogs.log().isEmpty());
+    // The look is made once a folder: later starts do not read the journal through again. A
+    // restore of the journal's table file, written with a line of an older version in it, looks
+    // again and marks that line.
+    EXPECT_TRUE(db::upkeepDone(*connection, db::OnceUpkeep::DocumentCountedLinesTold));
+    connection->insert("CBACTTR", {{"COYCODE", "1"}, {"ACCTCODE", "6100"}, {"SRCHCODE", QString::number(++n)},
+                                   {"REASON", "CHQ"}, {"TRANDATE", QDate(2027, 8, 2)}, {"GSTCALC", 1}});
+    const QString file = folder + QStringLiteral("/olderjournal.dbf");
+    db::exportTable(*connection, "CBACTTR", file);
+    connection->exec("DELETE FROM CBACTTR");
+    db::importTable(*connection, "CBACTTR", file);
+    EXPECT_FALSE(db::upkeepDone(*connection, db::OnceUpkeep::DocumentCountedLinesTold));
+    shell::runStartupUpgrades(*connection);
+    EXPECT_EQ(marks(), expected << 2);
+    EXPECT_TRUE(db::upkeepDone(*connection, db::OnceUpkeep::DocumentCountedLinesTold));
+    // A folder with no such line is marked too.
+    makeFolder({.withoutUpgradeColumns = true});
+    EXPECT_FALSE(db::upkeepDone(*connection, db::OnceUpkeep::DocumentCountedLinesTold));
+    shell::runStartupUpgrades(*connection);
+    EXPECT_TRUE(db::upkeepDone(*connection, db::OnceUpkeep::DocumentCountedLinesTold));
 }
 
 TEST_F(StartupUpgradesTest, AnOlderFoldersReceivablesTakeWholeCustomerCodesAndJobLinks)
