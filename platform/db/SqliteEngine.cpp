@@ -889,6 +889,17 @@ public:
         return found;
     }
 
+    // One read of the catalogue answers a start's asks after every table the system knows: one
+    // look each walked the whole catalogue, the trigram indexes' tables and triggers included.
+    bool tableNames(QSet<QString>& names) override
+    {
+        auto& s = statement(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        while (s.step())
+            names.insert(s.value(0).toString().toUpper());
+        s.reset();
+        return true;
+    }
+
     bool hasTables() override
     {
         auto& s = statement(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' LIMIT 1"));
