@@ -6,6 +6,7 @@
 
 #include <QMap>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 
 #include "platform/db/Connection.h"
@@ -57,8 +58,13 @@ private:
 // Runs a program and returns its standard output (empty when it failed).
 inline QString runTool(const QString& program, const QStringList& arguments)
 {
+    // Debian's interpreter where there is one: a version manager's shim first on the path starts
+    // a shell script or two before Python, seconds a call.
+    QString found = QStandardPaths::findExecutable(program, {QStringLiteral("/usr/bin")});
+    if (found.isEmpty())
+        found = program;
     QProcess process;
-    process.start(program, arguments);
+    process.start(found, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
