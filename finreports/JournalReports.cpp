@@ -293,13 +293,14 @@ report::RowSet accountRows(const Frame& f, const IncomeExpense& l)
 }
 
 // The lines of a section's accounts in the range, in one read: account by account in the order
-// the accounts are listed (code, then full code), each account's in date order. Each line
-// carries its account's code, full code, description and row identity (LISTACCT, LISTFULL,
+// the accounts are listed (code, then full code), each account's in date order (then by number).
+// Each line carries its account's code, full code, description and row identity (LISTACCT, LISTFULL,
 // LISTDESCR, LISTID) to be handed to its account.
 std::unique_ptr<db::Query> sectionLines(const Frame& f, const IncomeExpense& l, const QString& type)
 {
+    // Only what an account's lines print and add up.
     auto q = std::make_unique<db::Query>(f.db);
-    q->setSql(QStringLiteral("SELECT ") + lineFields(QStringLiteral("A"))
+    q->setSql(QStringLiteral("SELECT A.DESC, A.REF, A.TRANDATE, A.AMOUNT, A.BUSAMT, A.GSTAMT")
               + QStringLiteral(", D.ACCTCODE AS LISTACCT, D.FULLCODE AS LISTFULL, D.DESCR AS LISTDESCR, ")
               + db::identity(QStringLiteral("D"))
               + QStringLiteral(" AS LISTID FROM CBACCDET D, CBACTTR A WHERE D.COYCODE = :sCoy AND D.TYPECODE = :sType")
