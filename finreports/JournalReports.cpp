@@ -337,10 +337,10 @@ public:
         while (section_ < 2) {
             db::Query& q = start();
             // What is left of the account listed last, its lines not asked for, is passed over.
-            while (!key_.isEmpty() && !q.eof() && keyOfRow(q) == key_)
-                q.next();
+            while (!key_.isEmpty() && !q.eof() && keyAt(q) == key_)
+                advance(q);
             if (!q.eof()) {
-                key_ = keyOfRow(q);
+                key_ = keyAt(q);
                 listed_ = true;
                 values = {type(), 1, key_.at(0), key_.at(1)};
                 return true;
@@ -349,6 +349,7 @@ public:
             const bool none = !listed_;
             ++section_;
             key_.clear();
+            atKey_.clear();
             listed_ = false;
             if (none) {
                 values = {type, 0, QString(), QString()};
@@ -365,7 +366,7 @@ public:
         report::RowSet rows(fields_);
         QString firstCode, firstFull;
         qint64 headingId = 0;
-        for (; !q.eof() && keyOfRow(q) == key_; q.next()) {
+        for (; !q.eof() && keyAt(q) == key_; advance(q)) {
             QVariantList values;
             values.reserve(fields_.size());
             for (int column = 0; column < fields_.size(); ++column)
@@ -406,15 +407,25 @@ private:
         return q;
     }
 
-    QStringList keyOfRow(const db::Query& q) const
+    // The account key of the line the read stands on, found once for each line.
+    const QStringList& keyAt(const db::Query& q)
     {
-        return {q.value(listAcct_).toString().trimmed(), q.value(listFull_).toString().trimmed()};
+        if (atKey_.isEmpty())
+            atKey_ = {q.value(listAcct_).toString().trimmed(), q.value(listFull_).toString().trimmed()};
+        return atKey_;
+    }
+
+    void advance(db::Query& q)
+    {
+        q.next();
+        atKey_.clear();
     }
 
     std::unique_ptr<db::Query> reads_[2];
     int section_ = 0;
     bool listed_ = false;   // whether the section has listed an account
     QStringList key_;       // the account listed last: code and full code, trimmed
+    QStringList atKey_;     // the key of the line the read stands on, when found
     QStringList fields_;
     int listAcct_ = -1, listFull_ = -1, listDescr_ = -1, listId_ = -1;
 };
