@@ -8,10 +8,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
-#include "platform/db/StraightRead.h"
 #include "platform/report/Format.h"
 #include "platform/report/Report.h"
-#include "platform/report/SharedRead.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Display.h"
 #include "platform/system/Money.h"
@@ -263,40 +261,15 @@ Sums sectionSums(const Frame& f, const IncomeExpense& l, const QString& type)
     return f.sums(q);
 }
 
-// The accounts of both sections in order, income first; a section without accounts keeps a
-// row of its own (ISACCT 0) so that its heading and total still print. The summary's rows
-// carry each account's sums and only accounts with lines.
+// The summary's rows: the accounts with lines of both sections in order, income first, each with
+// the sums of its lines; a section without such accounts keeps a row of its own (ISACCT 0) so
+// that its heading and total still print.
 report::RowSet accountRows(const Frame& f, const IncomeExpense& l)
 {
     report::RowSet rows({QStringLiteral("SECTION"), QStringLiteral("ISACCT"), QStringLiteral("ACCTCODE"),
                          QStringLiteral("DESCR"), QStringLiteral("FULLCODE"), QStringLiteral("AMT"), QStringLiteral("GST"),
                          QStringLiteral("BUS")});
     for (const QString& type : {Income, Expense}) {
-        if (!l.summary) {
-            // The accounts alone, in one pass (ties in the order by the row's identity, as a
-            // query orders them).
-            db::StraightRead read(f.db, QStringLiteral("SELECT D.ACCTCODE, D.FULLCODE, D.DESCR FROM CBACCDET D "
-                                                       "WHERE D.COYCODE = :sCoy AND D.TYPECODE = :sType")
-                                            + accountFilters(l) + QStringLiteral(" ORDER BY D.ACCTCODE, D.FULLCODE, ") + db::identity(QStringLiteral("D")));
-            read.bind(QStringLiteral("sCoy"), f.coy());
-            if (l.deptAccounts)
-                read.bind(QStringLiteral("sLinkCode"), f.c.linkCode);
-            read.bind(QStringLiteral("sType"), type);
-            read.open();
-            // Text columns, each found once.
-            const int code = read.column(QStringLiteral("ACCTCODE"));
-            const int descr = read.column(QStringLiteral("DESCR"));
-            const int fullCode = read.column(QStringLiteral("FULLCODE"));
-            bool any = false;
-            while (read.next()) {
-                any = true;
-                rows.add({type, 1, read.value(code).toString().trimmed(), read.value(descr).toString().trimmed(),
-                          read.value(fullCode).toString().trimmed(), 0.0, 0.0, 0.0});
-            }
-            if (!any)
-                rows.add({type, 0, QString(), QString(), QString(), 0.0, 0.0, 0.0});
-            continue;
-        }
         db::Query q(f.db);
         q.setSql(QStringLiteral("SELECT D.ACCTCODE, D.FULLCODE, D.DESCR, SUM(A.AMOUNT) AS AMT, SUM(A.GSTAMT) AS GST, "
                                 "SUM(A.BUSAMT) AS BUS FROM CBACCDET D, CBACTTR A "
@@ -320,14 +293,17 @@ report::RowSet accountRows(const Frame& f, const IncomeExpense& l)
 }
 
 // The lines of a section's accounts in the range, in one read: account by account in the order
-// the accounts are listed (code, then full code), each account's in date order. Each line
-// carries its account's code and full code (LISTACCT, LISTFULL) to be handed to its account.
-report::SharedRead sectionLines(const Frame& f, const IncomeExpense& l, const QString& type, const report::RowSet& accounts)
+// the accounts are listed (code, then full code), each account's in date order (then by number).
+// Each line carries its account's code, full code, description and row identity (LISTACCT, LISTFULL,
+// LISTDESCR, LISTID) to be handed to its account.
+std::unique_ptr<db::Query> sectionLines(const Frame& f, const IncomeExpense& l, const QString& type)
 {
+    // Only what an account's lines print and add up.
     auto q = std::make_unique<db::Query>(f.db);
-    q->setSql(QStringLiteral("SELECT ") + lineFields(QStringLiteral("A"))
-              + QStringLiteral(", D.ACCTCODE AS LISTACCT, D.FULLCODE AS LISTFULL FROM CBACCDET D, CBACTTR A "
-                               "WHERE D.COYCODE = :sCoy AND D.TYPECODE = :sType")
+    q->setSql(QStringLiteral("SELECT A.DESC, A.REF, A.TRANDATE, A.AMOUNT, A.BUSAMT, A.GSTAMT")
+              + QStringLiteral(", D.ACCTCODE AS LISTACCT, D.FULLCODE AS LISTFULL, D.DESCR AS LISTDESCR, ")
+              + db::identity(QStringLiteral("D"))
+              + QStringLiteral(" AS LISTID FROM CBACCDET D, CBACTTR A WHERE D.COYCODE = :sCoy AND D.TYPECODE = :sType")
               + accountFilters(l) + QStringLiteral(" AND A.COYCODE = D.COYCODE AND ") + lineOnListedAccount(l, type, QStringLiteral("A"))
               + lineFilters(l, QStringLiteral("A"))
               + QStringLiteral(" AND (A.TRANDATE BETWEEN :StartDate AND :EndDate) "
@@ -335,19 +311,124 @@ report::SharedRead sectionLines(const Frame& f, const IncomeExpense& l, const QS
     bindFilters(*q, f);
     q->bind(QStringLiteral("sType"), type);
     f.bindRange(*q);
-
-    const int section = int(accounts.fields().indexOf(QStringLiteral("SECTION")));
-    const int isAccount = int(accounts.fields().indexOf(QStringLiteral("ISACCT")));
-    const int code = int(accounts.fields().indexOf(QStringLiteral("ACCTCODE")));
-    const int fullCode = int(accounts.fields().indexOf(QStringLiteral("FULLCODE")));
-    QList<QStringList> keys;
-    for (int i = 0; i < accounts.size(); ++i) {
-        const QVariantList& account = accounts.row(i);
-        if (account.at(section).toString() == type && account.at(isAccount).toInt() == 1)
-            keys.append({account.at(code).toString(), account.at(fullCode).toString()});
-    }
-    return report::SharedRead(std::move(q), {QStringLiteral("LISTACCT"), QStringLiteral("LISTFULL")}, keys);
+    q->readOnce();
+    return q;
 }
+
+// The accounts that have lines in the range, both sections, income first, found as their lines
+// come from one read of each section: an account is listed as its first line comes and its
+// lines are taken as the report asks for them, so no account without lines is read at all. A
+// section without such accounts keeps a row of its own (ISACCT 0) so that its heading and total
+// still print. Accounts whose code and full code are the same, blanks either side ignored, are
+// one account, headed as the first of them in the order of the account list (code, full code,
+// row identity).
+class AccountsWithLines {
+public:
+    AccountsWithLines(const Frame& f, const IncomeExpense& l) : reads_{sectionLines(f, l, Income), sectionLines(f, l, Expense)} {}
+
+    static QStringList fields()
+    {
+        return {QStringLiteral("SECTION"), QStringLiteral("ISACCT"), QStringLiteral("ACCTCODE"), QStringLiteral("FULLCODE")};
+    }
+
+    // The next account (or a section's own row); false after the last.
+    bool next(QVariantList& values)
+    {
+        while (section_ < 2) {
+            db::Query& q = start();
+            // What is left of the account listed last, its lines not asked for, is passed over.
+            while (!key_.isEmpty() && !q.eof() && keyAt(q) == key_)
+                advance(q);
+            if (!q.eof()) {
+                key_ = keyAt(q);
+                listed_ = true;
+                values = {type(), 1, key_.at(0), key_.at(1)};
+                return true;
+            }
+            const QString type = this->type();
+            const bool none = !listed_;
+            ++section_;
+            key_.clear();
+            atKey_.clear();
+            listed_ = false;
+            if (none) {
+                values = {type, 0, QString(), QString()};
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The lines of the account listed last, and its code and description for its heading.
+    report::RowSet lines(QStringList& heading)
+    {
+        db::Query& q = start();
+        report::RowSet rows(fields_);
+        QString firstCode, firstFull;
+        qint64 headingId = 0;
+        for (; !q.eof() && keyAt(q) == key_; advance(q)) {
+            QVariantList values;
+            values.reserve(fields_.size());
+            for (int column = 0; column < fields_.size(); ++column)
+                values << q.value(column);
+            const QString code = values.at(listAcct_).toString();
+            const QString full = values.at(listFull_).toString();
+            const qint64 id = values.at(listId_).toLongLong();
+            // The first line's account comes first in code and full code as the SQL orders them.
+            if (rows.size() == 0) {
+                firstCode = code;
+                firstFull = full;
+            }
+            if (code == firstCode && full == firstFull && (rows.size() == 0 || id < headingId)) {
+                headingId = id;
+                heading = {code.trimmed(), values.at(listDescr_).toString().trimmed()};
+            }
+            rows.add(values);
+        }
+        return rows;
+    }
+
+private:
+    QString type() const { return section_ == 0 ? Income : Expense; }
+
+    db::Query& start()
+    {
+        db::Query& q = *reads_[section_];
+        if (!q.active()) {
+            q.open();
+            q.first();
+            fields_ = q.fieldNames();
+            const auto place = [this](const char* name) { return int(fields_.indexOf(QLatin1String(name))); };
+            listAcct_ = place("LISTACCT");
+            listFull_ = place("LISTFULL");
+            listDescr_ = place("LISTDESCR");
+            listId_ = place("LISTID");
+        }
+        return q;
+    }
+
+    // The account key of the line the read stands on, found once for each line.
+    const QStringList& keyAt(const db::Query& q)
+    {
+        if (atKey_.isEmpty())
+            atKey_ = {q.value(listAcct_).toString().trimmed(), q.value(listFull_).toString().trimmed()};
+        return atKey_;
+    }
+
+    void advance(db::Query& q)
+    {
+        q.next();
+        atKey_.clear();
+    }
+
+    std::unique_ptr<db::Query> reads_[2];
+    int section_ = 0;
+    bool listed_ = false;   // whether the section has listed an account
+    QStringList key_;       // the account listed last: code and full code, trimmed
+    QStringList atKey_;     // the key of the line the read stands on, when found
+    QStringList fields_;
+    int listAcct_ = -1, listFull_ = -1, listDescr_ = -1, listId_ = -1;
+};
 
 // The sums of the income and the expense section. Where the report lists the lines, they are
 // added up in whole cents from the lines as they print, instead of reading the lines a second
@@ -376,8 +457,14 @@ report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
     const double tax = l.business ? cTax : cBus;
     report::Report r;
     startReport(r, f, l.heading);
-    const report::RowSet accounts = accountRows(f, l);
-    r.setSource(accounts);
+    std::shared_ptr<AccountsWithLines> withLines;
+    if (l.summary) {
+        r.setSource(accountRows(f, l));
+    } else {
+        withLines = std::make_shared<AccountsWithLines>(f, l);
+        r.setSource(report::Source(AccountsWithLines::fields(),
+                                   [withLines](QVariantList& values) { return withLines->next(values); }));
+    }
 
     auto& columns = r.columnHeader().setHeight(7);
     text(columns, QStringLiteral("Account Code"), cCode, wCode).bold();
@@ -436,15 +523,11 @@ report::Document incomeExpense(const Frame& f, const IncomeExpense& l)
     // Each account with lines: its heading, its lines and its totals, summed as they print.
     r.detail().setEnabled(false);
     auto current = std::make_shared<QStringList>();  // the account whose lines are printing: code, description
-    const report::SharedRead incomeLines = sectionLines(f, l, Income, accounts);
-    const report::SharedRead expenseLines = sectionLines(f, l, Expense, accounts);
     auto& lines = r.subDetail([=](const db::Row& account) -> report::Source {
         if (!isAccount(account))
             return {};
-        *current = {account.asString(QStringLiteral("ACCTCODE")), account.asString(QStringLiteral("DESCR"))};
         sums->incomeLines = isIncome(account);
-        return (isIncome(account) ? incomeLines : expenseLines)
-            .slice({account.asString(QStringLiteral("ACCTCODE")), account.asString(QStringLiteral("FULLCODE"))});
+        return withLines->lines(*current);
     });
     auto& heading = lines.header().setHeight(Row + 1);
     value(heading, [current](const db::Row&) { return current->value(0); }, cCode, wCode).bold();

@@ -251,6 +251,29 @@ private:
     int position_ = 0;
 };
 
+class MadeRowReader : public Source::Reader {
+public:
+    MadeRowReader(const QStringList& fields, Source::NextRow next) : fields_(fields), next_(std::move(next)) {}
+    QStringList fields() override { return fields_; }
+    bool next(RecordRow& row) override
+    {
+        QVariantList values;
+        values.reserve(fields_.size());
+        if (!next_(values))
+            return false;
+        if (values.size() != fields_.size())
+            throw Error(QStringLiteral("A row of %1 values was given for %2 fields.").arg(values.size()).arg(fields_.size()));
+        if (row.fieldNames() != fields_)
+            row.setFields(fields_);
+        row.values() = std::move(values);
+        return true;
+    }
+
+private:
+    QStringList fields_;
+    Source::NextRow next_;
+};
+
 QFont normaliseFont(QFont font)
 {
     static const QStringList installed = QFontDatabase::families();
@@ -301,6 +324,8 @@ Source::Source(std::unique_ptr<db::Query> query)
 }
 
 Source::Source(RowSet rows) : reader_(std::make_shared<RowSetReader>(std::move(rows))) {}
+
+Source::Source(const QStringList& fields, NextRow next) : reader_(std::make_shared<MadeRowReader>(fields, std::move(next))) {}
 
 // ---- Items ----
 

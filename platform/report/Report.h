@@ -99,6 +99,10 @@ public:
     Source(db::Query& query);                    // NOLINT: a query is the usual source
     Source(std::unique_ptr<db::Query> query);    // NOLINT
     Source(RowSet rows);                         // NOLINT
+    // Rows made as the report asks for them: `next` puts the next row's values, one per field
+    // in order, and returns false after the last.
+    using NextRow = std::function<bool(QVariantList& values)>;
+    Source(const QStringList& fields, NextRow next);
 
     struct Reader;
     std::shared_ptr<Reader> reader() const { return reader_; }

@@ -212,6 +212,24 @@ TEST_F(JournalReportsTest, EachAccountListsExactlyItsOwnLinesAndTheSectionsSumTh
     EXPECT_EQ(row(doc, "Total Expenses"), (QStringList{"Total Expenses", "310.50", "40.50"}));
 }
 
+// The accounts are found from their lines in the range: a section whose accounts have none there
+// still prints its heading and a nil total, and two rows of one account (the same code and full
+// code) print as one account headed by the row added first.
+TEST_F(JournalReportsTest, AccountsComeWithTheirLinesAndASectionWithoutLinesStillTotals)
+{
+    account(1, "6100", "EXP", "0", "Parts again");
+    const report::Document doc = report({.layout = L::AllAccounts, .hasFrom = true, .from = QDate(2028, 1, 9),
+                                         .to = QDate(2028, 1, 12)});
+    QStringList headings;
+    for (const report::Page& page : doc.pages)
+        for (const report::Item& item : page.items)
+            if (item.kind == report::ItemKind::Text && item.band == report::BandKind::SubDetailHeader)
+                headings << item.text;
+    EXPECT_EQ(headings, (QStringList{"6100", "Parts", "6300", "Owner's car"}));
+    EXPECT_TRUE(doc.texts().contains("Income :"));
+    EXPECT_EQ(row(doc, "Total Income :"), (QStringList{"Total Income :", "0.00", "0.00"}));
+}
+
 // A section's sums are its lines' amounts over every page the section's lines run across, each
 // line counted once: eighty lines of ten cents (a sum of doubles just short of 8) are 8.00.
 TEST_F(JournalReportsTest, TheSectionsSumTheirLinesAcrossPages)

@@ -215,6 +215,39 @@ TEST(ReportEngine, OneSharedReadHandsEachDetailRowItsOwnRows)
     EXPECT_EQ(notes.slice({"J7", "1"}).reader(), nullptr);
 }
 
+// Rows made in code as the report asks for them: each row is asked for only after the rows of
+// the one before have printed, its sub-detail included, so a maker may read on from where the
+// sub-detail stopped; a row of too few values is refused.
+TEST(ReportEngine, RowsAreMadeAsTheReportAsksForThem)
+{
+    QStringList asked;
+    int made = 0;
+    report::Report r;
+    r.setPage(report::PageSize::A4);
+    r.setSource(report::Source({QStringLiteral("N")}, [&](QVariantList& values) {
+        if (made == 3)
+            return false;
+        asked << QStringLiteral("row %1").arg(++made);
+        values = {made};
+        return true;
+    }));
+    r.detail().setHeight(5).field(QStringLiteral("N"), 0, 0, 20, 5);
+    r.subDetail([&asked](const db::Row& row) -> report::Source {
+        asked << QStringLiteral("lines of ") + row.asString("N");
+        return {};
+    });
+    EXPECT_EQ(bodyTexts(r.build()), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(asked, (QStringList{"row 1", "lines of 1", "row 2", "lines of 2", "row 3", "lines of 3"}));
+
+    report::Report shortRow;
+    shortRow.setSource(report::Source({QStringLiteral("A"), QStringLiteral("B")}, [](QVariantList& values) {
+        values = {1};
+        return true;
+    }));
+    shortRow.detail().setHeight(5).field(QStringLiteral("A"), 0, 0, 20, 5);
+    EXPECT_THROW(shortRow.build(), report::Error);
+}
+
 void longLedger(ReportData& data)
 {
     for (int i = 1; i <= 120; ++i)
