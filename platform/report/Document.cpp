@@ -2,11 +2,13 @@
 #include "platform/report/Document.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include <QDate>
 #include <QDir>
@@ -447,16 +449,23 @@ public:
     // Whether a page is kept in `spool`.
     static bool inUse(const std::shared_ptr<PageSpool>& spool) { return spool && spool.use_count() > 2; }
     PageSpool() : file_(QDir(sys::documentsCacheFolder()).filePath(QStringLiteral("report-pages-XXXXXX.tmp"))) {}
+    ~PageSpool()
+    {
+        std::unique_lock lock(mutex_);
+        settle(lock);
+    }
 
     // The number `raw` (a finished page, not compressed yet) is kept under in the spool; -1 when
     // it could not be kept. The last pages wait in memory as they are and go to the file
     // compressed, together, once they are many: the pages of a short document (a statement run
     // of a hundred customers) are never compressed nor written when the document is dropped
     // before then, and a long one writes its pages a batch at a time instead of one write a page.
+    // A batch is compressed and written by a thread of its own while the document goes on to its
+    // next pages; a batch waits for the one before it, so at most two are in memory.
     qint64 write(QByteArray raw)
     {
-        const std::lock_guard lock(mutex_);
-        if (!pending_.empty() && pendingBytes_ + raw.size() > kPendingBytes && !flush())
+        std::unique_lock lock(mutex_);
+        if (!pending_.empty() && pendingBytes_ + raw.size() > kPendingBytes && !handOver(lock))
             return -1;
         pendingBytes_ += raw.size();
         pending_.push_back(std::move(raw));
@@ -473,6 +482,9 @@ public:
                 throw std::runtime_error("a report page kept in the page spool does not read back");
             if (page >= firstPending_)
                 return pending_[size_t(page - firstPending_)];
+            for (const std::shared_ptr<const Batch>& batch : {writing_, held_})
+                if (batch && page >= batch->first && page < batch->first + qint64(batch->pages.size()))
+                    return batch->pages[size_t(page - batch->first)];
             const Place& place = places_[size_t(page)];
             if (file_.seek(place.at))
                 frozen = file_.read(place.size);
@@ -484,18 +496,25 @@ public:
     // The file's name, with every page kept in the spool written to it.
     QString fileName()
     {
-        const std::lock_guard lock(mutex_);
-        flush();
+        std::unique_lock lock(mutex_);
+        settle(lock);
+        if (!pending_.empty() && !held_) {
+            auto batch = std::make_shared<Batch>(takePending());
+            if (!store(*batch, pack(*batch)))
+                held_ = std::move(batch);
+        }
         return file_.fileName();
     }
 
     void empty()
     {
-        const std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        settle(lock);
         pending_.clear();
         pendingBytes_ = 0;
         places_.clear();
         firstPending_ = 0;
+        held_.reset();
         if (written_ > 0 && file_.resize(0))
             written_ = 0;
     }
@@ -507,38 +526,93 @@ private:
         qint64 at = 0;
         qint64 size = 0;
     };
+    // Pages taken from memory to go to the file: the number of the first, and each as written.
+    struct Batch {
+        qint64 first = 0;
+        std::vector<QByteArray> pages;
+    };
+    // A batch compressed: its pages one after the other, and where each lies in it.
+    struct Compressed {
+        QByteArray bytes;
+        std::vector<Place> places;
+        bool ok = true;
+    };
 
-    // Compresses the pages waiting in memory and writes them at the end of the file; the lock is
-    // held. They stay waiting when the file does not take them.
-    bool flush()
+    Batch takePending()
     {
-        if (pending_.empty())
-            return true;
-        QByteArray batch;
-        std::vector<Place> made;
-        made.reserve(pending_.size());
-        for (const QByteArray& raw : pending_) {
-            const QByteArray frozen = compressPage(raw);
-            made.push_back({written_ + batch.size(), frozen.size()});
-            batch.append(frozen);
-        }
-        if (!file_.seek(written_) || file_.write(batch) != batch.size() || !file_.flush())
-            return false;
-        written_ += batch.size();
-        std::copy(made.begin(), made.end(), places_.begin() + firstPending_);
-        firstPending_ = qint64(places_.size());
+        Batch batch{firstPending_, std::move(pending_)};
         pending_.clear();
         pendingBytes_ = 0;
+        firstPending_ = qint64(places_.size());
+        return batch;
+    }
+
+    static Compressed pack(const Batch& batch)
+    {
+        Compressed packed;
+        packed.places.reserve(batch.pages.size());
+        try {
+            for (const QByteArray& raw : batch.pages) {
+                const QByteArray frozen = compressPage(raw);
+                packed.places.push_back({packed.bytes.size(), frozen.size()});
+                packed.bytes.append(frozen);
+            }
+        } catch (const std::exception&) {
+            packed.ok = false;
+        }
+        return packed;
+    }
+
+    // Writes a packed batch at the end of the file; the lock is held. False when the file does
+    // not take it (its pages are then kept in memory by the caller).
+    bool store(const Batch& batch, const Compressed& packed)
+    {
+        if (!packed.ok || !file_.seek(written_) || file_.write(packed.bytes) != packed.bytes.size() || !file_.flush())
+            return false;
+        for (size_t i = 0; i < packed.places.size(); ++i)
+            places_[size_t(batch.first) + i] = {written_ + packed.places[i].at, packed.places[i].size};
+        written_ += packed.bytes.size();
         return true;
     }
 
+    // Hands the pages waiting in memory to a thread that compresses and writes them; the lock is
+    // held. False when an earlier batch could not be written: the pages wait as they are.
+    bool handOver(std::unique_lock<std::mutex>& lock)
+    {
+        settle(lock);
+        if (held_)
+            return false;
+        writing_ = std::make_shared<Batch>(takePending());
+        writer_ = std::thread([this, batch = writing_] {
+            const Compressed packed = pack(*batch);
+            const std::lock_guard done(mutex_);
+            if (!store(*batch, packed))
+                held_ = batch;  // kept in memory; later pages wait until the spool is emptied
+            writing_.reset();
+            written_cv_.notify_all();
+        });
+        return true;
+    }
+
+    // Waits for the batch being written; the lock is held.
+    void settle(std::unique_lock<std::mutex>& lock)
+    {
+        written_cv_.wait(lock, [this] { return !writing_; });
+        if (writer_.joinable())
+            writer_.join();  // the thread has let go of the lock and only ends
+    }
+
     std::mutex mutex_;
+    std::condition_variable written_cv_;
+    std::thread writer_;
     QTemporaryFile file_;
     qint64 written_ = 0;                // the bytes in the file
     std::vector<Place> places_;         // of every page, by its number
     qint64 firstPending_ = 0;           // the number of the first page waiting in memory
     std::vector<QByteArray> pending_;   // the pages from firstPending_ on
     qsizetype pendingBytes_ = 0;
+    std::shared_ptr<const Batch> writing_;  // the batch a thread is compressing and writing
+    std::shared_ptr<const Batch> held_;     // a batch the file did not take, kept in memory
 };
 
 QString pageSpoolFile()

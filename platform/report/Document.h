@@ -7,7 +7,8 @@
 // texts of a page lie in one buffer, and an item is made whole again when it is read. A finished
 // page (squeeze()) is kept compressed in a file and opened again, a few pages at a time, as it
 // is read, so a report's memory stays flat; the last finished pages, up to 2 MB of them, wait in
-// memory as they are and go to the file together.
+// memory as they are and go to the file together, compressed and written by a thread of their
+// own while the report goes on.
 #pragma once
 
 #include <compare>

@@ -311,7 +311,14 @@ TEST(PageItems, PagesOfALongDocumentReadBackFromTheSpoolsFileAndItsMemory)
             expectSame(pages[p].at(i), placed(p, i), "page " + std::to_string(p) + " item " + std::to_string(i));
     };
     {
-        const QList<report::ItemList> pages = finish(400);
+        // Pages read while later ones are finished: a batch reads back while a thread writes it.
+        QList<report::ItemList> pages(400);
+        for (int p = 0; p < pages.size(); ++p) {
+            for (int i = 0; i < perPage; ++i)
+                pages[p].append(placed(p, i));
+            pages[p].squeeze();
+            check(pages, p / 2);
+        }
         for (int p = int(pages.size()) - 1; p >= 0; p -= 7)
             check(pages, p);
         for (int p = 0; p < pages.size(); p += 5)
