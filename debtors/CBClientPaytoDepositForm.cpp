@@ -858,7 +858,8 @@ bool TCBClientPaytoDepositForm::mayDelete()
 bool TCBClientPaytoDepositForm::deleteShown()
 {
     const QString ref = currentRef();
-    const int row = DBGrid1->currentRow();
+    // The receipt after it is shown next; the last one (the one before it) when there is none.
+    const QString next = DBGrid1->value(DBGrid1->currentRow() + 1, QStringLiteral("REF")).toString().trimmed();
     try {
         switch (deleteReceipt(connection(), iCoyCode, ref)) {
         case ReceiptDeletion::Deleted:
@@ -869,13 +870,11 @@ bool TCBClientPaytoDepositForm::deleteShown()
         case ReceiptDeletion::Counted:
             return ui::refuse(kCannotDeleteCounted);
         }
-        readRows();
+        readRows(next);
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, kDeleteFailed);
         return false;
     }
-    if (!DBGrid1->isEmpty())
-        DBGrid1->setCurrentRow(std::min(row, rowCount() - 1));
     return true;
 }
 

@@ -38,7 +38,10 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"GSTAMT", db::Money}, {"ENT_DATE", db::Date}, {"INVOICENO", db::Text, 20},
                       {"GSTCALC", db::Integer}},
            .tags = {{"CLIENTCOY"}, {"CLIJOBLINK"}, {"CLIJOBNO"}, {"COYCODE"}, {"INVCLICOY"}, {"INVOICENO"},
-                    {"LINKCODE"}, {"CLICODE"}}});
+                    {"LINKCODE"}, {"CLICODE"},
+                    // The company's write offs by date and invoice, read a window at a time
+                    // without a sort (the write off ledger).
+                    {"COYENTDATE", {"COYCODE", "ENT_DATE", "INVOICENO"}}}});
 
     // Customer and supplier credit and debit notes share this table.
     s.add({.name = "CBNOTES", .fileName = "CBNotes.DBF",

@@ -19,7 +19,9 @@
 #include "platform/db/GstLock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/KeysetList.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Money.h"
 #include "platform/ui/Controls.h"
@@ -190,7 +192,8 @@ void TWriteOffLedgerForm::buildFlow()
         .mayDelete = [this] { return currentId() != 0; },
         .remove =
             [this] {
-                const int row = DBGrid1->currentRow();
+                // The write off after it is shown next; the one before when it was the last.
+                const qint64 next = DBGrid1->recordId(DBGrid1->currentRow() + 1);
                 try {
                     if (deleteWriteOff(connection(), iCoyCode, currentId()) == WriteOffDeletion::Counted)
                         return ui::refuse(QStringLiteral("Cannot delete this write off.  GST has been calculated."));
@@ -198,9 +201,9 @@ void TWriteOffLedgerForm::buildFlow()
                     ui::showWriteFailure(err, QStringLiteral("The write off could not be deleted.  Please try again."));
                     return false;
                 }
-                readRows();
-                if (!DBGrid1->isEmpty())
-                    DBGrid1->setCurrentRow(std::min(row, rowCount() - 1));
+                readRows(next);
+                if (next == 0)
+                    DBGrid1->selectLast();
                 return true;
             },
     });
@@ -250,6 +253,7 @@ void TWriteOffLedgerForm::FormClose()
 {
     DBGrid1->clearSource();
     rows_.reset();
+    rowsOn_ = nullptr;
     closeConnection();
 }
 
@@ -257,27 +261,23 @@ void TWriteOffLedgerForm::readRows(qint64 keepId)
 {
     filling_ = true;
     try {
-        DBGrid1->clearSource();
-        rows_ = std::make_unique<db::Query>(connection());
-        rows_->add(QStringLiteral("SELECT * FROM WRITEOFF WHERE COYCODE = :sCoy"));
-        rows_->add(QStringLiteral("ORDER BY ENT_DATE, INVOICENO"));
-        rows_->bind(QStringLiteral("sCoy"), QString::number(iCoyCode));
-        rows_->open();
-        DBGrid1->setSource(rows_.get());
-        if (!DBGrid1->isEmpty()) {
-            int row = 0;
-            for (int i = 0; keepId != 0 && i < DBGrid1->rowCount(); ++i) {
-                DBGrid1->setCurrentRow(i);
-                if (rows_->recordId() == keepId) {
-                    row = i;
-                    break;
-                }
-            }
-            DBGrid1->setCurrentRow(row);
+        // The company's write offs by date and invoice, read a window at a time: showing them
+        // again at the write off kept is a seek, whatever the number of write offs.
+        if (!rows_ || rowsOn_ != &connection()) {
+            DBGrid1->clearSource();
+            rowsOn_ = &connection();
+            rows_ = std::make_unique<db::KeysetList>(connection(), QStringLiteral("SELECT * FROM WRITEOFF"),
+                                                     QStringLiteral("COYCODE = :sCoy"),
+                                                     QStringList{QStringLiteral("ENT_DATE"), QStringLiteral("INVOICENO")},
+                                                     db::identity(QStringLiteral("WRITEOFF")), false);
         }
+        rows_->bind(QStringLiteral("sCoy"), QString::number(iCoyCode));
+        // At the write off kept when it is still there, the first one otherwise.
+        DBGrid1->setSource(rows_.get(), keepId == 0 ? QVariantList() : rows_->findRecordId(keepId));
     } catch (const db::Error& e) {
         DBGrid1->clearSource();
         rows_.reset();
+        rowsOn_ = nullptr;
         ui::showFailure(e.message());
     }
     filling_ = false;
@@ -287,7 +287,7 @@ qint64 TWriteOffLedgerForm::currentId() const
 {
     if (!rows_ || DBGrid1->isEmpty() || DBGrid1->currentRow() < 0)
         return 0;
-    return rows_->recordId();
+    return DBGrid1->currentRecordId();
 }
 
 int TWriteOffLedgerForm::rowCount() const
@@ -297,8 +297,7 @@ int TWriteOffLedgerForm::rowCount() const
 
 void TWriteOffLedgerForm::moveTo(int row)
 {
-    if (row >= 0 && row < rowCount())
-        DBGrid1->setCurrentRow(row);
+    DBGrid1->setCurrentRow(row);  // no row there: the selection stays
 }
 
 void TWriteOffLedgerForm::showRow()

@@ -18,7 +18,8 @@ class QPushButton;
 class QToolButton;
 
 namespace db {
-class Query;
+class Connection;
+class KeysetList;
 }
 namespace ui {
 class CodeBox;
@@ -90,7 +91,8 @@ private:
 
     std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<ui::RecordFlow> flow_;
-    std::unique_ptr<db::Query> rows_;
+    std::unique_ptr<db::KeysetList> rows_;
+    const db::Connection* rowsOn_ = nullptr;  // the connection rows_ reads
     bool bTablesOpen = false;
     bool bInvoiceFound = false;
     bool filling_ = false;

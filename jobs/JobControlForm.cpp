@@ -22,8 +22,10 @@
 #include "jobs/YUXQuickEntryForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/KeysetList.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -259,26 +261,29 @@ void TJobControlForm::readList()
 {
     if (!hasConnection())
         return;
-    if (!jobs_)
-        jobs_ = std::make_unique<db::Query>(connection());
-    jobs_->close();
-    // The look-up columns are read with the list so that the grid shows them row by row.
-    jobs_->setSql(QStringLiteral(
-        "SELECT J.*, "
-        "(SELECT C.FULLNAME FROM CLIENTS C WHERE C.COYCODE = J.COYCODE AND C.CLICODE = J.CLICODE LIMIT 1) AS CLINAME, "
-        "(SELECT T.EMPFULLNA FROM TIMCODE T WHERE T.COYCODE = J.COYCODE AND T.EMPCODE = J.EMPCODE LIMIT 1) AS EMPNAME, "
-        "(SELECT W.PHONENUM FROM CLIWIP W WHERE W.CLIENTCOY = J.CLIENTCOY LIMIT 1) AS PHONENUM, "
-        "(SELECT W.DESCR FROM CLIWIP W WHERE W.CLIENTCOY = J.CLIENTCOY LIMIT 1) AS MOBILE, "
-        "CASE J.PRIORITY WHEN 1 THEN 'Medium' WHEN 2 THEN 'High' ELSE 'Low' END AS PRIORITYTEXT "
-        "FROM CLIJOBS J WHERE J.COYCODE = :iCoyCode"));
+    JobsGrid->clearSource();
+    jobs_.reset();
+    // The cards newest start first, read a window at a time: a card searched for is found by a
+    // seek, however many cards the range holds. The look-up columns are read with the list so
+    // that the grid shows them row by row.
+    QString condition = QStringLiteral("J.COYCODE = :iCoyCode");
     if (!AllRadio->isChecked())
-        jobs_->add(QStringLiteral("AND ") + jobs::jobCardOpenCondition(QStringLiteral("J.JOBOPEN"), OpenRadio->isChecked()));
-    jobs_->add(QStringLiteral("AND (J.STARTDATE BETWEEN :dtStart AND :dtEnd)"));
-    jobs_->add(QStringLiteral("ORDER BY J.STARTDATE DESC"));
+        condition += QStringLiteral(" AND ") + jobs::jobCardOpenCondition(QStringLiteral("J.JOBOPEN"), OpenRadio->isChecked());
+    condition += QStringLiteral(" AND (J.STARTDATE BETWEEN :dtStart AND :dtEnd)");
+    jobs_ = std::make_unique<db::KeysetList>(
+        connection(),
+        QStringLiteral(
+            "SELECT J.*, "
+            "(SELECT C.FULLNAME FROM CLIENTS C WHERE C.COYCODE = J.COYCODE AND C.CLICODE = J.CLICODE LIMIT 1) AS CLINAME, "
+            "(SELECT T.EMPFULLNA FROM TIMCODE T WHERE T.COYCODE = J.COYCODE AND T.EMPCODE = J.EMPCODE LIMIT 1) AS EMPNAME, "
+            "(SELECT W.PHONENUM FROM CLIWIP W WHERE W.CLIENTCOY = J.CLIENTCOY LIMIT 1) AS PHONENUM, "
+            "(SELECT W.DESCR FROM CLIWIP W WHERE W.CLIENTCOY = J.CLIENTCOY LIMIT 1) AS MOBILE, "
+            "CASE J.PRIORITY WHEN 1 THEN 'Medium' WHEN 2 THEN 'High' ELSE 'Low' END AS PRIORITYTEXT "
+            "FROM CLIJOBS J"),
+        condition, QStringLiteral("J.STARTDATE"), db::identity(QStringLiteral("J")), true);
     jobs_->bind(QStringLiteral("iCoyCode"), iCoyCode);
     jobs_->bind(QStringLiteral("dtStart"), FromDatePicker->date());
     jobs_->bind(QStringLiteral("dtEnd"), ToDatePicker->date());
-    jobs_->open();
     JobsGrid->setSource(jobs_.get());
     if (!JobsGrid->isEmpty())
         JobsGrid->setCurrentRow(0);
@@ -347,12 +352,7 @@ void TJobControlForm::SearchChange(int kind)
 
 void TJobControlForm::goToJob(const QString& jobNo)
 {
-    for (int row = 0; row < JobsGrid->rowCount(); ++row) {
-        if (JobsGrid->value(row, QStringLiteral("JOBNO")).toString().trimmed() == jobNo) {
-            JobsGrid->setCurrentRow(row);
-            return;
-        }
-    }
+    JobsGrid->findRow(QStringLiteral("JOBNO"), jobNo);  // a seek; not listed: the selection stays
 }
 
 QString TJobControlForm::currentField(const QString& field) const

@@ -20,7 +20,7 @@ class QRadioButton;
 
 namespace db {
 class Connection;
-class Query;
+class KeysetList;
 }
 namespace ui {
 class DataGrid;
@@ -92,7 +92,7 @@ private:
     void goToJob(const QString& jobNo);
     QString currentField(const QString& field) const;
 
-    std::unique_ptr<db::Query> jobs_;
+    std::unique_ptr<db::KeysetList> jobs_;
     QDate lastFrom_;
     QDate lastTo_;
     bool activating_ = false;

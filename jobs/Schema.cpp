@@ -34,7 +34,9 @@ const db::SchemaRegistration tables([](db::Schema& s) {
         {"YTDPLTCHAR", db::Money}});
     s.add({.name = "CLIJOBS", .fileName = "cliJobs.DBF",
            .fields = jobFields,
-           .tags = {{"JOBNO"}, {"CLIENTCOY"}, {"COYCODE"}, {"CLIJOBLINK"}},
+           .tags = {{"JOBNO"}, {"CLIENTCOY"}, {"COYCODE"}, {"CLIJOBLINK"},
+                    // The company's cards newest start first, read a window at a time (the jobs hub).
+                    {"COYSTART", {"COYCODE", "STARTDATE"}}},
            .module = db::module::JobCosting,
            .upgradeColumns = {"JOBNOTES"}});
 

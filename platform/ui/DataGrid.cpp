@@ -90,6 +90,9 @@ public:
     bool moreAfter = false;
     // A window read around a row is being shown: the view's moves meanwhile read nothing more.
     bool anchoring = false;
+    // The whole list read and sorted on a column: kept whole, since rows let go of would be read
+    // again in the list's own order.
+    bool resorted = false;
 
     bool windowed() const { return bool(beside); }
     int sourceRow(int row) const { return order.isEmpty() ? row : order.value(row, -1); }
@@ -110,6 +113,7 @@ public:
         tableColumn.clear();
         window.clear();
         moreBefore = moreAfter = false;
+        resorted = false;
     }
 
     bool canFetchMore(const QModelIndex& parent) const override
@@ -226,6 +230,7 @@ public:
         Around around = readAround(beside, row, count);
         beginResetModel();
         window = std::move(around.rows);
+        resorted = false;
         moreBefore = around.moreBefore;
         moreAfter = around.moreAfter;
         endResetModel();
@@ -239,6 +244,7 @@ public:
             std::reverse(rows.begin(), rows.end());
         beginResetModel();
         window = rows;
+        resorted = false;
         moreBefore = end && rows.size() == kBatch;
         moreAfter = !end && rows.size() == kBatch;
         endResetModel();
@@ -364,6 +370,7 @@ public:
             for (int place : places)
                 sorted.append(window[place]);
             window = sorted;
+            resorted = true;
         }
         emit layoutChanged();
     }
@@ -891,7 +898,7 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 void DataGrid::trimWindow()
 {
     GridModel& m = d->model;
-    if (!m.windowed() || m.window.size() <= GridModel::kMaxWindow)
+    if (!m.windowed() || m.resorted || m.window.size() <= GridModel::kMaxWindow)
         return;
     // The rows shown, the selected row, and a batch and a page either side of them.
     const int margin = GridModel::kBatch + pageRows(this);

@@ -10,6 +10,8 @@
 
 #include "debtors/CBClientPaytoDepositForm.h"
 #include "platform/db/LikePattern.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "support/LocaleScope.h"
@@ -49,6 +51,63 @@ protected:
         f.AmountEdit->setText(amount);
     }
 };
+
+// A deposit among a few thousand receipts still to bank: a receipt deleted deep in the list
+// leaves the dialog on the receipt after it, the last one deleted on the one before it, each
+// found by a seek, not by reading every receipt.
+TEST_F(ReceiptsToDeposit, AReceiptDeletedDeepInALongListLeavesTheRowAfterIt)
+{
+    balancesFollowRows = false;  // the receipts around it are rows the list reads, not posted
+    const QString deleted = post(receipt("1043", 30.00));
+    // 1 000 receipts the day before it and 1 000 the day after, copies of it by their own references.
+    for (const auto& [prefix, paid] : {std::pair{"A", QDate(2028, 2, 27)}, std::pair{"B", QDate(2028, 2, 29)}})
+        connection->exec(QStringLiteral("INSERT INTO TRANJOU (COYCODE, CLICODE, CLIENTCOY, PAYEE, INVOICENO, REF, ACCTCODE, "
+                                        "PAY_DATE, AMOUNT, BANKLINK) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                        "SELECT i + 1 FROM n WHERE i < 1000) SELECT T.COYCODE, T.CLICODE, T.CLIENTCOY, "
+                                        "T.PAYEE, T.INVOICENO, '%1' || n.i, T.ACCTCODE, ?, T.AMOUNT, T.BANKLINK "
+                                        "FROM TRANJOU T, n WHERE T.REF = ?")
+                             .arg(QLatin1String(prefix)),
+                         {paid, deleted});
+    const auto onFile = [&] {
+        QStringList refs;
+        db::Query q(*connection);
+        q.setSql("SELECT REF FROM TRANJOU WHERE COYCODE = '1' AND BANKLINK = :link ORDER BY PAY_DATE, " + db::identity());
+        q.bind("link", cashbook::NotBanked);
+        q.open();
+        for (; !q.eof(); q.next())
+            refs.append(q.asString("REF").trimmed());
+        return refs;
+    };
+    const QStringList before = onFile();
+    ASSERT_EQ(before.size(), 2001);
+    ASSERT_EQ(before.indexOf(deleted), 1000);
+
+    auto f = open();
+    ui::DataGrid* grid = f->DBGrid1;
+    ASSERT_GE(grid->findRow("REF", deleted), 0);
+    QTest::keyClick(f.get(), Qt::Key_F6);
+    EXPECT_EQ(count("TRANJOU", "REF = ?", {deleted}), 0);
+    EXPECT_EQ(f->currentRef(), before.value(1001));
+    EXPECT_LT(grid->model()->rowCount(), 300) << "the receipt after it is found by a seek";
+    const int row = grid->currentRow();
+    const QStringList after = onFile();
+    for (int k = -10; k <= 10; ++k)
+        EXPECT_EQ(grid->value(row + k, "REF").toString().trimmed(), after.value(1000 + k)) << k;
+
+    // The last one deleted: the one before it.
+    auto late = receipt("1044", 10.00);
+    late.payDate = QDate(2028, 3, 1);
+    const QString last = post(late);
+    f->runClose();
+    f = open();
+    grid = f->DBGrid1;
+    ASSERT_EQ(f->currentRef(), last);
+    QTest::keyClick(f.get(), Qt::Key_F6);
+    EXPECT_EQ(count("TRANJOU", "REF = ?", {last}), 0);
+    EXPECT_EQ(f->currentRef(), after.last());
+    EXPECT_LT(grid->model()->rowCount(), 300);
+    f->runClose();
+}
 
 // The shared table of cases: a receipt of 115.00 typed into the dialog.
 TEST_F(ReceiptsToDeposit, TheBusinessShareAndGstOfAReceipt)

@@ -11,8 +11,11 @@
 
 #include "debtors/WriteOffLedgerForm.h"
 #include "debtors/WriteOffPosting.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DataGrid.h"
 #include "tests/debtors/DebtorsFixture.h"
 
 namespace debtors_tests {
@@ -166,6 +169,100 @@ TEST_F(WriteOffLedger, GstOfAWriteOffIsTheGstInsideItWhateverTheCompanysPricing)
     EXPECT_EQ(debtors::writeOffGst(*connection, 1, m(115.00)), m(15.00));
     connection->exec("UPDATE CBCNTRL SET GSTENABLED = 0 WHERE COYCODE = 1");
     EXPECT_EQ(debtors::writeOffGst(*connection, 1, m(115.00)), m(0));
+}
+
+// A company with a few thousand write offs: the ledger reads a window of them, and a write off
+// edited deep in the list, or deleted there, leaves the ledger on it (or on the one after it,
+// or before it at the end) without reading the others. Each row once, in date, invoice and
+// entry order, read on from there both ways.
+TEST_F(WriteOffLedger, ALongLedgerKeepsItsRowByASeek)
+{
+    // 20 days six apart from a month end of a leap year, of 151 write offs each, invoices in runs
+    // of three equal numbers a day; another company's write offs between them.
+    for (int day = 0; day < 20; ++day)
+        insert("WRITEOFF", {{"COYCODE", "1"}, {"CLICODE", "OLD01"}, {"INVOICENO", "S"}, {"AMOUNT", 1.0},
+                            {"ENT_DATE", QDate(2028, 1, 31).addDays(day * 6)}, {"NARRATIVE", "Old"}, {"GSTCALC", 1}});
+    for (const char* coy : {"1", "2"})
+        connection->exec(QStringLiteral("INSERT INTO WRITEOFF (COYCODE, CLICODE, INVOICENO, AMOUNT, ENT_DATE, NARRATIVE, GSTCALC) "
+                                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+                                        "SELECT '%1', W.CLICODE, 'I' || ((n.i * 7) % 50), W.AMOUNT, W.ENT_DATE, W.NARRATIVE, "
+                                        "W.GSTCALC FROM WRITEOFF W, n WHERE W.COYCODE = '1' AND W.INVOICENO = 'S'")
+                             .arg(QLatin1String(coy)));
+    // The one write off the form may edit, among those of a day in the middle.
+    auto kept = entry("1042", 40);
+    kept.date = QDate(2028, 3, 31);
+    const auto added = debtors::addWriteOff(*connection, kept);
+    ASSERT_EQ(added.result, debtors::WriteOffSave::Saved);
+
+    const auto onFile = [&] {
+        db::Query q(*connection);
+        q.setSql("SELECT * FROM WRITEOFF WHERE COYCODE = '1' ORDER BY ENT_DATE, INVOICENO, "
+                 + db::identity());
+        q.open();
+        QList<qint64> ids;
+        for (; !q.eof(); q.next())
+            ids.append(q.recordId());
+        return ids;
+    };
+    const QList<qint64> all = onFile();
+    ASSERT_EQ(all.size(), 20 * 151 + 1);
+    const qsizetype place = all.indexOf(added.id);
+    ASSERT_GT(place, 1000);
+
+    auto f = open();
+    f->resize(1024, 768);
+    f->show();
+    QCoreApplication::processEvents();  // shown and active
+    ui::DataGrid* grid = f->DBGrid1;
+    EXPECT_EQ(grid->currentRecordId(), all.first());
+    EXPECT_LT(grid->model()->rowCount(), 300) << "opening reads a window, not the ledger";
+
+    ASSERT_GE(grid->findRecordId(added.id), 0);
+    f->EditBtnClick();
+    ASSERT_FALSE(f->browsing());
+    f->AmountEdit->setText("30.00");
+    f->DescEdit->setText("Kept");
+    f->SaveBtnClick();
+    ASSERT_TRUE(f->browsing());
+    EXPECT_DOUBLE_EQ(wrOff("1042"), 30.00);
+    EXPECT_EQ(grid->currentRecordId(), added.id);
+    EXPECT_EQ(f->DescEdit->text(), "Kept");
+    EXPECT_LT(grid->model()->rowCount(), 300) << "the edited write off is found by a seek";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()).center()));
+    const int row = grid->currentRow();
+    for (int k = -12; k <= 12; ++k)
+        EXPECT_EQ(grid->recordId(row + k), all.value(place + k)) << k;
+
+    // Read on to both ends from there: every write off once, in order, the selection still on its row.
+    QList<qint64> shown;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        shown.append(grid->recordId(r));
+    EXPECT_EQ(shown, all);
+    EXPECT_EQ(grid->currentRecordId(), added.id);
+
+    // Deleted: the write off after it is shown, found by a seek.
+    f->runActivate();
+    ASSERT_GE(grid->findRecordId(added.id), 0);
+    f->DeleteBtnClick();
+    EXPECT_EQ(count("WRITEOFF", db::identity() + " = ?", {added.id}), 0);
+    EXPECT_DOUBLE_EQ(wrOff("1042"), 0);
+    EXPECT_EQ(grid->currentRecordId(), all.value(place + 1));
+    EXPECT_LT(grid->model()->rowCount(), 300);
+
+    // The last one deleted: the one before it is shown.
+    auto last = entry("1043", 10);
+    last.date = QDate(2028, 12, 31);
+    const auto lastAdded = debtors::addWriteOff(*connection, last);
+    ASSERT_EQ(lastAdded.result, debtors::WriteOffSave::Saved);
+    f->runActivate();
+    grid->selectLast();
+    ASSERT_EQ(grid->currentRecordId(), lastAdded.id);
+    f->DeleteBtnClick();
+    EXPECT_EQ(count("WRITEOFF", db::identity() + " = ?", {lastAdded.id}), 0);
+    EXPECT_EQ(grid->currentRecordId(), onFile().last());
+    EXPECT_LT(grid->model()->rowCount(), 300);
+    EXPECT_TRUE(f->runClose());
 }
 
 } // namespace

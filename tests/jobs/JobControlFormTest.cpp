@@ -12,6 +12,8 @@
 #include "jobs/JobControlForm.h"
 #include "jobs/JobSheetForm.h"
 #include "jobs/QORJobsForm.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/jobs/JobCardFixture.h"
@@ -153,6 +155,56 @@ TEST_F(JobControlHub, SearchesMoveToTheCardAndMatchUpperCaseOnly)
         EXPECT_EQ(form->JobsGrid->currentValue("JOBNO").toString(), c.expected) << qPrintable(c.text);
         c.box->clear();
     }
+}
+
+// A range of a few thousand cards: a card searched for deep in the list is found by a seek and
+// shown among the cards the plain SQL puts around it, without reading the cards before it.
+TEST_F(JobControlHub, ASearchFindsACardDeepInALongListBySeek)
+{
+    const QDate today = sys::today();
+    for (const auto& [prefix, started] : {std::pair{"GEN-A-", today.addDays(-20)}, std::pair{"GEN-B-", today.addDays(-25)}})
+        connection->exec(QStringLiteral("INSERT INTO CLIJOBS (JOBNO, COYCODE, CLICODE, CLIENTCOY, STARTDATE, ENDDATE, JOBOPEN) "
+                                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                                        "SELECT '%1' || n.i, J.COYCODE, J.CLICODE, J.CLIENTCOY, ?, J.ENDDATE, J.JOBOPEN "
+                                        "FROM CLIJOBS J, n WHERE J.JOBNO = 'SMITH-2'")
+                             .arg(QLatin1String(prefix)),
+                         {started});
+    QStringList all;
+    {
+        db::Query q(*connection);
+        q.setSql("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = '1' AND STARTDATE BETWEEN :from AND :to "
+                 "ORDER BY STARTDATE DESC, " + db::identity() + " DESC");
+        q.bind("from", today.addDays(-30));
+        q.bind("to", today);
+        q.open();
+        for (; !q.eof(); q.next())
+            all.append(q.asString("JOBNO").trimmed());
+    }
+    ASSERT_EQ(all.size(), 3003);
+
+    auto form = open();
+    form->resize(1024, 768);
+    form->show();
+    QCoreApplication::processEvents();
+    ui::DataGrid* grid = form->JobsGrid;
+    EXPECT_EQ(grid->currentValue("JOBNO").toString().trimmed(), all.first());
+    form->JobSearchEdit->setText("GEN-B-700");
+    EXPECT_EQ(grid->currentValue("JOBNO").toString().trimmed(), "GEN-B-700");
+    EXPECT_LT(grid->model()->rowCount(), 300) << "the card is found by a seek";
+    const qsizetype place = all.indexOf("GEN-B-700");
+    ASSERT_GT(place, 2000);
+    const int row = grid->currentRow();
+    for (int k = -10; k <= 10; ++k)
+        EXPECT_EQ(grid->value(row + k, "JOBNO").toString().trimmed(), all.value(place + k)) << k;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()).center()));
+
+    // Read on to both ends from there: every card of the range once, newest start first.
+    QStringList shown;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        shown.append(grid->value(r, "JOBNO").toString().trimmed());
+    EXPECT_EQ(shown, all);
+    EXPECT_EQ(grid->currentValue("JOBNO").toString().trimmed(), "GEN-B-700");
 }
 
 TEST_F(JobControlHub, EditingACardReturnsToItWithTheSelectionReset)

@@ -2,6 +2,7 @@
 // a row found far away, with runs of equal keys across the window's edges, by the keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -316,6 +317,38 @@ TEST_F(KeysetGridTest, AWindowMovedFarHoldsOnlyWhatItShowsAndAMargin)
         before = place;
     }
     EXPECT_EQ(grid.currentValue("COYCODE").toInt(), all.last());
+}
+
+// A long list sorted on a column by its title is read whole and kept whole: walked past the
+// window's margin both ways it still shows every row once in the column's order, none read
+// again in the list's own order.
+TEST_F(KeysetGridTest, AListSortedByATitleKeepsItsOrderWhenWalkedFar)
+{
+    connection->exec("INSERT INTO CBCNTRL (COYCODE, BUSNAME, BUSCODE) WITH RECURSIVE n(i) AS "
+                     "(SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999) SELECT 1000 + i, 'M', 'M' || (i / 3) FROM n");
+    QList<int> all = expected(false);
+    ASSERT_EQ(all.size(), 1325);
+    std::sort(all.begin(), all.end(), std::greater<int>());
+    const auto l = list(false);
+    ui::DataGrid grid;
+    grid.setColumns({{"COYCODE", "Code"}, {"BUSCODE", "Key"}});
+    grid.resize(400, 300);
+    grid.setSource(l.get());
+    grid.show();
+    grid.sortByColumn(0, Qt::DescendingOrder);
+    grid.selectFirst();
+    QList<int> seen{grid.currentValue("COYCODE").toInt()};
+    for (int step = 1; step < all.size(); ++step) {
+        press(grid, Qt::Key_Down);
+        seen.append(grid.currentValue("COYCODE").toInt());
+    }
+    EXPECT_EQ(seen, all);
+    QList<int> back{grid.currentValue("COYCODE").toInt()};
+    for (int step = 1; step < all.size(); ++step) {
+        press(grid, Qt::Key_Up);
+        back.prepend(grid.currentValue("COYCODE").toInt());
+    }
+    EXPECT_EQ(back, all);
 }
 
 // A row found far away is shown with about a screenful read either side of it, whether the
