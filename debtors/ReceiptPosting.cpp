@@ -718,15 +718,19 @@ ReceiptDeletion deleteReceipt(db::Connection& connection, int coyCode, const QSt
 
 ReceiptState receiptState(db::Connection& connection, int coyCode, const QString& ref)
 {
+    // The receipt and its cash-book line in one statement.
+    auto q = openQuery(connection,
+                       QStringLiteral("SELECT T.DEPOSITED AS DEPOSITED, T.GSTCALC AS RECEIPTCALC, L.GSTCALC AS LINECALC "
+                                      "FROM TRANJOU T LEFT JOIN CBACTTR L ON L.COYCODE = T.COYCODE AND L.SRCHCODE = T.REF "
+                                      "WHERE T.COYCODE = ? AND T.REF = ?"),
+                       {coyText(coyCode), ref});
     ReceiptState s;
-    const StoredReceipt r = readReceipt(connection, coyCode, ref);
-    if (!r.exists)
+    if (q->eof())
         return s;
     s.exists = true;
-    s.deposited = r.deposited;
-    s.counted = r.counted;
-    const QVariant line = connection.scalar(QStringLiteral("SELECT GSTCALC FROM CBACTTR WHERE COYCODE = ? AND SRCHCODE = ?"),
-                                            {coyText(coyCode), ref});
+    s.deposited = q->asInt(QStringLiteral("DEPOSITED")) == 1;
+    s.counted = db::gstLocked(q->asInt(QStringLiteral("RECEIPTCALC")));
+    const QVariant line = q->value(QStringLiteral("LINECALC"));
     s.lineExists = line.isValid() && !line.isNull();
     s.lineCounted = s.lineExists && db::gstLocked(line);
     return s;

@@ -54,12 +54,11 @@ qint64 roundingsOf(db::Connection& connection, const SettledInvoice& inv)
     const QString client = company::linkKey(inv.cliCode, inv.coyCode);
     const QString invoiceNo = inv.invoiceNo.trimmed();
     const QString link = invoicing::invoiceLinkKey(invoiceNo, inv.cliCode, inv.coyCode);
-    const auto count = [&](const QString& sql, const QVariantList& values) {
-        return connection.scalar(QStringLiteral("SELECT COUNT(*) ") + sql, values).toLongLong();
-    };
-    return count(QStringLiteral("FROM INVDETAIL WHERE INVCLICOY = ?"), {link})
-           + count(kReceipts, {coy, client, invoiceNo}) + count(kNotes, {link})
-           + count(kWriteOffs, {coy, client, invoiceNo}) + 1;
+    // The four counts in one statement.
+    const QString sql = QStringLiteral("SELECT (SELECT COUNT(*) FROM INVDETAIL WHERE INVCLICOY = ?) + (SELECT COUNT(*) ")
+                        + kReceipts + QStringLiteral(") + (SELECT COUNT(*) ") + kNotes + QStringLiteral(") + (SELECT COUNT(*) ")
+                        + kWriteOffs + QStringLiteral(")");
+    return connection.scalar(sql, {link, coy, client, invoiceNo, link, coy, client, invoiceNo}).toLongLong() + 1;
 }
 
 // The statement that gives the invoice's GST less what its other settlements carry: each part
