@@ -280,7 +280,7 @@ LedgerAccount ledgerAccount(db::Connection& connection, int coyCode, const QStri
     q.setSql(QStringLiteral("SELECT A.ACCTCODE AS ACCTCODE, A.DESCR AS DESCR, A.TYPECODE AS TYPECODE, A.LINKCODE AS LINKCODE, "
                             "A.BRANCH AS BRANCH, A.GSTAPPLIES AS GSTAPPLIES, A.DOMESTIC AS DOMESTIC, A.ALLOCPER AS ALLOCPER, "
                             "A.DOMLINK AS DOMLINK, A.DOMACCT AS DOMACCT, A.DOMDEPT AS DOMDEPT, A.DOMFULLCOD AS DOMFULLCOD, "
-                            "D.%1 AS DEPTROW, D.BRANCH AS DEPTBRANCH, D.DEPTCODE AS DEPTCODE, D.BUSNAME AS DEPTNAME, "
+                            "CASE WHEN D.%1 IS NULL THEN 0 ELSE 1 END AS HASDEPT, D.BRANCH AS DEPTBRANCH, D.DEPTCODE AS DEPTCODE, D.BUSNAME AS DEPTNAME, "
                             "D.GSTENABLED AS DEPTGST FROM CBACCDET A LEFT JOIN CBCOY D ON D.COYCODE = :coyNo "
                             "AND D.LINKCODE = A.LINKCODE WHERE A.COYCODE = :coy AND A.ACCTCODE = :code ORDER BY A.%1, D.%1")
                  .arg(id));
@@ -311,8 +311,8 @@ LedgerAccount ledgerAccount(db::Connection& connection, int coyCode, const QStri
     }
     a.linkCode = a.accountLink;
     a.branch = accountBranch;
-    const QVariant deptRow = q.value(QStringLiteral("DEPTROW"));
-    if (deptRow.isValid() && !deptRow.isNull()) {
+    // A missing department's columns read as empty values, not as nulls: its presence is asked.
+    if (q.asInt(QStringLiteral("HASDEPT")) == 1) {
         a.branch = int(q.asInt(QStringLiteral("DEPTBRANCH")));
         a.deptCode = q.asString(QStringLiteral("DEPTCODE")).trimmed();
         a.deptName = q.asString(QStringLiteral("DEPTNAME")).trimmed();

@@ -720,9 +720,11 @@ ReceiptState receiptState(db::Connection& connection, int coyCode, const QString
 {
     // The receipt and its cash-book line in one statement.
     auto q = openQuery(connection,
-                       QStringLiteral("SELECT T.DEPOSITED AS DEPOSITED, T.GSTCALC AS RECEIPTCALC, L.GSTCALC AS LINECALC "
+                       QStringLiteral("SELECT T.DEPOSITED AS DEPOSITED, T.GSTCALC AS RECEIPTCALC, L.GSTCALC AS LINECALC, "
+                                      "CASE WHEN L.%1 IS NULL THEN 0 ELSE 1 END AS HASLINE "
                                       "FROM TRANJOU T LEFT JOIN CBACTTR L ON L.COYCODE = T.COYCODE AND L.SRCHCODE = T.REF "
-                                      "WHERE T.COYCODE = ? AND T.REF = ?"),
+                                      "WHERE T.COYCODE = ? AND T.REF = ?")
+                           .arg(db::identity()),
                        {coyText(coyCode), ref});
     ReceiptState s;
     if (q->eof())
@@ -730,9 +732,9 @@ ReceiptState receiptState(db::Connection& connection, int coyCode, const QString
     s.exists = true;
     s.deposited = q->asInt(QStringLiteral("DEPOSITED")) == 1;
     s.counted = db::gstLocked(q->asInt(QStringLiteral("RECEIPTCALC")));
-    const QVariant line = q->value(QStringLiteral("LINECALC"));
-    s.lineExists = line.isValid() && !line.isNull();
-    s.lineCounted = s.lineExists && db::gstLocked(line);
+    // A missing line's columns read as empty values, not as nulls: its presence is asked.
+    s.lineExists = q->asInt(QStringLiteral("HASLINE")) == 1;
+    s.lineCounted = s.lineExists && db::gstLocked(q->value(QStringLiteral("LINECALC")));
     return s;
 }
 

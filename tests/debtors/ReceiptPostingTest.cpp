@@ -85,6 +85,23 @@ TEST_F(ReceiptPosting, TaxAndGstMarksByAccountAndCompany)
     EXPECT_EQ(debtors::accountFacts(*connection, 1, "4200")->note(), "Own useis wholly domestic.");
 }
 
+// A receipt's state says whether its cash-book line is on file; a receipt whose line is gone has
+// none, counted or not.
+TEST_F(ReceiptPosting, TheStateOfAReceiptSaysWhetherItsLineIsOnFile)
+{
+    const auto r = post(receipt("1043", 40.00));
+    debtors::ReceiptState state = debtors::receiptState(*connection, 1, r.ref);
+    EXPECT_TRUE(state.exists);
+    EXPECT_TRUE(state.lineExists);
+    connection->exec("DELETE FROM CBACTTR WHERE SRCHCODE = ?", {r.ref});
+    state = debtors::receiptState(*connection, 1, r.ref);
+    EXPECT_TRUE(state.exists);
+    EXPECT_FALSE(state.lineExists);
+    EXPECT_FALSE(state.lineCounted);
+    EXPECT_FALSE(debtors::receiptState(*connection, 1, "NO-SUCH-REF").exists);
+    balancesFollowRows = false;  // the line was taken away on purpose
+}
+
 TEST_F(ReceiptPosting, ANewReceiptTakesTheCustomersNextNumberAndWritesItsLine)
 {
     const auto first = post(receipt("1043", 40.00));
