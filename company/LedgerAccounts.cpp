@@ -274,10 +274,17 @@ LedgerAccount ledgerAccount(db::Connection& connection, int coyCode, const QStri
     const QString wanted = code.trimmed();
     if (wanted.isEmpty() || !connection.hasTable(QStringLiteral("CBACCDET")))
         return a;
+    // The account with its department, in one statement.
+    const QString id = db::identity();
     db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT ACCTCODE, DESCR, TYPECODE, LINKCODE, BRANCH, GSTAPPLIES, DOMESTIC, ALLOCPER, "
-                            "DOMLINK, DOMACCT, DOMDEPT, DOMFULLCOD FROM CBACCDET WHERE COYCODE = :coy AND ACCTCODE = :code ORDER BY %1")
-                 .arg(db::identity()));
+    q.setSql(QStringLiteral("SELECT A.ACCTCODE AS ACCTCODE, A.DESCR AS DESCR, A.TYPECODE AS TYPECODE, A.LINKCODE AS LINKCODE, "
+                            "A.BRANCH AS BRANCH, A.GSTAPPLIES AS GSTAPPLIES, A.DOMESTIC AS DOMESTIC, A.ALLOCPER AS ALLOCPER, "
+                            "A.DOMLINK AS DOMLINK, A.DOMACCT AS DOMACCT, A.DOMDEPT AS DOMDEPT, A.DOMFULLCOD AS DOMFULLCOD, "
+                            "CASE WHEN D.%1 IS NULL THEN 0 ELSE 1 END AS HASDEPT, D.BRANCH AS DEPTBRANCH, D.DEPTCODE AS DEPTCODE, D.BUSNAME AS DEPTNAME, "
+                            "D.GSTENABLED AS DEPTGST FROM CBACCDET A LEFT JOIN CBCOY D ON D.COYCODE = :coyNo "
+                            "AND D.LINKCODE = A.LINKCODE WHERE A.COYCODE = :coy AND A.ACCTCODE = :code ORDER BY A.%1, D.%1")
+                 .arg(id));
+    q.bind(QStringLiteral("coyNo"), coyCode);
     q.bind(QStringLiteral("coy"), coyText(coyCode));
     q.bind(QStringLiteral("code"), wanted);
     q.open();
@@ -296,7 +303,6 @@ LedgerAccount ledgerAccount(db::Connection& connection, int coyCode, const QStri
     a.domDept = q.asString(QStringLiteral("DOMDEPT")).trimmed();
     a.domFullCode = q.asString(QStringLiteral("DOMFULLCOD")).trimmed();
     const int accountBranch = q.asString(QStringLiteral("BRANCH")).trimmed().toInt();
-    q.close();
     if (a.accountLink.isEmpty() || a.companyLevel()) {
         // The company as a whole: its lines carry the company code and branch 0.
         a.linkCode = coyText(coyCode);
@@ -305,16 +311,12 @@ LedgerAccount ledgerAccount(db::Connection& connection, int coyCode, const QStri
     }
     a.linkCode = a.accountLink;
     a.branch = accountBranch;
-    db::Query dept(connection);
-    dept.setSql(QStringLiteral("SELECT BRANCH, DEPTCODE, BUSNAME, GSTENABLED FROM CBCOY WHERE COYCODE = :coy AND LINKCODE = :link"));
-    dept.bind(QStringLiteral("coy"), coyCode);
-    dept.bind(QStringLiteral("link"), a.accountLink);
-    dept.open();
-    if (!dept.eof()) {
-        a.branch = int(dept.asInt(QStringLiteral("BRANCH")));
-        a.deptCode = dept.asString(QStringLiteral("DEPTCODE")).trimmed();
-        a.deptName = dept.asString(QStringLiteral("BUSNAME")).trimmed();
-        a.deptGst = dept.asInt(QStringLiteral("GSTENABLED")) != 0;
+    // A missing department's columns read as empty values, not as nulls: its presence is asked.
+    if (q.asInt(QStringLiteral("HASDEPT")) == 1) {
+        a.branch = int(q.asInt(QStringLiteral("DEPTBRANCH")));
+        a.deptCode = q.asString(QStringLiteral("DEPTCODE")).trimmed();
+        a.deptName = q.asString(QStringLiteral("DEPTNAME")).trimmed();
+        a.deptGst = q.asInt(QStringLiteral("DEPTGST")) != 0;
     }
     return a;
 }

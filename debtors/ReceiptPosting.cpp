@@ -117,12 +117,13 @@ void moveCustomerTotals(db::Connection& connection, int coyCode, const QString& 
                     {value, invoicing::invoiceLinkKey(invoiceNo, cliCode, coyCode)});
 }
 
+// Whether a receipt or a cash-book line is on file under `ref`: one statement.
 bool refTaken(db::Connection& connection, int coyCode, const QString& ref)
 {
-    return exists(connection, QStringLiteral("SELECT REF FROM TRANJOU WHERE COYCODE = ? AND REF = ?"),
-                  {coyText(coyCode), ref})
-        || exists(connection, QStringLiteral("SELECT SRCHCODE FROM CBACTTR WHERE COYCODE = ? AND SRCHCODE = ?"),
-                  {coyText(coyCode), ref});
+    return exists(connection,
+                  QStringLiteral("SELECT 1 FROM TRANJOU WHERE COYCODE = ? AND REF = ? "
+                                 "UNION ALL SELECT 1 FROM CBACTTR WHERE COYCODE = ? AND SRCHCODE = ?"),
+                  {coyText(coyCode), ref, coyText(coyCode), ref});
 }
 
 // The payer's next receipt number: a customer's PAYREF + 1, advanced inside the caller's
@@ -296,10 +297,15 @@ ReceiptSave check(db::Connection& connection, const ReceiptEntry& e, std::option
     if (code.isEmpty())
         return ReceiptSave::UnknownPayer;
     if (e.payer == Payer::Customer) {
-        if (!exists(connection, QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE CLIENTCOY = ?"),
-                    {company::linkKey(code, e.coyCode)}))
+        // The customer and the invoice looked for in one statement.
+        const QVariant found = connection.scalar(
+            QStringLiteral("SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM CLIENTS WHERE CLIENTCOY = ?) THEN 1 "
+                           "WHEN NOT EXISTS (SELECT 1 FROM CBINVOICE WHERE INVCLICOY = ? AND COYCODE = ?) THEN 2 "
+                           "ELSE 0 END"),
+            {company::linkKey(code, e.coyCode), invoicing::invoiceLinkKey(e.invoiceNo, code, e.coyCode), coyText(e.coyCode)});
+        if (found.toInt() == 1)
             return ReceiptSave::UnknownPayer;
-        if (!invoiceFacts(connection, e.coyCode, code, e.invoiceNo))
+        if (found.toInt() == 2 || e.invoiceNo.trimmed().isEmpty())
             return ReceiptSave::UnknownInvoice;
     } else {
         if (!exists(connection, QStringLiteral("SELECT SUPPCODE FROM CBSUPP WHERE COYNO = ? AND SUPPCODE = ?"),
@@ -329,6 +335,17 @@ ReceiptEntry withSettlingGst(db::Connection& connection, const ReceiptEntry& e, 
     return settled;
 }
 
+// The same for a new receipt, with the invoice's receivable row already read in the transaction.
+ReceiptEntry withSettlingGst(db::Connection& connection, const ReceiptEntry& e,
+                             const std::optional<invoicing::Receivable>& receivable)
+{
+    if (e.payer != Payer::Customer || e.tax.isZero() || e.zeroRated)
+        return e;
+    ReceiptEntry settled = e;
+    settled.tax = settlementGst(connection, {e.coyCode, e.payerCode.trimmed(), e.invoiceNo}, receivable, e.amount, e.tax);
+    return settled;
+}
+
 } // namespace
 
 sys::Money savedReceiptTax(db::Connection& connection, const ReceiptEntry& e, const QString& changedRef)
@@ -338,16 +355,16 @@ sys::Money savedReceiptTax(db::Connection& connection, const ReceiptEntry& e, co
 
 namespace {
 
-// Whether a customer receipt is above what its invoice owes now (read inside the caller's
-// transaction) while what is owed changed since its desk showed it; when it is, `posted` says
-// what is owed and the invoice's newest receipt.
-bool aboveOwedSinceShown(db::Connection& connection, const ReceiptEntry& e, ReceiptPosted& posted)
+// Whether a customer receipt is above what its invoice owes now (its receivable row, read inside
+// the caller's transaction) while what is owed changed since its desk showed it; when it is,
+// `posted` says what is owed and the invoice's newest receipt.
+bool aboveOwedSinceShown(db::Connection& connection, const ReceiptEntry& e,
+                         const std::optional<invoicing::Receivable>& receivable, ReceiptPosted& posted)
 {
     if (e.payer != Payer::Customer || !e.dueWhenShown)
         return false;
     const QString code = e.payerCode.trimmed();
     const QString invoiceNo = e.invoiceNo.trimmed();
-    const std::optional<invoicing::Receivable> receivable = invoicing::readReceivable(connection, e.coyCode, code, invoiceNo);
     if (!receivable)
         return false;
     const sys::Money owed = receivable->due();
@@ -520,9 +537,13 @@ ReceiptPosted recordReceiptWriting(db::Connection& connection, const ReceiptEntr
     // The company's settings, read once for the GST lock and the posting.
     const company::CompanySettings company = company::companySettings(connection, entry.coyCode);
     refuseFinalisedReceiptDate(connection, entry.coyCode, entry.payer, entry.payDate, company);
-    if (aboveOwedSinceShown(connection, entry, posted))
+    // What the invoice owes, read once for the check against the desk's figure and the GST.
+    std::optional<invoicing::Receivable> receivable;
+    if (entry.payer == Payer::Customer && (entry.dueWhenShown || (!entry.tax.isZero() && !entry.zeroRated)))
+        receivable = invoicing::readReceivable(connection, entry.coyCode, entry.payerCode.trimmed(), entry.invoiceNo.trimmed());
+    if (aboveOwedSinceShown(connection, entry, receivable, posted))
         return posted;
-    const Posting p = workOut(connection, withSettlingGst(connection, entry), *account, company);
+    const Posting p = workOut(connection, withSettlingGst(connection, entry, receivable), *account, company);
     const QString code = entry.payerCode.trimmed();
     auto refOf = [&](qint64 n) { return receiptReference(code, account->code, entry.invoiceNo, n); };
 
@@ -697,17 +718,23 @@ ReceiptDeletion deleteReceipt(db::Connection& connection, int coyCode, const QSt
 
 ReceiptState receiptState(db::Connection& connection, int coyCode, const QString& ref)
 {
+    // The receipt and its cash-book line in one statement.
+    auto q = openQuery(connection,
+                       QStringLiteral("SELECT T.DEPOSITED AS DEPOSITED, T.GSTCALC AS RECEIPTCALC, L.GSTCALC AS LINECALC, "
+                                      "CASE WHEN L.%1 IS NULL THEN 0 ELSE 1 END AS HASLINE "
+                                      "FROM TRANJOU T LEFT JOIN CBACTTR L ON L.COYCODE = T.COYCODE AND L.SRCHCODE = T.REF "
+                                      "WHERE T.COYCODE = ? AND T.REF = ?")
+                           .arg(db::identity()),
+                       {coyText(coyCode), ref});
     ReceiptState s;
-    const StoredReceipt r = readReceipt(connection, coyCode, ref);
-    if (!r.exists)
+    if (q->eof())
         return s;
     s.exists = true;
-    s.deposited = r.deposited;
-    s.counted = r.counted;
-    const QVariant line = connection.scalar(QStringLiteral("SELECT GSTCALC FROM CBACTTR WHERE COYCODE = ? AND SRCHCODE = ?"),
-                                            {coyText(coyCode), ref});
-    s.lineExists = line.isValid() && !line.isNull();
-    s.lineCounted = s.lineExists && db::gstLocked(line);
+    s.deposited = q->asInt(QStringLiteral("DEPOSITED")) == 1;
+    s.counted = db::gstLocked(q->asInt(QStringLiteral("RECEIPTCALC")));
+    // A missing line's columns read as empty values, not as nulls: its presence is asked.
+    s.lineExists = q->asInt(QStringLiteral("HASLINE")) == 1;
+    s.lineCounted = s.lineExists && db::gstLocked(q->value(QStringLiteral("LINECALC")));
     return s;
 }
 

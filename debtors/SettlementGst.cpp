@@ -54,27 +54,16 @@ qint64 roundingsOf(db::Connection& connection, const SettledInvoice& inv)
     const QString client = company::linkKey(inv.cliCode, inv.coyCode);
     const QString invoiceNo = inv.invoiceNo.trimmed();
     const QString link = invoicing::invoiceLinkKey(invoiceNo, inv.cliCode, inv.coyCode);
-    const auto count = [&](const QString& sql, const QVariantList& values) {
-        return connection.scalar(QStringLiteral("SELECT COUNT(*) ") + sql, values).toLongLong();
-    };
-    return count(QStringLiteral("FROM INVDETAIL WHERE INVCLICOY = ?"), {link})
-           + count(kReceipts, {coy, client, invoiceNo}) + count(kNotes, {link})
-           + count(kWriteOffs, {coy, client, invoiceNo}) + 1;
+    // The four counts in one statement.
+    const QString sql = QStringLiteral("SELECT (SELECT COUNT(*) FROM INVDETAIL WHERE INVCLICOY = ?) + (SELECT COUNT(*) ")
+                        + kReceipts + QStringLiteral(") + (SELECT COUNT(*) ") + kNotes + QStringLiteral(") + (SELECT COUNT(*) ")
+                        + kWriteOffs + QStringLiteral(")");
+    return connection.scalar(sql, {link, coy, client, invoiceNo, link, coy, client, invoiceNo}).toLongLong() + 1;
 }
 
-bool zeroRatedInvoice(db::Connection& connection, const SettledInvoice& inv)
-{
-    return connection
-               .scalar(QStringLiteral("SELECT ZERORATED FROM CBINVOICE WHERE INVCLICOY = ? AND COYCODE = ?"),
-                       {invoicing::invoiceLinkKey(inv.invoiceNo.trimmed(), inv.cliCode, inv.coyCode),
-                        QString::number(inv.coyCode)})
-               .toInt()
-           == 1;
-}
-
-} // namespace
-
-sys::Money remainingInvoiceGst(db::Connection& connection, const SettledInvoice& inv, const SettlementBeingChanged& changed)
+// The statement that gives the invoice's GST less what its other settlements carry: each part
+// is whole cents, so the difference is too.
+QString remainingGstSql(const SettledInvoice& inv, const SettlementBeingChanged& changed, QVariantList& values)
 {
     const QString coy = QString::number(inv.coyCode);
     const QString client = company::linkKey(inv.cliCode, inv.coyCode);
@@ -82,11 +71,9 @@ sys::Money remainingInvoiceGst(db::Connection& connection, const SettledInvoice&
     const QString link = invoicing::invoiceLinkKey(invoiceNo, inv.cliCode, inv.coyCode);
     const QString exceptId = QStringLiteral(" AND %1 <> ?").arg(db::identity());
 
-    // The invoice's GST less what its other settlements carry, in one statement: each part is
-    // whole cents, so the difference is too.
-    QString sql = QStringLiteral("SELECT COALESCE((SELECT INVGST FROM CBINVOICE WHERE INVCLICOY = ? AND COYCODE = ?), 0)"
+    QString sql = QStringLiteral("COALESCE((SELECT INVGST FROM CBINVOICE WHERE INVCLICOY = ? AND COYCODE = ?), 0)"
                                  " - COALESCE((SELECT SUM(GSTAMT) ") + kReceipts;
-    QVariantList values{link, coy, coy, client, invoiceNo};
+    values += {link, coy, coy, client, invoiceNo};
     if (!changed.receiptRef.isEmpty()) {
         sql += QStringLiteral(" AND REF <> ?");
         values.append(changed.receiptRef);
@@ -103,19 +90,50 @@ sys::Money remainingInvoiceGst(db::Connection& connection, const SettledInvoice&
         sql += exceptId;
         values.append(changed.writeOffId);
     }
-    sql += QStringLiteral("), 0)");
+    return sql + QStringLiteral("), 0)");
+}
+
+// The invoice's remaining GST, or nothing when the invoice is zero-rated: one statement.
+std::optional<sys::Money> remainingUnlessZeroRated(db::Connection& connection, const SettledInvoice& inv,
+                                                   const SettlementBeingChanged& changed)
+{
+    QVariantList values{invoicing::invoiceLinkKey(inv.invoiceNo.trimmed(), inv.cliCode, inv.coyCode),
+                        QString::number(inv.coyCode)};
+    const QString sql = QStringLiteral("SELECT CASE WHEN COALESCE((SELECT ZERORATED FROM CBINVOICE WHERE INVCLICOY = ? "
+                                       "AND COYCODE = ?), 0) = 1 THEN NULL ELSE ")
+                        + remainingGstSql(inv, changed, values) + QStringLiteral(" END");
+    const QVariant remaining = connection.scalar(sql, values);
+    if (remaining.isNull())
+        return std::nullopt;
+    return db::moneyValue(remaining);
+}
+
+} // namespace
+
+sys::Money remainingInvoiceGst(db::Connection& connection, const SettledInvoice& inv, const SettlementBeingChanged& changed)
+{
+    QVariantList values;
+    const QString sql = QStringLiteral("SELECT ") + remainingGstSql(inv, changed, values);
     return sum(connection, sql, values);
 }
 
 sys::Money settlementGst(db::Connection& connection, const SettledInvoice& inv, sys::Money amount, sys::Money proposed,
                          const SettlementBeingChanged& changed)
 {
-    const auto receivable = invoicing::readReceivable(connection, inv.coyCode, inv.cliCode, inv.invoiceNo);
+    return settlementGst(connection, inv, invoicing::readReceivable(connection, inv.coyCode, inv.cliCode, inv.invoiceNo),
+                         amount, proposed, changed);
+}
+
+sys::Money settlementGst(db::Connection& connection, const SettledInvoice& inv,
+                         const std::optional<invoicing::Receivable>& receivable, sys::Money amount, sys::Money proposed,
+                         const SettlementBeingChanged& changed)
+{
     if (!receivable)
         return proposed;
-    if (zeroRatedInvoice(connection, inv))
+    const std::optional<sys::Money> unlessZeroRated = remainingUnlessZeroRated(connection, inv, changed);
+    if (!unlessZeroRated)
         return {};
-    const sys::Money remaining = remainingInvoiceGst(connection, inv, changed);
+    const sys::Money remaining = *unlessZeroRated;
     const sys::Money dueWithout = receivable->due() + changedAmount(connection, inv, changed);
     if (amount >= dueWithout) {
         const qint64 gap = (remaining - proposed).abs().cents();

@@ -7,7 +7,11 @@
 //     const sys::Money gst = debtors::settlementGst(connection, {coy, cliCode, invoiceNo}, amount, proposed);
 #pragma once
 
+#include <optional>
+
 #include <QString>
+
+#include "invoicing/Receivables.h"
 
 #include "platform/system/Money.h"
 
@@ -47,5 +51,10 @@ sys::Money remainingInvoiceGst(db::Connection& connection, const SettledInvoice&
 // `proposed`. Throws db::Error.
 sys::Money settlementGst(db::Connection& connection, const SettledInvoice& invoice, sys::Money amount,
                          sys::Money proposed, const SettlementBeingChanged& changed = {});
+// As above, with the invoice's receivable row (nothing when it has none) already read in the
+// caller's transaction.
+sys::Money settlementGst(db::Connection& connection, const SettledInvoice& invoice,
+                         const std::optional<invoicing::Receivable>& receivable, sys::Money amount, sys::Money proposed,
+                         const SettlementBeingChanged& changed = {});
 
 } // namespace debtors

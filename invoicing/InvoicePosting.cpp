@@ -238,25 +238,18 @@ JobCard findJobCard(db::Connection& connection, const InvoiceRef& invoice, const
     return findJobCard(connection, invoice, header.orderNo);
 }
 
-// Whether this invoice is the customer's newest one on the receivables: CURRDUE and CHARDATE of
-// the customer ledger describe the latest charge.
-bool isNewestInvoice(db::Connection& connection, const InvoiceRef& invoice)
-{
-    const QVariant newest = connection.scalar(QStringLiteral("SELECT MAX(INVOICENO) FROM DEBTORS WHERE CLIENTCOY = ?"),
-                                              {company::linkKey(invoice.cliCode, invoice.coyCode)});
-    return !found(newest) || newest.toLongLong() <= invoice.invoiceNo.toLongLong();
-}
-
+// Moves the customer ledger's billed total by `difference`; the customer's newest invoice on the
+// receivables (none has a higher number) also sets CURRDUE and CHARDATE, the latest charge, in
+// the same write. The newest, as a new invoice mostly is, costs one statement.
 void moveCustomerLedger(db::Connection& connection, const InvoiceRef& invoice, sys::Money total,
                         sys::Money difference, const QDate& dueDate)
 {
     const QString key = company::linkKey(invoice.cliCode, invoice.coyCode);
-    // The newest invoice also sets the latest charge, in the same write.
-    if (isNewestInvoice(connection, invoice))
-        connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDBILLED = YTDBILLED + ?, CURRDUE = ?, CHARDATE = ? "
-                                       "WHERE CLIENTCOY = ?"),
-                        {QVariant::fromValue(difference), QVariant::fromValue(total), dueDate, key});
-    else
+    connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDBILLED = YTDBILLED + ?, CURRDUE = ?, CHARDATE = ? WHERE CLIENTCOY = ? "
+                                   "AND NOT EXISTS (SELECT 1 FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO > ?)"),
+                    {QVariant::fromValue(difference), QVariant::fromValue(total), dueDate, key, key,
+                     invoice.invoiceNo.toLongLong()});
+    if (connection.changes() == 0)
         connection.exec(QStringLiteral("UPDATE CLILEDG SET YTDBILLED = YTDBILLED + ? WHERE CLIENTCOY = ?"),
                         {QVariant::fromValue(difference), key});
 }

@@ -56,6 +56,36 @@ TEST_F(CashBookRules, TheKeysOfABankEntryOnACompanyLevelAccount)
     EXPECT_FALSE(ledgerAccount(*connection, 1, "999").found);
 }
 
+// A department account read with its department: one whose department row is missing keeps its
+// own branch and records GST; one whose department records none says so.
+TEST_F(CashBookRules, ADepartmentAccountTakesItsDepartmentOnlyWhenItIsOnFile)
+{
+    connection->exec("INSERT INTO CBACCDET (COYCODE, ACCTCODE, LINKCODE, BRANCH, DESCR, GSTAPPLIES) "
+                     "VALUES ('1', '470', '1-7', '7', 'No department', 1)");
+    connection->exec("INSERT INTO CBACCDET (COYCODE, ACCTCODE, LINKCODE, BRANCH, DESCR, GSTAPPLIES) "
+                     "VALUES ('1', '480', '1-8', '3', 'Exempt department', 1)");
+    connection->exec("INSERT INTO CBCOY (COYCODE, LINKCODE, BRANCH, DEPTCODE, BUSNAME, GSTENABLED) "
+                     "VALUES (1, '1-8', 8, 'EX', 'Exempt', 0)");
+    struct Case {
+        const char* code;
+        int branch;
+        bool deptGst;
+        const char* deptName;
+    } cases[] = {
+        {"470", 7, true, ""},
+        {"480", 8, false, "Exempt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const LedgerAccount a = ledgerAccount(*connection, 1, c.code);
+        ASSERT_TRUE(a.found);
+        EXPECT_TRUE(a.gstApplies);
+        EXPECT_EQ(a.branch, c.branch);
+        EXPECT_EQ(a.deptGst, c.deptGst);
+        EXPECT_EQ(a.deptName, c.deptName);
+    }
+}
+
 TEST_F(CashBookRules, CountersMoveOnlyForwardAndGiveBackOnlyWhatTheyStillHold)
 {
     EXPECT_THROW(takeTransactionNumber(*connection, kAccount), db::Error);  // outside a transaction

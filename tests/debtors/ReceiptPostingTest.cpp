@@ -85,6 +85,23 @@ TEST_F(ReceiptPosting, TaxAndGstMarksByAccountAndCompany)
     EXPECT_EQ(debtors::accountFacts(*connection, 1, "4200")->note(), "Own useis wholly domestic.");
 }
 
+// A receipt's state says whether its cash-book line is on file; a receipt whose line is gone has
+// none, counted or not.
+TEST_F(ReceiptPosting, TheStateOfAReceiptSaysWhetherItsLineIsOnFile)
+{
+    const auto r = post(receipt("1043", 40.00));
+    debtors::ReceiptState state = debtors::receiptState(*connection, 1, r.ref);
+    EXPECT_TRUE(state.exists);
+    EXPECT_TRUE(state.lineExists);
+    connection->exec("DELETE FROM CBACTTR WHERE SRCHCODE = ?", {r.ref});
+    state = debtors::receiptState(*connection, 1, r.ref);
+    EXPECT_TRUE(state.exists);
+    EXPECT_FALSE(state.lineExists);
+    EXPECT_FALSE(state.lineCounted);
+    EXPECT_FALSE(debtors::receiptState(*connection, 1, "NO-SUCH-REF").exists);
+    balancesFollowRows = false;  // the line was taken away on purpose
+}
+
 TEST_F(ReceiptPosting, ANewReceiptTakesTheCustomersNextNumberAndWritesItsLine)
 {
     const auto first = post(receipt("1043", 40.00));
@@ -282,6 +299,43 @@ TEST_F(ReceiptPosting, AReceiptAboveWhatIsOwedSinceItWasShownIsRefusedNamingTheO
     refused.owedNow = m(200.00);
     EXPECT_EQ(debtors::recordAnywayQuestion("1042", refused, m(230.00)),
               "Invoice 1042 now owes 200.00.  Record this payment of 230.00 all the same?");
+}
+
+// A desk's receipt that settles an invoice another desk part-paid meanwhile carries the GST the
+// invoice has left after the other's, read in its own posting; a zero-rated invoice's none.
+TEST_F(ReceiptPosting, ASettlingReceiptAfterAnotherDesksCarriesTheGstTheInvoiceHasLeft)
+{
+    auto otherDesk = db::Connection::openFolder(folder);
+    struct Case {
+        const char* what;
+        bool zeroRated;
+        double firstGst;   // the other desk's receipt of 33.33
+        double secondGst;  // this desk's settling receipt of 66.67
+    } cases[] = {
+        {"the two add up to the invoice's 13.04, not 4.35 + 8.70", false, 4.35, 8.69},
+        {"a zero-rated invoice: neither carries any", true, 0.00, 0.00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connection->exec("DELETE FROM TRANJOU");
+        connection->exec("DELETE FROM CBACTTR");
+        connection->exec("UPDATE DEBTORS SET AMTPAID = 0");
+        connection->exec("UPDATE CLILEDG SET YTDPAID = 0");
+        connection->exec("UPDATE CBINVOICE SET ZERORATED = ? WHERE INVOICENO = '1043'", {c.zeroRated ? 1 : 0});
+        const auto first = debtors::recordReceipt(*otherDesk, receipt("1043", 33.33));
+        ASSERT_EQ(first.result, ReceiptSave::Saved);
+        auto e = receipt("1043", 66.67);
+        e.dueWhenShown = m(100.00);  // shown before the other desk's receipt
+        const auto second = debtors::recordReceipt(*connection, e);
+        ASSERT_EQ(second.result, ReceiptSave::Saved);
+        const auto gstOf = [&](const QString& ref) {
+            return number("SELECT GSTAMT FROM TRANJOU WHERE REF = ?", {ref});
+        };
+        EXPECT_DOUBLE_EQ(gstOf(first.ref), c.firstGst);
+        EXPECT_DOUBLE_EQ(gstOf(second.ref), c.secondGst);
+        EXPECT_DOUBLE_EQ(amtPaid("1043"), 100.00);
+        expectTotalsMatchRows();
+    }
 }
 
 TEST_F(ReceiptPosting, AFailedPostingLeavesNoTotalChangedAndNoNumberTaken)
