@@ -220,9 +220,12 @@ WriteShape readWriteShape(const QString& sql)
     static const QRegularExpression insert(
         QStringLiteral("^\\s*INSERT\\s+INTO\\s+\"?(\\w+)\"?\\s*\\(([^()]*)\\)\\s*VALUES\\s*\\((.*)\\)\\s*;?\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression update(
-        QStringLiteral("^(\\s*UPDATE\\s+\"?(\\w+)\"?\\s+SET\\s+)(.*?)(\\s+WHERE\\s+.*)?\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression update(QStringLiteral("^(\\s*UPDATE\\s+\"?(\\w+)\"?\\s+SET\\s+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    // The statement's own condition: the first WHERE outside every bracket and quote (a subquery
+    // of an assignment may have one of its own).
+    static const QRegularExpression where(QStringLiteral("\\bWHERE\\s"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression end(QStringLiteral("\\s*;?\\s*$"));
     static const QRegularExpression column(QStringLiteral("^\"?(\\w+)\"?$"));
     static const QRegularExpression assignment(QStringLiteral("^\"?(\\w+)\"?\\s*=\\s*(.+)$"),
                                                QRegularExpression::DotMatchesEverythingOption);
@@ -246,15 +249,21 @@ WriteShape readWriteShape(const QString& sql)
         return shape;
     }
     if (const QRegularExpressionMatch m = update.match(sql); m.hasMatch()) {
+        const qsizetype from = m.capturedEnd(1);
+        const QRegularExpressionMatch condition = where.match(topLevel(sql), from);
+        qsizetype to = condition.hasMatch() ? condition.capturedStart(0) : end.match(sql, from).capturedStart(0);
+        // The blanks before the condition go with it (the nested text is blanked in the look).
+        while (condition.hasMatch() && to > from && sql.at(to - 1).isSpace())
+            --to;
         shape.table = m.captured(2);
-        for (const QString& item : splitTopLevel(m.captured(3))) {
+        for (const QString& item : splitTopLevel(sql.mid(from, to - from))) {
             const QRegularExpressionMatch a = assignment.match(item);
             if (!a.hasMatch())
                 return WriteShape{};
             shape.targets.append({a.captured(1), a.captured(2).trimmed()});
         }
         shape.prefix = m.captured(1);
-        shape.suffix = m.captured(4);
+        shape.suffix = condition.hasMatch() ? sql.mid(to) : QString();
         return shape;
     }
     return shape;

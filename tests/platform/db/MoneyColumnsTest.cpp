@@ -165,6 +165,32 @@ TEST_F(MoneyColumns, SumsAndDifferencesOfAmountsStayInCents)
     EXPECT_FALSE(std::signbit(q.asMoney("DUE").toDouble()));
 }
 
+// An amount worked out by a subquery with a condition of its own: the statement's own condition
+// is the one outside every bracket and quote, and the amount is still kept to whole cents.
+TEST_F(MoneyColumns, AnAmountFromASubqueryWithItsOwnConditionIsStoredWhole)
+{
+    connection->exec(QStringLiteral("INSERT INTO BILLS (NO, AMOUNT, PAID) VALUES (1, 20.30, 0), (2, 5.10, 0), (3, 7.00, 0)"));
+    const struct {
+        QString sql;
+        QVariantList values;
+        double paid1, paid2, paid3;
+    } cases[] = {
+        {"UPDATE BILLS SET PAID = (SELECT B.AMOUNT FROM BILLS B WHERE B.NO = 2) + 10.10 WHERE NO = 1", {}, 15.20, 0, 0},
+        {"UPDATE BILLS SET PAID = CASE WHEN (SELECT COUNT(*) FROM BILLS B WHERE B.AMOUNT > ?) > 0 THEN AMOUNT ELSE 0 END "
+         "WHERE NO = ?",
+         {6.0, 2}, 15.20, 5.10, 0},
+        {"UPDATE BILLS SET PAID = (SELECT SUM(B.AMOUNT) FROM BILLS B WHERE B.NO <> 1), RATE = 1 WHERE NO = 3;", {}, 15.20, 5.10,
+         12.10},
+        {"UPDATE BILLS SET PAID = CASE WHEN 'x WHERE y' <> '' THEN AMOUNT ELSE 0 END WHERE NO = 3", {}, 15.20, 5.10, 7.00},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NO_THROW(connection->exec(c.sql, c.values)) << c.sql.toStdString();
+        EXPECT_EQ(stored(1, "PAID"), c.paid1) << c.sql.toStdString();
+        EXPECT_EQ(stored(2, "PAID"), c.paid2) << c.sql.toStdString();
+        EXPECT_EQ(stored(3, "PAID"), c.paid3) << c.sql.toStdString();
+    }
+}
+
 TEST_F(MoneyColumns, FractionsStoredByOlderVersionsAreRoundedOnce)
 {
     // A table of an older version, whose amounts were plain doubles with fractions of a cent.
