@@ -118,6 +118,9 @@ FORM_POINTER = re.compile(r"^\s*extern\s+(\w+)\s*\*\s*(\w+)\s*;", re.M)
 
 # Empty catches around writes whose silence is right, by file and function, and why.
 EMPTY_CATCHES = {
+    ("company/JournalLines.cpp", "markOldDocumentCountedLines"):
+        "the mark only spares later starts a look that found nothing; a folder that cannot take it now is looked "
+        "through again at the next start",
     ("debtors/AgeingReportDialog.cpp", "AgeingReportDialog::runDone"):
         "the run's scratch rows stay under a key of their own, which no reader asks for again",
     ("debtors/AgedDebtorsListForm.cpp", "TAgedDebtorsListForm::ExitBtnClick"):
