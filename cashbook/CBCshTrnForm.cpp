@@ -23,6 +23,7 @@
 #include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/KeysetList.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
@@ -377,21 +378,27 @@ bool TCBCshTrnForm::FormCloseQuery()
 namespace {
 
 // The lines the dialog lists: the company's not-banked lines but receipts, less those chosen.
-void listCondition(db::Query& q, const QString& coy, const QList<qint64>& chosen)
+// The lines the journal lists: the company's lines not banked yet, other than receipts and the
+// lines chosen already (what a WHERE holds).
+QString listCondition(const QList<qint64>& chosen)
 {
-    q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    q.add(QStringLiteral("AND BNKLINKNO =:sBnkLinkNo"));
-    q.add(QStringLiteral("AND REASON <>:sPay"));
+    QString condition = QStringLiteral("COYCODE =:iCoyCode AND BNKLINKNO =:sBnkLinkNo AND REASON <>:sPay");
     QStringList marks;
     for (int i = 0; i < chosen.size(); ++i)
         marks << QStringLiteral(":chosen%1").arg(i);
     if (!marks.isEmpty())
-        q.add(QStringLiteral("AND %1 NOT IN (%2)").arg(db::identity(), marks.join(QLatin1String(", "))));
-    q.bind(QStringLiteral("iCoyCode"), coy.trimmed());
-    q.bind(QStringLiteral("sBnkLinkNo"), NotBanked);
-    q.bind(QStringLiteral("sPay"), reason::Receipt);
+        condition += QStringLiteral(" AND %1 NOT IN (%2)").arg(db::identity(), marks.join(QLatin1String(", ")));
+    return condition;
+}
+
+template <class Source>
+void bindListCondition(Source& s, const QString& coy, const QList<qint64>& chosen)
+{
+    s.bind(QStringLiteral("iCoyCode"), coy.trimmed());
+    s.bind(QStringLiteral("sBnkLinkNo"), NotBanked);
+    s.bind(QStringLiteral("sPay"), reason::Receipt);
     for (int i = 0; i < chosen.size(); ++i)
-        q.bind(QStringLiteral("chosen%1").arg(i), chosen.at(i));
+        s.bind(QStringLiteral("chosen%1").arg(i), chosen.at(i));
 }
 
 } // namespace
@@ -400,13 +407,17 @@ void TCBCshTrnForm::readLines(qint64 keepId)
 {
     filling_ = true;
     DBGrid1->clearSource();
-    rows_ = std::make_unique<db::Query>(connection());
-    rows_->add(QStringLiteral("SELECT *, %1 AS LINEID FROM CBACTTR").arg(db::identity()));
-    listCondition(*rows_, sActCoy, SelectedLines);
-    rows_->add(QStringLiteral("ORDER BY ") + db::identity());
-    rows_->open();
-    DBGrid1->setSource(rows_.get());
-    if (!DBGrid1->isEmpty() && (keepId == 0 || DBGrid1->findRow(QStringLiteral("LINEID"), keepId) < 0))
+    // The lines in the order they were entered, read a window at a time (all of them share the
+    // one "not banked" link, so the list's key is the entry order): showing them again at the
+    // line kept, or at the last line, is a seek, however many lines wait to be banked.
+    rows_ = std::make_unique<db::KeysetList>(connection(),
+                                             QStringLiteral("SELECT *, %1 AS LINEID FROM CBACTTR").arg(db::identity()),
+                                             listCondition(SelectedLines), QStringLiteral("BNKLINKNO"), db::identity(),
+                                             false);
+    bindListCondition(*rows_, sActCoy, SelectedLines);
+    const QVariantList at = keepId == 0 ? QVariantList() : rows_->findRecordId(keepId);
+    DBGrid1->setSource(rows_.get(), at);
+    if (at.isEmpty())
         DBGrid1->selectLast();
     filling_ = false;
     recomputeTotal();
@@ -419,8 +430,7 @@ int TCBCshTrnForm::rowCount() const
 
 void TCBCshTrnForm::moveTo(int row)
 {
-    if (row >= 0 && row < rowCount())
-        DBGrid1->setCurrentRow(row);
+    DBGrid1->setCurrentRow(row);  // no row there: the selection stays
 }
 
 qint64 TCBCshTrnForm::currentLineId() const
@@ -441,7 +451,8 @@ void TCBCshTrnForm::recomputeTotal()
         return;  // an empty list leaves the total as it was
     db::Query q(connection());
     q.add(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN TRANTYPE = 'E' THEN -AMOUNT ELSE AMOUNT END), 0) AS TOTAL FROM CBACTTR"));
-    listCondition(q, sActCoy, SelectedLines);
+    q.add(QStringLiteral("WHERE ") + listCondition(SelectedLines));
+    bindListCondition(q, sActCoy, SelectedLines);
     q.open();
     TotalLabel->setText(q.asMoney(QStringLiteral("TOTAL")).text());
 }
@@ -624,17 +635,16 @@ void TCBCshTrnForm::DeleteBtnClick()
 bool TCBCshTrnForm::deleteShown()
 {
     const qint64 id = currentLineId();
-    const int row = DBGrid1->currentRow();
+    // The line after it is shown next; the last one when it was the last.
+    const qint64 next = DBGrid1->recordId(DBGrid1->currentRow() + 1);
     try {
         if (deleteCashLine(connection(), sActCoy.toInt(), id) != CashLineDeletion::Deleted)
             return ui::refuse(kDeleteFailed);
-        readLines();
+        readLines(next);
     } catch (const db::Error& error) {
         ui::showWriteFailure(error, kDeleteFailed);
         return false;
     }
-    if (!DBGrid1->isEmpty())
-        DBGrid1->setCurrentRow(std::min(row, rowCount() - 1));
     return true;
 }
 

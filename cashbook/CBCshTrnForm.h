@@ -30,7 +30,7 @@ class QRadioButton;
 class QToolButton;
 
 namespace db {
-class Query;
+class KeysetList;
 }
 namespace ui {
 class CodeBox;
@@ -155,7 +155,7 @@ private:
 
     std::unique_ptr<ui::RecordMode> mode_;
     std::unique_ptr<ui::RecordFlow> flow_;
-    std::unique_ptr<db::Query> rows_;
+    std::unique_ptr<db::KeysetList> rows_;
     std::unique_ptr<company::LedgerAccount> account_;
     bool bValidEntry = false;
     std::unique_ptr<CashLineSupplier> supplier_;

@@ -59,7 +59,10 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"SPLITLINK", Text, 33}, {"SPLITNO", Double}, {"PERIODNO", Integer}},
            .tags = {{"ACCTCODE"}, {"BANKACCT"}, {"BNKLINKNO"}, {"BNKTRNLNK"}, {"BRANCH"},
                     {"CLIENTCODE"}, {"CLIJOBNO"}, {"COYCODE"}, {"FULLCODE"}, {"LINKCODE"},
-                    {"SPLITLINK"}, {"SRCHCODE"}, {"SUPPCODE"}, {"TRANNUM"}}});
+                    {"SPLITLINK"}, {"SRCHCODE"}, {"SUPPCODE"}, {"TRANNUM"},
+                    // A company's lines waiting to be banked in entry order, read a window at a
+                    // time (the cash journal).
+                    {"COYBNKLINK", {"COYCODE", "BNKLINKNO"}}}});
 
     s.add({.name = "CBCHHDR", .fileName = "CBChhdr.DBF",
            .fields = {{"COYCODE", Text, 3}, {"PAYTYPE", Text, 3}, {"TRANTYPE", Text, 3},

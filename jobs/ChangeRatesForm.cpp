@@ -44,10 +44,28 @@ TChangeRatesForm::TChangeRatesForm(QWidget* parent)
     connect(CancelBitBtn, &QPushButton::clicked, this, [this] { CancelBitBtnClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
-    // The opener hands the grid over after the dialog is made.
-    Navigator = new ui::RecordNavigator(this, {.count = [this] { return RatesGrid ? RatesGrid->rowCount() : 0; },
-                                               .current = [this] { return RatesGrid ? RatesGrid->currentRow() : -1; },
-                                               .moveTo = [this](int row) { RatesGrid->setCurrentRow(row); }});
+    // The opener hands the grid over after the dialog is made. The buttons step as the grid's
+    // keys do: the last row by a seek, never by counting the rows.
+    Navigator = new ui::RecordNavigator(this, ui::RecordNavigator::Step([this](int step) {
+        if (!RatesGrid)
+            return;
+        switch (step) {
+        case ui::RecordNavigator::FirstStep:
+            RatesGrid->selectFirst();
+            break;
+        case ui::RecordNavigator::PriorStep:
+            RatesGrid->selectPrior();
+            break;
+        case ui::RecordNavigator::NextStep:
+            RatesGrid->selectNext();
+            break;
+        case ui::RecordNavigator::LastStep:
+            RatesGrid->selectLast();
+            break;
+        default:
+            break;
+        }
+    }));
     Navigator->setMoved([this] { loadRates(); });
     FirstButton = Navigator->FirstButton;
     PriorButton = Navigator->PriorButton;

@@ -76,10 +76,11 @@ TListJobsForm::TListJobsForm(QWidget* parent)
     searches->addWidget(BarCodeSearchEdit, 1, 2);
 
     auto* buttons = new QHBoxLayout;
-    // Moves go through moveTo, which keeps the form's own state in step with the row.
-    buttons->addWidget(new ui::RecordNavigator(this, {.count = [this] { return rowCount(); },
-                                                    .current = [this] { return currentRow(); },
-                                                    .moveTo = [this](int row) { moveTo(row); }}));
+    // The buttons step as the grid's keys do, reading only as far as the row they move to; the
+    // Select button follows the row.
+    auto* navigator = new ui::RecordNavigator(this, DBGrid1);
+    navigator->setMoved([this] { updateSelectButton(); });
+    buttons->addWidget(navigator);
     buttons->addSpacing(16);
     buttons->addWidget(ClosedLegend);
     buttons->addStretch();
@@ -243,16 +244,15 @@ void TListJobsForm::ExitButtonClick()
 
 void TListJobsForm::moveTo(int row)
 {
-    if (row >= 0 && row < rowCount())
-        DBGrid1->setCurrentRow(row);
+    DBGrid1->setCurrentRow(row);  // reads only up to the row; no row there: the selection stays
     updateSelectButton();
 }
 
 QString TListJobsForm::valueAt(int row, const QString& field) const
 {
-    if (row < 0 || row >= rowCount())
+    if (row < 0)
         return QString();
-    return DBGrid1->value(row, field).toString().trimmed();
+    return DBGrid1->value(row, field).toString().trimmed();  // empty past the last row
 }
 
 } // namespace jobs

@@ -48,7 +48,9 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"COSTAMT", db::Money}, {"CHARAMT", db::Money}, {"DESCR", db::Text, 250},
                       {"BILLED", db::Integer}, {"TTYPE", db::Text, 3}},
            .tags = {{"LNKCLIJOB"}, {"EMPCOY"}, {"COYCODE"}, {"LINKCODE"}, {"EMPCODE"}, {"BUSCODE"},
-                    {"JOBNO"}, {"CLICODE"}, {"CLIENTCOY"}, {"JOBCODE"}, {"ENTRYDATE"}},
+                    {"JOBNO"}, {"CLICODE"}, {"CLIENTCOY"}, {"JOBCODE"}, {"ENTRYDATE"},
+                    // A staff member's entries by date, read a window at a time (the timesheet).
+                    {"EMPCOYDATE", {"EMPCOY", "ENTRYDATE"}}},
            .module = db::module::JobCosting});
 
     s.add({.name = "MATLEDG", .fileName = "Matledg.DBF",

@@ -27,6 +27,7 @@
 #include "jobs/WipLedgers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/KeysetList.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
@@ -277,7 +278,19 @@ void TTSDirectForm::FormActivate()
         employees_.clear();
         for (staff.first(); !staff.eof(); staff.next())
             employees_ << staff.value(QStringLiteral("EMPCODE")).toString().trimmed();
-        ledger_ = std::make_unique<db::Query>(connection());
+        // The staff member's entries by date, read a window at a time: showing them again at the
+        // entry kept is a seek, however long the ledger.
+        ledger_ = std::make_unique<db::KeysetList>(
+            connection(),
+            QStringLiteral(
+                "SELECT T.*, "
+                "CASE WHEN TRIM(COALESCE(T.JOBCODE, '')) <> '' THEN (SELECT J.DESC FROM CLIJOBS J WHERE J.COYCODE = T.COYCODE "
+                "AND J.JOBNO = T.JOBNO LIMIT 1) ELSE 'Overhead' END AS JOBDESCR, "
+                "(SELECT A.JOBDESC FROM JOBCODE A WHERE A.COYCODE = T.COYCODE AND A.JOBCODE = T.JOBCODE LIMIT 1) AS ACTDESC, "
+                "CASE WHEN TRIM(COALESCE(T.CLICODE, '')) = '' THEN (SELECT O.OHDESC FROM OHCODE O WHERE O.COYCODE = T.COYCODE "
+                "AND O.OHCODE = T.JOBNO LIMIT 1) ELSE '' END AS OHDESC "
+                "FROM TSLEDGER T"),
+            QStringLiteral("T.EMPCOY = :sEmpCoy"), QStringLiteral("T.ENTRYDATE"), db::identity(QStringLiteral("T")), false);
         bTablesOpen = true;
     } catch (const db::Error& e) {
         ui::showWriteFailure(e, TablesNotOpenedText);
@@ -350,40 +363,25 @@ void TTSDirectForm::EmpCodeEditChange()
 
 void TTSDirectForm::readLedger(qint64 keepId)
 {
-    ledger_->close();
-    ledger_->setSql(QStringLiteral(
-        "SELECT T.*, "
-        "CASE WHEN TRIM(COALESCE(T.JOBCODE, '')) <> '' THEN (SELECT J.DESC FROM CLIJOBS J WHERE J.COYCODE = T.COYCODE "
-        "AND J.JOBNO = T.JOBNO LIMIT 1) ELSE 'Overhead' END AS JOBDESCR, "
-        "(SELECT A.JOBDESC FROM JOBCODE A WHERE A.COYCODE = T.COYCODE AND A.JOBCODE = T.JOBCODE LIMIT 1) AS ACTDESC, "
-        "CASE WHEN TRIM(COALESCE(T.CLICODE, '')) = '' THEN (SELECT O.OHDESC FROM OHCODE O WHERE O.COYCODE = T.COYCODE "
-        "AND O.OHCODE = T.JOBNO LIMIT 1) ELSE '' END AS OHDESC "
-        "FROM TSLEDGER T WHERE T.EMPCOY = :sEmpCoy ORDER BY T.ENTRYDATE, ") + db::identity(QStringLiteral("T")));
+    LedgerGrid->clearSource();
     ledger_->bind(QStringLiteral("sEmpCoy"), empCode_.isEmpty() ? QString()
                                                                 : company::linkKey(empCode_, iCoyCode));
-    ledger_->open();
-    LedgerGrid->setSource(ledger_.get());
-    int at = !LedgerGrid->isEmpty() ? 0 : -1;
-    for (int row = 0; keepId != 0 && row < LedgerGrid->rowCount(); ++row)
-        if (LedgerGrid->recordId(row) == keepId)
-            at = row;
-    if (at >= 0)
-        LedgerGrid->setCurrentRow(at);
+    // At the entry kept when it is still there, the first one otherwise.
+    LedgerGrid->setSource(ledger_.get(), keepId == 0 ? QVariantList() : ledger_->findRecordId(keepId));
 }
 
 void TTSDirectForm::countTotals()
 {
-    double total = 0;
-    double today = 0;
-    const QDate now = sys::today();
-    for (int row = 0; row < LedgerGrid->rowCount(); ++row) {
-        const double units = LedgerGrid->value(row, QStringLiteral("UNITS")).toDouble();
-        total += units;
-        if (quick_entry::dateOf(LedgerGrid->value(row, QStringLiteral("ENTRYDATE"))) == now)
-            today += units;
-    }
-    TotalUnitsLabel->setText(general(total));
-    TodayUnitsLabel->setText(general(today));
+    // Added up where the entries are, not by reading every one of them.
+    db::Query q(connection());
+    q.setSql(QStringLiteral("SELECT COALESCE(SUM(UNITS), 0) AS TOTAL, "
+                            "COALESCE(SUM(CASE WHEN ENTRYDATE = :dToday THEN UNITS ELSE 0 END), 0) AS TODAY "
+                            "FROM TSLEDGER WHERE EMPCOY = :sEmpCoy"));
+    q.bind(QStringLiteral("dToday"), sys::today());
+    q.bind(QStringLiteral("sEmpCoy"), empCode_.isEmpty() ? QString() : company::linkKey(empCode_, iCoyCode));
+    q.open();
+    TotalUnitsLabel->setText(general(q.value(QStringLiteral("TOTAL")).toDouble()));
+    TodayUnitsLabel->setText(general(q.value(QStringLiteral("TODAY")).toDouble()));
 }
 
 void TTSDirectForm::showRow()
@@ -612,11 +610,12 @@ void TTSDirectForm::DeleteBtnClick()
         return;
     }
     try {
+        // The entry after it is shown next; the one before when it was the last.
+        const qint64 next = LedgerGrid->recordId(LedgerGrid->currentRow() + 1);
         deleteLedgerEntry(connection(), Ledger::Labour, LedgerGrid->currentRecordId());
-        const int at = LedgerGrid->currentRow();
-        readLedger();
-        if (!LedgerGrid->isEmpty())
-            LedgerGrid->setCurrentRow(std::min(at, LedgerGrid->rowCount() - 1));
+        readLedger(next);
+        if (next == 0)
+            LedgerGrid->selectLast();
         showRow();
         countTotals();
     } catch (const db::Error& e) {

@@ -21,7 +21,7 @@ class QPushButton;
 
 namespace db {
 class Connection;
-class Query;
+class KeysetList;
 }
 namespace ui {
 class CodeBox;
@@ -138,7 +138,7 @@ private:
     QString timeType() const;
 
     std::unique_ptr<ui::RecordMode> mode_;
-    std::unique_ptr<db::Query> ledger_;
+    std::unique_ptr<db::KeysetList> ledger_;
     QStringList employees_;
     QString empCode_;
     QString cliJobLink_;

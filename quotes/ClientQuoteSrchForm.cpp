@@ -1,6 +1,8 @@
 // The quick quote pick list.
 #include "quotes/ClientQuoteSrchForm.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -12,6 +14,7 @@
 #include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/KeysetList.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
@@ -41,8 +44,8 @@ TClientQuoteSrchForm::TClientQuoteSrchForm(QWidget* parent)
         {QStringLiteral("CLICODE"), QStringLiteral("Client Code"), 90},
     });
     // Record numbers count from 1: odd records sky blue, even ones the window colour.
-    DBGrid1->setRowColour([](const QVariantMap& row) -> std::optional<QColor> {
-        if (row.value(QStringLiteral("RECNO")).toInt() % 2 == 1)
+    DBGrid1->setRowColour([this](const QVariantMap& row) -> std::optional<QColor> {
+        if (recordNumber(row.value(QStringLiteral("QUOTEID")).toLongLong()) % 2 == 1)
             return kSkyBlue;
         return std::nullopt;
     });
@@ -101,11 +104,16 @@ void TClientQuoteSrchForm::FormActivate()
     sCliCode.clear();
     try {
         setWindowTitle(QStringLiteral("Listing quotes for :  ") + company::companySettings(connection(), iCoyCode).name);
-        rows_ = std::make_unique<db::Query>(connection());
-        rows_->setSql(QStringLiteral("SELECT Q.*, ROW_NUMBER() OVER (ORDER BY %1) AS RECNO FROM CBQUOTES Q "
-                                     "WHERE COYCODE = :iCoyCode ORDER BY %1").arg(db::identity()));
+        // The company's quotes in the order they were entered (the company's code is the
+        // list's key, the same on every row), read a window at a time: a quote searched for by
+        // number or date is found by a seek, however many quotes the company has.
+        recordNumbers_.clear();
+        rows_ = std::make_unique<db::KeysetList>(connection(),
+                                                 QStringLiteral("SELECT Q.*, %1 AS QUOTEID FROM CBQUOTES Q")
+                                                     .arg(db::identity(QStringLiteral("Q"))),
+                                                 QStringLiteral("Q.COYCODE = :iCoyCode"), QStringLiteral("Q.COYCODE"),
+                                                 db::identity(QStringLiteral("Q")), false);
         rows_->bind(QStringLiteral("iCoyCode"), iCoyCode);
-        rows_->open();
         DBGrid1->setSource(rows_.get());
     } catch (const db::Error& e) {
         ui::showFailure(e.message());
@@ -117,6 +125,7 @@ void TClientQuoteSrchForm::FormClose()
 {
     DBGrid1->clearSource();
     rows_.reset();
+    recordNumbers_.clear();
     closeConnection();
 }
 
@@ -132,23 +141,60 @@ int TClientQuoteSrchForm::currentRow() const
 
 void TClientQuoteSrchForm::moveTo(int row)
 {
-    if (row >= 0 && row < rowCount())
-        DBGrid1->setCurrentRow(row);
+    DBGrid1->setCurrentRow(row);  // no row there: the selection stays
 }
 
 void TClientQuoteSrchForm::moveToFirst(const QString& field, const QVariant& value)
 {
-    const int rows = rowCount();
-    for (int row = 0; row < rows; ++row) {
-        const QVariant v = DBGrid1->value(row, field);
-        const bool match = value.typeId() == QMetaType::QDate
-                ? QDate::fromString(v.toString().left(10), Qt::ISODate) == value.toDate() || v.toDate() == value.toDate()
-                : v.toString().trimmed() == value.toString();
-        if (match) {
-            DBGrid1->setCurrentRow(row);
-            return;
-        }
+    try {
+        DBGrid1->findRow(field, value);  // a seek; none: the selection stays
+    } catch (const db::Error& e) {
+        ui::showFailure(e.message());
     }
+}
+
+qint64 TClientQuoteSrchForm::recordNumber(qint64 id)
+{
+    if (const auto known = recordNumbers_.constFind(id); known != recordNumbers_.constEnd())
+        return *known;
+    if (id == 0 || !rows_)
+        return 0;
+    // A row not numbered yet: the quotes a screenful or so either side of it are numbered from
+    // one count of the quotes before them, so scrolling counts once every hundred rows.
+    constexpr int kRun = 100;
+    if (recordNumbers_.size() > 20 * kRun)
+        recordNumbers_.clear();
+    try {
+        const auto ids = [&](const QString& beside, const QString& order) {
+            db::Query q(connection());
+            q.setSql(QStringLiteral("SELECT %1 FROM CBQUOTES WHERE COYCODE = :iCoyCode AND %1 %2 :id ORDER BY %1 %3 LIMIT %4")
+                         .arg(db::identity(), beside, order)
+                         .arg(kRun));
+            q.bind(QStringLiteral("iCoyCode"), iCoyCode);
+            q.bind(QStringLiteral("id"), id);
+            q.open();
+            QList<qint64> out;
+            for (; !q.eof(); q.next())
+                out.append(q.recordId());
+            return out;
+        };
+        QList<qint64> run = ids(QStringLiteral("<"), QStringLiteral("DESC"));
+        std::reverse(run.begin(), run.end());
+        run += ids(QStringLiteral(">="), QStringLiteral("ASC"));
+        if (run.isEmpty())
+            return 0;
+        db::Query before(connection());
+        before.setSql(QStringLiteral("SELECT COUNT(*) FROM CBQUOTES WHERE COYCODE = :iCoyCode AND %1 < :id").arg(db::identity()));
+        before.bind(QStringLiteral("iCoyCode"), iCoyCode);
+        before.bind(QStringLiteral("id"), run.first());
+        before.open();
+        qint64 number = before.value(0).toLongLong();
+        for (qint64 each : std::as_const(run))
+            recordNumbers_.insert(each, ++number);
+    } catch (const db::Error&) {
+        return 0;  // shown on the window colour; the list itself says what failed
+    }
+    return recordNumbers_.value(id);
 }
 
 void TClientQuoteSrchForm::NumberBtnClick()

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include <QHash>
 #include <QString>
 
 #include "platform/ui/PickList.h"
@@ -16,7 +17,7 @@ class QToolButton;
 
 namespace db {
 class Connection;
-class Query;
+class KeysetList;
 }
 namespace ui {
 class DataGrid;
@@ -56,7 +57,11 @@ private:
     // Moves to the first row whose `field` equals `value`; nothing moves when none does.
     void moveToFirst(const QString& field, const QVariant& value);
 
-    std::unique_ptr<db::Query> rows_;
+    // The row's record number (its place among the company's quotes, from 1), for its colour.
+    qint64 recordNumber(qint64 id);
+
+    std::unique_ptr<db::KeysetList> rows_;
+    QHash<qint64, qint64> recordNumbers_;  // by identity, of the rows shown lately
     bool activated_ = false;
 };
 

@@ -12,7 +12,10 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"CLIENTCOY", db::Text, 25}, {"CLIQUOTECO", db::Text, 60}, {"QUDESC", db::Text, 200},
                       {"QUDATE", db::Date}, {"QUAMOUNT", db::Money}, {"CURRTO", db::Date},
                       {"PERSON", db::Text, 40}},
-           .tags = {{"CLIENTCOY"}, {"CLIQUOTECO"}, {"COYCODE"}}});
+           .tags = {{"CLIENTCOY"}, {"CLIQUOTECO"}, {"COYCODE"},
+                    // A company's quote searched for by number or by date, by a seek (the quote
+                    // pick list).
+                    {"COYQUOTENO", {"COYCODE", "QUOTENO"}}, {"COYQUDATE", {"COYCODE", "QUDATE"}}}});
 
     s.add({.name = "QUOTEDET", .fileName = "QuoteDet.DBF",
            .fields = {{"COYCODE", db::Integer}, {"CLICODE", db::Text, 20}, {"CLIJOBNO", db::Text, 50},

@@ -381,7 +381,7 @@ TEST_F(BankTranForm, EntryWithDetailsMadeAndTakenApart)
 
     dialogs.onForm<cashbook::TCBCshTrnForm>([cash](cashbook::TCBCshTrnForm& d) {
         d.runShow();
-        d.moveTo(d.DBGrid1->findRow("LINEID", cash));
+        d.moveTo(d.DBGrid1->findRecordId(cash));
         d.SelectBtnClick();
         d.ExitBtnClick();
         return d.result();

@@ -2,6 +2,7 @@
 // changed with them, chosen into a deposit or a withdrawal by the selection rule, and posted with
 // the entry.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,8 @@
 
 #include "cashbook/CBCshTrnForm.h"
 #include "cashbook/CashEntries.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
@@ -53,7 +56,7 @@ protected:
     }
     void selectLine(TCBCshTrnForm& f, qint64 id)
     {
-        ASSERT_GE(f.DBGrid1->findRow("LINEID", id), 0);
+        ASSERT_GE(f.DBGrid1->findRecordId(id), 0);
         QTest::keyClick(&f, Qt::Key_F2, Qt::AltModifier);
     }
 };
@@ -135,7 +138,7 @@ TEST_F(CashLines, ACashEntryKeepsItsNumberAndTheNextLineIsNumberedAfterIt)
     ASSERT_EQ(entry.result, cashbook::CashLineSave::Saved);
     ASSERT_EQ(entry.number, 1);
     auto f = open();
-    ASSERT_GE(f->DBGrid1->findRow("LINEID", entry.id), 0);
+    ASSERT_GE(f->DBGrid1->findRecordId(entry.id), 0);
     QTest::keyClick(f.get(), Qt::Key_F3);
     f->AmountEdit->setText("25.00");
     QTest::keyClick(f.get(), Qt::Key_F4);
@@ -382,6 +385,91 @@ TEST_F(CashLines, ThePurposeListFillsThePurposeOnlyWhileEntering)
     f->AddBtnClick();
     ASSERT_FALSE(f->browsing());
     expectAccountButton(f->PurposeEdit, f->AmountEdit, [&] { f->PurposeListBtnClick(); }, true);
+}
+
+// A company with a few thousand lines waiting to be banked, among another company's lines and
+// lines banked already: the journal opens on its last line reading a window, keeps a line
+// changed in the middle by a seek, and after a delete shows the line after it (the one before at
+// the end). Each line once, in entry order, read on from there both ways.
+TEST_F(CashLines, ALongJournalKeepsItsLineByASeek)
+{
+    const qint64 seed = cashLine("6100", 1.00);
+    // Copies of the seed: every fifth another company's, every fifth after it banked.
+    const auto copies = [&] {
+        connection->exec("INSERT INTO CBACTTR (COYCODE, LINKCODE, ACCTCODE, FULLCODE, SRCHCODE, REF, LINENO, TRANDATE, "
+                         "AMOUNT, BUSAMT, GSTAMT, HASGST, ZERORATED, GSTCALC, TRANTYPE, REASON, BNKLINKNO) "
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1800) "
+                         "SELECT CASE WHEN n.i % 5 = 0 THEN '2' ELSE T.COYCODE END, T.LINKCODE, T.ACCTCODE, T.FULLCODE, "
+                         "T.SRCHCODE, T.REF, T.LINENO, T.TRANDATE, T.AMOUNT + n.i % 7, T.BUSAMT, T.GSTAMT, T.HASGST, "
+                         "T.ZERORATED, T.GSTCALC, T.TRANTYPE, T.REASON, "
+                         "CASE WHEN n.i % 5 = 1 THEN 'BANKED' ELSE T.BNKLINKNO END FROM CBACTTR T, n WHERE T."
+                         + db::identity() + " = " + QString::number(seed));
+    };
+    copies();
+    const qint64 kept = cashLine("6100", 20.00);  // the line changed, in the middle
+    copies();
+    const auto onFile = [&] {
+        db::Query q(*connection);
+        q.setSql("SELECT * FROM CBACTTR WHERE COYCODE = '1' AND BNKLINKNO = '0-0-0' ORDER BY " + db::identity());
+        q.open();
+        QList<qint64> ids;
+        for (; !q.eof(); q.next())
+            ids.append(q.recordId());
+        return ids;
+    };
+    const QList<qint64> all = onFile();
+    ASSERT_EQ(all.size(), 2 + 2 * 1800 * 3 / 5);
+    const qsizetype place = all.indexOf(kept);
+    ASSERT_GT(place, 1000);
+
+    auto f = open();
+    f->resize(1024, 768);
+    f->show();
+    QCoreApplication::processEvents();  // shown and active
+    ui::DataGrid* grid = f->DBGrid1;
+    EXPECT_EQ(f->currentLineId(), all.last());
+    EXPECT_LT(grid->model()->rowCount(), 300) << "opening at the last line reads a window, not the journal";
+
+    ASSERT_GE(grid->findRecordId(kept), 0);
+    f->EditBtnClick();
+    ASSERT_FALSE(f->browsing());
+    f->AmountEdit->setText("25.00");
+    f->SaveBtnClick();
+    ASSERT_TRUE(f->browsing());
+    EXPECT_DOUBLE_EQ(line(kept, "AMOUNT").toDouble(), 25.00);
+    EXPECT_EQ(f->currentLineId(), kept);
+    EXPECT_EQ(f->AmountEdit->text(), "25.00");
+    EXPECT_LT(grid->model()->rowCount(), 300) << "the changed line is found by a seek";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()).center()));
+    const int row = grid->currentRow();
+    for (int k = -12; k <= 12; ++k)
+        EXPECT_EQ(grid->recordId(row + k), all.value(place + k)) << k;
+
+    // Read on to both ends from there: every line once, in order, the selection still on its line.
+    QList<qint64> shown;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        shown.append(grid->recordId(r));
+    EXPECT_EQ(shown, all);
+    EXPECT_EQ(f->currentLineId(), kept);
+
+    // Deleted: the line after it is shown, found by a seek.
+    f->runClose();
+    f = open();
+    grid = f->DBGrid1;
+    ASSERT_GE(grid->findRecordId(kept), 0);
+    f->DeleteBtnClick();
+    EXPECT_EQ(count("CBACTTR", db::identity() + " = ?", {kept}), 0);
+    EXPECT_EQ(f->currentLineId(), all.value(place + 1));
+    EXPECT_LT(grid->model()->rowCount(), 300);
+
+    // The last one deleted: the one before it is shown.
+    grid->selectLast();
+    ASSERT_EQ(f->currentLineId(), all.last());
+    f->DeleteBtnClick();
+    EXPECT_EQ(count("CBACTTR", db::identity() + " = ?", {all.last()}), 0);
+    EXPECT_EQ(f->currentLineId(), all.value(all.size() - 2));
+    EXPECT_LT(grid->model()->rowCount(), 300);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "jobs/EmpListForm.h"
 #include "jobs/JobListForm.h"
@@ -15,6 +16,7 @@
 #include "jobs/OverheadListForm.h"
 #include "jobs/PlantListForm.h"
 #include "jobs/WorkTypeForm.h"
+#include "platform/ui/DataGrid.h"
 #include "tests/jobs/JobsFixture.h"
 
 namespace jobs_tests {
@@ -223,6 +225,56 @@ TEST_F(ListJobsTest, NewJobOpensTheJobCardFormAndTheListShowsTheNewCard)
     list.NewJobButtonClick();
     EXPECT_EQ(dialogs.formsShown().size(), 1);
     EXPECT_EQ(jobNumbers(list), QStringList({"JONES-1", "JONES-2", "SMITH-1", "SMITH-2"}));
+}
+
+// A company with a few thousand job cards: the list opens reading a window of them, and its
+// buttons step through them reading only as far as the row they move to, the Select button
+// following the customer of each row.
+TEST_F(ListJobsTest, ALongListOpensOnAWindowAndItsButtonsStepThroughIt)
+{
+    connection->exec("INSERT INTO CLIJOBS (COYCODE, JOBNO, CLICODE, CLIENTCOY, CLIJOBNO, JOBOPEN, STARTDATE) "
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                     "SELECT J.COYCODE, J.JOBNO || '-' || n.i, J.CLICODE, J.CLIENTCOY, '', J.JOBOPEN, J.STARTDATE "
+                     "FROM CLIJOBS J, n WHERE J.COYCODE = '1' AND J.JOBNO IN ('SMITH-1', 'JONES-1')");
+    jobs::TListJobsForm list;
+    list.iCoyCode = 1;
+    list.sClientCoy = "SMITH-1";
+    list.resize(1024, 768);
+    list.runShow();
+    ui::DataGrid* grid = list.DBGrid1;
+    EXPECT_EQ(list.currentRow(), 0);
+    EXPECT_EQ(list.valueAt(0, "CLIENTCOY"), "SMITH-1");
+    EXPECT_TRUE(list.SelectButton->isEnabled());
+    EXPECT_LT(grid->model()->rowCount(), 300) << "opening reads a window, not the customer's cards";
+
+    // Every customer's cards: Select only for the customer's own.
+    list.LNameSearchEdit->setText("%");
+    EXPECT_LT(grid->model()->rowCount(), 300);
+    auto* next = list.findChild<QToolButton*>("NextBtn");
+    auto* prior = list.findChild<QToolButton*>("PriorBtn");
+    auto* last = list.findChild<QToolButton*>("LastBtn");
+    ASSERT_TRUE(next && prior && last);
+    QStringList owners;
+    for (int step = 1; step <= 40; ++step) {
+        next->click();
+        ASSERT_EQ(list.currentRow(), step);
+        const QString owner = list.valueAt(step, "CLIENTCOY");
+        owners << owner;
+        EXPECT_EQ(list.SelectButton->isEnabled(), owner == "SMITH-1") << step;
+    }
+    prior->click();
+    EXPECT_EQ(list.currentRow(), 39);
+    EXPECT_EQ(list.SelectButton->isEnabled(), owners.value(38) == "SMITH-1");
+    EXPECT_LT(grid->model()->rowCount(), 300) << "the buttons read only as far as the row they move to";
+
+    // The last card; Next stays on it.
+    last->click();
+    const int cards = 2 * 1501 + 1;  // SMITH-2 too
+    EXPECT_EQ(list.currentRow(), cards - 1);
+    EXPECT_EQ(list.SelectButton->isEnabled(), list.valueAt(cards - 1, "CLIENTCOY") == "SMITH-1");
+    next->click();
+    EXPECT_EQ(list.currentRow(), cards - 1);
+    EXPECT_EQ(list.valueAt(cards, "JOBNO"), "");
 }
 
 } // namespace

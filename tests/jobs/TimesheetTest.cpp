@@ -22,6 +22,8 @@
 #include "jobs/TSLedgerRptForm.h"
 #include "jobs/TimesheetReports.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/report/Output.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
@@ -425,6 +427,92 @@ TEST_F(Timesheets, TitlesAndLabelsAreShownWhole)
             EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
         }
     }
+}
+
+// A staff member with a few thousand entries: the timesheet reads a window of them, an entry
+// saved among them is shown by a seek, and a deleted one leaves the screen on the entry after it
+// (before it at the end). Each entry once, in date and entry order, read on from there both ways;
+// the totals are those of every entry.
+TEST_F(Timesheets, ALongTimesheetKeepsItsRowByASeek)
+{
+    // 20 days three apart across the leap day, of 151 entries each; another staff member's
+    // entries between them.
+    for (const char* emp : {"ANN", "BOB"})
+        for (int day = 0; day < 20; ++day)
+            addRow("TSLEDGER", {{"COYCODE", 1}, {"EMPCODE", emp}, {"EMPCOY", QString(emp) + "-1"}, {"JOBNO", "ADMIN"},
+                                {"LINKCODE", "1-0"}, {"ENTRYDATE", QDate(2028, 1, 30).addDays(day * 3)},
+                                {"UNITS", 0.5}, {"BILLED", 0}, {"DESCR", "Seed"}});
+    connection->exec("INSERT INTO TSLEDGER (COYCODE, EMPCODE, EMPCOY, JOBNO, LINKCODE, ENTRYDATE, UNITS, BILLED, DESCR) "
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+                     "SELECT T.COYCODE, T.EMPCODE, T.EMPCOY, T.JOBNO, T.LINKCODE, T.ENTRYDATE, ((n.i % 4) + 1) * 0.25, "
+                     "T.BILLED, 'Copy' FROM TSLEDGER T, n");
+    const auto onFile = [&] {
+        db::Query q(*connection);
+        q.setSql("SELECT * FROM TSLEDGER WHERE EMPCOY = 'ANN-1' ORDER BY ENTRYDATE, " + db::identity());
+        q.open();
+        QList<qint64> ids;
+        for (; !q.eof(); q.next())
+            ids.append(q.recordId());
+        return ids;
+    };
+
+    auto form = open();
+    form->resize(1024, 768);
+    form->show();
+    QCoreApplication::processEvents();  // shown and active
+    ui::DataGrid* grid = form->LedgerGrid;
+    EXPECT_LT(grid->model()->rowCount(), 300) << "opening reads a window, not the ledger";
+
+    // An entry of today, the leap day in the middle of the ledger.
+    form->JobBtnClick();
+    enter(*form, "SMITH-3", "REP", "2");
+    form->SaveBtnClick();
+    ASSERT_TRUE(form->bBrowsing);
+    const qint64 added = ledger("ROW_ID").toLongLong();
+    const QList<qint64> all = onFile();
+    ASSERT_EQ(all.size(), 20 * 151 + 1);
+    const qsizetype place = all.indexOf(added);
+    ASSERT_GT(place, 1000);
+    EXPECT_EQ(grid->currentRecordId(), added);
+    EXPECT_LT(grid->model()->rowCount(), 300) << "the saved entry is found by a seek";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()).center()));
+    const int row = grid->currentRow();
+    for (int k = -12; k <= 12; ++k)
+        EXPECT_EQ(grid->recordId(row + k), all.value(place + k)) << k;
+
+    // Read on to both ends from there: every entry once, in order; the totals are theirs.
+    QList<qint64> shown;
+    double total = 0;
+    double today = 0;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        shown.append(grid->recordId(r));
+        total += grid->value(r, "UNITS").toDouble();
+        if (jobs::quick_entry::dateOf(grid->value(r, "ENTRYDATE")) == sys::today())
+            today += grid->value(r, "UNITS").toDouble();
+    }
+    EXPECT_EQ(shown, all);
+    EXPECT_EQ(grid->currentRecordId(), added);
+    EXPECT_EQ(form->TotalUnitsLabel->text(), QString::number(total, 'g', 15));
+    EXPECT_EQ(form->TodayUnitsLabel->text(), QString::number(today, 'g', 15));
+    EXPECT_EQ(form->TodayUnitsLabel->text(), "96.25") << "the leap day's own entries";
+
+    // Deleted: the entry after it is shown, found by a seek.
+    form->EmpCodeEdit->setText("BOB");
+    form->EmpCodeEdit->setText("ANN");
+    ASSERT_GE(grid->findRecordId(added), 0);
+    form->DeleteBtnClick();
+    EXPECT_EQ(count("TSLEDGER", "ROW_ID = ?", {added}), 0);
+    EXPECT_EQ(grid->currentRecordId(), all.value(place + 1));
+    EXPECT_LT(grid->model()->rowCount(), 300);
+
+    // The last one deleted: the one before it is shown.
+    grid->selectLast();
+    ASSERT_EQ(grid->currentRecordId(), all.last());
+    form->DeleteBtnClick();
+    EXPECT_EQ(count("TSLEDGER", "ROW_ID = ?", {all.last()}), 0);
+    EXPECT_EQ(grid->currentRecordId(), all.value(all.size() - 2));
+    EXPECT_LT(grid->model()->rowCount(), 300);
 }
 
 } // namespace

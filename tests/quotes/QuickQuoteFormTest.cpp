@@ -3,6 +3,7 @@
 // quotes and lines, the retained comment, the close refusal, the quote pick list and the text
 // editor, and a header save that fails.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include <QTest>
 
 #include "invoicing/InvoiceRecords.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/ui/DataGrid.h"
 #include "quotes/ClientQuoteSrchForm.h"
 #include "quotes/QuoteTextForm.h"
@@ -361,6 +364,88 @@ TEST_F(QuickQuoteFormTest, TheTextEditorKeepsOneLineOfTextPerLine)
     reopened.TextEdit->clear();
     reopened.CancelBtnClick();
     EXPECT_EQ(quotes::readQuoteLineText(file, q.quoteNo, 2), "Antifoul both hulls");
+}
+
+// A company with a few thousand quotes, another company's between them: the pick list finds a
+// quote by number and the first quote of a date by a seek, shows it in view among its
+// neighbours in entry order, each row on the colour of its place among the company's quotes,
+// and hands out each quote once read on from there.
+TEST_F(QuickQuoteFormTest, ThePickListFindsAQuoteAmongThousandsByASeek)
+{
+    const QuoteRef mine = newQuote("SMI01");
+    connection->exec("INSERT INTO CBQUOTES (COYCODE, LINKCODE, CLICODE, JOBNO, CLIENTCOY, QUOTENO, CLIQUOTECO, QUDESC, "
+                     "QUDATE, QUAMOUNT, CURRTO) "
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                     "SELECT CASE WHEN n.i % 4 = 0 THEN 2 ELSE Q.COYCODE END, Q.LINKCODE, Q.CLICODE, Q.JOBNO, Q.CLIENTCOY, "
+                     "'Q' || n.i, 'Q' || n.i || '-SMI01-1', Q.QUDESC, Q.QUDATE, Q.QUAMOUNT + n.i, Q.CURRTO "
+                     "FROM CBQUOTES Q, n");
+    // Two quotes of the leap day: the earlier one entered is found.
+    connection->exec("UPDATE CBQUOTES SET QUDATE = '2028-02-29' WHERE QUOTENO IN ('Q2501', 'Q2601')");
+    const auto idOf = [&](const QString& number) {
+        return scalar("SELECT " + db::identity() + " FROM CBQUOTES WHERE QUOTENO = ?", {number}).toLongLong();
+    };
+    QList<qint64> all;
+    {
+        db::Query q(*connection);
+        q.setSql("SELECT * FROM CBQUOTES WHERE COYCODE = 1 ORDER BY " + db::identity());
+        q.open();
+        for (; !q.eof(); q.next())
+            all.append(q.recordId());
+    }
+    ASSERT_EQ(all.size(), 1 + 3000 - 750);
+
+    auto form = openForm();
+    dialogs.onForm<quotes::TClientQuoteSrchForm>([&](quotes::TClientQuoteSrchForm& list) {
+        list.resize(1024, 768);
+        list.runShow();
+        list.show();
+        QCoreApplication::processEvents();
+        ui::DataGrid* grid = list.DBGrid1;
+        EXPECT_EQ(grid->currentRecordId(), all.first());
+        EXPECT_LT(grid->model()->rowCount(), 300) << "opening reads a window, not the company's quotes";
+        const auto findsAt = [&](qint64 id, const char* what) {
+            SCOPED_TRACE(what);
+            const qsizetype place = all.indexOf(id);
+            ASSERT_GT(place, 1000);
+            EXPECT_EQ(grid->currentRecordId(), id);
+            EXPECT_LT(grid->model()->rowCount(), 300) << "found by a seek";
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()).center()));
+            const int row = grid->currentRow();
+            for (int k = -5; k <= 5; ++k) {
+                EXPECT_EQ(grid->recordId(row + k), all.value(place + k)) << k;
+                // Record numbers count from 1: odd ones sky blue.
+                const QVariant colour = grid->model()->data(grid->model()->index(row + k, 0), Qt::BackgroundRole);
+                EXPECT_EQ(colour.value<QColor>() == QColor(166, 202, 240), (place + k + 1) % 2 == 1)
+                    << k << " " << colour.value<QColor>().name().toStdString();
+            }
+        };
+        list.NumberEdit->setText("Q2001");
+        list.NumberBtnClick();
+        findsAt(idOf("Q2001"), "by number");
+        list.DatePicker->setDate(QDate(2028, 2, 29));
+        list.DateBtnClick();
+        findsAt(idOf("Q2501"), "by date");
+        // Another company's quote, and a number not on file, leave the row.
+        for (const char* number : {"Q2000", "Q9999"}) {
+            list.NumberEdit->setText(number);
+            list.NumberBtnClick();
+            EXPECT_EQ(grid->currentRecordId(), idOf("Q2501")) << number;
+        }
+
+        // Read on to both ends from there: every quote once, in order.
+        QList<qint64> shown;
+        for (int r = 0; r < list.rowCount(); ++r)
+            shown.append(grid->recordId(r));
+        EXPECT_EQ(shown, all);
+        list.NumberEdit->setText("Q2001");
+        list.NumberBtnClick();
+        list.SelectBtnClick();
+        return int(QDialog::Accepted);
+    });
+    form->QuoteSearchBtnClick();
+    EXPECT_EQ(form->QuoteIdEdit->text(), "Q2001");
+    EXPECT_NE(mine.quoteNo, "Q2001");
 }
 
 } // namespace
