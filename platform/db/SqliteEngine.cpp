@@ -399,7 +399,7 @@ public:
         sqlite3_busy_timeout(db_, 50);
         const QByteArray sql = (kWholeIndexes + QStringLiteral(" PRAGMA optimize")).toUtf8();
         sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
-        sqlite3_busy_timeout(db_, busyTimeoutMs());
+        sqlite3_busy_timeout(db_, busyTimeoutMs_);
     }
 
     void refreshStatistics(const QStringList& tables) override
@@ -443,7 +443,7 @@ public:
         if (tables.isEmpty())
             sql += QStringLiteral(" PRAGMA optimize(0x10002);");
         sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-        sqlite3_busy_timeout(db_, busyTimeoutMs());
+        sqlite3_busy_timeout(db_, busyTimeoutMs_);
     }
 
     qint64 upkeepMarks() override
@@ -693,7 +693,7 @@ public:
             if (sqlite3_get_autocommit(db_) == 0)
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         }
-        sqlite3_busy_timeout(db_, busyTimeoutMs());
+        sqlite3_busy_timeout(db_, busyTimeoutMs_);
     }
 
     void forgetTrigrams()
@@ -1159,6 +1159,8 @@ private:
 
     QString folder_;
     sqlite3* db_;
+    // How long a write waits for another connection's, as it was when the connection was opened.
+    const int busyTimeoutMs_ = busyTimeoutMs();
     std::map<QString, std::unique_ptr<Statement>> statements_;
     bool optimizeOnClose_ = false;
     // The structure version read last inside a transaction and the file's data version then
