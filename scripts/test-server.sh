@@ -35,6 +35,24 @@ if [ "$(id -u)" -eq 0 ]; then
   id postgres >/dev/null 2>&1 || account=nobody
 fi
 
+# A new cluster in $1/data (the directory is the server account's) with its certificate in
+# $1/server.crt. TLS on the loopback address with a certificate of its own (server.crt: the root
+# a client must trust), and one account that must give its password, for the tests of both.
+make_cluster() {
+  as_server "$bindir/initdb" -D "$1/data" -U postgres -A trust -E UTF8 --no-locale >"$1/initdb.log" 2>&1 \
+    || { cat "$1/initdb.log" >&2; exit 1; }
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost -addext subjectAltName=DNS:localhost \
+    -keyout "$1/data/server.key" -out "$1/data/server.crt" >/dev/null 2>&1
+  chmod 600 "$1/data/server.key"
+  cp "$1/data/server.crt" "$1/server.crt"
+  [ "$(id -u)" -eq 0 ] && chown "$account" "$1/data/server.key" "$1/data/server.crt"
+  printf '%s\n' "local all zrc_password scram-sha-256" "host all zrc_password 127.0.0.1/32 scram-sha-256" \
+    "local all all trust" "host all all 127.0.0.1/32 trust" >"$1/data/pg_hba.conf"
+  echo "CREATE ROLE zrc_password LOGIN SUPERUSER PASSWORD 'test-only-password'" \
+    | as_server "$bindir/postgres" --single -D "$1/data" postgres >"$1/role.log" 2>&1 \
+    || { cat "$1/role.log" >&2; exit 1; }
+}
+
 case "$action" in
 start)
   if [ -f "$state" ]; then
@@ -45,22 +63,33 @@ start)
   dir=$(mktemp -d /tmp/zrc-pg.XXXXXX)
   chmod 755 "$dir"
   [ "$(id -u)" -eq 0 ] && chown "$account" "$dir"
-  as_server "$bindir/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --no-locale >"$dir/initdb.log" 2>&1 \
-    || { cat "$dir/initdb.log" >&2; exit 1; }
-  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-  # TLS on the loopback address with a certificate of its own (server.crt: the root a client
-  # must trust), and one account that must give its password, for the tests of both.
-  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost -addext subjectAltName=DNS:localhost \
-    -keyout "$dir/data/server.key" -out "$dir/data/server.crt" >/dev/null 2>&1
-  chmod 600 "$dir/data/server.key"
-  cp "$dir/data/server.crt" "$dir/server.crt"
-  [ "$(id -u)" -eq 0 ] && chown "$account" "$dir/data/server.key" "$dir/data/server.crt"
-  printf '%s\n' "local all zrc_password scram-sha-256" "host all zrc_password 127.0.0.1/32 scram-sha-256" \
-    "local all all trust" "host all all 127.0.0.1/32 trust" >"$dir/data/pg_hba.conf"
+  # A run with a templates folder (ZRC_TEST_TEMPLATES) makes its cluster there once and each
+  # server of a test of its own starts from a copy: initdb and a key take seconds, a copy a blink.
+  if [ -n "${ZRC_TEST_TEMPLATES:-}" ] && [ -d "$ZRC_TEST_TEMPLATES" ]; then
+    template=$ZRC_TEST_TEMPLATES/pg-cluster
+    (
+      flock 9
+      if [ ! -d "$template" ]; then
+        rm -rf "$template.new"
+        mkdir "$template.new"
+        chmod 755 "$template.new"
+        [ "$(id -u)" -eq 0 ] && chown "$account" "$template.new"
+        make_cluster "$template.new"
+        mv "$template.new" "$template"
+      fi
+    ) 9>"$template.lock"
+    cp -a "$template/data" "$dir/data"
+    cp -a "$template/server.crt" "$dir/server.crt"
+  else
+    make_cluster "$dir"
+  fi
+  # Debian's interpreter where there is one: a version manager's shim first on the path starts a
+  # shell script or two before Python, seconds a call.
+  python=/usr/bin/python3
+  [ -x "$python" ] || python=python3
+  port=$("$python" -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 -o "$(server_options "$dir" "$port")" \
     start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
-  as_server "$bindir/psql" -h "$dir" -p "$port" -U postgres -d postgres -qAt \
-    -c "CREATE ROLE zrc_password LOGIN SUPERUSER PASSWORD 'test-only-password'" >/dev/null
   echo "$port" >"$dir/port"
   echo "$dir" >"$state"
   echo "PostgreSQL test server in $dir, port $port"
@@ -78,7 +107,8 @@ stop)
   [ -f "$state" ] || exit 0
   dir=$(cat "$state")
   if [ -d "$dir" ]; then
-    as_server "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null 2>&1 || true
+    # Its files go with it: nothing to write out first.
+    as_server "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
     rm -rf "$dir"
   fi
   rm -f "$state"

@@ -5,6 +5,7 @@
 // their stored forms (qint64, double, QString, null).
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -285,5 +286,10 @@ QString serverSettingsFile(const QString& folder);
 bool readServerSettings(const QString& folder, ServerSettings& settings);
 void writeServerSettings(const QString& folder, const ServerSettings& settings);
 std::unique_ptr<Engine> openPostgres(const QString& folder, const ServerSettings& settings);
+
+// For tests that hold rows from a second connection only to make a write fail: how long, in
+// milliseconds, a connection opened from then on waits for another connection's lock before
+// its write fails as Busy. 0 (never set by the program) keeps the engines' own few seconds.
+inline std::atomic<int> lockWaitForTests{0};
 
 } // namespace db::detail

@@ -88,6 +88,11 @@ QString keptTrigger(const QString& table, const KeptTotal& total)
 }
 
 const char* kLockWait = "5s";
+QString lockWait()
+{
+    const int forTests = lockWaitForTests.load();
+    return forTests > 0 ? QStringLiteral("%1ms").arg(forTests) : QString::fromLatin1(kLockWait);
+}
 // The share of a cursor's rows its plan expects to be read: a list's first screen of a long
 // list, as a LIMIT of a screen would have it planned.
 const char* kCursorFraction = "0.001";
@@ -701,7 +706,7 @@ struct Session {
         Result result = request(fresh, QStringLiteral("SET search_path = public, pg_catalog; SET lock_timeout = '%1'; "
                                                       "SET client_min_messages = warning; SET synchronous_commit = on; "
                                                       "SET cursor_tuple_fraction = %2")
-                                           .arg(QLatin1String(kLockWait), QLatin1String(kCursorFraction)));
+                                           .arg(lockWait(), QLatin1String(kCursorFraction)));
         if (!result.ok()) {
             const Error error = serverError(fresh, result.r, QStringLiteral("The server session cannot be set up"));
             PQfinish(fresh);

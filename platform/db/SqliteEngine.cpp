@@ -58,6 +58,11 @@ const bool statementJournalsInMemory = [] {
 }();
 
 const int kBusyTimeoutMs = 5000;
+int busyTimeoutMs()
+{
+    const int forTests = lockWaitForTests.load();
+    return forTests > 0 ? forTests : kBusyTimeoutMs;
+}
 // Planner statistics are made from every entry of each index. A sample of a few hundred entries
 // sees a single company and says that a company holds as many rows as the sample, so that a
 // search by company and customer walks the whole company through a company-led index.
@@ -394,7 +399,7 @@ public:
         sqlite3_busy_timeout(db_, 50);
         const QByteArray sql = (kWholeIndexes + QStringLiteral(" PRAGMA optimize")).toUtf8();
         sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db_, busyTimeoutMs_);
     }
 
     void refreshStatistics(const QStringList& tables) override
@@ -438,7 +443,7 @@ public:
         if (tables.isEmpty())
             sql += QStringLiteral(" PRAGMA optimize(0x10002);");
         sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db_, busyTimeoutMs_);
     }
 
     qint64 upkeepMarks() override
@@ -688,7 +693,7 @@ public:
             if (sqlite3_get_autocommit(db_) == 0)
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         }
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db_, busyTimeoutMs_);
     }
 
     void forgetTrigrams()
@@ -1154,6 +1159,8 @@ private:
 
     QString folder_;
     sqlite3* db_;
+    // How long a write waits for another connection's, as it was when the connection was opened.
+    const int busyTimeoutMs_ = busyTimeoutMs();
     std::map<QString, std::unique_ptr<Statement>> statements_;
     bool optimizeOnClose_ = false;
     // The structure version read last inside a transaction and the file's data version then
@@ -1195,7 +1202,7 @@ std::unique_ptr<Engine> openSqlite(const QString& folder, const QString& file, S
     auto engine = std::make_unique<SqliteEngine>(folder, db, mode == SqliteOpen::Open);
     if (mode != SqliteOpen::ReadOnly && sqlite3_db_readonly(db, "main") == 1)
         throw Error(QStringLiteral("The data folder %1 cannot be written.").arg(folder), ErrorKind::Io);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, busyTimeoutMs());
     // A misspelt "COLUMN" must be an error, never silently the text 'COLUMN'.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);

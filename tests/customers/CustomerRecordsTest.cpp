@@ -11,6 +11,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/WriteFailure.h"
+#include "support/ShortLockWaits.h"
 
 using namespace customers;
 using customers_test::CustomerFixture;
@@ -219,6 +220,8 @@ TEST_F(CustomerSaving, AFailedWriteHalfWayLeavesNoRowAndTheRetrySucceeds)
 // retry saves.
 TEST_F(CustomerSaving, ASaveWhileTheDataIsHeldSaysItIsBusy)
 {
+    testing_support::ShortLockWaits shortWaits;
+    auto saving = db::Connection::openFolder(folder);
     for (const bool exclusive : {true, false}) {
         SCOPED_TRACE(exclusive ? "held exclusively" : "held in a write");
         dialogs.clear();
@@ -233,11 +236,11 @@ TEST_F(CustomerSaving, ASaveWhileTheDataIsHeldSaysItIsBusy)
                 held.openExclusive();
             else
                 write = std::make_unique<db::Transaction>(*other);
-            EXPECT_EQ(SaveCustomer(*connection, SaveMode::Add, annLee(), coy, DuplicateScope::Company), SaveResult::DataBusy);
+            EXPECT_EQ(SaveCustomer(*saving, SaveMode::Add, annLee(), coy, DuplicateScope::Company), SaveResult::DataBusy);
             EXPECT_TRUE(dialogs.texts().isEmpty());
         }
         EXPECT_EQ(count("CLIENTS"), 0);
-        EXPECT_EQ(SaveCustomer(*connection, SaveMode::Add, annLee(), coy, DuplicateScope::Company), SaveResult::Saved);
+        EXPECT_EQ(SaveCustomer(*saving, SaveMode::Add, annLee(), coy, DuplicateScope::Company), SaveResult::Saved);
     }
 }
 

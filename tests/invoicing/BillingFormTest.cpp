@@ -39,6 +39,7 @@
 #include "stock/FerrowickBarCodeForm.h"
 #include "support/DataFixture.h"
 #include "support/ScreenFit.h"
+#include "support/ShortLockWaits.h"
 #include "support/TabStops.h"
 #include "tests/invoicing/InvoicingFixture.h"
 
@@ -344,6 +345,7 @@ TEST_F(BillingFormTest, TheContactAndJobListsWhileAddingKeepTheNewInvoice)
 // cleared by hand, and a link to a contact since deleted that the showing drops.
 TEST_F(BillingFormTest, AContactLinkThatCannotBeWrittenIsSaid)
 {
+    testing_support::ShortLockWaits shortWaits;
     dialogs.onForm<customers::TContactListForm>([](customers::TContactListForm& list) {
         list.bSelected = true;
         list.CodeHolder = "C1";

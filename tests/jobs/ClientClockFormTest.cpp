@@ -14,6 +14,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/WriteFailure.h"
 #include "platform/ui/Controls.h"
+#include "support/ShortLockWaits.h"
 #include "tests/jobs/JobCardFixture.h"
 
 namespace jobs_tests {
@@ -224,6 +225,7 @@ TEST_F(JobClock, RefusesToTimeForUnknownStaffOrCards)
 // and the clock can be closed.
 TEST_F(JobClock, AFailedPostIsReportedAndTheClockStaysOpen)
 {
+    testing_support::ShortLockWaits shortWaits;
     struct Case {
         const char* what;
         bool tableGone;

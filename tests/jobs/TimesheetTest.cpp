@@ -31,6 +31,7 @@
 #include "platform/ui/WriteFailure.h"
 #include "tests/jobs/JobCardFixture.h"
 #include "support/DataFixture.h"
+#include "support/ShortLockWaits.h"
 
 namespace jobs_tests {
 namespace {
@@ -238,6 +239,7 @@ TEST_F(Timesheets, BilledRowsCannotBeChangedAndUnbilledOnesCan)
 // says so in the timesheet's own words, never the database's text (the ledger table gone).
 TEST_F(Timesheets, AFailedSaveOrDeleteIsSaidInTheSystemsWords)
 {
+    testing_support::ShortLockWaits shortWaits;
     auto form = open();
     form->JobBtnClick();
     enter(*form, "SMITH-3", "REP", "1");

@@ -24,6 +24,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/RecordNavigator.h"
 #include "support/LocaleScope.h"
+#include "support/ShortLockWaits.h"
 #include "support/TabStops.h"
 
 namespace journal_tests {
@@ -203,6 +204,7 @@ TEST_F(JournalTransFormTest, EntryRefusalsSayWhy)
 
 TEST_F(JournalTransFormTest, ALineThatCannotBeWrittenIsSaidNotToBeSaved)
 {
+    testing_support::ShortLockWaits shortWaits;
     open();
     form->NewBtnClick();
     form->AcctEdit->setText("400");

@@ -10,6 +10,7 @@
 #include "platform/ui/NumericKeypad.h"
 #include "pos/ConfirmForm.h"
 #include "pos/PaymentExpress.h"
+#include "support/ShortLockWaits.h"
 #include "tests/pos/PosFixture.h"
 
 namespace pos_tests {
@@ -209,6 +210,7 @@ TEST_F(PaymentExpress, ACompanionSaleRecordsItsTenderAndSignatureOnItsRow)
 // cannot be written, and the operator is told so; the sale is recorded once the row is free.
 TEST_F(PaymentExpress, ASignatureMarkThatCannotBeWrittenIsSaid)
 {
+    testing_support::ShortLockWaits shortWaits;
     addCompanionTables();
     insert("CSHSALES", {{"SLIPNO", 88}, {"SALETYPE", ""}, {"TENDERED", 0.0}, {"LINKCODE", ""}});
     pos::TTSPayForm form;

@@ -24,6 +24,7 @@
 #include "company/CoyLogoForm.h"
 #include "shell/QORControlForm.h"
 #include "ShellFixture.h"
+#include "support/ShortLockWaits.h"
 #include "support/TabStops.h"
 
 namespace {
@@ -295,6 +296,7 @@ TEST_F(WizardCompanyFormTest, RegisteredCompanyNeedsAPercentAboveNought)
 // that holds no number, and the record held by another workstation.
 TEST_F(WizardCompanyFormTest, FailedSaveIsSaidAndStaysEditing)
 {
+    testing_support::ShortLockWaits shortWaits;
     struct Case {
         const char* what;
         QString lastInvoice;

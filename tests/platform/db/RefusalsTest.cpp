@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Values.h"
+#include "support/ShortLockWaits.h"
 #include "tests/platform/db/DbFixture.h"
 
 namespace {
@@ -262,9 +263,8 @@ TEST_F(DataFolder, ErrorsTellTheirKind)
              auto other = connect();
              db::Transaction holding(*other);
              other->exec("DELETE FROM LINES");
-             if (!testing_support::onServer())
-                 connection->exec("PRAGMA busy_timeout = 0");  // else the server's few seconds
-             connection->exec("DELETE FROM LINES");
+             testing_support::ShortLockWaits shortWaits;
+             connect()->exec("DELETE FROM LINES");
          }, db::ErrorKind::Busy},
         {"held exclusively", [&] {
              auto holder = connect();
