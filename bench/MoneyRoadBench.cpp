@@ -763,7 +763,8 @@ void measureScreens(const QString& folder, int rows)
         // The bare twin: "Add" takes the company's next number in a transaction of its own (the
         // counter read, the numbers on file passed over, the counter advanced); the save writes the
         // header and the receivable in one (the GST lock, the number checked, the header, the
-        // receivable looked for and written); then the invoice is read again for the screen.
+        // receivable looked for and written, the customer's ledger moved on by it); then the
+        // invoice is read again for the screen.
         const std::string billed = company::linkKey(kBilled, 1).toStdString();
         const std::string date = kToday.toString(Qt::ISODate).toStdString();
         int bareInvoices = 0;
@@ -789,6 +790,9 @@ void measureScreens(const QString& folder, int rows)
                           "GSTAMOUNT, MINUSGST, TOTCREDIT, TOTDEBIT, WROFF, AMTPAID, REFUND, HASNOTES) "
                           "VALUES (?1, ?2, ?3, ?4, '1', ?5, ?5, 0, 0, 0, 0, 0, 0, 0, 0, 0)",
                           {number, kBilled.toStdString(), link, billed, date});
+                bare.rows("UPDATE CLILEDG SET YTDBILLED = YTDBILLED + 0, CURRDUE = 0, CHARDATE = ?1 WHERE CLIENTCOY = ?2 "
+                          "AND NOT EXISTS (SELECT 1 FROM DEBTORS WHERE CLIENTCOY = ?2 AND INVOICENO > ?3)",
+                          {date, billed, number});
                 bare.exec("COMMIT");
                 bare.rows("SELECT * FROM CBINVOICE WHERE INVCLICOY = ?1", {link});
                 bare.rows("SELECT * FROM DEBTORS WHERE INVCLILNK = ?1", {link});

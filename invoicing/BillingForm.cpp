@@ -561,7 +561,7 @@ void TBillingForm::showTotals(sys::Money total, sys::Money tax)
     ExclEdit->setText((total - tax).text());
 }
 
-void TBillingForm::showInvoice(bool justRead)
+void TBillingForm::showInvoice(bool justRead, bool noContact)
 {
     if (!bTablesOpen)
         return;
@@ -629,7 +629,7 @@ void TBillingForm::showInvoice(bool justRead)
     RetainCheck->setChecked(!comment.isEmpty());
     showing_ = false;
 
-    showContact();
+    showContact(noContact);
     readInvoiceLines();
     showPaymentState();
     sNewContact.clear();
@@ -661,11 +661,15 @@ void TBillingForm::showPaymentState()
     PaymentLabel->setText(DBGrid1->isEmpty() ? kIncomplete : state.text);
 }
 
-void TBillingForm::showContact()
+void TBillingForm::showContact(bool noContact)
 {
     showing_ = true;
     ContactEdit->clear();
     sOldContact.clear();
+    if (noContact) {
+        showing_ = false;
+        return;
+    }
     db::Query con(connection());
     con.setSql(QStringLiteral("SELECT CONCODE FROM CBINVCON WHERE CLIENTCOY = :sClientCoy AND INVNUM = :sInvNum"));
     con.bind(QStringLiteral("sClientCoy"), clientCoy_);
@@ -848,6 +852,7 @@ void TBillingForm::SaveBtnClick()
         InvNoEdit->setText(shownNumber_);
     }
     const InvoiceRef ref{iCoyCode, sCliCode, InvNoEdit->text().trimmed()};
+    bool contactRemoved = false;
     try {
         HeaderSave saved = HeaderSave::Saved;
         if (!shownHeader_.save(connection(), [&] { saved = saveHeader(connection(), ref, entry, adding_); }))
@@ -856,6 +861,7 @@ void TBillingForm::SaveBtnClick()
             ui::refuse(kDuplicateInvoiceNumber);
             return;
         }
+        contactRemoved = entry.contact && entry.contact->isEmpty();
     } catch (const db::GstLockedError& e) {
         // A new invoice dated inside a finalised GST return's period is no invoice: its number
         // goes back while no one has taken a later one, and a save with another date takes one.
@@ -883,8 +889,9 @@ void TBillingForm::SaveBtnClick()
     bBrowsing = true;
     sNewContact.clear();
     DBGrid1->show();
-    // The saved header is read from the file by the look-up itself.
-    showInvoice(documents_->locate({QStringLiteral("INVOICENO")}, {ref.invoiceNo}));
+    // The saved header is read from the file by the look-up itself; a contact the save took off
+    // is not looked for again.
+    showInvoice(documents_->locate({QStringLiteral("INVOICENO")}, {ref.invoiceNo}), contactRemoved);
 }
 
 bool TBillingForm::invoiceOnFile(const QString& number)

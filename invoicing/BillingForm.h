@@ -194,13 +194,15 @@ protected:
 
 private:
     void readSettings();
-    void showInvoice(bool justRead = false);  // justRead: the cursor's row was just read from the file
+    // justRead: the cursor's row was just read from the file; noContact: the invoice's contact
+    // row was just removed by this form, so there is none to read.
+    void showInvoice(bool justRead = false, bool noContact = false);
     void clearHeader();
     // The lines of the shown invoice, at the first.
     void readInvoiceLines();
     void showTotals(sys::Money total, sys::Money tax);
     void showPaymentState();
-    void showContact();
+    void showContact(bool noContact = false);
     void writeContactRow();
     void controlStates();
     void lookUpJob();

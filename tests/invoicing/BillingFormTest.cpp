@@ -339,6 +339,14 @@ TEST_F(BillingFormTest, TheContactAndJobListsWhileAddingKeepTheNewInvoice)
     form->ContactEdit->clear();
     form->SaveBtnClick();
     EXPECT_EQ(count("CBINVCON"), 0);
+    EXPECT_TRUE(form->bBrowsing);
+    EXPECT_EQ(form->ContactEdit->text(), "");
+    // Picked again, it is shown again.
+    form->EditBtnClick();
+    form->ContactPickBtnClick();
+    form->SaveBtnClick();
+    EXPECT_EQ(count("CBINVCON"), 1);
+    EXPECT_EQ(form->ContactEdit->text(), "Mary Smith");
 }
 
 // A contact link that cannot be written is said, and the link on file stays as it was: the box
