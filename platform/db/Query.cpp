@@ -577,10 +577,7 @@ void Query::open()
     const int n = d->statement->columnCount();
     d->rawCount = n;
     QStringList names, declaredTypes;
-    for (int c = 0; c < n; ++c) {
-        names.append(d->statement->columnName(c));
-        declaredTypes.append(d->statement->declaredType(c));
-    }
+    d->statement->columnShape(names, declaredTypes);
     Impl::KnownColumns& known = d->known;
     if (known.sql != text.sql || known.table != table || known.names != names || known.declared != declaredTypes) {
         known = {.sql = text.sql, .table = table, .names = names, .declared = declaredTypes, .identity = d->identity};
