@@ -591,7 +591,17 @@ void Query::open()
     QStringList names, declaredTypes;
     d->statement->columnShape(names, declaredTypes);
     Impl::KnownColumns& known = d->known;
-    if (known.sql != text.sql || known.table != table || known.names != names || known.declared != declaredTypes) {
+    const auto sameShape = [&](const Impl::KnownColumns& k) {
+        return k.sql == text.sql && k.table == table && k.names == names && k.declared == declaredTypes;
+    };
+    // Look-ups made by a new query each time (an account, a company's settings) find the columns
+    // another query of the same text worked out on the same result.
+    thread_local QHash<QString, Impl::KnownColumns> shapes;
+    if (!sameShape(known)) {
+        if (const auto found = shapes.constFind(text.sql); found != shapes.constEnd() && sameShape(*found))
+            known = *found;
+    }
+    if (!sameShape(known)) {
         known = {.sql = text.sql, .table = table, .names = names, .declared = declaredTypes, .identity = d->identity};
         QHash<QString, int> seen;
         for (int c = 0; c < n; ++c)
@@ -618,6 +628,9 @@ void Query::open()
             known.byName.insert(column.name.toUpper(), int(known.columns.size()));
             known.columns.append(column);
         }
+        if (shapes.size() >= 256)
+            shapes.clear();
+        shapes.insert(text.sql, known);
     }
     d->identity = known.identity;
     d->columns = known.columns;
