@@ -38,6 +38,19 @@ public:
     // The declared type of the stored column a result column reads ("CHAR(10)", "DATE TEXT"),
     // empty for an expression.
     virtual QString declaredType(int column) = 0;
+    // Every column's name and declared type, as columnName() and declaredType() give them. An
+    // engine may keep them from one run of a statement to the next while its result keeps its
+    // shape (a list reads the same few statements again at every screenful).
+    virtual void columnShape(QStringList& names, QStringList& declared)
+    {
+        names.clear();
+        declared.clear();
+        const int n = columnCount();
+        for (int c = 0; c < n; ++c) {
+            names.append(columnName(c));
+            declared.append(declaredType(c));
+        }
+    }
     virtual QVariant value(int column) = 0;
     qint64 int64(int column) { return value(column).toLongLong(); }
     // Binds to parameter `index` what column `column` of `source`'s current row holds, as

@@ -3,6 +3,7 @@
 // rowid selected behind the scenes.
 #include "platform/db/Query.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QHash>
@@ -362,25 +363,36 @@ struct Query::Impl {
     // for a parameter the SQL does not have are both errors.
     QVariantList parameterValues(const PreparedText& text) const
     {
+        // The text names each parameter once (without regard to case), so every named value was
+        // used when as many names found one as there are named values.
         QVariantList values;
-        QSet<QString> used;
+        values.reserve(text.names.size());
+        qsizetype used = 0;
         for (int i = 0; i < text.names.size(); ++i) {
             const QString& name = text.names[i];
-            const QString key = name.toUpper();
-            if (!name.isEmpty() && named.contains(key)) {
-                values.append(named.value(key));
-                used.insert(key);
-            } else if (positional.contains(i + 1)) {
-                values.append(positional.value(i + 1));
-            } else if (name.isEmpty()) {
+            if (!name.isEmpty()) {
+                if (const auto value = named.constFind(name.toUpper()); value != named.constEnd()) {
+                    values.append(*value);
+                    ++used;
+                    continue;
+                }
+            }
+            if (const auto value = positional.constFind(i + 1); value != positional.constEnd())
+                values.append(*value);
+            else if (name.isEmpty())
                 throw Error(QStringLiteral("The parameter %1 of the query has no value.").arg(i + 1), ErrorKind::BadParameter);
-            } else {
+            else
                 throw Error(QStringLiteral("The parameter :%1 of the query has no value.").arg(name), ErrorKind::BadParameter);
+        }
+        if (used != named.size()) {
+            for (auto it = named.begin(); it != named.end(); ++it) {
+                const bool inText = std::any_of(text.names.begin(), text.names.end(), [&](const QString& name) {
+                    return name.compare(it.key(), Qt::CaseInsensitive) == 0;
+                });
+                if (!inText)
+                    throw Error(QStringLiteral("The query has no parameter :%1.").arg(it.key()), ErrorKind::BadParameter);
             }
         }
-        for (auto it = named.begin(); it != named.end(); ++it)
-            if (!used.contains(it.key()))
-                throw Error(QStringLiteral("The query has no parameter :%1.").arg(it.key()), ErrorKind::BadParameter);
         for (auto it = positional.begin(); it != positional.end(); ++it)
             if (it.key() < 1 || it.key() > text.names.size())
                 throw Error(QStringLiteral("The query has no parameter %1.").arg(it.key()), ErrorKind::BadParameter);
@@ -577,12 +589,19 @@ void Query::open()
     const int n = d->statement->columnCount();
     d->rawCount = n;
     QStringList names, declaredTypes;
-    for (int c = 0; c < n; ++c) {
-        names.append(d->statement->columnName(c));
-        declaredTypes.append(d->statement->declaredType(c));
-    }
+    d->statement->columnShape(names, declaredTypes);
     Impl::KnownColumns& known = d->known;
-    if (known.sql != text.sql || known.table != table || known.names != names || known.declared != declaredTypes) {
+    const auto sameShape = [&](const Impl::KnownColumns& k) {
+        return k.sql == text.sql && k.table == table && k.names == names && k.declared == declaredTypes;
+    };
+    // Look-ups made by a new query each time (an account, a company's settings) find the columns
+    // another query of the same text worked out on the same result.
+    thread_local QHash<QString, Impl::KnownColumns> shapes;
+    if (!sameShape(known)) {
+        if (const auto found = shapes.constFind(text.sql); found != shapes.constEnd() && sameShape(*found))
+            known = *found;
+    }
+    if (!sameShape(known)) {
         known = {.sql = text.sql, .table = table, .names = names, .declared = declaredTypes, .identity = d->identity};
         QHash<QString, int> seen;
         for (int c = 0; c < n; ++c)
@@ -609,6 +628,9 @@ void Query::open()
             known.byName.insert(column.name.toUpper(), int(known.columns.size()));
             known.columns.append(column);
         }
+        if (shapes.size() >= 256)
+            shapes.clear();
+        shapes.insert(text.sql, known);
     }
     d->identity = known.identity;
     d->columns = known.columns;

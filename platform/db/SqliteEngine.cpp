@@ -323,6 +323,20 @@ public:
         const char* declared = sqlite3_column_decltype(s_, column);
         return declared ? QString::fromUtf8(declared) : QString();
     }
+    // Read once per preparation: SQLite prepares the statement again when the tables it reads
+    // change, and its columns are read afresh after that.
+    void columnShape(QStringList& names, QStringList& declared) override
+    {
+        const int prepared = sqlite3_stmt_status(s_, SQLITE_STMTSTATUS_REPREPARE, 0);
+        const int n = columnCount();
+        if (!shapeKnown_ || prepared != shapePrepared_ || n != names_.size()) {
+            Statement::columnShape(names_, declared_);
+            shapePrepared_ = prepared;
+            shapeKnown_ = true;
+        }
+        names = names_;
+        declared = declared_;
+    }
     QVariant value(int column) override { return columnValue(s_, column); }
     bool holdsRead() const override { return sqlite3_stmt_busy(s_) != 0; }
 
@@ -361,6 +375,10 @@ private:
     sqlite3* db_;
     sqlite3_stmt* s_;
     std::vector<QByteArray> text_;
+    QStringList names_;
+    QStringList declared_;
+    int shapePrepared_ = 0;
+    bool shapeKnown_ = false;
 };
 
 class SqliteEngine : public Engine {

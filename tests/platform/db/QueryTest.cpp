@@ -572,6 +572,31 @@ TEST_F(Queries, AJoinOpenedAgainAfterItsTableGainedAColumnShowsIt)
     EXPECT_EQ(q.asInt("N"), 7);
 }
 
+TEST_F(Queries, AQueryReadAgainAfterAnotherConnectionRebuiltItsTableShowsTheNewColumns)
+{
+    // The statement is kept between openings; the table under it is made again elsewhere with
+    // other columns in another order and of other types.
+    connection->exec("CREATE TABLE SHAPES (CODE VARCHAR(5), N INTEGER)");
+    connection->exec("INSERT INTO SHAPES (CODE, N) VALUES ('A', 7)");
+    db::Query q(*connection);
+    q.setSql("SELECT * FROM SHAPES");
+    for (int round = 0; round < 2; ++round) {
+        q.open();
+        EXPECT_EQ(q.fieldNames().join(','), "CODE,N");
+        EXPECT_EQ(q.asInt("N"), 7);
+    }
+    q.close();
+    auto other = connect();
+    other->exec("DROP TABLE SHAPES");
+    other->exec("CREATE TABLE SHAPES (N DATE, CODE VARCHAR(5), MEMO CHAR(4))");
+    other->exec("INSERT INTO SHAPES (N, CODE, MEMO) VALUES ('2024-02-29', 'B', 'leap')");
+    q.open();
+    EXPECT_EQ(q.fieldNames().join(','), "N,CODE,MEMO");
+    EXPECT_EQ(q.value("N").toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(q.asString("CODE"), "B");
+    EXPECT_EQ(q.asString("MEMO"), "leap");
+}
+
 TEST_F(Queries, TextParametersOfOneStatementRowAfterRow)
 {
     // One kept statement looks up keys of other lengths and scripts in turn: no key keeps letters
