@@ -507,12 +507,29 @@ std::vector<std::string> fileIndexes(Bare& bare, const std::string& table)
     return made;
 }
 
-// The server's rows of `table` as SQLite's table file holds them: text, NULL for none.
-void copyToFile(Bare& bare, const std::string& table, const std::string& file)
+// The keys of the server's indexes, table by table (lower-case names), in one catalogue read:
+// the ones a table file holds (not the primary key, not the trigram indexes, the row identity
+// that closes each left out).
+std::map<std::string, std::vector<std::pair<std::string, std::string>>> serverIndexes(Bare& bare)
+{
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> all;
+    bare.rows("SELECT t.relname, i.relname, string_agg(pg_get_indexdef(i.oid, k, true), ', ' ORDER BY k) "
+              "FILTER (WHERE pg_get_indexdef(i.oid, k, true) <> 'row_id') FROM pg_index x "
+              "JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_class t ON t.oid = x.indrelid "
+              "CROSS JOIN generate_series(1, x.indnatts) k WHERE t.relnamespace = current_schema()::regnamespace "
+              "AND NOT x.indisprimary AND i.relname NOT LIKE 'tri\\_%' GROUP BY t.relname, i.relname, i.oid ORDER BY i.oid",
+              {}, [&](const std::vector<std::string>& row) { all[row[0]].emplace_back(row[1], row[2]); });
+    return all;
+}
+
+// The server's rows of `table` as SQLite's table file holds them (text, NULL for none), with the
+// table's indexes, brought to the disk when the file is committed as the SQLite twin's files are.
+void copyToFile(Bare& bare, const std::string& table, const std::string& file,
+                const std::vector<std::pair<std::string, std::string>>& indexes)
 {
     sqlite3* f = nullptr;
     sqlite3_open(file.c_str(), &f);
-    sqlite3_exec(f, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_exec(f, "PRAGMA journal_mode=OFF; PRAGMA synchronous=FULL; BEGIN", nullptr, nullptr, nullptr);
     PGresult* r = PQexec(bare.pg(), ("SELECT * FROM \"" + QString::fromStdString(table).toLower().toStdString() + "\"").c_str());
     std::string columns;
     std::string marks;
@@ -531,6 +548,12 @@ void copyToFile(Bare& bare, const std::string& table, const std::string& file)
     }
     PQclear(r);
     sqlite3_finalize(insert);
+    for (const auto& [index, keys] : indexes)
+        if (sqlite3_exec(f, ("CREATE INDEX \"" + index + "\" ON \"" + table + "\" (" + keys + ")").c_str(), nullptr, nullptr,
+                         nullptr)
+            != SQLITE_OK)
+            fail(QStringLiteral("The index %1 of %2: %3").arg(QString::fromStdString(index), QString::fromStdString(table),
+                                                              QString::fromUtf8(sqlite3_errmsg(f))));
     sqlite3_exec(f, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(f);
 }
@@ -608,11 +631,13 @@ void measureArchive(const QString& folder)
     Bare bare(folder);
     const auto bareBackup = [&] {
         QDir().mkpath(bareSet);
+        const auto indexes = bare.server() ? serverIndexes(bare) : decltype(serverIndexes(bare)){};
         for (const auto& e : list) {
             const std::string file = QDir(bareSet).filePath(e.file).toStdString();
             const std::string table = e.table.toStdString();
             if (bare.server()) {
-                copyToFile(bare, table, file);
+                const auto found = indexes.find(e.table.toLower().toStdString());
+                copyToFile(bare, table, file, found == indexes.end() ? decltype(found->second){} : found->second);
                 continue;
             }
             bare.exec("ATTACH DATABASE '" + file + "' AS f");
