@@ -374,14 +374,14 @@ void TTSDirectForm::countTotals()
 {
     // Added up where the entries are, not by reading every one of them.
     db::Query q(connection());
-    q.setSql(QStringLiteral("SELECT COALESCE(SUM(UNITS), 0) AS TOTAL, "
-                            "COALESCE(SUM(CASE WHEN ENTRYDATE = :dToday THEN UNITS ELSE 0 END), 0) AS TODAY "
+    q.setSql(QStringLiteral("SELECT COALESCE(SUM(UNITS), 0) AS ALLUNITS, "
+                            "COALESCE(SUM(CASE WHEN ENTRYDATE = :dToday THEN UNITS ELSE 0 END), 0) AS TODAYUNITS "
                             "FROM TSLEDGER WHERE EMPCOY = :sEmpCoy"));
     q.bind(QStringLiteral("dToday"), sys::today());
     q.bind(QStringLiteral("sEmpCoy"), empCode_.isEmpty() ? QString() : company::linkKey(empCode_, iCoyCode));
     q.open();
-    TotalUnitsLabel->setText(general(q.value(QStringLiteral("TOTAL")).toDouble()));
-    TodayUnitsLabel->setText(general(q.value(QStringLiteral("TODAY")).toDouble()));
+    TotalUnitsLabel->setText(general(q.value(QStringLiteral("ALLUNITS")).toDouble()));
+    TodayUnitsLabel->setText(general(q.value(QStringLiteral("TODAYUNITS")).toDouble()));
 }
 
 void TTSDirectForm::showRow()

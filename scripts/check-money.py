@@ -69,7 +69,6 @@ PAGE_MEASURE = re.compile(r'(?:X|Y|W|H)$|Top|Bottom|Left|Right|Width|Height|Step
 
 # Doubles with a money name that are right, as "path:name": why.
 DOUBLES_RIGHT = {
-    "jobs/TSDirectForm.cpp:total": "the hours of a timesheet, a quantity",
     "stock/StockListReport.cpp:totalItems": "a count of stock units, a quantity",
     "stock/StockDetails.h:total": "the units of an item on hand and on order, a quantity",
     "stock/StockItemRecords.h:total": "the units of an item on hand and on order, a quantity",
