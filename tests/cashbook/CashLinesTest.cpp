@@ -18,6 +18,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "purchasing/SelectSuppCharges.h"
+#include "support/LongList.h"
 #include "tests/cashbook/CashBookFixture.h"
 #include "tests/cashbook/LineAmountCases.h"
 
@@ -440,17 +441,10 @@ TEST_F(CashLines, ALongJournalKeepsItsLineByASeek)
     EXPECT_EQ(f->currentLineId(), kept);
     EXPECT_EQ(f->AmountEdit->text(), "25.00");
     EXPECT_LT(grid->model()->rowCount(), 300) << "the changed line is found by a seek";
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()).center()));
-    const int row = grid->currentRow();
-    for (int k = -12; k <= 12; ++k)
-        EXPECT_EQ(grid->recordId(row + k), all.value(place + k)) << k;
+    testing_support::expectRowInViewAmong(grid, all, place);
 
     // Read on to both ends from there: every line once, in order, the selection still on its line.
-    QList<qint64> shown;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        shown.append(grid->recordId(r));
-    EXPECT_EQ(shown, all);
+    EXPECT_EQ(testing_support::recordIdsShown(grid), all);
     EXPECT_EQ(f->currentLineId(), kept);
 
     // Deleted: the line after it is shown, found by a seek.

@@ -16,6 +16,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
+#include "support/LongList.h"
 #include "tests/debtors/DebtorsFixture.h"
 
 namespace debtors_tests {
@@ -228,17 +229,10 @@ TEST_F(WriteOffLedger, ALongLedgerKeepsItsRowByASeek)
     EXPECT_EQ(grid->currentRecordId(), added.id);
     EXPECT_EQ(f->DescEdit->text(), "Kept");
     EXPECT_LT(grid->model()->rowCount(), 300) << "the edited write off is found by a seek";
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()).center()));
-    const int row = grid->currentRow();
-    for (int k = -12; k <= 12; ++k)
-        EXPECT_EQ(grid->recordId(row + k), all.value(place + k)) << k;
+    testing_support::expectRowInViewAmong(grid, all, place);
 
     // Read on to both ends from there: every write off once, in order, the selection still on its row.
-    QList<qint64> shown;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        shown.append(grid->recordId(r));
-    EXPECT_EQ(shown, all);
+    EXPECT_EQ(testing_support::recordIdsShown(grid), all);
     EXPECT_EQ(grid->currentRecordId(), added.id);
 
     // Deleted: the write off after it is shown, found by a seek.

@@ -31,6 +31,7 @@
 #include "platform/ui/WriteFailure.h"
 #include "tests/jobs/JobCardFixture.h"
 #include "support/DataFixture.h"
+#include "support/LongList.h"
 #include "support/ShortLockWaits.h"
 
 namespace jobs_tests {
@@ -477,11 +478,7 @@ TEST_F(Timesheets, ALongTimesheetKeepsItsRowByASeek)
     ASSERT_GT(place, 1000);
     EXPECT_EQ(grid->currentRecordId(), added);
     EXPECT_LT(grid->model()->rowCount(), 300) << "the saved entry is found by a seek";
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()).center()));
-    const int row = grid->currentRow();
-    for (int k = -12; k <= 12; ++k)
-        EXPECT_EQ(grid->recordId(row + k), all.value(place + k)) << k;
+    testing_support::expectRowInViewAmong(grid, all, place);
 
     // Read on to both ends from there: every entry once, in order; the totals are theirs.
     QList<qint64> shown;
