@@ -47,24 +47,8 @@ TChangeRatesForm::TChangeRatesForm(QWidget* parent)
     // The opener hands the grid over after the dialog is made. The buttons step as the grid's
     // keys do: the last row by a seek, never by counting the rows.
     Navigator = new ui::RecordNavigator(this, ui::RecordNavigator::Step([this](int step) {
-        if (!RatesGrid)
-            return;
-        switch (step) {
-        case ui::RecordNavigator::FirstStep:
-            RatesGrid->selectFirst();
-            break;
-        case ui::RecordNavigator::PriorStep:
-            RatesGrid->selectPrior();
-            break;
-        case ui::RecordNavigator::NextStep:
-            RatesGrid->selectNext();
-            break;
-        case ui::RecordNavigator::LastStep:
-            RatesGrid->selectLast();
-            break;
-        default:
-            break;
-        }
+        if (RatesGrid)
+            ui::RecordNavigator::stepGrid(RatesGrid, step);
     }));
     Navigator->setMoved([this] { loadRates(); });
     FirstButton = Navigator->FirstButton;

@@ -14,27 +14,28 @@ namespace ui {
 // Over a grid the buttons step as its keys do: the grid reads only as far as the row it moves
 // to, and the first and last rows by a seek where its source allows, never counting the list.
 RecordNavigator::RecordNavigator(QWidget* parent, DataGrid* grid, const QString& hint)
-    : RecordNavigator(parent,
-                      Step([grid](int step) {
-                          switch (step) {
-                          case FirstStep:
-                              grid->selectFirst();
-                              break;
-                          case PriorStep:
-                              grid->selectPrior();
-                              break;
-                          case NextStep:
-                              grid->selectNext();  // stays put past the last row
-                              break;
-                          case LastStep:
-                              grid->selectLast();
-                              break;
-                          default:
-                              break;
-                          }
-                      }),
-                      hint)
+    : RecordNavigator(parent, Step([grid](int step) { stepGrid(grid, step); }), hint)
 {
+}
+
+void RecordNavigator::stepGrid(DataGrid* grid, int step)
+{
+    switch (step) {
+    case FirstStep:
+        grid->selectFirst();
+        break;
+    case PriorStep:
+        grid->selectPrior();
+        break;
+    case NextStep:
+        grid->selectNext();  // stays put past the last row
+        break;
+    case LastStep:
+        grid->selectLast();
+        break;
+    default:
+        break;
+    }
 }
 
 RecordNavigator::RecordNavigator(QWidget* parent, Cursor cursor, const QString& hint)

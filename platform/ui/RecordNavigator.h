@@ -66,6 +66,9 @@ public:
     // row and next on the last, so the navigator never moves past either end. Returns whether
     // the cursor stands on a row afterwards (false on an empty table).
     static bool stepTable(db::Table& table, int step);
+    // A step of the buttons on a grid, as its keys step: the first and last rows by a seek where
+    // its source allows, never counting the list.
+    static void stepGrid(DataGrid* grid, int step);
 
 private:
     void build(const QString& hint);

@@ -410,13 +410,8 @@ TEST_F(CashLines, ALongJournalKeepsItsLineByASeek)
     const qint64 kept = cashLine("6100", 20.00);  // the line changed, in the middle
     copies();
     const auto onFile = [&] {
-        db::Query q(*connection);
-        q.setSql("SELECT * FROM CBACTTR WHERE COYCODE = '1' AND BNKLINKNO = '0-0-0' ORDER BY " + db::identity());
-        q.open();
-        QList<qint64> ids;
-        for (; !q.eof(); q.next())
-            ids.append(q.recordId());
-        return ids;
+        return testing_support::recordIdsOnFile(
+            *connection, "SELECT * FROM CBACTTR WHERE COYCODE = '1' AND BNKLINKNO = '0-0-0' ORDER BY " + db::identity());
     };
     const QList<qint64> all = onFile();
     ASSERT_EQ(all.size(), 2 + 2 * 1800 * 3 / 5);

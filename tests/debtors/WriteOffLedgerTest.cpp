@@ -196,14 +196,8 @@ TEST_F(WriteOffLedger, ALongLedgerKeepsItsRowByASeek)
     ASSERT_EQ(added.result, debtors::WriteOffSave::Saved);
 
     const auto onFile = [&] {
-        db::Query q(*connection);
-        q.setSql("SELECT * FROM WRITEOFF WHERE COYCODE = '1' ORDER BY ENT_DATE, INVOICENO, "
-                 + db::identity());
-        q.open();
-        QList<qint64> ids;
-        for (; !q.eof(); q.next())
-            ids.append(q.recordId());
-        return ids;
+        return testing_support::recordIdsOnFile(
+            *connection, "SELECT * FROM WRITEOFF WHERE COYCODE = '1' ORDER BY ENT_DATE, INVOICENO, " + db::identity());
     };
     const QList<qint64> all = onFile();
     ASSERT_EQ(all.size(), 20 * 151 + 1);

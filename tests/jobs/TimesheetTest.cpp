@@ -450,13 +450,8 @@ TEST_F(Timesheets, ALongTimesheetKeepsItsRowByASeek)
                      "SELECT T.COYCODE, T.EMPCODE, T.EMPCOY, T.JOBNO, T.LINKCODE, T.ENTRYDATE, ((n.i % 4) + 1) * 0.25, "
                      "T.BILLED, 'Copy' FROM TSLEDGER T, n");
     const auto onFile = [&] {
-        db::Query q(*connection);
-        q.setSql("SELECT * FROM TSLEDGER WHERE EMPCOY = 'ANN-1' ORDER BY ENTRYDATE, " + db::identity());
-        q.open();
-        QList<qint64> ids;
-        for (; !q.eof(); q.next())
-            ids.append(q.recordId());
-        return ids;
+        return testing_support::recordIdsOnFile(
+            *connection, "SELECT * FROM TSLEDGER WHERE EMPCOY = 'ANN-1' ORDER BY ENTRYDATE, " + db::identity());
     };
 
     auto form = open();

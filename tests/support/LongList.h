@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 
 namespace testing_support {
@@ -28,6 +30,18 @@ inline QList<qint64> recordIdsShown(ui::DataGrid* grid)
     for (int r = 0; r < grid->rowCount(); ++r)
         shown.append(grid->recordId(r));
     return shown;
+}
+
+// The record ids of the rows `sql` reads, in its order: the list as it stands on file.
+inline QList<qint64> recordIdsOnFile(db::Connection& connection, const QString& sql)
+{
+    db::Query q(connection);
+    q.setSql(sql);
+    q.open();
+    QList<qint64> ids;
+    for (; !q.eof(); q.next())
+        ids.append(q.recordId());
+    return ids;
 }
 
 } // namespace testing_support
