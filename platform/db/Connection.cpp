@@ -92,6 +92,16 @@ QString detail::storedWrite(Connection& connection, const QString& sql, QVariant
     return shape.prefix + items.join(QLatin1String(", ")) + shape.suffix;
 }
 
+StructureMoment::StructureMoment(Connection& connection) : connection_(connection)
+{
+    connection_.beginStructureMoment();
+}
+
+StructureMoment::~StructureMoment()
+{
+    connection_.endStructureMoment();
+}
+
 StructureChange::StructureChange(Connection& connection)
 {
     if (!connection.inTransaction())
@@ -233,6 +243,20 @@ struct Connection::Impl {
     bool changedInTransaction = false;
     bool snapshot = false;  // a ReadSnapshot is open
     qint64 schemaVersion = -1;  // of the tables known above
+    // Inside a moment (StructureMoment, nested) the structure version read first answers every
+    // later check. On SQLite each reading outside a transaction is a read of the file of its own,
+    // with its own locks: a query's opening checks its table twice and its statement once.
+    int moments = 0;
+    qint64 momentVersion = -1;
+    qint64 structureVersion()
+    {
+        if (moments > 0 && momentVersion >= 0)
+            return momentVersion;
+        const qint64 version = engine->structureVersion();
+        if (moments > 0)
+            momentVersion = version;
+        return version;
+    }
 
     void forgetUndoneChanges()
     {
@@ -242,12 +266,13 @@ struct Connection::Impl {
         lent.clear();
         forgetTables();
         schemaVersion = -1;
+        momentVersion = -1;
     }
 
     // Another connection may have changed a table (the start-up upgrades add columns).
     void forgetChangedTables()
     {
-        if (const qint64 current = engine->structureVersion(); current != schemaVersion) {
+        if (const qint64 current = structureVersion(); current != schemaVersion) {
             forgetTables();
             schemaVersion = current;
         }
@@ -907,7 +932,7 @@ std::unique_ptr<Statement> Connection::borrowStatement(const QString& sql)
     // runs again, so statements kept from before another connection changed a table's columns
     // are not lent (the server prepares a changed statement again itself).
     if (d->idleCount > 0 && d->engine->kind() == Engine::Kind::Sqlite) {
-        if (const qint64 version = d->engine->structureVersion(); version != d->idleVersion)
+        if (const qint64 version = d->structureVersion(); version != d->idleVersion)
             d->clearIdle();
     }
     std::unique_ptr<Statement> s;
@@ -935,7 +960,7 @@ void Connection::returnStatement(const QString& sql, std::unique_ptr<Statement> 
     if (int(kept.size()) >= kMaxIdlePerText || d->idleCount >= kMaxIdle)
         return;
     if (d->idleCount == 0 && d->engine->kind() == Engine::Kind::Sqlite)
-        d->idleVersion = d->engine->structureVersion();
+        d->idleVersion = d->structureVersion();
     kept.push_back(std::move(statement));
     ++d->idleCount;
 }
@@ -968,8 +993,20 @@ void Connection::suspendReads()
             d->readers.insert(it.key(), it.value());
 }
 
+void Connection::beginStructureMoment()
+{
+    ++d->moments;
+}
+
+void Connection::endStructureMoment()
+{
+    if (--d->moments == 0)
+        d->momentVersion = -1;
+}
+
 void Connection::schemaChanged()
 {
+    d->momentVersion = -1;
     d->changedInTransaction = d->changedInTransaction || inTransaction();
     d->clearIdle();
     d->lent.clear();

@@ -138,6 +138,13 @@ public:
     // Forgets what is known about the tables' columns and the kept statements (after a change
     // of the tables' structure).
     void schemaChanged();
+    // For the data layer's own classes: from beginStructureMoment() to its endStructureMoment()
+    // (they nest; detail::StructureMoment pairs them) the structure version is read once, and
+    // that reading answers every check of the tables and the kept statements until the moment
+    // ends or this connection changes the structure. For the checks of one step, such as a
+    // query's opening, that another connection's change would race just as well.
+    void beginStructureMoment();
+    void endStructureMoment();
     // For the data layer's own classes: the columns of a stored table, by name or file name.
     // Throws db::Error when the table is not in the database.
     std::shared_ptr<const detail::TableInfo> tableInfo(const QString& table);

@@ -120,6 +120,18 @@ private:
     std::unique_ptr<Transaction> own_;
 };
 
+// One reading of the structure version for the checks made in a scope (Connection::
+// beginStructureMoment()).
+class StructureMoment {
+public:
+    explicit StructureMoment(Connection& connection);
+    ~StructureMoment();
+    StructureMoment(const StructureMoment&) = delete;
+    StructureMoment& operator=(const StructureMoment&) = delete;
+private:
+    Connection& connection_;
+};
+
 // Resets a statement when leaving a scope, so a kept statement never stays busy.
 class ResetOnExit {
 public:

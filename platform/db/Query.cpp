@@ -542,6 +542,8 @@ QStringList Query::parameterNames() const
 void Query::open()
 {
     close();
+    // Its table and its statement are checked against one reading of the structure.
+    const StructureMoment moment(d->connection);
     QString sql = d->sql();
     const LiveShape shape = liveShape(sql);
     std::shared_ptr<const TableInfo> table;
