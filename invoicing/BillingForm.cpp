@@ -561,7 +561,7 @@ void TBillingForm::showTotals(sys::Money total, sys::Money tax)
     ExclEdit->setText((total - tax).text());
 }
 
-void TBillingForm::showInvoice(bool justRead, bool noContact)
+void TBillingForm::showInvoice(bool justRead, bool noContact, const std::optional<Receivable>& saved)
 {
     if (!bTablesOpen)
         return;
@@ -631,7 +631,7 @@ void TBillingForm::showInvoice(bool justRead, bool noContact)
 
     showContact(noContact);
     readInvoiceLines();
-    showPaymentState();
+    showPaymentState(saved);
     sNewContact.clear();
     controlStates();
 }
@@ -643,7 +643,7 @@ void TBillingForm::readInvoiceLines()
         DBGrid1->setCurrentRow(0);
 }
 
-void TBillingForm::showPaymentState()
+void TBillingForm::showPaymentState(const std::optional<Receivable>& saved)
 {
     fullyPaid_ = false;
     hasPayments_ = false;
@@ -655,7 +655,7 @@ void TBillingForm::showPaymentState()
         PaymentLabel->clear();
         return;
     }
-    const PaymentState state = paymentState(connection(), iCoyCode, sCliCode, shownNumber_);
+    const PaymentState state = saved ? paymentState(saved) : paymentState(connection(), iCoyCode, sCliCode, shownNumber_);
     fullyPaid_ = state.fullyPaid;
     hasPayments_ = state.hasPayments;
     PaymentLabel->setText(DBGrid1->isEmpty() ? kIncomplete : state.text);
@@ -853,9 +853,10 @@ void TBillingForm::SaveBtnClick()
     }
     const InvoiceRef ref{iCoyCode, sCliCode, InvNoEdit->text().trimmed()};
     bool contactRemoved = false;
+    std::optional<Receivable> newReceivable;
     try {
         HeaderSave saved = HeaderSave::Saved;
-        if (!shownHeader_.save(connection(), [&] { saved = saveHeader(connection(), ref, entry, adding_); }))
+        if (!shownHeader_.save(connection(), [&] { saved = saveHeader(connection(), ref, entry, adding_, &newReceivable); }))
             return;
         if (saved == HeaderSave::DuplicateNumber) {
             ui::refuse(kDuplicateInvoiceNumber);
@@ -882,6 +883,8 @@ void TBillingForm::SaveBtnClick()
                 ui::showFailure(kDebtorsNotUpdated);
             return;
         }
+        // Saved unconfirmed: its receivable is read as the server kept it.
+        newReceivable.reset();
     }
     adding_ = false;
     bAdding = false;
@@ -890,8 +893,9 @@ void TBillingForm::SaveBtnClick()
     sNewContact.clear();
     DBGrid1->show();
     // The saved header is read from the file by the look-up itself; a contact the save took off
-    // is not looked for again.
-    showInvoice(documents_->locate({QStringLiteral("INVOICENO")}, {ref.invoiceNo}), contactRemoved);
+    // is not looked for again, nor the receivable a new invoice was just saved with.
+    const bool found = documents_->locate({QStringLiteral("INVOICENO")}, {ref.invoiceNo});
+    showInvoice(found, contactRemoved, found ? newReceivable : std::nullopt);
 }
 
 bool TBillingForm::invoiceOnFile(const QString& number)

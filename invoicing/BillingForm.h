@@ -10,6 +10,7 @@
 #include "invoicing/CustomerDocumentForm.h"
 #include "invoicing/InvoicePosting.h"
 #include "invoicing/InvoicePrinting.h"
+#include "invoicing/Receivables.h"
 #include "platform/ui/ShownRecord.h"
 
 class QCheckBox;
@@ -195,13 +196,14 @@ protected:
 private:
     void readSettings();
     // justRead: the cursor's row was just read from the file; noContact: the invoice's contact
-    // row was just removed by this form, so there is none to read.
-    void showInvoice(bool justRead = false, bool noContact = false);
+    // row was just removed by this form, so there is none to read; saved: the receivable row this
+    // form's save just created, so it is not read again.
+    void showInvoice(bool justRead = false, bool noContact = false, const std::optional<Receivable>& saved = std::nullopt);
     void clearHeader();
     // The lines of the shown invoice, at the first.
     void readInvoiceLines();
     void showTotals(sys::Money total, sys::Money tax);
-    void showPaymentState();
+    void showPaymentState(const std::optional<Receivable>& saved = std::nullopt);
     void showContact(bool noContact = false);
     void writeContactRow();
     void controlStates();

@@ -326,8 +326,10 @@ struct ReceivableOptions {
 };
 
 // Creates or updates the receivable row of the invoice from its header, moving the customer's
-// and job card's totals by what the row's amount changes.
-void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const ReceivableOptions& options = {})
+// and job card's totals by what the row's amount changes. A row it creates is given back as
+// written (nothing settled yet); an updated one is not, its settlement being another's to move.
+std::optional<Receivable> syncReceivable(db::Connection& connection, const InvoiceRef& invoice,
+                                         const ReceivableOptions& options = {})
 {
     const Header header = options.written ? *options.written : requireHeader(connection, invoice);
     const QString clientCoy = company::linkKey(invoice.cliCode, invoice.coyCode);
@@ -365,6 +367,11 @@ void syncReceivable(db::Connection& connection, const InvoiceRef& invoice, const
     if (card.found)
         moveJobCard(connection, card, header.amount, difference, header.invDate, creating,
                     header.linkCode == kMadeByJobBilling, billing, pricing);
+    if (!creating)
+        return std::nullopt;
+    Receivable written;
+    written.amount = header.amount;
+    return written;
 }
 
 // Takes the invoice's receivable row off the customer's and job card's totals and removes it.
@@ -646,8 +653,11 @@ LinePosting deleteLine(db::Connection& connection, const InvoiceRef& invoice, in
     return posted;
 }
 
-HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, const HeaderEntry& entry, bool adding)
+HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, const HeaderEntry& entry, bool adding,
+                      std::optional<Receivable>* newReceivable)
 {
+    if (newReceivable)
+        newReceivable->reset();
     db::Transaction transaction(connection);
     const QString coy = QString::number(invoice.coyCode);
     // An edited job invoice keeps its job card: the card is found by the header's whole job link,
@@ -732,10 +742,12 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
             receivable.written = written;
         }
     }
-    syncReceivable(connection, invoice, receivable);
+    std::optional<Receivable> created = syncReceivable(connection, invoice, receivable);
     if (entry.contact)
         replaceInvoiceContact(connection, invoice, *entry.contact);
     transaction.commit();
+    if (newReceivable && adding)
+        *newReceivable = created;
     return HeaderSave::Saved;
 }
 

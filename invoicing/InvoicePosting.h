@@ -41,6 +41,8 @@ class Row;
 
 namespace invoicing {
 
+struct Receivable;
+
 struct InvoiceRef {
     int coyCode = 0;
     QString cliCode;
@@ -151,9 +153,10 @@ enum class HeaderSave { Saved, DuplicateNumber };
 // header as made in the invoice form (STATUS "U", LINKCODE "0-0", no lines yet, totals 0).
 // Editing: rewrites the header's entered fields (its totals stay as the lines made them).
 // Either way the receivable row is created or brought up to date and the contact written, all
-// in one transaction.
+// in one transaction. `newReceivable`, when given, is set to the receivable row a new invoice was
+// saved with (as committed, so its screen need not read it again) and left empty otherwise.
 HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, const HeaderEntry& entry,
-                      bool adding);
+                      bool adding, std::optional<Receivable>* newReceivable = nullptr);
 
 // Writes the invoice's contact person (CBINVCON, at most one row per invoice number of the
 // customer); an empty code removes the row.

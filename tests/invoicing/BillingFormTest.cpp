@@ -800,6 +800,47 @@ TEST_F(BillingFormTest, AnInvoiceWithPaymentsOnlyTakesDescriptionChanges)
     EXPECT_EQ(onHand("A"), 99);
 }
 
+// The payment state after a save is the receivable's as stored: a new invoice's own new row, a
+// row already on file under the new number with its receipt, and an edited invoice paid from
+// another desk while it was shown.
+TEST_F(BillingFormTest, TheSavedInvoicesPaymentStateIsItsReceivableAsStored)
+{
+    balancesFollowRows = false;  // receipts staged on the receivable by hand, without their rows
+    struct Case {
+        const char* name;
+        bool leftOnFile;      // a receivable with a receipt already holds the new number
+        bool paidWhileShown;  // the invoice is saved again after a receipt from another desk
+        bool paid;
+    };
+    for (const Case& c : {Case{"new", false, false, false}, Case{"left on file", true, false, true},
+                          Case{"paid while shown", false, true, true}}) {
+        SCOPED_TRACE(c.name);
+        connection->exec("DELETE FROM DEBTORS");
+        connection->exec("DELETE FROM CBINVOICE");
+        connection->exec("UPDATE CBCNTRL SET LASTINV = 1041");
+        if (c.leftOnFile)
+            addRow("DEBTORS", {{"COYCODE", "1"}, {"INVOICENO", 1042}, {"CLICODE", "SMI01"}, {"CLIENTCOY", "SMI01-1"},
+                               {"INVCLILNK", "1042-SMI01-1"}, {"AMTPAID", 50}});
+        auto form = open();
+        addInvoice(*form);
+        if (c.paidWhileShown) {
+            connection->exec("UPDATE DEBTORS SET AMTPAID = 50");
+            form->EditBtnClick();
+            form->SaveBtnClick();
+            ASSERT_TRUE(form->bBrowsing);
+        }
+        EXPECT_EQ(count("DEBTORS", "INVOICENO = 1042"), 1);
+        EXPECT_EQ(number("SELECT AMTPAID FROM DEBTORS"), c.paid ? 50 : 0);
+        EXPECT_EQ(form->InvNoEdit->text(), "1042");
+        EXPECT_EQ(form->PaymentLabel->text(), "Invoice is incomplete.");
+        EXPECT_EQ(form->hasPayments(), c.paid);
+        EXPECT_EQ(form->DeleteBtn->isEnabled(), !c.paid);
+        EXPECT_EQ(form->CloneBtn->isEnabled(), c.paid);
+        EXPECT_EQ(form->ForeignCurrBtn->isEnabled(), !c.paid);
+        EXPECT_TRUE(form->runClose());
+    }
+}
+
 // A line added after a deletion takes the deleted line's number, never its text.
 TEST_F(BillingFormTest, ANewLineNeverPrintsADeletedLinesText)
 {
