@@ -77,6 +77,15 @@ function(zrc_warnings target)
   endif()
 endfunction()
 
+# The tests' own code (each test executable, the test support and the tests' precompiled header,
+# which must match them) is compiled without optimisation: optimising it was most of a test
+# batch's compile, while a test spends its time in the system's code, which keeps the build's
+# optimisation.
+set(ZRC_TEST_CODE_FLAGS "-O0" CACHE STRING "Compile options of the tests' own code")
+function(zrc_test_code target)
+  target_compile_options(${target} PRIVATE ${ZRC_TEST_CODE_FLAGS})
+endfunction()
+
 zrc_pch_target(zrc_pch HEADERS ${ZRC_PCH_HEADERS})
 
 # The units of library NAME in batches of about ZRC_UNITY_LIBRARY_BATCH (into OUT): one generated
@@ -296,6 +305,7 @@ function(zrc_test name)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_precompile_headers(${name} REUSE_FROM zrc_test_pch)
+  zrc_test_code(${name})
   if(ZRC_UNITY_TESTS)
     # A batch includes its units, so GCC would take a fixture in a unit's anonymous namespace
     # for one declared in a header.

@@ -29,7 +29,6 @@
 #include "platform/ui/WriteFailure.h"
 #include "purchasing/InvoiceListForm.h"
 #include "purchasing/Payables.h"
-#include "purchasing/RowSteps.h"
 #include "purchasing/SupplierRefunds.h"
 #include "purchasing/SupplierViewForm.h"
 
@@ -175,12 +174,7 @@ TSuppRefundForm::TSuppRefundForm(QWidget* parent)
     RefundNavigator = new ui::RecordNavigator(this, ui::RecordNavigator::Step([this](int step) {
         if (!mode_->browsing())
             return;
-        switch (step) {
-        case RowSteps::First: RefundGrid->selectFirst(); break;
-        case RowSteps::Last: RefundGrid->selectLast(); break;
-        case RowSteps::Prior: RefundGrid->selectPrior(); break;
-        default: RefundGrid->selectNext(); break;
-        }
+        ui::RecordNavigator::stepGrid(RefundGrid, step);
     }));
 
     NewBtn = button(QStringLiteral("New"), &TSuppRefundForm::NewBtnClick);

@@ -6,4 +6,6 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh -DZRC_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
 cd build
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+# One test more than there are cores: a test waits on its server and its second workstations, and
+# the extra one keeps the cores busy meanwhile.
+ctest --output-on-failure --parallel "$(( $(nproc) + 1 ))" --timeout 300

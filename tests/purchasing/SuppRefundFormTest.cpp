@@ -131,6 +131,31 @@ TEST_F(SuppRefundFormTest, ARefundIsEnteredMovedAndDeletedWithItsJournalLine)
 // marked GSTCALC 1) keeps what the return saw, on either basis: Edit and Delete are refused with
 // the cash book's words, a save from a screen already in Edit is refused too, and the line's mark
 // is never written back to 0.
+// The navigator's buttons step through the supplier's refunds as the grid's keys do, and each
+// step shows the refund it lands on; prior and next stop at the ends.
+TEST_F(SuppRefundFormTest, TheNavigatorStepsThroughTheRefundsAndShowsEach)
+{
+    auto f = openRefunds();
+    for (const char* amount : {"11.00", "22.00", "33.00"})
+        enter(*f, "A77", "4000", amount);
+    ASSERT_EQ(f->RefundGrid->rowCount(), 3);
+    const auto shown = [&] { return f->AmountEdit->text(); };
+    const auto selected = [&] { return f->RefundGrid->currentValue("AMOUNT").toDouble(); };
+    const struct {
+        void (ui::RecordNavigator::*step)();
+        double amount;
+    } steps[] = {
+        {&ui::RecordNavigator::first, 11.00}, {&ui::RecordNavigator::prior, 11.00},
+        {&ui::RecordNavigator::next, 22.00},  {&ui::RecordNavigator::last, 33.00},
+        {&ui::RecordNavigator::next, 33.00},  {&ui::RecordNavigator::prior, 22.00},
+    };
+    for (const auto& s : steps) {
+        (f->RefundNavigator->*s.step)();
+        EXPECT_DOUBLE_EQ(selected(), s.amount);
+        EXPECT_EQ(shown(), QString::number(s.amount, 'f', 2));
+    }
+}
+
 TEST_F(SuppRefundFormTest, ARefundAGstReturnCountedIsNeitherChangedNorDeleted)
 {
     for (const char* basis : {"P", "I"}) {
