@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -77,6 +78,23 @@ QLineEdit* totalBox(QWidget* parent)
     // Room for the largest total a workshop bills, so the figure is never cut at a small screen.
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-9,999,999.99")) + 12);
     return box;
+}
+
+// Whether `memo` is empty as a fresh setting leaves it, with nothing typed in it to undo: clearing
+// it again would only rebuild its document and lay it out anew.
+bool memoAsCleared(const QPlainTextEdit* memo)
+{
+    const QTextDocument* text = memo->document();
+    return text->isEmpty() && !text->isUndoAvailable() && !text->isRedoAvailable() && !text->isModified();
+}
+
+// Shows `day` in `picker`. One that holds that day and is not being typed in already shows it (it
+// puts its text right when it loses the keyboard): setting it again formats the date for nothing.
+void showDate(QDateEdit* picker, const QDate& day)
+{
+    if (picker->date() == day && !picker->hasFocus())
+        return;
+    picker->setDate(day);
 }
 
 } // namespace
@@ -531,19 +549,23 @@ void TBillingForm::moveInvoice(int step)
         showInvoice();
 }
 
-void TBillingForm::clearHeader()
+void TBillingForm::clearHeader(const QString& number)
 {
     showing_ = true;
-    BillDatePicker->setDate(today());
-    DueDatePicker->setDate(proposedDueDate(today()));
-    InvNoEdit->clear();
+    showDate(BillDatePicker, today());
+    showDate(DueDatePicker, proposedDueDate(today()));
+    if (number.isEmpty())
+        InvNoEdit->clear();
+    else
+        InvNoEdit->setText(number);
     CheckBox1->setChecked(false);
     ForCurrCheck->hide();
     TotalEdit->setText(QStringLiteral("0000.00"));
     ExclEdit->setText(QStringLiteral("0000.00"));
     GSTEdit->setText(QStringLiteral("00.00"));
     ChargesDescrEdit->clear();
-    CommentMemo->clear();
+    if (!memoAsCleared(CommentMemo))
+        CommentMemo->clear();
     Edit2->clear();
     RetainCheck->setChecked(false);
     PaymentLabel->clear();
@@ -591,8 +613,8 @@ void TBillingForm::showInvoice(bool justRead, bool noContact, const std::optiona
     InvNoEdit->setText(shownNumber_);
     showTotals(documents_->asMoney(QStringLiteral("INVAMOUNT")), documents_->asMoney(QStringLiteral("INVGST")));
     ChargesDescrEdit->setText(documents_->asString(QStringLiteral("DESC")));
-    DueDatePicker->setDate(documents_->asDate(QStringLiteral("DUEDATE")));
-    BillDatePicker->setDate(documents_->asDate(QStringLiteral("INVDATE")));
+    showDate(DueDatePicker, documents_->asDate(QStringLiteral("DUEDATE")));
+    showDate(BillDatePicker, documents_->asDate(QStringLiteral("INVDATE")));
     bIsJob = !documents_->asString(QStringLiteral("CLIJOBCOY")).trimmed().isEmpty();
     Edit2->setText(documents_->asString(QStringLiteral("CLIJOBNO")).trimmed());
     CheckBox1->setChecked(documents_->asInt(QStringLiteral("ZERORATED")) == 1);
@@ -625,7 +647,8 @@ void TBillingForm::showInvoice(bool justRead, bool noContact, const std::optiona
 
     // Retained comment.
     const QString comment = retainedComment(connection().path(), shownNumber_);
-    CommentMemo->setPlainText(comment);
+    if (!comment.isEmpty() || !memoAsCleared(CommentMemo))
+        CommentMemo->setPlainText(comment);
     RetainCheck->setChecked(!comment.isEmpty());
     showing_ = false;
 
@@ -791,14 +814,13 @@ void TBillingForm::AddBtnClick()
     bBrowsing = false;
     bIsJob = false;
     creditCoupon_ = false;
-    clearHeader();
+    clearHeader(number);
     if (!sJobDesc.isEmpty())
         ChargesDescrEdit->setText(sJobDesc);
     shownKey_.clear();
     shownNumber_ = number;
     DBGrid1->clearSource();
     DBGrid1->hide();
-    InvNoEdit->setText(number);
     controlStates();
     // Tab runs down the header from its first box to "Save F4".
     BillDatePicker->setFocus();

@@ -199,7 +199,8 @@ private:
     // row was just removed by this form, so there is none to read; saved: the receivable row this
     // form's save just created, so it is not read again.
     void showInvoice(bool justRead = false, bool noContact = false, const std::optional<Receivable>& saved = std::nullopt);
-    void clearHeader();
+    // The header of no invoice, or of the new invoice `number`.
+    void clearHeader(const QString& number = QString());
     // The lines of the shown invoice, at the first.
     void readInvoiceLines();
     void showTotals(sys::Money total, sys::Money tax);

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 
 #include "customers/ContactListForm.h"
 #include "invoicing/BillingForm.h"
@@ -33,6 +34,7 @@
 #include "platform/mail/EmailOrderForm.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
+#include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/WriteFailure.h"
 #include "platform/ui/DataGrid.h"
@@ -1067,6 +1069,79 @@ TEST_F(BillingFormTest, ANewHeaderKeepsItsShapeAndTabsDownToSave)
     QTest::keyClicks(QApplication::focusWidget(), "Engine service");
     EXPECT_EQ(form->ChargesDescrEdit->text(), "Engine service");
     form->CancelBtnClick();
+}
+
+// The header and the comment after each way out of adding or editing: a box the form leaves
+// alone because it already shows what it would set must never keep what was typed or chosen.
+TEST_F(BillingFormTest, TheHeaderShowsTheInvoiceAfterEveryAddEditCancelAndSave)
+{
+    const QDate today = sys::today();
+    auto form = open();
+    addInvoice(*form, "Older");
+    addInvoice(*form, "Plain");
+    // The first invoice: billed earlier, with a comment kept for it.
+    connection->exec("UPDATE CBINVOICE SET INVDATE = '2028-01-15', DUEDATE = '2028-02-20' WHERE INVOICENO = '1042'");
+    invoicing::retainComment(connection->path(), "1042", "Call before delivery");
+    const auto expectHeader = [&](const QString& number, const QDate& billed, const QDate& due, const QString& comment) {
+        EXPECT_EQ(form->InvNoEdit->text(), number);
+        EXPECT_EQ(form->BillDatePicker->date(), billed);
+        EXPECT_EQ(form->DueDatePicker->date(), due);
+        EXPECT_EQ(form->BillDatePicker->text(), form->BillDatePicker->locale().toString(billed, form->BillDatePicker->displayFormat()));
+        EXPECT_EQ(form->CommentMemo->toPlainText(), comment);
+        EXPECT_FALSE(form->CommentMemo->document()->isUndoAvailable()) << "what was typed is gone";
+        EXPECT_EQ(form->RetainCheck->isChecked(), !comment.isEmpty());
+    };
+    const auto expectBrowsing = [&] {
+        EXPECT_TRUE(form->bBrowsing);
+        EXPECT_TRUE(form->AddBtn->isEnabled());
+        EXPECT_TRUE(form->EditBtn->isEnabled());
+        EXPECT_FALSE(form->SaveBtn->isEnabled());
+        EXPECT_TRUE(form->CustomerGroup->isEnabled());
+        EXPECT_TRUE(form->DetailsGroup->isEnabled());
+        EXPECT_FALSE(form->BillDatePicker->isEnabled());
+        EXPECT_FALSE(form->ChargesDescrEdit->isEnabled());
+        EXPECT_TRUE(form->DBGrid1->isEnabled());
+        EXPECT_TRUE(form->DBGrid1->isVisibleTo(form.get()));
+    };
+    const auto typeInComment = [&] {
+        QTest::keyClicks(form->CommentMemo, "x");
+        QTest::keyClick(form->CommentMemo, Qt::Key_Backspace);
+        ASSERT_TRUE(form->CommentMemo->document()->isUndoAvailable());
+    };
+
+    form->moveInvoice(-2);
+    expectHeader("1042", QDate(2028, 1, 15), QDate(2028, 2, 20), "Call before delivery");
+
+    // A new invoice over the first one, cancelled.
+    form->AddBtnClick();
+    expectHeader("1044", today, TBillingForm::proposedDueDate(today), "");
+    EXPECT_FALSE(form->CustomerGroup->isEnabled());
+    EXPECT_TRUE(form->BillDatePicker->isEnabled());
+    EXPECT_FALSE(form->DBGrid1->isVisibleTo(form.get()));
+    typeInComment();
+    form->BillDatePicker->setDate(QDate(2028, 2, 1));
+    form->CancelBtnClick();
+    expectHeader("1042", QDate(2028, 1, 15), QDate(2028, 2, 20), "Call before delivery");
+    expectBrowsing();
+
+    // An edit of the second one with a date chosen and a comment typed and taken back, cancelled.
+    form->moveInvoice(1);
+    expectHeader("1043", today, TBillingForm::proposedDueDate(today), "");
+    form->EditBtnClick();
+    typeInComment();
+    form->BillDatePicker->setDate(QDate(2028, 2, 1));
+    form->DueDatePicker->setDate(QDate(2028, 3, 1));
+    form->CancelBtnClick();
+    expectHeader("1043", today, TBillingForm::proposedDueDate(today), "");
+    expectBrowsing();
+
+    // A new invoice with a comment typed and taken back, saved.
+    form->AddBtnClick();
+    typeInComment();
+    form->SaveBtnClick();
+    expectHeader("1045", today, TBillingForm::proposedDueDate(today), "");
+    expectBrowsing();
+    EXPECT_EQ(form->TotalEdit->text(), "0.00");
 }
 
 // At the size it opens with, the invoice form with its title bar and frame fits what a
