@@ -192,7 +192,8 @@ void TPaymentsForm::buildLayout()
     connect(InvoiceEdit, &QLineEdit::editingFinished, this, [this] { InvoiceEditExit(); });
     connect(AccountEdit, &QLineEdit::editingFinished, this, [this] { AccountEditExit(); });
     connect(AmountEdit, &QLineEdit::textChanged, this, [this] { AmountEditChange(); });
-    connect(TaxEdit, &QLineEdit::textChanged, this, [this] { refreshButtons(); });
+    // The tax box decides no button (Save waits on the payer, invoice, account and amount alone):
+    // a change of it refreshes none.
     connect(FindPayerBtn, &QToolButton::clicked, this, [this] { FindPayerBtnClick(); });
     connect(InvoiceListBtn, &QToolButton::clicked, this, [this] { InvoiceListBtnClick(); });
     connect(AccountListBtn, &QToolButton::clicked, this, [this] { AccountListBtnClick(); });
@@ -307,6 +308,10 @@ void TPaymentsForm::buildLayout()
     mode_->setFocusTargets(DBGrid1, PayerEdit);
     mode_->setChanged([this](ui::RecordMode::State s) {
         StatusPanel1->setText(ui::RecordMode::stateText(s));
+        // A new receipt's panel shows empty: cleared while hidden, it is laid out once, without
+        // the receipt it leaves.
+        if (s == ui::RecordMode::Add && EntryPanel->isHidden())
+            clearEntry();
         EntryPanel->setVisible(s != ui::RecordMode::Browse);
     });
     buildFlow();
@@ -319,7 +324,7 @@ void TPaymentsForm::buildFlow()
         .mayAdd = [this] { return bTablesOpen && AddBtn->isEnabled(); },
         .startNew =
             [this] {
-                clearEntry();
+                // The entry was cleared as the panel showed.
                 // The company's default income account is proposed; without one, the note says
                 // Save waits for an account.
                 AccountEdit->setText(proposedReceiptAccount({}, company_));
@@ -451,7 +456,11 @@ void TPaymentsForm::readRows(const QString& keepRef)
             rows_ = std::make_unique<db::KeysetList>(
                 connection(),
                 // A supplier refund shows its supplier's name, never that of a customer with the same code.
-                QStringLiteral("SELECT T.*, COALESCE(C.FULLNAME, S.BUSNAME) AS PAYERNAME, I.INVAMOUNT FROM TRANJOU T\n"
+                // The fields the grid and the entry panel show, and the row's keys: no more.
+                QStringLiteral("SELECT T.PAYEE, T.CLICODE, T.INVOICENO, T.REF, T.ACCTCODE, T.NARRATIVE, T.PAY_DATE, T.AMOUNT,\n"
+                               "T.GSTAMT, T.ZERORATED, T.PAYMETHOD, T.DEPOSITED, ")
+                    + db::identity(QStringLiteral("T"))
+                    + QStringLiteral(", COALESCE(C.FULLNAME, S.BUSNAME) AS PAYERNAME, I.INVAMOUNT FROM TRANJOU T\n"
                                "LEFT JOIN CLIENTS C ON T.PAYEE = 'C' AND C.CLIENTCOY = T.CLIENTCOY\n"
                                "LEFT JOIN CBSUPP S ON T.PAYEE <> 'C' AND S.COYNO = :iCoyNo AND S.SUPPCODE = T.CLICODE\n"
                                "LEFT JOIN CBINVOICE I ON T.PAYEE = 'C' AND I.INVCLICOY = T.INVOICENO || '-' || T.CLIENTCOY"),

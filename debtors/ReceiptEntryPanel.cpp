@@ -27,6 +27,16 @@ namespace {
 
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
+// A box's text set only when it changes, as setting it would leave it (not modified): a line
+// edit lays its text out again on every set, and the panel around it with it.
+void setBoxText(QLineEdit* box, const QString& text)
+{
+    if (box->text() != text)
+        box->setText(text);
+    else
+        box->setModified(false);
+}
+
 QToolButton* listButton(QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -100,17 +110,16 @@ bool ReceiptEntryPanel::customerKind() const
 void ReceiptEntryPanel::clear()
 {
     CustomerRadio->setChecked(true);
-    PayerEdit->clear();
-    InvoiceEdit->clear();
-    AccountEdit->clear();
-    NarrativeEdit->clear();
+    for (QLineEdit* box : std::initializer_list<QLineEdit*>{PayerEdit, InvoiceEdit, AccountEdit, NarrativeEdit})
+        setBoxText(box, QString());
     DateEdit->setDate(sys::today());
-    AmountEdit->setText(QStringLiteral("00.00"));
-    TaxEdit->setText(QStringLiteral("00.00"));
-    DueEdit->setText(QStringLiteral("00.00"));
+    for (QLineEdit* box : std::initializer_list<QLineEdit*>{AmountEdit, TaxEdit, DueEdit})
+        setBoxText(box, QStringLiteral("00.00"));
     PayMethodCombo->setCurrentIndex(0);
-    for (QLabel* l : {PayerNameLabel, InvoiceDescLabel, AccountLabel, GstLabel, JobNoLabel, JobDescLabel})
-        l->clear();
+    for (QLabel* l : {PayerNameLabel, InvoiceDescLabel, AccountLabel, GstLabel, JobNoLabel, JobDescLabel}) {
+        if (!l->text().isEmpty())
+            l->clear();
+    }
     ZeroRatedCheck->setChecked(false);
     JobGroup->setVisible(false);
 }

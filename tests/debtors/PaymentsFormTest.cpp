@@ -24,6 +24,7 @@
 #include "debtors/CoyUnpaidInvoiceListForm.h"
 #include "debtors/PaymentsForm.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Controls.h"
@@ -645,6 +646,71 @@ TEST_F(PaymentsFormTest, AReceiptAnotherDeskRecordedFirstIsNamedBeforeThisOneIsS
                             "it was shown.  Record this payment of 100.00 all the same?"));
     EXPECT_TRUE(f->browsing());
     EXPECT_DOUBLE_EQ(amtPaid("1043"), 140.00);
+    expectTotalsMatchRows();
+}
+
+// After each save the list is the receipts on file in their order, another desk's among them,
+// each row with its payer's name (a supplier's for a refund) and its invoice's amount; Add starts
+// from an empty entry, never from the receipt the list shows.
+TEST_F(PaymentsFormTest, EachSaveShowsTheReceiptsOnFileAndAddStartsEmpty)
+{
+    auto f = openForm();
+    f->AddBtnClick();
+    enter(*f, "SMI01", "1042", "4000", "100.00");
+    f->SaveBtnClick();
+    ASSERT_TRUE(f->browsing());
+    EXPECT_EQ(f->PayerNameLabel->text(), "John Smith");
+    EXPECT_EQ(f->DepositLabel->text(), "Not deposited");
+
+    // Another desk records a receipt between this desk's saves.
+    auto otherDesk = db::Connection::openFolder(folder);
+    ASSERT_EQ(debtors::recordReceipt(*otherDesk, receipt("1043", 40.00)).result, debtors::ReceiptSave::Saved);
+
+    f->AddBtnClick();
+    ASSERT_TRUE(f->adding());
+    for (QLineEdit* box : {static_cast<QLineEdit*>(f->PayerEdit), f->InvoiceEdit, f->NarrativeEdit}) {
+        EXPECT_EQ(box->text(), "");
+        EXPECT_FALSE(box->isModified());
+    }
+    for (QLineEdit* box : {static_cast<QLineEdit*>(f->AmountEdit), static_cast<QLineEdit*>(f->TaxEdit), f->AmountDueEdit})
+        EXPECT_EQ(box->text(), "00.00");
+    for (QLabel* label : {f->PayerNameLabel, f->InvoiceDescLabel, f->GstLabel, f->DepositLabel, f->JobNoLabel})
+        EXPECT_EQ(label->text(), "") << qPrintable(label->objectName());
+    EXPECT_FALSE(f->JobGroup->isVisibleTo(f.get()));
+    EXPECT_FALSE(f->SaveBtn->isEnabled());
+
+    // A supplier's refund of its charge: the list names the supplier, not the customer of that code.
+    f->SupplierRadio->setChecked(true);
+    f->TypeGroupClick();
+    enter(*f, "SMI01", "C77", "4300", "80.00");
+    f->SaveBtnClick();
+    ASSERT_TRUE(f->browsing()) << qPrintable(dialogs.texts().join('\n'));
+    const QString refund = f->currentRef();
+    EXPECT_EQ(f->PayerNameLabel->text(), "Smith Engines");
+
+    const auto onFile = [&](const QString& sql) {
+        QStringList values;
+        db::Query q(*connection);
+        q.setSql(sql + " FROM TRANJOU WHERE COYCODE = '1' ORDER BY PAY_DATE, REF, ROW_ID");
+        for (q.open(); !q.eof(); q.next())
+            values << q.value(0).toString().trimmed();
+        return values;
+    };
+    ASSERT_EQ(column(f->DBGrid1, "REF"), onFile("SELECT REF"));
+    EXPECT_EQ(column(f->DBGrid1, "PAYERNAME"), onFile("SELECT CASE WHEN PAYEE = 'C' THEN 'John Smith' ELSE 'Smith Engines' END"));
+    EXPECT_EQ(column(f->DBGrid1, "INVAMOUNT"),
+              onFile("SELECT CASE INVOICENO WHEN '1042' THEN '230' WHEN '1043' THEN '100' ELSE '0' END"));
+    for (const QString field : {"AMOUNT", "PAYMETHOD", "NARRATIVE", "INVOICENO", "DEPOSITED"})
+        EXPECT_EQ(column(f->DBGrid1, field), onFile("SELECT " + field)) << qPrintable(field);
+    EXPECT_EQ(f->currentRef(), refund);
+
+    // The other desk's receipt shows what its invoice owes now.
+    f->moveTo(int(onFile("SELECT INVOICENO").indexOf("1043")));
+    EXPECT_EQ(f->InvoiceEdit->text(), "1043");
+    f->EditBtnClick();
+    EXPECT_EQ(f->PayerNameLabel->text(), "John Smith");
+    EXPECT_EQ(f->AmountDueEdit->text(), "60.00");
+    f->CancelBtnClick();
     expectTotalsMatchRows();
 }
 
