@@ -277,6 +277,10 @@ public:
     {
         return tryLock(table, TableLock::Mode::Shared);
     }
+    // The lock tryLockInTransaction() takes, as an SQL expression that a statement of the open
+    // write transaction evaluates (true when it is held), so that taking it costs no round trip
+    // of its own. Empty where the engine takes it otherwise: tryLockInTransaction() then.
+    virtual QString lockInTransactionSql(const QString& /*table*/) { return {}; }
 };
 
 // SQLite: the file of a data folder (Open), a new file (Create: journal mode DELETE until made

@@ -2652,6 +2652,23 @@ public:
         return std::make_unique<TableLock>();
     }
 
+    // The same lock taken by the statement that reads or moves a counter: a scalar subquery, so
+    // the server runs it once for the statement (when the statement reaches a row at all).
+    QString lockInTransactionSql(const QString& table) override
+    {
+        if (!session_->writeOpen)
+            return {};
+        const QString key = table.toUpper();
+        {
+            std::shared_ptr<LockRegistry> registry = lockRegistry();
+            std::lock_guard guard(registry->mutex);
+            const auto held = registry->held.constFind(key);
+            if (held != registry->held.cend() && held->exclusive)
+                return {};  // refused by tryLockInTransaction() without asking the server
+        }
+        return QLatin1Char('(') + LockRegistry::call("pg_try_advisory_xact_lock_shared", key) + QLatin1Char(')');
+    }
+
     // Installs the layer's functions in a database being set up (once; kept in the database).
     void setUp()
     {

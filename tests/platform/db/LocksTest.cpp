@@ -103,7 +103,7 @@ TEST_F(Locks, SharedOpenRefusedWhileAnotherProcessHoldsItExclusively)
 
 TEST_F(Locks, ACounterIsRefusedWhileAnotherProcessHoldsItsTableAndFreesItWhenThePostingEnds)
 {
-    connection->insert("ITEMS", {{"CODE", "INV"}, {"QTY", 100}});
+    connection->insert("ITEMS", {{"CODE", "INV"}, {"QTY", 100}, {"NAME", "7"}});
     const auto take = [&](bool keep) {
         db::Transaction t(*connection);
         const qint64 number = db::nextNumber(*connection, {"ITEMS", "QTY", "CODE = ?", {"INV"}});
@@ -119,8 +119,20 @@ TEST_F(Locks, ACounterIsRefusedWhileAnotherProcessHoldsItsTableAndFreesItWhenThe
             ADD_FAILURE() << "the counter moved on while its table was held exclusively";
         } catch (const db::Error& e) {
             EXPECT_EQ(e.kind(), db::ErrorKind::Exclusive) << e.what();
+            EXPECT_EQ(QString::fromUtf8(e.what()), "The table ITEMS is in exclusive use elsewhere.");
+        }
+        // A counter with a rule of its own, read before it is stored, is refused alike.
+        try {
+            db::Transaction t(*connection);
+            db::advanceCounter(*connection, {"ITEMS", "NAME", "CODE = ?", {"INV"}},
+                               [](const QVariant& last) { return QString::number(last.toString().toInt() + 1); });
+            t.commit();
+            ADD_FAILURE() << "the text counter moved on while its table was held exclusively";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.kind(), db::ErrorKind::Exclusive) << e.what();
         }
         stopHolder(holder);
+        EXPECT_EQ(dbtest::joined(*connection, "SELECT QTY, NAME FROM ITEMS WHERE CODE = 'INV'"), "100:7") << "nothing was written";
     }
     // Once the posting that moved the counter ends, kept or undone, its table is free for an
     // exclusive open here and in another process.

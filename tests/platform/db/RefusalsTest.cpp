@@ -2,8 +2,11 @@
 // parameters without values, over-wide text and bad numbers on every write path, a table
 // declared twice, the kind of each error, the new row's identity and the counter routine.
 #include <cmath>
+#include <optional>
+#include <set>
 
 #include <QDate>
+#include <QProcess>
 
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
@@ -11,6 +14,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/Values.h"
 #include "support/ShortLockWaits.h"
+#include "support/Workers.h"
 #include "tests/platform/db/DbFixture.h"
 
 namespace {
@@ -318,6 +322,120 @@ TEST_F(Counters, NumbersAreTakenInTheCallersTransaction)
                                                [](const QVariant& last) { return QString::number(last.toString().toInt() + 1); });
     t.commit();
     EXPECT_EQ(suffix.toString(), "10");
+}
+
+TEST_F(Counters, EachKindOfFieldMovesOnByOneAndStoresWhatItsRulesStore)
+{
+    // A control row as the company's holds its counters: a double without decimals.
+    connection->createTable(db::TableDef{.name = QStringLiteral("CONTROL"),
+                                         .fileName = QStringLiteral("Control.dbf"),
+                                         .fields = {{"CODE", db::Text, 6}, {"LASTNO", db::Double}}});
+    connection->insert("CONTROL", {{"CODE", "INV"}, {"LASTNO", 500000}});
+    // The number is checked against the routine's own rule, read, advanced and stored by the
+    // field's rules (the transaction undone), as well as by its value.
+    const auto byRule = [&](const QString& table, const QString& field) {
+        db::Transaction undone(*connection);
+        db::advanceCounter(*connection, {table, field, "CODE = ?", {"INV"}},
+                           [](const QVariant& last) { return QVariant(qint64(last.toDouble()) + 1); });
+        return connection->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE CODE = 'INV'").arg(field, table));
+    };
+    struct Case {
+        const char* what;
+        const char* table;
+        const char* field;
+        QVariant stored;
+        std::optional<qint64> number;  // none: refused, nothing written
+        const char* after;
+    };
+    const QList<Case> cases{
+        {"a whole number", "ITEMS", "QTY", 100, 101, "101"},
+        {"none taken yet", "ITEMS", "QTY", 0, 1, "1"},
+        {"at its field's width", "ITEMS", "QTY", 99999999, 100000000, "100000000"},
+        {"a whole-number field", "ITEMS", "COYCODE", 41, 42, "42"},
+        {"a double", "CONTROL", "LASTNO", 500000, 500001, "500001"},
+        {"a fraction in a double", "CONTROL", "LASTNO", 12.5, 13, "13"},
+        {"a fraction in a decimal field", "ITEMS", "RATE", 12.5, 13, "13"},
+        {"text that is a number", "ITEMS", "NAME", "00012", 13, "13"},
+        {"text that is no number", "ITEMS", "NAME", "A", 1, "1"},
+        {"the last number a double counts exactly", "CONTROL", "LASTNO", 9007199254740991.0, 9007199254740992,
+         "9007199254740992"},
+        {"past the numbers a double counts exactly", "CONTROL", "LASTNO", 9007199254740992.0, std::nullopt,
+         "9007199254740992"},
+        {"past them in a whole-number field", "ITEMS", "COYCODE", qint64(9007199254740992), std::nullopt,
+         "9007199254740992"},
+    };
+    for (const Case& c : cases) {
+        const QString read = QStringLiteral("SELECT %1 FROM %2 WHERE CODE = 'INV'").arg(c.field, c.table);
+        connection->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE CODE = 'INV'").arg(c.table, c.field), {c.stored});
+        const QVariant ruled = c.number ? byRule(c.table, c.field) : QVariant();
+        try {
+            db::Transaction t(*connection);
+            const qint64 number = db::nextNumber(*connection, {c.table, c.field, "CODE = ?", {"INV"}});
+            t.commit();
+            EXPECT_EQ(c.number, number) << c.what;
+        } catch (const db::Error& e) {
+            EXPECT_FALSE(c.number) << c.what << ": " << e.what();
+            EXPECT_EQ(e.kind(), db::ErrorKind::BadValue) << c.what;
+        }
+        const QVariant after = connection->scalar(read);
+        EXPECT_EQ(after.toString(), c.after) << c.what;
+        if (c.number) {
+            EXPECT_EQ(after, ruled) << c.what;
+            EXPECT_EQ(dbtest::storedKind(after), dbtest::storedKind(ruled)) << c.what;
+        }
+    }
+}
+
+TEST_F(Counters, ANumberHandedBackIsTakenAgainUnlessAnotherWasTakenSince)
+{
+    const db::Counter counter{"ITEMS", "QTY", "CODE = ?", {"INV"}};
+    auto other = connect();
+    {
+        db::Transaction t(*connection);
+        EXPECT_TRUE(db::handBackNumber(*connection, counter, db::nextNumber(*connection, counter)));
+        t.commit();
+    }
+    EXPECT_EQ(take(*connection), 101) << "the number handed back is the next one again";
+    EXPECT_EQ(take(*other), 102);
+    {
+        db::Transaction t(*connection);
+        EXPECT_FALSE(db::handBackNumber(*connection, counter, 101)) << "a number was taken since";
+        t.commit();
+    }
+    EXPECT_EQ(connection->scalar("SELECT QTY FROM ITEMS WHERE CODE = 'INV'").toInt(), 102);
+}
+
+TEST_F(Counters, WorkstationsTakingNumbersAtOnceNeverGetOneTwice)
+{
+    // Two other processes and this one take numbers of the same counter at once: a whole number
+    // and a text counter (read and stored by its rules).
+    const int each = 25;
+    for (const char* field : {"QTY", "NAME"}) {
+        connection->exec(QStringLiteral("UPDATE ITEMS SET %1 = ? WHERE CODE = 'INV'").arg(field), {100});
+        QProcess first;
+        QProcess second;
+        testing_support::startWorker(first, "takeNumbers", {folder, field, QString::number(each)});
+        testing_support::startWorker(second, "takeNumbers", {folder, field, QString::number(each)});
+        std::multiset<qint64> taken;
+        for (int i = 0; i < each; ++i) {
+            db::Transaction t(*connection);
+            taken.insert(db::nextNumber(*connection, {"ITEMS", field, "CODE = ?", {"INV"}}));
+            t.commit();
+        }
+        for (QProcess* worker : {&first, &second}) {
+            ASSERT_TRUE(worker->waitForFinished(60000)) << field;
+            EXPECT_EQ(worker->exitCode(), 0) << field << ": " << worker->readAllStandardError().toStdString();
+            for (const QByteArray& line : worker->readAllStandardOutput().split('\n'))
+                if (!line.trimmed().isEmpty())
+                    taken.insert(line.trimmed().toLongLong());
+        }
+        std::multiset<qint64> expected;
+        for (int n = 101; n <= 100 + 3 * each; ++n)
+            expected.insert(n);
+        EXPECT_EQ(taken, expected) << field << ": every number once, none skipped";
+        EXPECT_EQ(connection->scalar(QStringLiteral("SELECT %1 FROM ITEMS WHERE CODE = 'INV'").arg(field)).toInt(),
+                  100 + 3 * each) << field;
+    }
 }
 
 TEST_F(Counters, RefusedWithoutTransactionBackwardsMissingOrHeldExclusively)

@@ -1,9 +1,10 @@
 // The other processes of the data-layer tests: one that holds a table open, one that tries to
-// open a data folder.
+// open a data folder, one that takes counter numbers.
 #include <iostream>
 #include <string>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Counters.h"
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
 #include "support/Workers.h"
@@ -36,6 +37,22 @@ ZRC_TEST_WORKER(openFolder)
         std::cout << "OPENED" << std::endl;
     } catch (const db::Error& e) {
         std::cout << "REFUSED: " << e.what() << std::endl;
+    }
+    return 0;
+}
+
+// takeNumbers FOLDER FIELD COUNT: takes COUNT numbers of the ITEMS counter FIELD (the row whose
+// CODE is INV), each in a transaction of its own, and prints each on a line of its own.
+ZRC_TEST_WORKER(takeNumbers)
+{
+    if (arguments.size() != 3)
+        return 2;
+    auto connection = db::Connection::openFolder(arguments.at(0));
+    for (int i = 0; i < arguments.at(2).toInt(); ++i) {
+        db::Transaction transaction(*connection);
+        const qint64 number = db::nextNumber(*connection, {"ITEMS", arguments.at(1), "CODE = ?", {"INV"}});
+        transaction.commit();
+        std::cout << number << std::endl;
     }
     return 0;
 }
