@@ -151,15 +151,20 @@ void importTable(Connection& connection, const QString& table, const QString& fi
     // trigram indexes and kept totals are set aside and made once from them after; on the server a
     // table of few rows keeps them in step row by row, which there costs less than dropping and
     // making them again. All inside the transaction, so a failure or a killed run leaves the
-    // table, and all of them, as they were.
-    bool setAside = true;
-    if (target.kind() == Engine::Kind::Postgres) {
-        qint64 fileRows = 0;
+    // table, and all of them, as they were. An empty file over an empty table has nothing to
+    // replace: the table and all beside it are left as they are.
+    qint64 fileRows = 0;
+    {
         auto rows = source->prepare(QStringLiteral("SELECT COUNT(*) FROM %1").arg(source->quoted(info->name)));
         if (rows->step(QStringLiteral("Reading the rows failed")))
             fileRows = rows->int64(0);
-        setAside = fileRows >= kServerSetsAsideFrom;
     }
+    if (fileRows == 0
+        && connection.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT 1) X").arg(target.quoted(info->name)))
+                   .toLongLong()
+               == 0)
+        return;
+    const bool setAside = target.kind() != Engine::Kind::Postgres || fileRows >= kServerSetsAsideFrom;
     Transaction transaction(connection);
     connection.suspendReads();
     Engine::UpkeepAside aside;
