@@ -1,6 +1,7 @@
 // The full backup and its restore (see Archive.h).
 #include "maintenance/Archive.h"
 
+#include <map>
 #include <optional>
 
 #include <QCoreApplication>
@@ -96,6 +97,32 @@ QString setFile(const QDir& folder, const QString& name)
     const QStringList found = folder.entryList({name}, QDir::Files, QDir::Name);
     return found.isEmpty() ? QString() : folder.filePath(found.first());
 }
+
+// The files of a source folder by their names without regard to case, listed once and again
+// after each disk prompt (a new disk holds other files).
+class SetFolder {
+public:
+    explicit SetFolder(const QDir& folder) : folder_(folder) { relist(); }
+
+    void relist()
+    {
+        files_.clear();
+        // In name order, so that of two names equal without case the first is found, as setFile finds it.
+        const QStringList found = folder_.entryList(QDir::Files, QDir::Name);
+        for (const QString& name : found)
+            files_.try_emplace(name.toCaseFolded(), name);
+    }
+    // As setFile.
+    QString file(const QString& name) const
+    {
+        const auto found = files_.find(name.toCaseFolded());
+        return found == files_.end() ? QString() : folder_.filePath(found->second);
+    }
+
+private:
+    QDir folder_;
+    std::map<QString, QString> files_;
+};
 
 ArchiveResult failed(const QString& file, const QString& reason, bool cancelled = false)
 {
@@ -329,17 +356,19 @@ ArchiveResult restore(db::Connection& connection, const QString& source, const A
     // Each file is found, checked and read into one transaction: a file unreadable or refused
     // leaves every table as it was; a file the set lacks is passed over.
     QStringList missing;
+    SetFolder sourceFiles(sourceDir);
     try {
         db::Transaction transaction(connection);
         for (int i = 0; i < list.size(); ++i) {
             const ArchiveEntry& e = list.at(i);
             if (steps.progress)
                 steps.progress(e.file, i);
-            QString path = setFile(sourceDir, e.file);
+            QString path = sourceFiles.file(e.file);
             if (path.isEmpty()) {
                 if (!steps.insertDisk || !steps.insertDisk(sourceDir.filePath(e.file)))
                     return failed(e.file, QString(), true);
-                path = setFile(sourceDir, e.file);
+                sourceFiles.relist();
+                path = sourceFiles.file(e.file);
                 if (path.isEmpty()) {
                     missing.append(e.file);
                     continue;

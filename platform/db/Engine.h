@@ -55,7 +55,8 @@ public:
     qint64 int64(int column) { return value(column).toLongLong(); }
     // Binds to parameter `index` what column `column` of `source`'s current row holds, as
     // bind(index, source.value(column)) would (between two SQLite statements without turning
-    // the value into a QVariant and back: a table copied row by row).
+    // the value into a QVariant and back: a table copied row by row). `source` stays on its row
+    // until this statement has run and been reset.
     virtual void bindFrom(int index, Statement& source, int column) { bind(index, source.value(column)); }
     // Whether a read left unfinished holds an old view of the database (SQLite: a write from
     // that view fails once another connection has written). A statement whose rows were all

@@ -310,10 +310,38 @@ public:
 
     void bindFrom(int index, Statement& source, int column) override
     {
-        if (auto* from = dynamic_cast<SqliteStatement*>(&source))
-            sqlite3_bind_value(s_, index, sqlite3_column_value(from->s_, column));
-        else
+        auto* from = dynamic_cast<SqliteStatement*>(&source);
+        if (!from) {
             bind(index, source.value(column));
+            return;
+        }
+        // Text and blobs are bound where the source row holds them, without a copy: the row
+        // stays until this statement has run and been reset (which lets its values go).
+        sqlite3_stmt* row = from->s_;
+        switch (sqlite3_column_type(row, column)) {
+        case SQLITE_INTEGER:
+            sqlite3_bind_int64(s_, index, sqlite3_column_int64(row, column));
+            break;
+        case SQLITE_FLOAT:
+            sqlite3_bind_double(s_, index, sqlite3_column_double(row, column));
+            break;
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+            sqlite3_bind_text(s_, index, text, sqlite3_column_bytes(row, column), SQLITE_STATIC);
+            break;
+        }
+        case SQLITE_BLOB: {
+            const void* blob = sqlite3_column_blob(row, column);
+            const int bytes = sqlite3_column_bytes(row, column);
+            if (bytes == 0)
+                sqlite3_bind_zeroblob(s_, index, 0);  // an empty blob reads as no pointer
+            else
+                sqlite3_bind_blob(s_, index, blob, bytes, SQLITE_STATIC);
+            break;
+        }
+        default:
+            sqlite3_bind_null(s_, index);
+        }
     }
 
     int columnCount() override { return sqlite3_column_count(s_); }

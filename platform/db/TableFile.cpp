@@ -20,6 +20,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Internal.h"
 #include "platform/db/FolderReadying.h"
+#include "platform/db/Schema.h"
 
 namespace db {
 
@@ -124,21 +125,39 @@ qsizetype syncTableFiles(const QStringList& files, QString& reason)
 
 void importTable(Connection& connection, const QString& table, const QString& file)
 {
-    const auto info = connection.tableInfo(table);
+    // The table's columns are read only when its rows are replaced: in a restore every table set
+    // aside before forgets what was read of all of them, and most files of a small folder are empty.
+    const QString name = Schema::normalName(table);
+    if (!connection.hasTable(name))
+        connection.tableInfo(table);  // says that the table is not in the database
     if (!QFileInfo(file).isFile())
         throw Error(QStringLiteral("The file %1 does not exist.").arg(file), ErrorKind::Missing);
     std::unique_ptr<Engine> source;
     QStringList fileColumns;
     try {
         source = openSqlite(QFileInfo(file).absolutePath(), file, SqliteOpen::ReadOnly);
-        for (const Engine::Column& column : source->columns(info->name))
+        for (const Engine::Column& column : source->columns(name))
             fileColumns.append(column.name.toUpper());
     } catch (const Error& e) {
         throw Error(QStringLiteral("The file %1 is not a table file: %2").arg(file, e.message()));
     }
     if (fileColumns.isEmpty())
-        throw Error(QStringLiteral("The file %1 does not hold the table %2.").arg(file, info->name));
+        throw Error(QStringLiteral("The file %1 does not hold the table %2.").arg(file, name));
     Engine& target = connection.engine();
+    // An empty file over an empty table has nothing to replace: the table and all beside it are
+    // left as they are.
+    qint64 fileRows = 0;
+    {
+        auto rows = source->prepare(QStringLiteral("SELECT COUNT(*) FROM %1").arg(source->quoted(name)));
+        if (rows->step(QStringLiteral("Reading the rows failed")))
+            fileRows = rows->int64(0);
+    }
+    if (fileRows == 0
+        && connection.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT 1) X").arg(target.quoted(name)))
+                   .toLongLong()
+               == 0)
+        return;
+    const auto info = connection.tableInfo(table);
     QStringList sourceColumns;
     QStringList targetColumns;
     for (const ColumnInfo& column : info->columns) {
@@ -152,14 +171,7 @@ void importTable(Connection& connection, const QString& table, const QString& fi
     // table of few rows keeps them in step row by row, which there costs less than dropping and
     // making them again. All inside the transaction, so a failure or a killed run leaves the
     // table, and all of them, as they were.
-    bool setAside = true;
-    if (target.kind() == Engine::Kind::Postgres) {
-        qint64 fileRows = 0;
-        auto rows = source->prepare(QStringLiteral("SELECT COUNT(*) FROM %1").arg(source->quoted(info->name)));
-        if (rows->step(QStringLiteral("Reading the rows failed")))
-            fileRows = rows->int64(0);
-        setAside = fileRows >= kServerSetsAsideFrom;
-    }
+    const bool setAside = target.kind() != Engine::Kind::Postgres || fileRows >= kServerSetsAsideFrom;
     Transaction transaction(connection);
     connection.suspendReads();
     Engine::UpkeepAside aside;

@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
 #include "tests/platform/db/DbFixture.h"
@@ -109,6 +111,59 @@ TEST_F(TableFiles, ImportReplacesTheRowsMatchingColumnsByName)
     EXPECT_EQ(names(*other), "apple,banana");
     EXPECT_EQ(other->scalar("SELECT COUNT(*) FROM ITEMS WHERE EXTRA = ''").toInt(), 2);
     EXPECT_EQ(other->scalar("SELECT DUEDATE FROM ITEMS WHERE CODE = 'A'").toString(), "2024-01-05");
+}
+
+// Every row of ITEMS in the order added, each field's kind and value as the layer reads it.
+QString everyValue(db::Connection& c)
+{
+    db::Query q(c);
+    q.setSql(QStringLiteral("SELECT * FROM ITEMS ORDER BY %1").arg(db::identity()));
+    q.open();
+    QStringList rows;
+    for (; !q.eof(); q.next()) {
+        QStringList fields;
+        for (const QString& field : q.fieldNames()) {
+            const QVariant v = q.value(field);
+            fields << field + '=' + (v.isNull() ? QStringLiteral("null") : QString::fromLatin1(v.typeName()) + ':' + v.toString());
+        }
+        rows << fields.join('|');
+    }
+    return rows.join('\n');
+}
+
+// A file's rows come back value for value, through the file and back (each value bound where its
+// row holds it): numbers as numbers, texts whole, an empty text empty.
+TEST_F(TableFiles, RowsComeBackValueForValue)
+{
+    connection->exec("INSERT INTO ITEMS (COYCODE, CODE, NAME, QTY, PRICE, RATE, COST, DUEDATE, DONE, NOTE) VALUES "
+                     "(2, 'ＡＢＣ', '全角の名前', -1, -0.5, 1234567.891, -0.05, '2024-02-29', 1, ?), "
+                     "(0, '', '', 0, 0, 0, 0, '', 0, ?)",
+                     {QString("line one\nline two\r\n\\N and \\\\") + QString(3000, QChar(0x00E9)), QString()});
+    const QString before = everyValue(*connection);
+    db::exportTable(*connection, "ITEMS", file);
+    connection->exec("DELETE FROM ITEMS WHERE CODE = 'A'");
+    connection->exec("INSERT INTO ITEMS (CODE, NAME) VALUES ('Z', 'zucchini')");
+    db::importTable(*connection, "ITEMS", file);
+    EXPECT_EQ(everyValue(*connection), before);
+    EXPECT_TRUE(before.contains("1234567.891")) << before.toStdString();
+}
+
+// An empty file empties a table that has rows; over an empty table it leaves the table, its index
+// tags and a search of it as they were.
+TEST_F(TableFiles, AnEmptyFileEmptiesTheTable)
+{
+    const QStringList tags = connection->indexTags("ITEMS");
+    connection->exec("DELETE FROM ITEMS");
+    db::exportTable(*connection, "ITEMS", file);
+    addItem(1, "C", "cherry", "2024-03-31");
+    for (int round = 0; round < 2; ++round) {
+        db::importTable(*connection, "ITEMS", file);
+        EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM ITEMS").toInt(), 0) << round;
+        EXPECT_EQ(connection->indexTags("ITEMS"), tags) << round;
+        EXPECT_FALSE(connection->inTransaction());
+    }
+    addItem(1, "D", "date", "2024-12-31");
+    EXPECT_EQ(names(*connection), "date");
 }
 
 TEST_F(TableFiles, BadFileChangesNothing)
