@@ -205,6 +205,7 @@ struct Connection::Impl {
     }
     QHash<QString, std::shared_ptr<const TableInfo>> tables;
     QSet<QString> present;  // tables the engine was asked about and has; forgotten with `tables`
+    QHash<QString, Connection::CommonTrigrams> commonTrigrams;
     bool presentWhole = false;  // `present` holds every table the engine has
     // The tables asked for last, by the name as the caller gave it (a posting asks for the same
     // few tables row after row: its lines, the stock, the header); forgotten with `tables`.
@@ -915,6 +916,11 @@ bool Connection::inTransaction() const
 Engine& Connection::engine() const
 {
     return *d->engine;
+}
+
+QHash<QString, Connection::CommonTrigrams>& Connection::commonTrigrams()
+{
+    return d->commonTrigrams;
 }
 
 Statement& Connection::cachedStatement(const QString& sql)

@@ -16,10 +16,13 @@
 // exec() runs other SQL; an INSERT ... VALUES or UPDATE ... SET through it follows the same rules.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -145,6 +148,13 @@ public:
     // query's opening, that another connection's change would race just as well.
     void beginStructureMoment();
     void endStructureMoment();
+    // For the data layer's own classes: the trigrams that many of a field's values hold, as a
+    // sample of its latest rows showed this connection (ContainsSearch.cpp), by "TABLE.FIELD".
+    struct CommonTrigrams {
+        QSet<QString> trigrams;
+        std::chrono::steady_clock::time_point sampled;
+    };
+    QHash<QString, CommonTrigrams>& commonTrigrams();
     // For the data layer's own classes: the columns of a stored table, by name or file name.
     // Throws db::Error when the table is not in the database.
     std::shared_ptr<const detail::TableInfo> tableInfo(const QString& table);

@@ -22,7 +22,11 @@ class Query;
 // Adds to `query` "AND UPPER(FIELD) LIKE UPPER(:parameter) ESCAPE '\'" with the pattern of
 // `text` bound (containsPattern), and where the field has a trigram index what takes the planner
 // to it (to its index of one- and two-character pieces for text too short for trigrams). The rows found, and their order, are exactly those of the LIKE condition alone: the
-// index only narrows the rows it is tried on. `qualifier`: the table's name or alias in the
+// index only narrows the rows it is tried on. Text of one run is looked up in the index by the
+// longest part of it (four characters or more) that holds no three characters many of the
+// table's first or latest rows hold (the shared first digits of codes counted up), when there is
+// such a part: an index hands over every row holding any three characters it is asked for, to
+// be matched against the rest. `qualifier`: the table's name or alias in the
 // query, when it has one. The index's condition reads another table, so a query that reads a
 // row back by its identity names the identity among its columns (db::identity()).
 void addContainsSearch(Query& query, Connection& connection, const QString& table, const QString& field,

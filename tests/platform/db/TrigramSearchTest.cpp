@@ -137,6 +137,45 @@ TEST_F(TrigramSearch, FindsWhatTheWalkFinds)
     }
 }
 
+// Codes counted up share their first characters, so an index asked for every three characters
+// of a typed code would hand over nearly every row to be matched against the rare ones: it is
+// asked for the part of the text that few of the latest rows hold instead. The rows found stay
+// those of the walk, for rows written after the connection looked at the latest ones too.
+TEST_F(TrigramSearch, ACodeWhoseFirstCharactersMostRowsHoldIsFoundAsTheWalkFindsIt)
+{
+    {
+        db::Transaction transaction(*connection);
+        for (int n = 1; n <= 300; ++n)
+            add(*connection, QStringLiteral("INV-%1 brake pad").arg(100000 + n));
+        transaction.commit();
+    }
+    const auto pads = [](int from, int to) {
+        QStringList rows;
+        for (int n = from; n <= to; ++n)
+            rows.append(QStringLiteral("INV-%1 brake pad").arg(n));
+        return rows.join('|');
+    };
+    expectSearches(*connection, {
+                                    {"100259", pads(100259, 100259)},           // the last digits tell it apart
+                                    {"inv-100259 b", pads(100259, 100259)},     // lower case, on into a word
+                                    {"10025", pads(100250, 100259)},
+                                    {"100259x", ""},                            // a rare part, no match
+                                    {"INV-1002", pads(100200, 100299)},         // every part common: as before
+                                    {"ＡＢＣ", "ＡＢＣ full-width bolt"},      // beside the codes
+                                });
+    // Rows written once the connection knows which parts are common, by it and by another
+    // workstation: found at once.
+    add(*connection, "INV-100777 brake pad");
+    auto other = db::Connection::openFolder(folder);
+    add(*other, "INV-100888 brake pad");
+    add(*other, "Shim, bag of 100259");
+    expectSearches(*connection, {
+                                    {"100777", pads(100777, 100777)},
+                                    {"100888", pads(100888, 100888)},
+                                    {"100259", pads(100259, 100259) + "|Shim, bag of 100259"},
+                                });
+}
+
 TEST_F(TrigramSearch, EveryWriteKeepsTheIndexInStep)
 {
     add(*connection, "Bronze propeller");
