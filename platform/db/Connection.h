@@ -149,7 +149,8 @@ public:
     void beginStructureMoment();
     void endStructureMoment();
     // For the data layer's own classes: the trigrams that many of a field's values hold, as a
-    // sample of its latest rows showed this connection (ContainsSearch.cpp), by "TABLE.FIELD".
+    // sample of its first and latest rows showed this connection (ContainsSearch.cpp), by
+    // "TABLE.FIELD".
     struct CommonTrigrams {
         QSet<QString> trigrams;
         std::chrono::steady_clock::time_point sampled;
