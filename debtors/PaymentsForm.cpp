@@ -706,7 +706,8 @@ bool TPaymentsForm::invoiceLookup(bool quiet)
                 JobNoLabel->setText(QStringLiteral("Job card : ") + invoice->jobNo);
                 JobDescLabel->setText(invoice->jobDesc);
             }
-            const auto receivable = invoicing::readReceivable(connection(), iCoyCode, payer, number);
+            // Read with the invoice, in the same statement.
+            const std::optional<invoicing::Receivable>& receivable = invoice->receivable;
             shownDue_ = receivable ? std::optional(receivable->due()) : std::nullopt;
             if (!receivable) {
                 AmountDueEdit->setText(sys::Money().text());

@@ -489,23 +489,34 @@ std::optional<InvoiceFacts> invoiceFacts(db::Connection& connection, int coyCode
 {
     if (invoiceNo.trimmed().isEmpty())
         return std::nullopt;
+    // The invoice and its receivable row in one statement: both go by the same link key. Each
+    // is the first on file by its identity, as a read of it alone takes it.
+    const QString link = invoicing::invoiceLinkKey(invoiceNo, cliCode, coyCode);
     auto q = openQuery(connection,
-                       QStringLiteral("SELECT DESC, ZERORATED, CLIJOBNO, CLIJOBCOY FROM CBINVOICE "
-                                      "WHERE INVCLICOY = ? AND COYCODE = ?"),
-                       {invoicing::invoiceLinkKey(invoiceNo, cliCode, coyCode), coyText(coyCode)});
+                       QStringLiteral("SELECT I.DESC, I.ZERORATED, I.CLIJOBNO, I.CLIJOBCOY, D.AMOUNT, D.TOTDEBIT, D.AMTPAID, "
+                                      "D.TOTCREDIT, D.WROFF, D.REFUND, "
+                                      "CASE WHEN D.INVCLILNK IS NULL THEN 0 ELSE 1 END AS HASRECEIVABLE "
+                                      "FROM CBINVOICE I LEFT JOIN DEBTORS D ON D.INVCLILNK = ? "
+                                      "WHERE I.INVCLICOY = ? AND I.COYCODE = ? ORDER BY %1, %2 LIMIT 1")
+                           .arg(db::identity(QStringLiteral("I")), db::identity(QStringLiteral("D"))),
+                       {link.trimmed(), link, coyText(coyCode)});
     if (q->eof())
         return std::nullopt;
     InvoiceFacts f;
     f.description = q->asString(QStringLiteral("DESC")).trimmed();
     f.zeroRated = q->asInt(QStringLiteral("ZERORATED")) == 1;
-    if (!q->asString(QStringLiteral("CLIJOBCOY")).trimmed().isEmpty() && hasJobCards(connection)) {
+    // A missing receivable's columns read as empty values, not as nulls: its presence is asked.
+    if (q->asInt(QStringLiteral("HASRECEIVABLE")) == 1)
+        f.receivable = invoicing::receivableOf([&q](const QString& name) { return q->value(name); });
+    const QString jobLink = q->asString(QStringLiteral("CLIJOBCOY")).trimmed();
+    const QString orderNo = q->asString(QStringLiteral("CLIJOBNO")).trimmed();
+    if (!jobLink.isEmpty() && hasJobCards(connection)) {
         q.reset();
-        if (const auto card = invoicing::invoiceJobCard(connection, {coyCode, cliCode.trimmed(), invoiceNo.trimmed()})) {
+        if (const auto card = invoicing::invoiceJobCard(connection, {coyCode, cliCode.trimmed(), invoiceNo.trimmed()},
+                                                        jobLink, orderNo)) {
             f.jobNo = card->jobNo;
             f.jobLink = card->cliJobLink;
-            f.jobDesc = connection.scalar(QStringLiteral("SELECT DESC FROM CLIJOBS WHERE CLIJOBLINK = ?"), {card->cliJobLink})
-                            .toString()
-                            .trimmed();
+            f.jobDesc = card->description;
         }
     }
     return f;

@@ -30,6 +30,7 @@
 #include <QList>
 #include <QString>
 
+#include "invoicing/Receivables.h"
 #include "platform/system/Money.h"
 
 namespace db {
@@ -96,10 +97,13 @@ struct InvoiceFacts {
     QString jobNo;        // JOBNO of its job card (empty: not for a job card)
     QString jobLink;      // CLIJOBLINK of that card
     QString jobDesc;
+    // Its receivable row (DEBTORS by the same link key), read in the same statement as the
+    // invoice; nothing when the invoice has none.
+    std::optional<invoicing::Receivable> receivable;
 };
 // The customer's invoice (CBINVOICE by INVCLICOY); nothing when the customer has no such invoice.
 // Its job card is found by the job link that invoicing keeps with it, never by a copy of the job
-// number.
+// number, and is read once, its description with it.
 std::optional<InvoiceFacts> invoiceFacts(db::Connection& connection, int coyCode, const QString& cliCode,
                                          const QString& invoiceNo);
 

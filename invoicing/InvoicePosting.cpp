@@ -15,6 +15,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/GstLock.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Money.h"
@@ -205,17 +206,22 @@ struct JobCard {
     bool found = false;
     QString jobNo;
     QString cliJobLink;
+    QString description;  // DESC, read with the card
 };
 
 JobCard findJobCard(db::Connection& connection, const InvoiceRef& invoice, const QString& jobNo)
 {
     if (jobNo.isEmpty() || !connection.hasTable(QStringLiteral("CLIJOBS")))
         return {};
-    const QVariant link = connection.scalar(QStringLiteral("SELECT CLIJOBLINK FROM CLIJOBS WHERE CLIENTCOY = ? AND JOBNO = ?"),
-                                            {company::linkKey(invoice.cliCode, invoice.coyCode), jobNo});
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT CLIJOBLINK, DESC FROM CLIJOBS WHERE CLIENTCOY = :sClient AND JOBNO = :sJob"));
+    q.bind(QStringLiteral("sClient"), company::linkKey(invoice.cliCode, invoice.coyCode));
+    q.bind(QStringLiteral("sJob"), jobNo);
+    q.open();
+    const QVariant link = q.eof() ? QVariant() : q.value(QStringLiteral("CLIJOBLINK"));
     if (!found(link))
         return {};
-    return {true, jobNo, link.toString().trimmed()};
+    return {true, jobNo, link.toString().trimmed(), q.asString(QStringLiteral("DESC")).trimmed()};
 }
 
 // The job card of a job invoice. Its number is 20 characters wide and CLIJOBNO of the header
@@ -225,17 +231,40 @@ JobCard findJobCard(db::Connection& connection, const InvoiceRef& invoice, const
 {
     if (header.jobLink.isEmpty() || !connection.hasTable(QStringLiteral("CLIJOBS")))
         return {};
-    const QVariant byLink = connection.scalar(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE CLIENTCOY = ? AND CLIJOBLINK = ?"),
-                                              {company::linkKey(invoice.cliCode, invoice.coyCode), header.jobLink});
-    if (found(byLink))
-        return {true, byLink.toString().trimmed(), header.jobLink};
+    // The card by the link, else by the job number the link holds before "-" and the company,
+    // else by the header's order number: one statement, the matches in that order of preference.
+    QStringList ways{QStringLiteral("CLIJOBLINK = :sLink AND JOBNO IS NOT NULL")};
+    QStringList kinds{QStringLiteral("WHEN CLIJOBLINK = :sLink AND JOBNO IS NOT NULL THEN 0")};
     const QString suffix = QLatin1Char('-') + QString::number(invoice.coyCode);
-    if (header.jobLink.endsWith(suffix)) {
-        const JobCard card = findJobCard(connection, invoice, header.jobLink.chopped(suffix.size()));
-        if (card.found)
-            return card;
+    const QString linkedNo = header.jobLink.endsWith(suffix) ? header.jobLink.chopped(suffix.size()) : QString();
+    if (!linkedNo.isEmpty()) {
+        ways.append(QStringLiteral("JOBNO = :sLinkedNo AND CLIJOBLINK IS NOT NULL"));
+        kinds.append(QStringLiteral("WHEN JOBNO = :sLinkedNo AND CLIJOBLINK IS NOT NULL THEN 1"));
     }
-    return findJobCard(connection, invoice, header.orderNo);
+    if (!header.orderNo.isEmpty())
+        ways.append(QStringLiteral("JOBNO = :sOrderNo AND CLIJOBLINK IS NOT NULL"));
+    db::Query q(connection);
+    q.setSql(QStringLiteral("SELECT JOBNO, CLIJOBLINK, DESC, CASE %1 ELSE 2 END AS MATCHKIND FROM CLIJOBS "
+                            "WHERE CLIENTCOY = :sClient AND ((%2)) ORDER BY MATCHKIND, %3 LIMIT 1")
+                 .arg(kinds.join(QLatin1Char(' ')), ways.join(QStringLiteral(") OR (")), db::identity()));
+    q.bind(QStringLiteral("sClient"), company::linkKey(invoice.cliCode, invoice.coyCode));
+    q.bind(QStringLiteral("sLink"), header.jobLink);
+    if (!linkedNo.isEmpty())
+        q.bind(QStringLiteral("sLinkedNo"), linkedNo);
+    if (!header.orderNo.isEmpty())
+        q.bind(QStringLiteral("sOrderNo"), header.orderNo);
+    q.open();
+    if (q.eof())
+        return {};
+    const QString description = q.asString(QStringLiteral("DESC")).trimmed();
+    switch (q.asInt(QStringLiteral("MATCHKIND"))) {
+    case 0:
+        return {true, q.asString(QStringLiteral("JOBNO")).trimmed(), header.jobLink, description};
+    case 1:
+        return {true, linkedNo, q.asString(QStringLiteral("CLIJOBLINK")).trimmed(), description};
+    default:
+        return {true, header.orderNo, q.asString(QStringLiteral("CLIJOBLINK")).trimmed(), description};
+    }
 }
 
 // Moves the customer ledger's billed total by `difference`; the customer's newest invoice on the
@@ -431,12 +460,24 @@ bool hasSettlement(db::Connection& connection, const InvoiceRef& invoice)
 std::optional<InvoiceJobCard> invoiceJobCard(db::Connection& connection, const InvoiceRef& invoice)
 {
     const Header header = readHeader(connection, invoice);
-    if (!header.exists || header.jobLink.isEmpty())
+    if (!header.exists)
+        return std::nullopt;
+    return invoiceJobCard(connection, invoice, header.jobLink, header.orderNo);
+}
+
+std::optional<InvoiceJobCard> invoiceJobCard(db::Connection& connection, const InvoiceRef& invoice, const QString& jobLink,
+                                             const QString& orderNo)
+{
+    Header header;
+    header.exists = true;
+    header.jobLink = jobLink.trimmed();
+    header.orderNo = orderNo.trimmed();
+    if (header.jobLink.isEmpty())
         return std::nullopt;
     const JobCard card = findJobCard(connection, invoice, header);
     if (!card.found)
         return std::nullopt;
-    return InvoiceJobCard{card.jobNo, card.cliJobLink};
+    return InvoiceJobCard{card.jobNo, card.cliJobLink, card.description};
 }
 
 namespace {

@@ -69,10 +69,15 @@ bool hasSettlement(db::Connection& connection, const InvoiceRef& invoice);
 // (CLIJOBCOY), so that a job number longer than the invoice's copy of it is still found; nothing
 // when the invoice is for no job card or its card is gone.
 struct InvoiceJobCard {
-    QString jobNo;       // JOBNO
-    QString cliJobLink;  // CLIJOBLINK
+    QString jobNo;        // JOBNO
+    QString cliJobLink;   // CLIJOBLINK
+    QString description;  // DESC of that card
 };
 std::optional<InvoiceJobCard> invoiceJobCard(db::Connection& connection, const InvoiceRef& invoice);
+// The same for an invoice already read: `jobLink` and `orderNo` are its CLIJOBCOY and CLIJOBNO,
+// so only the card is read.
+std::optional<InvoiceJobCard> invoiceJobCard(db::Connection& connection, const InvoiceRef& invoice, const QString& jobLink,
+                                             const QString& orderNo);
 
 struct LineEntry {
     QString description;      // LINEDESC

@@ -403,6 +403,63 @@ TEST_F(PaymentsFormTest, SearchMovesToTheFirstReceiptOfAMatchingInvoice)
     EXPECT_EQ(f->SearchResultLabel->text(), "No payment for an invoice matching the entry.");
 }
 
+// Each keystroke of the search shows the receipt it finds with its invoice, what the invoice owes
+// and its job card as they stand on file at that keystroke: of an invoice's two receipts the
+// first in the list's order (reference "-10" before "-8"), a receipt whose invoice has no job
+// card without one, another desk's changes to the invoice, its receivable and its card between
+// two keystrokes (the second finding the receipt already shown), and an invoice whose job link
+// and order number name two different cards shows the card of its link.
+TEST_F(PaymentsFormTest, EachSearchShowsTheFoundReceiptsInvoiceAsItStandsOnFile)
+{
+    addLongJobInvoice();
+    rows().jobCard("SMI01").number("SMI01-LONG").description("Not this card").add();
+    post(receipt("1042", 10.00));
+    post(receipt("1043", 20.00));
+    post(receipt("1042", 30.00));
+    post(receipt("1044", 15.00));
+    auto f = openForm();
+    auto otherDesk = db::Connection::openFolder(folder);
+    struct Shown {
+        const char* typed;
+        std::function<void()> before;  // another desk's change before the keystroke
+        QString ref, description, due, job, jobDescription;
+    };
+    const Shown keystrokes[] = {
+        {"1042", {}, "SMI01-4000-1042-10", "Outboard service", "190.00", "Job card : SMI01-3", "Outboard service"},
+        {"1043", {}, "SMI01-4000-1043-9", "Counter sale", "80.00", {}, {}},
+        {"1042",
+         [&] {
+             otherDesk->exec("UPDATE CBINVOICE SET DESC = 'Outboard rebuild' WHERE INVOICENO = '1042'");
+             otherDesk->exec("UPDATE CLIJOBS SET DESC = 'Engine rebuild' WHERE JOBNO = 'SMI01-3'");
+             ASSERT_EQ(debtors::recordReceipt(*otherDesk, receipt("1042", 50.00)).result, debtors::ReceiptSave::Saved);
+         },
+         "SMI01-4000-1042-10", "Outboard rebuild", "140.00", "Job card : SMI01-3", "Engine rebuild"},
+        {"1042",
+         [&] {
+             otherDesk->exec("UPDATE CLIJOBS SET DESC = 'Engine and leg rebuild' WHERE JOBNO = 'SMI01-3'");
+             ASSERT_EQ(debtors::recordReceipt(*otherDesk, receipt("1042", 40.00)).result, debtors::ReceiptSave::Saved);
+         },
+         "SMI01-4000-1042-10", "Outboard rebuild", "100.00", "Job card : SMI01-3", "Engine and leg rebuild"},
+        {"1044", {}, "SMI01-4000-1044-11", "Hull repaint", "100.00", "Job card : SMI01-LONGJOB12", "Hull repaint"},
+    };
+    for (const Shown& k : keystrokes) {
+        SCOPED_TRACE(k.typed);
+        if (k.before)
+            k.before();
+        f->SearchEdit->setText(k.typed);
+        f->SearchEditChange();
+        EXPECT_EQ(f->currentRef(), k.ref);
+        EXPECT_EQ(f->InvoiceEdit->text(), k.typed);
+        EXPECT_EQ(f->InvoiceDescLabel->text(), k.description);
+        EXPECT_EQ(f->AmountDueEdit->text(), k.due);
+        EXPECT_EQ(f->JobGroup->isHidden(), k.job.isEmpty());
+        if (!k.job.isEmpty()) {
+            EXPECT_EQ(f->JobNoLabel->text(), k.job);
+            EXPECT_EQ(f->JobDescLabel->text(), k.jobDescription);
+        }
+    }
+}
+
 TEST_F(PaymentsFormTest, TheUnpaidListOffersOnlyInvoicesWithABalance)
 {
     addInvoice("SMI01", "1044", 100.00, "Settled");
