@@ -460,9 +460,12 @@ void TPaymentsForm::readRows(const QString& keepRef)
                 QStringLiteral("SELECT T.PAYEE, T.CLICODE, T.INVOICENO, T.REF, T.ACCTCODE, T.NARRATIVE, T.PAY_DATE, T.AMOUNT,\n"
                                "T.GSTAMT, T.ZERORATED, T.PAYMETHOD, T.DEPOSITED, ")
                     + db::identity(QStringLiteral("T"))
-                    + QStringLiteral(", COALESCE(C.FULLNAME, S.BUSNAME) AS PAYERNAME, I.INVAMOUNT FROM TRANJOU T\n"
-                               "LEFT JOIN CLIENTS C ON T.PAYEE = 'C' AND C.CLIENTCOY = T.CLIENTCOY\n"
-                               "LEFT JOIN CBSUPP S ON T.PAYEE <> 'C' AND S.COYNO = :iCoyNo AND S.SUPPCODE = T.CLICODE\n"
+                    // The payer's name looked up for the row: the server plans that in half the
+                    // time a join of four tables takes, and it plans each of the list's reads
+                    // afresh for their first few runs.
+                    + QStringLiteral(",\nCASE WHEN T.PAYEE = 'C' THEN (SELECT C.FULLNAME FROM CLIENTS C WHERE C.CLIENTCOY = T.CLIENTCOY LIMIT 1)\n"
+                               "WHEN T.PAYEE <> 'C' THEN (SELECT S.BUSNAME FROM CBSUPP S WHERE S.COYNO = :iCoyNo AND S.SUPPCODE = T.CLICODE LIMIT 1)\n"
+                               "END AS PAYERNAME, I.INVAMOUNT FROM TRANJOU T\n"
                                "LEFT JOIN CBINVOICE I ON T.PAYEE = 'C' AND I.INVCLICOY = T.INVOICENO || '-' || T.CLIENTCOY"),
                 QStringLiteral("T.COYCODE = :iCoyCode"), QStringList{QStringLiteral("T.PAY_DATE"), QStringLiteral("T.REF")},
                 db::identity(QStringLiteral("T")), false);
@@ -1112,10 +1115,13 @@ void TPaymentsForm::SearchEditChange()
                                                QStringLiteral("COYCODE =:iCoyCode"),
                                                {QStringLiteral("PAY_DATE"), QStringLiteral("REF"), db::identity()},
                                                {{QStringLiteral("iCoyCode"), QString::number(iCoyCode)}});
+        // The found receipt's keys in the list's order, when the search read them: the list is
+        // then read from it by one seek, the receipt with it.
+        QVariantList keys;
         if (found == 0) {
             db::Query q(connection());
             // The identity named: the index's condition reads another table.
-            q.add(QStringLiteral("SELECT INVOICENO, ") + db::identity() + QStringLiteral(" FROM TRANJOU"));
+            q.add(QStringLiteral("SELECT INVOICENO, PAY_DATE, REF, ") + db::identity() + QStringLiteral(" FROM TRANJOU"));
             q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
             db::addContainsSearch(q, connection(), QStringLiteral("TRANJOU"), QStringLiteral("INVOICENO"),
                                   QStringLiteral("sInvoiceNo"), text);
@@ -1128,12 +1134,14 @@ void TPaymentsForm::SearchEditChange()
                 return;
             }
             found = q.recordId();
+            keys = {q.value(QStringLiteral("PAY_DATE")), q.value(QStringLiteral("REF"))};
         }
         SearchResultLabel->clear();
         // The first receipt of that invoice in the list's order is the one the search found; the
         // list's move to it shows it, unless it was the row shown already.
         const int shown = receiptsShown_;
-        if (DBGrid1->findRecordId(found) >= 0 && receiptsShown_ == shown)
+        const int row = keys.isEmpty() ? DBGrid1->findRecordId(found) : DBGrid1->findRecordAt(keys, found);
+        if (row >= 0 && receiptsShown_ == shown)
             showReceipt();
     } catch (const db::Error& e) {
         ui::showFailure(e.message());

@@ -62,6 +62,9 @@ struct KeysetList::Impl {
 
     Impl(Connection& c) : connection(c) {}
 
+    // The comparison of a seek that takes the row it starts at too.
+    static QString from_(bool up) { return up ? QStringLiteral(" >= :") : QStringLiteral(" <= :"); }
+
     // Towards higher keys, and towards higher identities among rows of equal keys, when reading
     // on in the list's order (`after`) or back.
     bool keysUp(bool after) const { return after != descending; }
@@ -177,7 +180,7 @@ struct KeysetList::Impl {
     // its own by its identity. `equal`: the conditions of the keys before the last one; `limit`
     // as read() takes it.
     QList<QVariantList> readRunsApart(const QStringList& equal, const Values& equalValues, const QVariantList& row, int count,
-                                      int limit, bool after)
+                                      int limit, bool after, bool including = false)
     {
         const auto direction = [](bool up) { return up ? QStringLiteral(" ASC") : QStringLiteral(" DESC"); };
         const auto beyondOf = [](bool up) { return up ? QStringLiteral(" > :") : QStringLiteral(" < :"); };
@@ -193,7 +196,7 @@ struct KeysetList::Impl {
             Values values = equalValues;
             values.append({name, value});
             if (from) {
-                terms.append(identity + beyondOf(identityUp(after)) + kId);
+                terms.append(identity + (including ? from_(identityUp(after)) : beyondOf(identityUp(after))) + kId);
                 values.append({kId, *from});
             }
             return read(terms.join(QLatin1String(" AND ")), values, byIdentity, wanted, limit);
@@ -307,6 +310,26 @@ QList<QVariantList> KeysetList::rowsBeside(const QVariantList* row, int count, b
 {
     if (!row)
         return d->read({}, {}, d->order(after), count);
+    return seek(*row, count, after, false);
+}
+
+QList<QVariantList> KeysetList::rowsFrom(const QVariantList& keys, qint64 id, int count)
+{
+    fieldNames();
+    if (keys.size() != d->keys.size())
+        throw Error(QStringLiteral("A list is read from a row by all of its %1 keys.").arg(d->keys.size()),
+                    ErrorKind::BadParameter);
+    // A row holding the keys and the identity alone is all the seek reads of it.
+    QVariantList row(d->fields.size() + 1);
+    for (qsizetype k = 0; k < keys.size(); ++k)
+        row[d->keyColumns[k]] = keys[k];
+    row[d->fields.size()] = id;
+    return seek(row, count, true, true);
+}
+
+QList<QVariantList> KeysetList::seek(const QVariantList& at, int count, bool after, bool including)
+{
+    const QVariantList* row = &at;
     fieldNames();
     const qsizetype n = d->keys.size();
     const auto beyondOf = [](bool up) { return up ? QStringLiteral(" > :") : QStringLiteral(" < :"); };
@@ -320,7 +343,7 @@ QList<QVariantList> KeysetList::rowsBeside(const QVariantList* row, int count, b
             values.append({name, row->value(d->keyColumns[k])});
         }
         if (level == n - 1 && d->keysUp(after) != d->identityUp(after)) {
-            rows += d->readRunsApart(terms, values, *row, count - int(rows.size()), count, after);
+            rows += d->readRunsApart(terms, values, *row, count - int(rows.size()), count, after, including);
             continue;
         }
         const QString name = kKey + QString::number(level);
@@ -328,8 +351,9 @@ QList<QVariantList> KeysetList::rowsBeside(const QVariantList* row, int count, b
         const QString beyond = key + beyondOf(d->keysUp(after)) + name;
         if (level == n - 1) {
             terms.append(key + (d->keysUp(after) ? QStringLiteral(" >= :") : QStringLiteral(" <= :")) + name);
-            terms.append(QLatin1Char('(') + beyond + QStringLiteral(" OR ") + d->identity + beyondOf(d->identityUp(after))
-                         + kId + QLatin1Char(')'));
+            terms.append(QLatin1Char('(') + beyond + QStringLiteral(" OR ") + d->identity
+                         + (including ? Impl::from_(d->identityUp(after)) : beyondOf(d->identityUp(after))) + kId
+                         + QLatin1Char(')'));
             values.append({kId, row->value(d->fields.size())});
         } else {
             terms.append(beyond);

@@ -63,6 +63,11 @@ public:
     // row, from the list's start (after) or from its end (before).
     QList<QVariantList> rowsBeside(const QVariantList* row, int count, bool after);
     QList<QVariantList> rowsBeside(const QVariantList& row, int count, bool after) { return rowsBeside(&row, count, after); }
+    // Up to `count` rows from the row whose key fields hold `keys` (in the order of keyFields())
+    // and whose identity is `id` on, in the list's order: that row first when the list holds it
+    // (its keys as the caller read them, a search say), so a row found elsewhere and the rows
+    // after it are one seek, not a read of the row and then a seek beside it.
+    QList<QVariantList> rowsFrom(const QVariantList& keys, qint64 id, int count);
     // The first row, in the list's order, whose `field` (a plain column name; a field of the
     // list's own table even when a joined table has one of that name) equals `value`; empty
     // when none.
@@ -72,6 +77,8 @@ public:
     bool isEmpty();
 
 private:
+    QList<QVariantList> seek(const QVariantList& row, int count, bool after, bool including);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -236,6 +236,24 @@ public:
         endResetModel();
         return around.at;
     }
+    // Shows the window whose rows from a row on, that row first, are `from` (read by a seek from
+    // it, up to `count` + 1), with up to `count` rows before it; returns the row's place.
+    int anchorFrom(const QList<QVariantList>& from, int count)
+    {
+        const QList<QVariantList> before = beside(&from.first(), count, false);
+        QList<QVariantList> rows;
+        rows.reserve(before.size() + from.size());
+        for (qsizetype i = before.size() - 1; i >= 0; --i)
+            rows.append(before[i]);
+        rows.append(from);
+        beginResetModel();
+        window = std::move(rows);
+        resorted = false;
+        moreBefore = before.size() == count;
+        moreAfter = from.size() == count + 1;
+        endResetModel();
+        return int(before.size());
+    }
     // Shows the window at the source's start or end.
     void anchorAtEnd(bool end)
     {
@@ -736,6 +754,27 @@ int DataGrid::findRecordId(qint64 id)
             return row;
         }
     }
+}
+
+int DataGrid::findRecordAt(const QVariantList& keys, qint64 id)
+{
+    GridModel& m = d->model;
+    if (!m.list || id == 0)
+        return findRecordId(id);
+    for (int r = 0; r < m.window.size(); ++r) {
+        if (m.windowId(r) == id) {
+            setCurrentRow(r);
+            return r;
+        }
+    }
+    const int count = rowsAround(this);
+    const QList<QVariantList> from = m.list->rowsFrom(keys, id, count + 1);
+    // Keys that are no longer the row's (another desk changed it since they were read): the
+    // row is found by its identity alone.
+    if (from.isEmpty() || from.first().last().toLongLong() != id)
+        return findRecordId(id);
+    showAnchoredRow(m.anchorFrom(from, count));
+    return currentRow();
 }
 
 void DataGrid::selectFirst()

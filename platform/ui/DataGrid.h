@@ -92,6 +92,11 @@ public:
     int findRow(const QString& field, const QVariant& value);
     // Selects the row with identity `id` (see recordId()) and returns it; -1 when none.
     int findRecordId(qint64 id);
+    // The same for a row whose key fields' values (a keyset list's keys, in its order) were read
+    // with its identity: over a list the window is read from the row on by one seek, the row
+    // with it, instead of reading the row first. Keys the row no longer holds find it by its
+    // identity alone.
+    int findRecordAt(const QVariantList& keys, qint64 id);
     void selectFirst();              // selects the first row
     void selectLast();               // selects the last row
     void selectPrior();              // the row before the selected one, read on past the window's start

@@ -231,6 +231,72 @@ TEST_F(KeysetGridTest, TwoKeysWithRunsInBothReadInOrderFromAnyAnchor)
     }
 }
 
+// A row whose keys were read with it (a search's find) opens the window by one seek from it: the
+// same row selected and every row once in order as when it is found by its identity, whichever
+// way the keys and their ties go. Keys the row no longer holds (another desk moved it since)
+// still find it, at its place now; a row the list does not hold is not found.
+TEST_F(KeysetGridTest, ARowFoundWithItsKeysReadsTheWindowFromItInOrder)
+{
+    connection->exec("UPDATE CBCNTRL SET BUSNAME = 'N' || (COYCODE % 7) WHERE COYCODE >= 100");
+    struct Way {
+        const char* name;
+        bool descending;
+        bool entryOrderTies;
+    } ways[] = {{"ascending", false, false}, {"descending", true, false}, {"descending, ties in entry order", true, true}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString keys = way.descending ? " DESC" : " ASC";
+        const QString ties = way.descending && !way.entryOrderTies ? " DESC" : " ASC";
+        const auto all = [&] {
+            db::Query plain(*connection);
+            plain.setSql("SELECT COYCODE FROM CBCNTRL WHERE COYCODE >= 100 ORDER BY BUSNAME" + keys + ", BUSCODE" + keys
+                         + ", ROW_ID" + ties);
+            QList<int> codes;
+            for (plain.open(); !plain.eof(); plain.next())
+                codes.append(plain.asInt("COYCODE"));
+            return codes;
+        };
+        db::KeysetList l(*connection, "SELECT * FROM CBCNTRL", "COYCODE >= :low", QStringList{"BUSNAME", "BUSCODE"},
+                         "CBCNTRL.ROW_ID", way.descending);
+        l.bind("low", 100);
+        if (way.entryOrderTies)
+            l.keepEntryOrderOfTies();
+        const auto found = [&](int code) {
+            db::Query q(*connection);
+            q.setSql("SELECT BUSNAME, BUSCODE, ROW_ID FROM CBCNTRL WHERE COYCODE = :code");
+            q.bind("code", code);
+            q.open();
+            return std::pair{QVariantList{q.value("BUSNAME"), q.value("BUSCODE")}, q.value("ROW_ID").toLongLong()};
+        };
+        const QList<int> order = all();
+        for (const int at : {0, 1, 57, 161, 200, int(order.size()) - 1}) {
+            SCOPED_TRACE(at);
+            ui::DataGrid grid;
+            grid.setSource(&l);
+            const auto [rowKeys, id] = found(order[at]);
+            ASSERT_GE(grid.findRecordAt(rowKeys, id), 0);
+            EXPECT_EQ(grid.currentValue("COYCODE").toInt(), order[at]);
+            EXPECT_EQ(codesOf(grid), order);
+        }
+
+        // Keys read before another connection moved the row: found at its new place.
+        auto other = db::Connection::openFolder(folders.path("data"));
+        const int moved = order[161];
+        const auto [oldKeys, id] = found(moved);
+        other->exec("UPDATE CBCNTRL SET BUSNAME = 'A0' WHERE COYCODE = ?", {moved});
+        ui::DataGrid grid;
+        grid.setSource(&l);
+        ASSERT_GE(grid.findRecordAt(oldKeys, id), 0);
+        EXPECT_EQ(grid.currentValue("COYCODE").toInt(), moved);
+        EXPECT_EQ(codesOf(grid), all());
+        other->exec("UPDATE CBCNTRL SET BUSNAME = 'N' || (COYCODE % 7) WHERE COYCODE = ?", {moved});
+
+        const int row = grid.currentRow();
+        EXPECT_EQ(grid.findRecordAt(oldKeys, 999999), -1);
+        EXPECT_EQ(grid.currentRow(), row);
+    }
+}
+
 // A row found far down is shown with only a screenful of rows read before it; on a grid that
 // then grows taller than that, whether it was shown when the row was found or not, the scroll
 // bar still goes on up to the list's first row.
