@@ -732,7 +732,10 @@ void TBillingForm::controlStates()
     InvoiceGroup->setEnabled(true);
     CustomerGroup->setEnabled(!entering);
     FindGroup->setEnabled(!entering);
-    DBGrid1->setEnabled(!entering);
+    // The lines are hidden while a new invoice is entered: nothing reaches them then, so they are
+    // not disabled and enabled again around it (each of the grid's parts would be told).
+    if (DBGrid1->isVisibleTo(this))
+        DBGrid1->setEnabled(!entering);
     // Without an invoice shown nothing that works on one is offered.
     DetailsGroup->setEnabled(!entering && !creditCoupon_ && invoice);
     SaveBtn->setEnabled(entering);
@@ -808,6 +811,7 @@ void TBillingForm::AddBtnClick()
     }
     adding_ = true;
     numberGivenBack_ = false;
+    lookedUpOrder_.reset();
     shownHeader_.clear();
     bAdding = true;
     bEditing = false;
@@ -847,8 +851,12 @@ void TBillingForm::SaveBtnClick()
 {
     if (bBrowsing)
         return;
-    // A new invoice takes the job of the order number as it stands.
-    Edit2Change();
+    // A new invoice takes the job of the order number as it stands: looked up again unless the
+    // box was left (or the job picked) with this number and the description is still the one
+    // that look-up left.
+    const QString order = Edit2->text().trimmed();
+    if (order.isEmpty() || order != lookedUpOrder_ || ChargesDescrEdit->text() != lookedUpDescription_)
+        Edit2Change();
     HeaderEntry entry;
     entry.billingDate = BillDatePicker->date();
     entry.dueDate = DueDatePicker->date();
@@ -1037,6 +1045,7 @@ void TBillingForm::Edit2Change()
 
 void TBillingForm::lookUpJob()
 {
+    lookedUpOrder_.reset();
     const QString text = Edit2->text().trimmed();
     if (text.isEmpty()) {
         bIsJob = false;
@@ -1044,9 +1053,16 @@ void TBillingForm::lookUpJob()
         LabourBtn->hide();
         return;
     }
+    // What the look-up leaves, for Save to know whether it would find anything new.
+    const auto lookedUp = [this] {
+        lookedUpOrder_ = Edit2->text().trimmed();
+        lookedUpDescription_ = ChargesDescrEdit->text();
+    };
     try {
-        if (connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE CLIENTCOY = ?"), {clientCoy_}).toInt() == 0)
+        if (connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE CLIENTCOY = ?"), {clientCoy_}).toInt() == 0) {
+            lookedUp();
             return;
+        }
         db::Query job(connection());
         job.setSql(QStringLiteral("SELECT JOBNO, DESC FROM CLIJOBS WHERE CLIENTCOY = :sClientCoy AND JOBNO = :sJob"));
         job.bind(QStringLiteral("sClientCoy"), clientCoy_);
@@ -1063,6 +1079,7 @@ void TBillingForm::lookUpJob()
             bIsJob = false;
             OrderLabel->setText(kOrderNoCaption);
             LabourBtn->hide();
+            lookedUp();
             return;
         }
         const QString jobNo = job.asString(QStringLiteral("JOBNO")).trimmed();
@@ -1077,6 +1094,7 @@ void TBillingForm::lookUpJob()
         OrderLabel->setText(kJobCardCaption);
         LabourBtn->setVisible(hasUnbilledLabour(connection(), iCoyCode, jobNo));
         controlStates();
+        lookedUp();
     } catch (const db::Error&) {
         showing_ = false;
     }

@@ -4,6 +4,8 @@
 // invoicing unit (invoicing/InvoicePosting.h).
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 
@@ -227,6 +229,10 @@ private:
     bool adding_ = false;
     // The new invoice's number went back when the GST lock refused its date (Save takes one again).
     bool numberGivenBack_ = false;
+    // The order number the new invoice's job was last looked up for, and the description the
+    // look-up left: Save looks the job up again only when either has changed since.
+    std::optional<QString> lookedUpOrder_;
+    QString lookedUpDescription_;
     QString sOldContact;
     QString sNewContact;
     bool showing_ = false;  // filling the boxes: their change reactions stay quiet

@@ -273,6 +273,57 @@ TEST_F(BillingFormTest, TheOrderNumberBoxNeverLocksWhileItIsTypedIn)
     }
 }
 
+// Save takes the job of the order number as it stands: the look-up made when the box was left
+// is not made again while the number and the description it left are unchanged, and is made
+// again when either changed since (typed over without leaving the box; a job's number locks the
+// box), also on the next new invoice with the same number and description.
+TEST_F(BillingFormTest, SaveLooksTheJobUpAgainWhenTheOrderNumberOrDescriptionChanged)
+{
+    rows().jobCard("SMI01").number("SMI01-30").description("Hull survey").add();
+    const struct {
+        const char* name;
+        const char* left;         // the order number in the box when it is left
+        const char* typed;        // then put in without leaving the box (nullptr: nothing)
+        const char* description;  // then typed into the description (nullptr: nothing)
+        const char* jobLink;      // CLIJOBCOY stored
+        const char* storedDescription;
+    } cases[] = {
+        {"the job's number left", "SMI01-30", nullptr, nullptr, "SMI01-30-1", "Hull survey"},
+        {"an order number, then the job's", "PO-7", "SMI01-30", nullptr, "SMI01-30-1", "Hull survey"},
+        {"the job's description typed over", "SMI01-30", nullptr, "Antifouling", "SMI01-30-1", "Hull survey"},
+        {"an order number, then a description", "PO-9", nullptr, "Antifouling", "", "Antifouling"},
+    };
+    auto form = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->AddBtnClick();
+        form->Edit2->setText(QString::fromLatin1(c.left));
+        form->Edit2Change();  // the box is left
+        if (c.typed)
+            form->Edit2->setText(QString::fromLatin1(c.typed));
+        if (c.description)
+            form->ChargesDescrEdit->setText(QString::fromLatin1(c.description));
+        form->SaveBtnClick();
+        ASSERT_TRUE(form->bBrowsing);
+        const QString number = form->InvNoEdit->text();
+        EXPECT_EQ(scalar("SELECT CLIJOBCOY FROM CBINVOICE WHERE INVOICENO = ?", {number}).toString(), c.jobLink);
+        EXPECT_EQ(scalar("SELECT \"desc\" FROM CBINVOICE WHERE INVOICENO = ?", {number}).toString(), c.storedDescription);
+        EXPECT_EQ(form->bIsJob, QString::fromLatin1(c.jobLink) != "");
+    }
+    // A new invoice given the last invoice's number and description without leaving the box is
+    // looked up as its own.
+    form->AddBtnClick();
+    form->Edit2->setText("SMI01-30");
+    form->Edit2Change();
+    form->SaveBtnClick();
+    form->AddBtnClick();
+    EXPECT_FALSE(form->bIsJob);
+    form->Edit2->setText("SMI01-30");
+    form->ChargesDescrEdit->setText("Hull survey");
+    form->SaveBtnClick();
+    EXPECT_EQ(scalar("SELECT CLIJOBCOY FROM CBINVOICE WHERE INVOICENO = ?", {form->InvNoEdit->text()}).toString(), "SMI01-30-1");
+}
+
 // "Edit F3" and "Save F4" on a job invoice keep its job card, found by the whole job link, also
 // when an older version kept the job number cut short on the header.
 TEST_F(BillingFormTest, AHeaderEditKeepsTheJobInvoicesJobCard)
@@ -1069,6 +1120,62 @@ TEST_F(BillingFormTest, ANewHeaderKeepsItsShapeAndTabsDownToSave)
     QTest::keyClicks(QApplication::focusWidget(), "Engine service");
     EXPECT_EQ(form->ChargesDescrEdit->text(), "Engine service");
     form->CancelBtnClick();
+}
+
+// What can be pressed or typed into in each mode, as the form goes through "Add", "Save",
+// "Edit" and "Cancel": the lines can be reached only while browsing (hidden while a new invoice
+// is entered, shown but locked while one is edited).
+TEST_F(BillingFormTest, TheControlsFollowTheModeThroughAddSaveEditAndCancel)
+{
+    auto form = open();
+    const std::vector<std::pair<const char*, QWidget*>> controls{
+        {"Add", form->AddBtn}, {"Edit", form->EditBtn}, {"Save", form->SaveBtn}, {"Cancel", form->CancelBtn},
+        {"Delete", form->DeleteBtn}, {"Exit", form->ExitBtn}, {"customer", form->CustomerGroup},
+        {"find", form->FindGroup}, {"details", form->DetailsGroup}, {"first", form->InvoiceNavigator.first()},
+        {"search", form->InvSearchBtn}, {"print", form->PrintBtn}, {"pay", form->PayBtn},
+        {"currency", form->ForeignCurrBtn}, {"clone", form->CloneBtn}, {"labour", form->LabourBtn},
+        {"date", form->BillDatePicker}, {"description", form->ChargesDescrEdit}, {"order", form->Edit2},
+        {"contact", form->ContactEdit}, {"zero", form->CheckBox1}};
+    // The enabled controls, then whether the lines are shown and whether they are enabled.
+    const auto state = [&] {
+        QStringList on;
+        for (const auto& [name, w] : controls)
+            if (w->isEnabled())
+                on << QString::fromLatin1(name);
+        const bool shown = form->DBGrid1->isVisibleTo(form.get());
+        on << QStringLiteral("lines %1%2").arg(shown ? "shown" : "hidden", shown && form->DBGrid1->isEnabled() ? " enabled" : "");
+        return on.join(' ');
+    };
+    const QString browsing = "Add Edit Delete Exit customer find details first search print pay currency labour lines shown enabled";
+    const QString noInvoice = "Add Exit customer find first search lines shown enabled";
+    const QString adding = "Save Cancel date description order contact zero lines hidden";
+    const QString editing = "Save Cancel date description order contact zero lines shown";
+    EXPECT_EQ(state(), noInvoice);
+    form->AddBtnClick();
+    EXPECT_EQ(state(), adding);
+    form->CancelBtnClick();
+    EXPECT_EQ(state(), noInvoice);
+    addInvoice(*form);
+    EXPECT_EQ(state(), browsing);
+    form->EditBtnClick();
+    EXPECT_EQ(state(), editing);
+    form->CancelBtnClick();
+    EXPECT_EQ(state(), browsing);
+    form->EditBtnClick();
+    form->SaveBtnClick();
+    EXPECT_EQ(state(), browsing);
+    form->AddBtnClick();
+    EXPECT_EQ(state(), adding);
+    form->CancelBtnClick();
+    EXPECT_EQ(state(), browsing);
+    // A duplicate number keeps the form adding, the lines still out of reach.
+    const QString taken = form->InvNoEdit->text();
+    form->AddBtnClick();
+    form->InvNoEdit->setText(taken);
+    form->SaveBtnClick();
+    EXPECT_EQ(state(), adding);
+    form->CancelBtnClick();
+    EXPECT_EQ(state(), browsing);
 }
 
 // The header and the comment after each way out of adding or editing: a box the form leaves
