@@ -999,41 +999,41 @@ private:
 
     void layoutText(const TextItem::Def& def, BandKind kind, const db::Row& row, Placed& placed)
     {
+        using Kind = TextItem::Def::Kind;
+        // The value and its text are made first and moved into the item as it is made.
+        QVariant value = def.kind == Kind::Field                  ? readField(row, def.text)
+                         : def.kind == Kind::Computed && def.value ? def.value(row)
+                         : def.kind == Kind::PrintDate             ? QVariant(printDate_)
+                                                                   : QVariant();
+        isoDate(value, def.datePattern);
+        QString text = [&]() -> QString {
+            switch (def.kind) {
+            case Kind::Field:
+            case Kind::Computed:
+                return formatValue(value, def.mask, def.datePattern);
+            case Kind::Label:
+                return def.text;
+            case Kind::PageNumber:
+                placed.pageNumbers.append(int(placed.items.size()));
+                return def.text.arg(doc_.pages.size());
+            case Kind::PrintDate:
+                return formatDate(printDate_, def.datePattern);
+            }
+            return QString();
+        }();
+        const bool numbered = !def.mask.isEmpty() && value.isValid();
         // Made with its font: an item made first takes the application's font, under a lock.
         Item item{.kind = ItemKind::Text,
                   .rect = def.box,
+                  .text = std::move(text),
+                  .value = std::move(value),
+                  .numberFormat = numbered ? def.mask : QString(),
                   .font = def.font,
                   .color = def.colour,
                   .alignment = def.alignment | Qt::AlignTop,
                   .wordWrap = def.wrap,
                   .rotation = def.rotation,
                   .band = kind};
-        switch (def.kind) {
-        case TextItem::Def::Kind::Field:
-            item.value = readField(row, def.text);
-            isoDate(item.value, def.datePattern);
-            item.text = formatValue(item.value, def.mask, def.datePattern);
-            break;
-        case TextItem::Def::Kind::Label:
-            item.text = def.text;
-            break;
-        case TextItem::Def::Kind::Computed:
-            if (def.value)
-                item.value = def.value(row);
-            isoDate(item.value, def.datePattern);
-            item.text = formatValue(item.value, def.mask, def.datePattern);
-            break;
-        case TextItem::Def::Kind::PageNumber:
-            item.text = def.text.arg(doc_.pages.size());
-            placed.pageNumbers.append(int(placed.items.size()));
-            break;
-        case TextItem::Def::Kind::PrintDate:
-            item.value = printDate_;
-            item.text = formatDate(printDate_, def.datePattern);
-            break;
-        }
-        if (!def.mask.isEmpty() && item.value.isValid())
-            item.numberFormat = def.mask;
         keepDate(item, def.datePattern);
         if (def.clip && !def.wrap && !item.text.isEmpty() && def.rotation == 0) {
             // The characters that reach past the box are left out, so every output cuts alike.
