@@ -181,6 +181,8 @@ private:
     std::map<QString, std::unique_ptr<db::StraightRead>> reads_;  // by their SQL, for the whole run
     const QString totalsSql_ = totalsSql(o_.rule);
     QStringList sectionSql_;  // the settlement sections' rows, in the order they print
+    QString linkedCliCode_;   // the customer whose account linkKey_ names
+    QString linkKey_;
     bool gst_ = false;
     QString taxLabel_;
 };
@@ -308,7 +310,13 @@ db::StraightRead& StatementLayout::read(const QString& sql, const QString& cliCo
         kept = std::make_unique<db::StraightRead>(c_, sql);
         bindRun(*kept, o_.coyCode, o_.date);
     }
-    openAccount(*kept, o_.coyCode, cliCode);
+    // The customer's key to its account, made once for the sections read with it.
+    if (cliCode != linkedCliCode_ || linkKey_.isEmpty()) {
+        linkedCliCode_ = cliCode;
+        linkKey_ = company::linkKey(cliCode, o_.coyCode);
+    }
+    kept->bind(QStringLiteral("sClientCoy"), linkKey_);
+    kept->open();
     return *kept;
 }
 

@@ -262,8 +262,8 @@ void ItemList::append(const Item& item, std::uint32_t look)
             }
             break;
         case QMetaType::QString: {
-            const QString s = v.toString();
-            if (s == item.text && s.isNull() == item.text.isNull()) {
+            const QString& s = *static_cast<const QString*>(v.constData());
+            if (s.isNull() == item.text.isNull() && s == item.text) {
                 kind = SameText;
             } else {
                 kind = OtherText;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <QLocale>
 #include <QStringList>
@@ -20,28 +21,6 @@ namespace {
 const char* const kMonths[] = {"January", "February", "March", "April", "May", "June", "July",
                                "August", "September", "October", "November", "December"};
 const char* const kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-
-// `value` in decimals with leading zeros to at least `width` digits, appended to `out`: a report
-// prints a date or two on each of a hundred thousand rows.
-void appendPadded(QString& out, int value, int width)
-{
-    if (value < 0) {
-        out += QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-        return;
-    }
-    // Written from the right end of a buffer that holds the widest int, then appended at once.
-    char16_t digits[16];
-    int start = 16;
-    do {
-        digits[--start] = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (16 - start < width && start > 0)
-        digits[--start] = u'0';
-    for (int i = 16 - start; i < width; ++i)
-        out += QLatin1Char('0');
-    out.append(reinterpret_cast<const QChar*>(digits + start), 16 - start);
-}
 
 // Splits a mask into its sections, ignoring ';' inside quotes.
 QStringList sections(const QString& mask)
@@ -294,6 +273,9 @@ struct Mask {
     QList<Section> sections;
     QList<bool> given;  // a section written and not empty
     int decimals = 0;
+    // "0.00" and its like: one section of one whole digit, the point and two decimals, nothing
+    // around them (most of what a report prints).
+    bool plainCents = false;
 };
 
 const Mask& readMask(const QString& mask)
@@ -326,6 +308,10 @@ const Mask& readMask(const QString& mask)
         for (int i = point + 1; i < positive.size(); ++i)
             if (positive.at(i) == QLatin1Char('0') || positive.at(i) == QLatin1Char('#'))
                 ++m.decimals;
+    const Section& first = m.sections.first();
+    m.plainCents = (m.sections.size() < 2 || !m.given.at(1)) && (m.sections.size() < 3 || !m.given.at(2))
+                   && !first.literalOnly && first.prefix.isEmpty() && first.suffix.isEmpty() && !first.grouping
+                   && first.intZeros == 1 && first.fracMin == 2 && first.fracMax == 2 && m.decimals == 2;
     const Mask* read = &known.emplace(mask, m).first->second;
     recent[next++ % recent.size()] = {mask, read};
     return *read;
@@ -340,6 +326,29 @@ QString formatNumber(double value, const QString& mask)
     if (mask.isEmpty())
         return QString::number(value, 'g', 15);
     const Mask& m = readMask(mask);
+    if (m.plainCents && std::fabs(value) < 1e10) {
+        // A value that is a whole number of cents prints those cents as they are, as the digits
+        // below would print them.
+        const long long cents = std::llround(value * 100);
+        if (double(cents) / 100 == value) {
+            const bool minus = cents < 0;
+            unsigned long long rest = minus ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
+            char16_t text[24];
+            int start = 24;
+            text[--start] = char16_t(u'0' + rest % 10);
+            rest /= 10;
+            text[--start] = char16_t(u'0' + rest % 10);
+            rest /= 10;
+            text[--start] = u'.';
+            do {
+                text[--start] = char16_t(u'0' + rest % 10);
+                rest /= 10;
+            } while (rest > 0);
+            if (minus)
+                text[--start] = u'-';
+            return QString(reinterpret_cast<const QChar*>(text + start), 24 - start);
+        }
+    }
     // Decide on the section by the value as it will show, so -0.001 under "0.00" is zero.
     Rounded digits;
     roundedDigits(value, m.decimals, digits);
@@ -358,22 +367,31 @@ QString formatNumber(double value, const QString& mask)
     return applySection(value, positive, shown);
 }
 
-QString formatDate(const QDate& date, const QString& pattern)
+namespace {
+
+// One piece of a date pattern: a text that prints as it stands, or a part of the date.
+struct DatePiece {
+    enum Kind { Text, Day, Day2, DayShort, DayName, ShortDate, Month, Month2, MonthShort, MonthName, Year2, Year4 };
+    Kind kind = Text;
+    QString text;
+};
+
+// A date pattern read into its pieces, once per pattern: a report prints a date or two on each
+// of many rows with the same pattern. Only the ASCII letters of a pattern mean anything: other
+// characters print as they stand.
+std::vector<DatePiece> readDatePattern(const QString& pattern)
 {
-    if (!date.isValid())
-        return QString();
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    date.getDate(&year, &month, &day);
-    // Only the ASCII letters of a pattern mean anything: other characters print as they stand.
     const auto lowered = [](QChar c) {
         const char16_t u = c.unicode();
         return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
     };
-    QString out;
+    std::vector<DatePiece> pieces;
+    const auto text = [&pieces](const QString& part) {
+        if (pieces.empty() || pieces.back().kind != DatePiece::Text)
+            pieces.push_back({DatePiece::Text, QString()});
+        pieces.back().text += part;
+    };
     const int n = pattern.size();
-    out.reserve(n + 12);
     for (int i = 0; i < n;) {
         const QChar c = pattern.at(i);
         const char16_t lower = lowered(c);
@@ -383,45 +401,134 @@ QString formatDate(const QDate& date, const QString& pattern)
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             const int close = pattern.indexOf(c, i + 1);
             const int end = close < 0 ? n : close;
-            out += pattern.mid(i + 1, end - i - 1);
+            text(pattern.mid(i + 1, end - i - 1));
             i = end + 1;
             continue;
         }
         if (lower == u'd') {
-            if (run >= 5)
-                out += formatDate(date, shortDatePattern());
-            else if (run == 4)
-                out += QLatin1String(kDays[date.dayOfWeek() - 1]);
-            else if (run == 3)
-                out += QLatin1String(kDays[date.dayOfWeek() - 1]).left(3);
-            else if (run == 2)
-                appendPadded(out, day, 2);
-            else
-                out += QString::number(day);
+            pieces.push_back({run >= 5   ? DatePiece::ShortDate
+                              : run == 4 ? DatePiece::DayName
+                              : run == 3 ? DatePiece::DayShort
+                              : run == 2 ? DatePiece::Day2
+                                         : DatePiece::Day,
+                              QString()});
             i += std::min(run, 5);
         } else if (lower == u'm') {
             const int use = std::min(run, 4);
-            if (use == 4)
-                out += QLatin1String(kMonths[month - 1]);
-            else if (use == 3)
-                out += QLatin1String(kMonths[month - 1]).left(3);
-            else if (use == 2)
-                appendPadded(out, month, 2);
-            else
-                out += QString::number(month);
+            pieces.push_back({use == 4   ? DatePiece::MonthName
+                              : use == 3 ? DatePiece::MonthShort
+                              : use == 2 ? DatePiece::Month2
+                                         : DatePiece::Month,
+                              QString()});
             i += use;
         } else if (lower == u'y') {
-            if (run >= 3)
-                appendPadded(out, year, 4);
-            else
-                appendPadded(out, year % 100, 2);
+            pieces.push_back({run >= 3 ? DatePiece::Year4 : DatePiece::Year2, QString()});
             i += run;
         } else {
-            out += c;
+            text(QString(c));
             ++i;
         }
     }
-    return out;
+    return pieces;
+}
+
+const std::vector<DatePiece>& datePieces(const QString& pattern)
+{
+    thread_local std::map<QString, std::vector<DatePiece>> known;  // entries stay where they are
+    thread_local std::array<std::pair<QString, const std::vector<DatePiece>*>, 4> recent;
+    thread_local size_t next = 0;
+    for (const auto& [text, read] : recent)
+        if (read && text == pattern)
+            return *read;
+    auto found = known.find(pattern);
+    if (found == known.end()) {
+        if (known.size() > 256) {
+            known.clear();
+            recent.fill({});
+        }
+        found = known.emplace(pattern, readDatePattern(pattern)).first;
+    }
+    recent[next++ % recent.size()] = {pattern, &found->second};
+    return found->second;
+}
+
+} // namespace
+
+QString formatDate(const QDate& date, const QString& pattern)
+{
+    if (!date.isValid())
+        return QString();
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    // Written into a buffer on the stack and made a string once.
+    QVarLengthArray<char16_t, 64> out;
+    const auto text = [&out](QStringView part) {
+        out.append(reinterpret_cast<const char16_t*>(part.data()), part.size());
+    };
+    const auto latin = [&out](const char* part, qsizetype length) {
+        for (qsizetype i = 0; i < length; ++i)
+            out.append(char16_t(static_cast<unsigned char>(part[i])));
+    };
+    const auto number = [&out](int value, int width) {
+        if (value < 0) {
+            const QString negative = QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+            out.append(reinterpret_cast<const char16_t*>(negative.constData()), negative.size());
+            return;
+        }
+        char16_t digits[16];
+        int start = 16;
+        do {
+            digits[--start] = char16_t(u'0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        for (int i = 16 - start; i < width; ++i)
+            out.append(u'0');
+        out.append(digits + start, 16 - start);
+    };
+    for (const DatePiece& piece : datePieces(pattern)) {
+        switch (piece.kind) {
+        case DatePiece::Text:
+            text(piece.text);
+            break;
+        case DatePiece::ShortDate:
+            // The workstation's format as it is now, not as it was when the pattern was read.
+            text(formatDate(date, shortDatePattern()));
+            break;
+        case DatePiece::DayName:
+            latin(kDays[date.dayOfWeek() - 1], qsizetype(std::strlen(kDays[date.dayOfWeek() - 1])));
+            break;
+        case DatePiece::DayShort:
+            latin(kDays[date.dayOfWeek() - 1], 3);
+            break;
+        case DatePiece::Day2:
+            number(day, 2);
+            break;
+        case DatePiece::Day:
+            number(day, 1);
+            break;
+        case DatePiece::MonthName:
+            latin(kMonths[month - 1], qsizetype(std::strlen(kMonths[month - 1])));
+            break;
+        case DatePiece::MonthShort:
+            latin(kMonths[month - 1], 3);
+            break;
+        case DatePiece::Month2:
+            number(month, 2);
+            break;
+        case DatePiece::Month:
+            number(month, 1);
+            break;
+        case DatePiece::Year4:
+            number(year, 4);
+            break;
+        case DatePiece::Year2:
+            number(year % 100, 2);
+            break;
+        }
+    }
+    return QString(reinterpret_cast<const QChar*>(out.constData()), out.size());
 }
 
 QString shortDate(const QDate& date)

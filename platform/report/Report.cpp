@@ -834,16 +834,16 @@ private:
     }
 
     // A value printed under a date pattern that is a stored date ("2026-03-31", perhaps with a
-    // time after it) as its date, which prints and is kept as the text would be; other values as
-    // they are. A report prints a date or two on each of many rows: the date is read once, by
-    // its digits.
-    static QVariant isoDate(QVariant value, const QString& pattern)
+    // time after it) made its date, which prints and is kept as the text would be; other values
+    // are left as they are. A report prints a date or two on each of many rows: the date is read
+    // once, by its digits, in place.
+    static void isoDate(QVariant& value, const QString& pattern)
     {
         if (pattern.isEmpty() || value.typeId() != QMetaType::QString)
-            return value;
-        const QString text = value.toString();
+            return;
+        const QString& text = *static_cast<const QString*>(value.constData());
         if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
-            return value;
+            return;
         const auto number = [&text](int from, int length) {
             int n = 0;
             for (int i = from; i < from + length; ++i) {
@@ -858,9 +858,10 @@ private:
         const int month = number(5, 2);
         const int day = number(8, 2);
         if (year < 1 || month < 0 || day < 0)
-            return value;
+            return;
         const QDate date(year, month, day);
-        return date.isValid() ? QVariant(date) : value;
+        if (date.isValid())
+            value = date;
     }
 
     static QVariant readField(const db::Row& row, const QString& field)
@@ -955,6 +956,13 @@ private:
             band.onPrintEvent()(row);
         Placed placed;
         placed.height = band.height();
+        // The room of a band put before: a report lays out a few bands many times over.
+        if (!spareItems_.empty()) {
+            placed.items = std::move(spareItems_.back());
+            placed.looks = std::move(spareLooks_.back());
+            spareItems_.pop_back();
+            spareLooks_.pop_back();
+        }
         placed.items.reserve(qsizetype(band.items().size()) + 1);
         placed.looks.reserve(qsizetype(band.items().size()) + 1);
         for (const auto& def : band.items()) {
@@ -991,38 +999,41 @@ private:
 
     void layoutText(const TextItem::Def& def, BandKind kind, const db::Row& row, Placed& placed)
     {
+        using Kind = TextItem::Def::Kind;
+        // The value and its text are made first and moved into the item as it is made.
+        QVariant value = def.kind == Kind::Field                  ? readField(row, def.text)
+                         : def.kind == Kind::Computed && def.value ? def.value(row)
+                         : def.kind == Kind::PrintDate             ? QVariant(printDate_)
+                                                                   : QVariant();
+        isoDate(value, def.datePattern);
+        QString text = [&]() -> QString {
+            switch (def.kind) {
+            case Kind::Field:
+            case Kind::Computed:
+                return formatValue(value, def.mask, def.datePattern);
+            case Kind::Label:
+                return def.text;
+            case Kind::PageNumber:
+                placed.pageNumbers.append(int(placed.items.size()));
+                return def.text.arg(doc_.pages.size());
+            case Kind::PrintDate:
+                return formatDate(printDate_, def.datePattern);
+            }
+            return QString();
+        }();
+        const bool numbered = !def.mask.isEmpty() && value.isValid();
         // Made with its font: an item made first takes the application's font, under a lock.
         Item item{.kind = ItemKind::Text,
                   .rect = def.box,
+                  .text = std::move(text),
+                  .value = std::move(value),
+                  .numberFormat = numbered ? def.mask : QString(),
                   .font = def.font,
                   .color = def.colour,
                   .alignment = def.alignment | Qt::AlignTop,
                   .wordWrap = def.wrap,
                   .rotation = def.rotation,
                   .band = kind};
-        switch (def.kind) {
-        case TextItem::Def::Kind::Field:
-            item.value = isoDate(readField(row, def.text), def.datePattern);
-            item.text = formatValue(item.value, def.mask, def.datePattern);
-            break;
-        case TextItem::Def::Kind::Label:
-            item.text = def.text;
-            break;
-        case TextItem::Def::Kind::Computed:
-            item.value = isoDate(def.value ? def.value(row) : QVariant(), def.datePattern);
-            item.text = formatValue(item.value, def.mask, def.datePattern);
-            break;
-        case TextItem::Def::Kind::PageNumber:
-            item.text = def.text.arg(doc_.pages.size());
-            placed.pageNumbers.append(int(placed.items.size()));
-            break;
-        case TextItem::Def::Kind::PrintDate:
-            item.value = printDate_;
-            item.text = formatDate(printDate_, def.datePattern);
-            break;
-        }
-        if (!def.mask.isEmpty() && item.value.isValid())
-            item.numberFormat = def.mask;
         keepDate(item, def.datePattern);
         if (def.clip && !def.wrap && !item.text.isEmpty() && def.rotation == 0) {
             // The characters that reach past the box are left out, so every output cuts alike.
@@ -1123,6 +1134,10 @@ private:
         }
         placed.items.clear();
         placed.looks.clear();
+        if (spareItems_.size() < 8) {
+            spareItems_.push_back(std::move(placed.items));
+            spareLooks_.push_back(std::move(placed.looks));
+        }
     }
 
     // Prints a band in the flow of the page, starting a new page when it does not fit.
@@ -1346,6 +1361,8 @@ private:
     qsizetype pageText_ = 0;    // and the most bytes of text
     std::vector<int> groupCounts_;
     std::map<const SubDetail*, std::array<RecordRow, 2>> subRows_;
+    std::vector<QList<Item>> spareItems_;  // emptied lists of bands put, their room kept
+    std::vector<QList<std::uint32_t>> spareLooks_;
 };
 
 Document Report::build()

@@ -1,9 +1,11 @@
 // Number masks and date patterns of report texts.
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QLocale>
 
 #include "platform/report/Format.h"
 
@@ -60,10 +62,27 @@ TEST(ReportFormat, NumberMasks)
         {1.23, "0.0000", "1.2300"},
         {9999999999.99, "#,0.00", "9,999,999,999.99"},
         {99999999.995, "#,0.0", "100,000,000.0"},
+        // Masks that look like plain money but are not: each section as written.
+        {-3.5, "0.00;(0.00)", "(3.50)"},
+        {0, "0.00;;\"nil\"", "nil"},
+        {-0.0, "0.00", "0.00"},
+        {1e10, "0.00", "10000000000.00"},
+        {-1e10 - 0.01, "0.00", "-10000000000.01"},
+        {0.1 + 0.2, "0.00", "0.30"},
+        {5.1, "00.00", "05.10"},
+        {5.1, "0.00 \"cr\"", "5.10 cr"},
+        {-1234.56, "0.00", "-1234.56"},
     };
     for (const NumberCase& c : cases)
         EXPECT_EQ(report::formatNumber(c.value, QString::fromLatin1(c.mask)).toStdString(), c.expected)
             << c.value << " " << c.mask;
+    EXPECT_EQ(report::formatNumber(std::nan(""), QStringLiteral("0.00")), QString());
+    // A workstation writing a decimal comma still prints the mask's point.
+    const QLocale was;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(report::formatNumber(1234.5, QStringLiteral("0.00")), QStringLiteral("1234.50"));
+    EXPECT_EQ(report::formatNumber(1234.5, QStringLiteral("#,0.00")), QStringLiteral("1,234.50"));
+    QLocale::setDefault(was);
 }
 
 // Every whole number of cents shows as its integer digits would, under two decimals and one.
@@ -113,9 +132,34 @@ TEST(ReportFormat, DatePatterns)
         {QDate(2000, 2, 29), "d/m/yy", "29/2/00"},
         {QDate(812, 6, 7), "dd mm yyyy", "07 06 0812"},
         {QDate(), "d mmm yyyy", ""},
+        {QDate(2024, 3, 5), "DD MMM YYYY", "05 Mar 2024"},
+        {QDate(2024, 3, 5), "ddd d", "Tue 5"},
+        {QDate(2024, 3, 5), "mmmmm", "March3"},           // four letters a name, the fifth a number
+        {QDate(2024, 3, 5), "yyy", "2024"},
+        {QDate(2024, 3, 5), "d 'of", "5 of"},              // an unclosed quote runs to the end
+        {QDate(2024, 3, 5), "\"d\" d", "d 5"},
+        {QDate(2024, 3, 5), "d.m.yyyy", "5.3.2024"},
+        {QDate(-44, 3, 15), "d mmm yyyy", "15 Mar -044"},
     };
-    for (const DateCase& c : cases)
-        EXPECT_EQ(report::formatDate(c.date, QString::fromLatin1(c.pattern)).toStdString(), c.expected) << c.pattern;
+    // Twice over, each pattern after the others: a pattern read before prints as it did.
+    for (int round = 0; round < 2; ++round)
+        for (const DateCase& c : cases)
+            EXPECT_EQ(report::formatDate(c.date, QString::fromLatin1(c.pattern)).toStdString(), c.expected)
+                << c.pattern << " " << round;
+}
+
+// The short date pattern follows the workstation's format as it is when the date prints.
+TEST(ReportFormat, ShortDateFollowsTheWorkstation)
+{
+    const QLocale was;
+    const QDate day(2024, 3, 5);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const QString british = report::formatDate(day, QStringLiteral("ddddd"));
+    EXPECT_EQ(british, QStringLiteral("05/03/2024"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(report::formatDate(day, QStringLiteral("ddddd")), QStringLiteral("05.03.24"));
+    EXPECT_EQ(report::formatValue(day), QStringLiteral("05.03.24"));
+    QLocale::setDefault(was);
 }
 
 TEST(ReportFormat, FieldValues)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include "platform/report/Export.h"
@@ -483,6 +484,65 @@ TEST(ReportEngine, EachPrintTakesItsItemsLookAndDateAsTheyAreThen)
         EXPECT_EQ(int(amt.alignment & Qt::AlignHorizontal_Mask), int(Qt::AlignRight)) << i;
     }
     EXPECT_EQ(items[4].value.toDate(), QDate(2024, 3, 1));
+}
+
+// One column holding values of several kinds, printed row after row under the same mask or
+// date pattern, and under a decimal comma workstation: each value prints as it is, and each band
+// print places its own items only, whatever band printed before it.
+TEST(ReportEngine, ValuesOfOneColumnPrintEachAsItIsRowAfterRow)
+{
+    const QLocale was;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    struct Case {
+        QVariant day;
+        QVariant amount;
+        const char* dayText;
+        const char* amountText;
+        QMetaType::Type dayType;
+    };
+    const Case cases[] = {
+        {QDate(2024, 2, 29), 12.5, "29 Feb 2024", "12.50", QMetaType::QDate},
+        {QStringLiteral("2024-03-01"), -1234.5, "1 Mar 2024", "(1234.50)", QMetaType::QDate},
+        {QStringLiteral("later"), QStringLiteral("7.5"), "later", "7.50", QMetaType::QString},
+        {QString(), QString(), "", "", QMetaType::QString},
+        {QStringLiteral("2024-13-01"), QStringLiteral("n/a"), "2024-13-01", "n/a", QMetaType::QString},
+        {QVariant(), QVariant(), "", "", QMetaType::UnknownType},
+        {QDate(2025, 1, 9), -0.004, "9 Jan 2025", "0.00", QMetaType::QDate},
+        {QStringLiteral("2025-01-10 08:00"), qint64(-3), "10 Jan 2025", "(3.00)", QMetaType::QDate},
+    };
+    report::RowSet rows({"DAY", "AMT"});
+    for (const Case& c : cases)
+        rows.add({c.day, c.amount});
+    report::Report r;
+    r.setCustomPage(150, 280, {5, 5, 5, 5});
+    auto& group = r.group(QStringLiteral("DAY"));
+    group.header().setHeight(5).label(QStringLiteral("Day"), 0, 0, 20, 5).bold();
+    group.header().label(QStringLiteral("of"), 20, 0, 10, 5);
+    group.header().field(QStringLiteral("DAY"), 30, 0, 40, 5).date(QStringLiteral("d mmm yyyy")).italic();
+    r.detail().setHeight(5).field("AMT", 70, 0, 30, 5).mask(QStringLiteral("0.00;(0.00)")).right();
+    r.setSource(rows);
+    const report::Document doc = r.build();
+    QLocale::setDefault(was);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QList<report::Item> items = doc.pages[0].items;
+    ASSERT_EQ(items.size(), qsizetype(std::size(cases)) * 4);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        const report::Item& heading = items[4 * i];
+        const report::Item& day = items[4 * i + 2];
+        const report::Item& amount = items[4 * i + 3];
+        EXPECT_EQ(heading.text, QStringLiteral("Day")) << i;
+        EXPECT_TRUE(heading.font.bold()) << i;
+        EXPECT_EQ(items[4 * i + 1].text, QStringLiteral("of")) << i;
+        EXPECT_EQ(day.text.toStdString(), c.dayText) << i;
+        EXPECT_EQ(day.value.typeId(), int(c.dayType)) << i;
+        EXPECT_TRUE(day.font.italic()) << i;
+        EXPECT_EQ(day.band, BandKind::GroupHeader) << i;
+        EXPECT_EQ(amount.text.toStdString(), c.amountText) << i;
+        EXPECT_EQ(amount.band, BandKind::Detail) << i;
+        EXPECT_FALSE(amount.font.bold() || amount.font.italic()) << i;
+        EXPECT_DOUBLE_EQ(amount.rect.top(), 5 + 10 * i + 5) << i;
+    }
 }
 
 TEST(ReportEngine, PageFooterGrowsWithItsTextAndTheBodyStopsAboveIt)
