@@ -51,6 +51,7 @@ constexpr double kEpsilon = 1e-6;
 
 // A placed item whose look is not known yet: ItemList looks it up.
 constexpr std::uint32_t kNoLook = std::numeric_limits<std::uint32_t>::max();
+constexpr double kTextPen = 0.2;  // the pen of a text item, as an Item has it unless told
 
 // The height in mm that `text` takes wrapped in a box `widthMm` wide.
 double wrappedHeight(const QFont& font, Qt::Alignment alignment, double widthMm, const QString& text)
@@ -1022,18 +1023,14 @@ private:
             return QString();
         }();
         const bool numbered = !def.mask.isEmpty() && value.isValid();
-        // Made with its font: an item made first takes the application's font, under a lock.
-        Item item{.kind = ItemKind::Text,
-                  .rect = def.box,
-                  .text = std::move(text),
-                  .value = std::move(value),
-                  .numberFormat = numbered ? def.mask : QString(),
-                  .font = def.font,
-                  .color = def.colour,
-                  .alignment = def.alignment | Qt::AlignTop,
-                  .wordWrap = def.wrap,
-                  .rotation = def.rotation,
-                  .band = kind};
+        // Made in its place in the band's list (the list has room for every item of the band),
+        // with its font: an item made first takes the application's font, under a lock. The
+        // members in their order, up to the rotation; the others keep their first values.
+        placed.items.emplaceBack(ItemKind::Text, def.box, std::move(text), std::move(value),
+                                 numbered ? def.mask : QString(), QString(), def.font, def.colour,
+                                 QColor(), kTextPen, def.alignment | Qt::AlignTop, def.wrap, def.rotation);
+        Item& item = placed.items.last();
+        item.band = kind;
         keepDate(item, def.datePattern);
         if (def.clip && !def.wrap && !item.text.isEmpty() && def.rotation == 0) {
             // The characters that reach past the box are left out, so every output cuts alike.
@@ -1065,7 +1062,6 @@ private:
         if (def.rotation == 0)
             placed.height = std::max(placed.height, item.rect.bottom());
         placed.looks.append(lookOf(def, item));
-        placed.items.append(std::move(item));
     }
 
     // The look of a text item of `def` as laid out: found in the table once per band and kind of text.
