@@ -4,7 +4,6 @@
 #include "debtors/Statements.h"
 
 #include <cmath>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -178,7 +177,13 @@ private:
     layouts::DocumentHeader header_;
     company::CompanySettings company_;
     std::shared_ptr<State> s_ = std::make_shared<State>();
-    std::map<QString, std::unique_ptr<db::StraightRead>> reads_;  // by their SQL, for the whole run
+    // The reads of the run, prepared and bound to the company and the date once: a few texts,
+    // each asked for once per customer, found by the text itself before its letters are compared.
+    struct KeptRead {
+        QString sql;
+        std::unique_ptr<db::StraightRead> read;
+    };
+    std::vector<KeptRead> reads_;
     const QString totalsSql_ = totalsSql(o_.rule);
     QStringList sectionSql_;  // the settlement sections' rows, in the order they print
     QString linkedCliCode_;   // the customer whose account linkKey_ names
@@ -305,9 +310,15 @@ void StatementLayout::customerBand(report::Report& r)
 
 db::StraightRead& StatementLayout::read(const QString& sql, const QString& cliCode)
 {
-    std::unique_ptr<db::StraightRead>& kept = reads_[sql];
+    db::StraightRead* kept = nullptr;
+    for (const KeptRead& k : reads_)
+        if ((k.sql.constData() == sql.constData() && k.sql.size() == sql.size()) || k.sql == sql) {
+            kept = k.read.get();
+            break;
+        }
     if (!kept) {
-        kept = std::make_unique<db::StraightRead>(c_, sql);
+        reads_.push_back({sql, std::make_unique<db::StraightRead>(c_, sql)});
+        kept = reads_.back().read.get();
         bindRun(*kept, o_.coyCode, o_.date);
     }
     // The customer's key to its account, made once for the sections read with it.
@@ -315,7 +326,7 @@ db::StraightRead& StatementLayout::read(const QString& sql, const QString& cliCo
         linkedCliCode_ = cliCode;
         linkKey_ = company::linkKey(cliCode, o_.coyCode);
     }
-    kept->bind(QStringLiteral("sClientCoy"), linkKey_);
+    kept->bind(QStringLiteral("SCLIENTCOY"), linkKey_);  // as the read keeps its names: not cased again
     kept->open();
     return *kept;
 }
