@@ -1,8 +1,6 @@
 // The company letterhead and the document settings files.
 #include "layouts/DocumentHeader.h"
 
-#include <cstring>
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -182,14 +180,18 @@ QStringList customerAddress(const db::Row& row)
 {
     // Only the address's fields are read (a statement run reads one customer's row a page), by
     // their names in any case; the last of two alike wins, a field the row lacks is empty.
-    static const char* const kNames[] = {"POSTADDR1", "POSTADDR2", "POSTADDR3", "ADDRESS1",
-                                         "ADDRESS2",  "ADDRESS3",  "POSTZONE"};
+    // A name is upper-cased once (a name already so is not copied) and then compared exactly.
+    static const QLatin1String kNames[] = {QLatin1String("POSTADDR1"), QLatin1String("POSTADDR2"),
+                                           QLatin1String("POSTADDR3"), QLatin1String("ADDRESS1"),
+                                           QLatin1String("ADDRESS2"),  QLatin1String("ADDRESS3"),
+                                           QLatin1String("POSTZONE")};
     QString texts[7];
-    for (const QString& field : row.fieldNames())
+    for (const QString& field : row.fieldNames()) {
+        const QString upper = field.toUpper();
         for (int i = 0; i < 7; ++i)
-            if (field.size() == qsizetype(std::strlen(kNames[i]))
-                && field.compare(QLatin1String(kNames[i]), Qt::CaseInsensitive) == 0)
+            if (upper == kNames[i])
                 texts[i] = row.value(field).toString().trimmed();
+    }
     return sys::addressLines({texts[0], texts[1], texts[2]}, {texts[3], texts[4], texts[5]}, texts[6]);
 }
 
