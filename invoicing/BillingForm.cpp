@@ -438,7 +438,9 @@ void TBillingForm::readSettings()
     if (!adding_)
         LabourBtn->hide();
     try {
-        if (connection().hasTable(QStringLiteral("TimCode.dbf")) && connection().hasTable(QStringLiteral("CLIJOBS"))) {
+        timeCodes_ = connection().hasTable(QStringLiteral("TimCode.dbf"));
+        jobsTable_ = connection().hasTable(QStringLiteral("CLIJOBS"));
+        if (timeCodes_ && jobsTable_) {
             bJCinst = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CLIJOBS WHERE COYCODE = ?"),
                                           {QString::number(iCoyCode)}).toInt() > 0;
         } else {
@@ -583,7 +585,7 @@ void TBillingForm::showTotals(sys::Money total, sys::Money tax)
     ExclEdit->setText((total - tax).text());
 }
 
-void TBillingForm::showInvoice(bool justRead, bool noContact, const std::optional<Receivable>& saved)
+void TBillingForm::showInvoice(bool justRead, bool noContact, const std::optional<Receivable>& saved, bool noLines)
 {
     if (!bTablesOpen)
         return;
@@ -653,7 +655,13 @@ void TBillingForm::showInvoice(bool justRead, bool noContact, const std::optiona
     showing_ = false;
 
     showContact(noContact);
-    readInvoiceLines();
+    if (noLines) {
+        // The grid shows no rows without asking the file for none.
+        lines_->close();
+        DBGrid1->clearSource();
+    } else {
+        readInvoiceLines();
+    }
     showPaymentState(saved);
     sNewContact.clear();
     controlStates();
@@ -863,7 +871,7 @@ void TBillingForm::SaveBtnClick()
     entry.description = ChargesDescrEdit->text();
     entry.orderNo = Edit2->text().trimmed();
     entry.jobInvoice = bIsJob;
-    entry.jobCosting = connection().hasTable(QStringLiteral("TimCode.dbf"));
+    entry.jobCosting = timeCodes_;
     entry.itemId = sItemId;
     entry.zeroRated = CheckBox1->isChecked();
     if (ContactEdit->text().trimmed().isEmpty())
@@ -882,6 +890,7 @@ void TBillingForm::SaveBtnClick()
         InvNoEdit->setText(shownNumber_);
     }
     const InvoiceRef ref{iCoyCode, sCliCode, InvNoEdit->text().trimmed()};
+    const bool added = adding_;
     bool contactRemoved = false;
     std::optional<Receivable> newReceivable;
     try {
@@ -923,9 +932,10 @@ void TBillingForm::SaveBtnClick()
     sNewContact.clear();
     DBGrid1->show();
     // The saved header is read from the file by the look-up itself; a contact the save took off
-    // is not looked for again, nor the receivable a new invoice was just saved with.
+    // is not looked for again, nor the receivable a new invoice was just saved with, nor the lines
+    // of an invoice just made (lines are added to a saved invoice only).
     const bool found = documents_->locate({QStringLiteral("INVOICENO")}, {ref.invoiceNo});
-    showInvoice(found, contactRemoved, found ? newReceivable : std::nullopt);
+    showInvoice(found, contactRemoved, found ? newReceivable : std::nullopt, found && added);
 }
 
 bool TBillingForm::invoiceOnFile(const QString& number)
@@ -1038,7 +1048,7 @@ void TBillingForm::Edit2Change()
 {
     if (showing_ || !adding_)
         return;
-    if (!connection().hasTable(QStringLiteral("CLIJOBS")))
+    if (!jobsTable_)
         return;
     lookUpJob();
 }

@@ -199,8 +199,10 @@ private:
     void readSettings();
     // justRead: the cursor's row was just read from the file; noContact: the invoice's contact
     // row was just removed by this form, so there is none to read; saved: the receivable row this
-    // form's save just created, so it is not read again.
-    void showInvoice(bool justRead = false, bool noContact = false, const std::optional<Receivable>& saved = std::nullopt);
+    // form's save just created, so it is not read again; noLines: the invoice was just made by
+    // this form's save, so it has no lines to read yet.
+    void showInvoice(bool justRead = false, bool noContact = false, const std::optional<Receivable>& saved = std::nullopt,
+                     bool noLines = false);
     // The header of no invoice, or of the new invoice `number`.
     void clearHeader(const QString& number = QString());
     // The lines of the shown invoice, at the first.
@@ -227,6 +229,9 @@ private:
     bool fullyPaid_ = false;
     bool hasPayments_ = false;
     bool adding_ = false;
+    // Whether the folder has job costing's time codes and its jobs, as the last activation found.
+    bool timeCodes_ = false;
+    bool jobsTable_ = false;
     // The new invoice's number went back when the GST lock refused its date (Save takes one again).
     bool numberGivenBack_ = false;
     // The order number the new invoice's job was last looked up for, and the description the

@@ -894,6 +894,51 @@ TEST_F(BillingFormTest, TheSavedInvoicesPaymentStateIsItsReceivableAsStored)
     }
 }
 
+// A new invoice is shown without lines as soon as it is saved; a line another desk adds to it
+// then shows with the user's own next line, and the totals shown are those the postings stored.
+TEST_F(BillingFormTest, ANewInvoiceShowsTheLinesAnotherDeskAddsToItOnceItIsWorkedOn)
+{
+    auto form = open();
+    addInvoice(*form);
+    EXPECT_EQ(form->lineCount(), 0);
+    EXPECT_EQ(form->TotalEdit->text(), "0.00");
+    EXPECT_EQ(form->PaymentLabel->text(), "Invoice is incomplete.");
+    EXPECT_TRUE(form->DeleteBtn->isEnabled());
+    EXPECT_TRUE(form->PrintBtn->isEnabled());
+    const auto expectShownAsStored = [&](int lines, const QString& total, const QString& gst) {
+        EXPECT_EQ(form->lineCount(), lines);
+        EXPECT_EQ(form->TotalEdit->text(), total);
+        EXPECT_EQ(form->GSTEdit->text(), gst);
+        EXPECT_EQ(form->TotalEdit->text(), sys::Money::fromDouble(number("SELECT INVAMOUNT FROM CBINVOICE")).text());
+        EXPECT_EQ(form->GSTEdit->text(), sys::Money::fromDouble(number("SELECT INVGST FROM CBINVOICE")).text());
+        EXPECT_EQ(form->PaymentLabel->text(), "To pay:  " + total);
+    };
+
+    // Another desk adds a GST-free line to it before this one does anything more.
+    invoicing::addLine(*connection, {1, "SMI01", "1042"}, line("", 1, 12.35, 0, "Freight"));
+    EXPECT_EQ(form->lineCount(), 0) << "the screen is not read again by itself";
+
+    // This desk's own line at a price with a half cent (0.335 is charged as 0.34): both lines are
+    // shown, in order.
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) {
+        editor.DescEdit->setText("Labour");
+        editor.UnitPriceEdit->setText("0.335");
+        editor.UnitsEdit->setText("3");
+    });
+    EXPECT_EQ(scalar("SELECT INVLINENUM FROM INVDETAIL WHERE LINEDESC = 'Labour'").toInt(), 2);
+    expectShownAsStored(2, "13.37", "0.13");
+    EXPECT_EQ(form->DBGrid1->value(0, "LINEDESC").toString().trimmed(), "Freight");
+    EXPECT_EQ(form->DBGrid1->value(1, "LINEDESC").toString().trimmed(), "Labour");
+
+    // A header edit saved shows the same lines and totals.
+    form->EditBtnClick();
+    form->ChargesDescrEdit->setText("Outboard service and freight");
+    form->SaveBtnClick();
+    ASSERT_TRUE(form->bBrowsing);
+    expectShownAsStored(2, "13.37", "0.13");
+    EXPECT_EQ(form->InvNoEdit->text(), "1042");
+}
+
 // A line added after a deletion takes the deleted line's number, never its text.
 TEST_F(BillingFormTest, ANewLineNeverPrintsADeletedLinesText)
 {
