@@ -918,6 +918,10 @@ void TBillingForm::SaveBtnClick()
         // A new invoice the server did not confirm is read again: on file, it was saved and is
         // shown; otherwise the form stays adding, to save it again.
         if (!(e.kind() == db::ErrorKind::OutcomeUnknown && adding_ && invoiceOnFile(ref.invoiceNo))) {
+            // A server gone before anything was confirmed is told as every screen tells it, the
+            // invoice named: "... the invoice was not saved."
+            if (e.kind() == db::ErrorKind::ServerAway)
+                throw;
             if (!ui::showServerTrouble(e))
                 ui::showFailure(kDebtorsNotUpdated);
             return;
