@@ -188,18 +188,23 @@ TEST_F(KeysetGridTest, KeysMovePastTheWindowsEdgesAndToTheListsEnds)
     }
 }
 
+// The ways a list by two keys can run: ascending, descending, and descending with equal rows
+// kept in entry order (as the ordered lists keep them).
+struct ListWay {
+    const char* name;
+    bool descending;
+    bool entryOrderTies;
+};
+const ListWay kListWays[] = {
+    {"ascending", false, false}, {"descending", true, false}, {"descending, ties in entry order", true, true}};
+
 // A list by two keys with runs of equal values in both, ascending, descending, and descending
 // with equal rows kept in entry order (as the ordered lists keep them): from any anchor, reading
 // on both ways gives exactly the plain ORDER BY, and a row is found again by its identity.
 TEST_F(KeysetGridTest, TwoKeysWithRunsInBothReadInOrderFromAnyAnchor)
 {
     connection->exec("UPDATE CBCNTRL SET BUSNAME = 'N' || (COYCODE % 7) WHERE COYCODE >= 100");
-    struct Way {
-        const char* name;
-        bool descending;
-        bool entryOrderTies;
-    } ways[] = {{"ascending", false, false}, {"descending", true, false}, {"descending, ties in entry order", true, true}};
-    for (const Way& way : ways) {
+    for (const ListWay& way : kListWays) {
         SCOPED_TRACE(way.name);
         const QString keys = way.descending ? " DESC" : " ASC";
         const QString ties = way.descending && !way.entryOrderTies ? " DESC" : " ASC";
@@ -238,12 +243,7 @@ TEST_F(KeysetGridTest, TwoKeysWithRunsInBothReadInOrderFromAnyAnchor)
 TEST_F(KeysetGridTest, ARowFoundWithItsKeysReadsTheWindowFromItInOrder)
 {
     connection->exec("UPDATE CBCNTRL SET BUSNAME = 'N' || (COYCODE % 7) WHERE COYCODE >= 100");
-    struct Way {
-        const char* name;
-        bool descending;
-        bool entryOrderTies;
-    } ways[] = {{"ascending", false, false}, {"descending", true, false}, {"descending, ties in entry order", true, true}};
-    for (const Way& way : ways) {
+    for (const ListWay& way : kListWays) {
         SCOPED_TRACE(way.name);
         const QString keys = way.descending ? " DESC" : " ASC";
         const QString ties = way.descending && !way.entryOrderTies ? " DESC" : " ASC";
