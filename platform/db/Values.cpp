@@ -398,17 +398,18 @@ namespace {
 // else as ISO text.
 QDate storedDate(const QString& text)
 {
-    const auto digit = [&text](int i) { return int(text.at(i).unicode()) - '0'; };
-    const auto digits = [&text](int from, int to) {
-        for (int i = from; i < to; ++i)
-            if (text.at(i).unicode() < u'0' || text.at(i).unicode() > u'9')
-                return false;
-        return true;
-    };
-    if (text.size() >= 10 && text.at(4) == u'-' && text.at(7) == u'-' && digits(0, 4) && digits(5, 7)
-        && digits(8, 10))
-        return QDate(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3), digit(5) * 10 + digit(6),
-                     digit(8) * 10 + digit(9));
+    if (text.size() >= 10) {
+        const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+        unsigned digit[10];
+        bool plain = c[4] == u'-' && c[7] == u'-';
+        for (int i = 0; i < 10 && plain; ++i) {
+            digit[i] = unsigned(c[i]) - u'0';
+            plain = i == 4 || i == 7 || digit[i] <= 9;
+        }
+        if (plain)
+            return QDate(int(digit[0] * 1000 + digit[1] * 100 + digit[2] * 10 + digit[3]), int(digit[5] * 10 + digit[6]),
+                         int(digit[8] * 10 + digit[9]));
+    }
     return QDate::fromString(text.left(10), Qt::ISODate);
 }
 
@@ -418,6 +419,11 @@ QVariant presentedValue(const Field& field, QVariant stored)
 {
     switch (field.type) {
     case FieldType::Date: {
+        // Stored as text: read where the value holds it (a list reads a date on every row).
+        if (stored.typeId() == QMetaType::QString) {
+            const QString& text = *static_cast<const QString*>(stored.constData());
+            return text.isEmpty() ? QDate() : storedDate(text);
+        }
         const QString text = stored.toString();
         return text.isEmpty() ? QDate() : storedDate(text);
     }
