@@ -400,15 +400,11 @@ QDate storedDate(const QString& text)
 {
     if (text.size() >= 10) {
         const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
-        unsigned digit[10];
-        bool plain = c[4] == u'-' && c[7] == u'-';
-        for (int i = 0; i < 10 && plain; ++i) {
-            digit[i] = unsigned(c[i]) - u'0';
-            plain = i == 4 || i == 7 || digit[i] <= 9;
-        }
-        if (plain)
-            return QDate(int(digit[0] * 1000 + digit[1] * 100 + digit[2] * 10 + digit[3]), int(digit[5] * 10 + digit[6]),
-                         int(digit[8] * 10 + digit[9]));
+        const unsigned y0 = c[0] - u'0', y1 = c[1] - u'0', y2 = c[2] - u'0', y3 = c[3] - u'0';
+        const unsigned m0 = c[5] - u'0', m1 = c[6] - u'0', d0 = c[8] - u'0', d1 = c[9] - u'0';
+        if ((c[4] == u'-') & (c[7] == u'-') & (y0 <= 9) & (y1 <= 9) & (y2 <= 9) & (y3 <= 9) & (m0 <= 9) & (m1 <= 9)
+            & (d0 <= 9) & (d1 <= 9))
+            return QDate(int(y0 * 1000 + y1 * 100 + y2 * 10 + y3), int(m0 * 10 + m1), int(d0 * 10 + d1));
     }
     return QDate::fromString(text.left(10), Qt::ISODate);
 }
