@@ -176,9 +176,9 @@ struct StraightRead::Impl {
         }
     }
 
-    // A statement kept from an earlier run may have been prepared again by the engine since (a
-    // table's columns changed): its columns are taken again when they are no longer those the
-    // fields were worked out from. Unchanged, the engine hands back the same lists.
+    // Checked with each run's first row: the engine may have prepared the statement again since
+    // the fields were worked out (a table's columns changed), and its columns are then taken
+    // again. Unchanged, the engine hands back the same lists.
     void checkColumns()
     {
         QStringList columnNames, declaredTypes;
@@ -242,7 +242,7 @@ void StraightRead::open()
     }
     d->stopped = false;
     d->running = true;
-    d->firstStep = !first;
+    d->firstStep = true;
     if (!d->registered) {
         Impl* impl = d.get();
         d->connection.addReader(impl, [impl] { return impl->suspend(); }, [impl] { impl->abandon(); });
