@@ -13,7 +13,7 @@
 // A read opened again for each key of a run (a customer's lines) keeps its statement and the
 // values bound to it from one opening to the next: only a value bound anew is taken apart again.
 // Should the tables' columns change between two runs, the read learns its fields anew as the
-// next run reads its first row.
+// next run reads its first row (a place looked up before that row is the last run's).
 //
 // The SQL runs as written: a query's rows equal in their order come by their identity, so an
 // order that may have ties names the identity last. Columns are named as a query names them
