@@ -90,7 +90,8 @@ QString totalsSql(DateRule rule)
 }
 
 // The account's statements are read straight, each text taken apart and prepared once for the
-// whole run and read again with each customer's key: the company and the date are bound once.
+// whole run and run again with each customer's key: the company and the date are bound once and
+// stay bound, so a customer's opening binds its key and nothing else is made again.
 void bindRun(db::StraightRead& read, int coyCode, const QDate& date)
 {
     read.bind(QStringLiteral("sCoy"), QString::number(coyCode));
@@ -326,7 +327,7 @@ db::StraightRead& StatementLayout::read(const QString& sql, const QString& cliCo
         linkedCliCode_ = cliCode;
         linkKey_ = company::linkKey(cliCode, o_.coyCode);
     }
-    kept->bind(QStringLiteral("SCLIENTCOY"), linkKey_);  // as the read keeps its names: not cased again
+    kept->bind(QStringLiteral("sClientCoy"), linkKey_);
     kept->open();
     return *kept;
 }

@@ -10,6 +10,11 @@
 //     while (read.next())
 //         total += read.value(amount).toDouble();
 //
+// A read opened again for each key of a run (a customer's lines) keeps its statement and the
+// values bound to it from one opening to the next: only a value bound anew is taken apart again.
+// Should the tables' columns change between two runs, the read learns its fields anew as the
+// next run reads its first row (a place looked up before that row is the last run's).
+//
 // The SQL runs as written: a query's rows equal in their order come by their identity, so an
 // order that may have ties names the identity last. Columns are named as a query names them
 // (a repeated name as NAME_1, then NAME_2 ...; the row identity is no field). Nothing is to be
@@ -39,8 +44,10 @@ public:
     StraightRead& operator=(const StraightRead&) = delete;
 
     // `:name` parameters, matched without regard to case; every one needs a value and every
-    // value a parameter (ErrorKind::BadParameter).
+    // value a parameter (ErrorKind::BadParameter, said by open()). A value stays bound for every
+    // later opening until it is bound again.
     void bind(const QString& name, const QVariant& value);
+    // Runs the statement with the values bound (a run not read to its end ends here).
     void open();
     // Moves to the next row (the first, after open()); false after the last.
     bool next();

@@ -398,17 +398,14 @@ namespace {
 // else as ISO text.
 QDate storedDate(const QString& text)
 {
-    const auto digit = [&text](int i) { return int(text.at(i).unicode()) - '0'; };
-    const auto digits = [&text](int from, int to) {
-        for (int i = from; i < to; ++i)
-            if (text.at(i).unicode() < u'0' || text.at(i).unicode() > u'9')
-                return false;
-        return true;
-    };
-    if (text.size() >= 10 && text.at(4) == u'-' && text.at(7) == u'-' && digits(0, 4) && digits(5, 7)
-        && digits(8, 10))
-        return QDate(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3), digit(5) * 10 + digit(6),
-                     digit(8) * 10 + digit(9));
+    if (text.size() >= 10) {
+        const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+        const unsigned y0 = c[0] - u'0', y1 = c[1] - u'0', y2 = c[2] - u'0', y3 = c[3] - u'0';
+        const unsigned m0 = c[5] - u'0', m1 = c[6] - u'0', d0 = c[8] - u'0', d1 = c[9] - u'0';
+        if ((c[4] == u'-') & (c[7] == u'-') & (y0 <= 9) & (y1 <= 9) & (y2 <= 9) & (y3 <= 9) & (m0 <= 9) & (m1 <= 9)
+            & (d0 <= 9) & (d1 <= 9))
+            return QDate(int(y0 * 1000 + y1 * 100 + y2 * 10 + y3), int(m0 * 10 + m1), int(d0 * 10 + d1));
+    }
     return QDate::fromString(text.left(10), Qt::ISODate);
 }
 
@@ -418,6 +415,11 @@ QVariant presentedValue(const Field& field, QVariant stored)
 {
     switch (field.type) {
     case FieldType::Date: {
+        // Stored as text: read where the value holds it (a list reads a date on every row).
+        if (stored.typeId() == QMetaType::QString) {
+            const QString& text = *static_cast<const QString*>(stored.constData());
+            return text.isEmpty() ? QDate() : storedDate(text);
+        }
         const QString text = stored.toString();
         return text.isEmpty() ? QDate() : storedDate(text);
     }

@@ -1,7 +1,9 @@
 // Long one-pass reads straight from the engine: every row and value exactly as a query of the
 // same SQL reads it (names of a join's repeated columns, dates, empty text, numbers), across the
-// server's batches; parameters that must each have a value; and a read that a write on its own
-// connection stops says so rather than reading on from an old view.
+// server's batches; parameters that must each have a value; a read that a write on its own
+// connection stops says so rather than reading on from an old view. A read opened again for key
+// after key (a statement run's customers) reads each key's rows alone, also after a key without
+// rows or a run left half read, and its columns as they are after its table was made anew.
 #include <QDate>
 
 #include "platform/db/Error.h"
@@ -77,6 +79,126 @@ TEST_F(StraightReads, AWriteOnItsConnectionStopsTheRead)
     connection->exec("UPDATE LINES SET AMOUNT = 0 WHERE CODE = 'A'");
     EXPECT_THROW(read.next(), db::Error);
     EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM LINES WHERE AMOUNT = 0").toInt(), 551);
+    // Opened again, it reads the rows as the write left them.
+    read.open();
+    ASSERT_TRUE(read.next());
+    EXPECT_DOUBLE_EQ(read.value("AMOUNT").toDouble(), 0);
+    ASSERT_TRUE(read.next());
+    EXPECT_DOUBLE_EQ(read.value("AMOUNT").toDouble(), 2.29);
+}
+
+// Every row of `read` (opened) as text, each value with its type.
+QStringList readRows(db::StraightRead& read, int stopAfter = -1)
+{
+    QStringList rows;
+    while ((stopAfter < 0 || rows.size() < stopAfter) && read.next()) {
+        QStringList values;
+        for (int c = 0; c < read.fieldNames().size(); ++c)
+            values << QString::fromLatin1(read.value(c).typeName()) + "=" + read.value(c).toString();
+        rows << values.join(u'|');
+    }
+    return rows;
+}
+
+QStringList queryRows(db::Connection& connection, const QString& sql, const QString& code)
+{
+    db::Query q(connection);
+    q.setSql(sql);
+    q.bind("sCode", code);
+    if (sql.contains(":iCoy"))
+        q.bind("iCoy", 1);
+    q.open();
+    QStringList rows;
+    for (; !q.eof(); q.next()) {
+        QStringList values;
+        for (int c = 0; c < q.fieldNames().size(); ++c)
+            values << QString::fromLatin1(q.value(c).typeName()) + "=" + q.value(c).toString();
+        rows << values.join(u'|');
+    }
+    return rows;
+}
+
+QStringList queryFields(db::Connection& connection, const QString& sql)
+{
+    db::Query q(connection);
+    q.setSql(sql);
+    q.bind("sCode", "A");
+    q.open();
+    return q.fieldNames();
+}
+
+TEST_F(StraightReads, AReadOpenedForKeyAfterKeyReadsEachKeysRowsAlone)
+{
+    addItem(1, "C", "cherry", "");  // an item without lines
+    connection->exec("UPDATE ITEMS SET DUEDATE = '2028-02-29' WHERE CODE = 'B'");
+    const QString sql = "SELECT L.CODE, L.LINENO, L.AMOUNT, I.NAME, I.DUEDATE FROM LINES L, ITEMS I "
+                        "WHERE I.COYCODE = :iCoy AND I.CODE = L.CODE AND L.CODE = :sCode ORDER BY L.LINENO, L.ROW_ID";
+    db::StraightRead read(*connection, sql);
+    read.bind("iCoy", 1);
+    const struct {
+        const char* code;
+        int readOnly;  // rows read before the next key is opened (-1: all)
+        int rows;
+    } runs[] = {{"A", -1, 551}, {"C", -1, 0}, {"B", 3, 3}, {"A", -1, 551}, {"Z", -1, 0}, {"B", -1, 550}, {"B", -1, 550}};
+    for (const auto& run : runs) {
+        read.bind(":SCODE", QString(run.code) + "  ");  // bound as the system binds text: without its blanks
+        read.open();
+        const QStringList rows = readRows(read, run.readOnly);
+        EXPECT_EQ(rows.size(), run.rows) << run.code;
+        const QStringList expected = queryRows(*connection, sql, run.code);
+        EXPECT_EQ(rows, run.readOnly < 0 ? expected : expected.mid(0, run.readOnly)) << run.code;
+        if (run.rows > 0 && QLatin1String(run.code) == QLatin1String("B")) {
+            EXPECT_TRUE(rows.first().endsWith("QDate=2028-02-29")) << rows.first().toStdString();
+        }
+    }
+    EXPECT_FALSE(read.next());
+}
+
+TEST_F(StraightReads, AReadOpenedAgainAfterItsTableWasMadeAnewReadsItsColumnsAsTheyAreNow)
+{
+    const QString sql = "SELECT * FROM LINES WHERE CODE = :sCode ORDER BY LINENO, ROW_ID";
+    for (const bool elsewhere : {false, true}) {
+        SCOPED_TRACE(elsewhere ? "changed by another connection" : "changed by its own connection");
+        db::StraightRead read(*connection, sql);
+        read.bind("sCode", "A");
+        read.open();
+        ASSERT_TRUE(read.next());
+        EXPECT_EQ(read.fieldNames(), queryFields(*connection, sql));
+        // The table made again with its columns in another order and one more.
+        auto other = connect();
+        db::Connection& changer = elsewhere ? *other : *connection;
+        changer.dropTable("LINES");
+        changer.createTable(db::TableDef{
+            .name = QStringLiteral("LINES"),
+            .fileName = QStringLiteral("Lines.dbf"),
+            .fields = {{"AMOUNT", db::Numeric, 10, 2}, {"NOTE", db::Text, 10}, {"LINENO", db::Integer},
+                       {"CODE", db::Text, 6}, {"COYCODE", db::Text, 4}, {"DUE", db::Date}},
+        });
+        changer.insert("LINES", {{"COYCODE", "1"}, {"CODE", "A"}, {"LINENO", 7}, {"AMOUNT", 12.5}, {"NOTE", "seven"},
+                                 {"DUE", QDate(2024, 2, 29)}});
+        if (!elsewhere)
+            changer.exec("ALTER TABLE LINES ADD EXTRA CHAR(3)");
+        read.open();
+        ASSERT_TRUE(read.next());
+        EXPECT_EQ(read.fieldNames(), queryFields(*connection, sql));
+        EXPECT_DOUBLE_EQ(read.value("AMOUNT").toDouble(), 12.5);
+        EXPECT_EQ(read.value("NOTE").toString(), "seven");
+        EXPECT_EQ(read.value("LINENO").toInt(), 7);
+        EXPECT_EQ(read.value("DUE").toDate(), QDate(2024, 2, 29));
+        EXPECT_EQ(readRows(read), QStringList());
+        EXPECT_EQ(queryRows(*connection, sql, "A").size(), 1);
+    }
+}
+
+TEST_F(StraightReads, AReadMayOutliveItsConnection)
+{
+    auto other = connect();
+    auto read = std::make_unique<db::StraightRead>(*other, "SELECT CODE FROM ITEMS ORDER BY CODE");
+    read->open();
+    ASSERT_TRUE(read->next());
+    EXPECT_EQ(read->value(0).toString(), "A");
+    other.reset();  // its statement goes with the connection
+    read.reset();
 }
 
 } // namespace
