@@ -48,6 +48,7 @@
 #include "platform/system/Money.h"
 #include "platform/ui/Application.h"
 #include "platform/system/NamesAndAddresses.h"
+#include "platform/ui/ControlState.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -88,11 +89,13 @@ bool memoAsCleared(const QPlainTextEdit* memo)
     return text->isEmpty() && !text->isUndoAvailable() && !text->isRedoAvailable() && !text->isModified();
 }
 
-// Shows `day` in `picker`. One that holds that day and is not being typed in already shows it (it
-// puts its text right when it loses the keyboard): setting it again formats the date for nothing.
+// Shows `day` in `picker`. One that holds that day already shows it unless it is being typed in
+// (it puts its text right when it loses the keyboard); one with the keyboard whose text is still
+// that day's as the picker writes it shows it too: setting it again formats the date for nothing.
 void showDate(QDateEdit* picker, const QDate& day)
 {
-    if (picker->date() == day && !picker->hasFocus())
+    if (picker->date() == day &&
+        (!picker->hasFocus() || picker->text() == picker->locale().toString(day, picker->displayFormat())))
         return;
     picker->setDate(day);
 }
@@ -559,12 +562,12 @@ void TBillingForm::clearHeader(const QString& number)
     if (number.isEmpty())
         InvNoEdit->clear();
     else
-        InvNoEdit->setText(number);
+        ui::showText(InvNoEdit, number);
     CheckBox1->setChecked(false);
     ForCurrCheck->hide();
-    TotalEdit->setText(QStringLiteral("0000.00"));
-    ExclEdit->setText(QStringLiteral("0000.00"));
-    GSTEdit->setText(QStringLiteral("00.00"));
+    ui::showText(TotalEdit, QStringLiteral("0000.00"));
+    ui::showText(ExclEdit, QStringLiteral("0000.00"));
+    ui::showText(GSTEdit, QStringLiteral("00.00"));
     ChargesDescrEdit->clear();
     if (!memoAsCleared(CommentMemo))
         CommentMemo->clear();
@@ -580,9 +583,9 @@ void TBillingForm::clearHeader(const QString& number)
 
 void TBillingForm::showTotals(sys::Money total, sys::Money tax)
 {
-    TotalEdit->setText(total.text());
-    GSTEdit->setText(tax.text());
-    ExclEdit->setText((total - tax).text());
+    ui::showText(TotalEdit, total.text());
+    ui::showText(GSTEdit, tax.text());
+    ui::showText(ExclEdit, (total - tax).text());
 }
 
 void TBillingForm::showInvoice(bool justRead, bool noContact, const std::optional<Receivable>& saved, bool noLines)
@@ -612,13 +615,13 @@ void TBillingForm::showInvoice(bool justRead, bool noContact, const std::optiona
     shownNumber_ = documents_->asString(QStringLiteral("INVOICENO")).trimmed();
     shownKey_ = documents_->asString(QStringLiteral("INVCLICOY")).trimmed();
     linkCode_ = documents_->asString(QStringLiteral("LINKCODE")).trimmed();
-    InvNoEdit->setText(shownNumber_);
+    ui::showText(InvNoEdit, shownNumber_);
     showTotals(documents_->asMoney(QStringLiteral("INVAMOUNT")), documents_->asMoney(QStringLiteral("INVGST")));
-    ChargesDescrEdit->setText(documents_->asString(QStringLiteral("DESC")));
+    ui::showText(ChargesDescrEdit, documents_->asString(QStringLiteral("DESC")));
     showDate(DueDatePicker, documents_->asDate(QStringLiteral("DUEDATE")));
     showDate(BillDatePicker, documents_->asDate(QStringLiteral("INVDATE")));
     bIsJob = !documents_->asString(QStringLiteral("CLIJOBCOY")).trimmed().isEmpty();
-    Edit2->setText(documents_->asString(QStringLiteral("CLIJOBNO")).trimmed());
+    ui::showText(Edit2, documents_->asString(QStringLiteral("CLIJOBNO")).trimmed());
     CheckBox1->setChecked(documents_->asInt(QStringLiteral("ZERORATED")) == 1);
 
     const QString currency = documents_->asString(QStringLiteral("FORCURR")).trimmed();
@@ -737,62 +740,71 @@ void TBillingForm::controlStates()
 {
     const bool entering = !bBrowsing;
     const bool invoice = !shownKey_.isEmpty();
-    InvoiceGroup->setEnabled(true);
-    CustomerGroup->setEnabled(!entering);
-    FindGroup->setEnabled(!entering);
+    ui::setEnabled(InvoiceGroup, true);
+    ui::setEnabled(CustomerGroup, !entering);
+    ui::setEnabled(FindGroup, !entering);
     // The lines are hidden while a new invoice is entered: nothing reaches them then, so they are
     // not disabled and enabled again around it (each of the grid's parts would be told).
     if (DBGrid1->isVisibleTo(this))
-        DBGrid1->setEnabled(!entering);
+        ui::setEnabled(DBGrid1, !entering);
     // Without an invoice shown nothing that works on one is offered.
-    DetailsGroup->setEnabled(!entering && !creditCoupon_ && invoice);
-    SaveBtn->setEnabled(entering);
-    CancelBtn->setEnabled(entering);
+    ui::setEnabled(DetailsGroup, !entering && !creditCoupon_ && invoice);
+    ui::setEnabled(SaveBtn, entering);
+    ui::setEnabled(CancelBtn, entering);
     for (QWidget* w : std::initializer_list<QWidget*>{AddBtn, ExitBtn, IncNotesCheck, IncContactNoCheck,
                                                      MaintainCustBtn, NotesBtn, CustomerOpsBtn})
-        w->setEnabled(!entering);
-    EditBtn->setEnabled(!entering && invoice);
+        ui::setEnabled(w, !entering);
+    ui::setEnabled(EditBtn, !entering && invoice);
     for (QToolButton* b : InvoiceNavigator)
-        b->setEnabled(!entering);
-    JobPickBtn->setEnabled(entering && bJCinst);
+        ui::setEnabled(b, !entering);
+    ui::setEnabled(JobPickBtn, entering && bJCinst);
+    // A date picker with the keyboard that this state shuts lets the keyboard go: shut, it would
+    // first move its selection on to its next part, then let go all the same, and nothing shows
+    // that part afterwards. On its last part it hands the keyboard on, as before.
+    for (QDateEdit* picker : {BillDatePicker, DueDatePicker}) {
+        const int next = picker->currentSectionIndex() + (picker->isRightToLeft() ? -1 : 1);
+        if (!entering && picker->isEnabled() && window()->focusWidget() == picker && next >= 0 &&
+            next < picker->sectionCount())
+            picker->clearFocus();
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{ChargesDescrEdit, ContactEdit, ContactPickBtn, BillDatePicker,
                                                      DueDatePicker, CheckBox1})
-        w->setEnabled(entering);
-    Edit2->setEnabled(entering && !bIsJob);
-    LabourBtn->setEnabled(!entering && invoice);
+        ui::setEnabled(w, entering);
+    ui::setEnabled(Edit2, entering && !bIsJob);
+    ui::setEnabled(LabourBtn, !entering && invoice);
     if (entering) {
         InvNoLabel->setText(QStringLiteral("Invoice :"));
         DueDateLabel->setText(QStringLiteral("Payment due by:"));
         OrderLabel->setText(bIsJob ? kJobCardCaption : QStringLiteral("Order No.:"));
-        DeleteBtn->setEnabled(false);
+        ui::setEnabled(DeleteBtn, false);
     } else if (!creditCoupon_) {
         InvoiceGroup->setTitle(QStringLiteral("  Invoice  "));
         PrintBtn->setText(QStringLiteral("Invoice"));
-        DeleteBtn->setEnabled(invoice && !hasPayments_);
-        AddLineBtn->setEnabled(true);
-        EditLineBtn->setEnabled(true);
-        DeleteLineBtn->setEnabled(true);
-        TextBtn->setEnabled(true);
+        ui::setEnabled(DeleteBtn, invoice && !hasPayments_);
+        ui::setEnabled(AddLineBtn, true);
+        ui::setEnabled(EditLineBtn, true);
+        ui::setEnabled(DeleteLineBtn, true);
+        ui::setEnabled(TextBtn, true);
     } else {
         InvoiceGroup->setTitle(QStringLiteral("  Credit coupon  "));
         PrintBtn->setText(QStringLiteral("Print"));
-        DeleteBtn->setEnabled(false);
+        ui::setEnabled(DeleteBtn, false);
         DueDateLabel->setText(QStringLiteral("Expires on:"));
         InvNoLabel->setText(QStringLiteral("Coupon No.:"));
     }
     for (QPushButton* b : {PrintBtn, ServiceBtn, ForeignInvoiceBtn, DeliveryBtn, EmailBtn})
-        b->setEnabled(!entering && invoice);
+        ui::setEnabled(b, !entering && invoice);
     for (QPushButton* b : {AnalysisBtn, StatementsBtn, UnpaidBtn, InvoiceOpsBtn})
-        b->setEnabled(!entering);
-    JobInvoiceBtn->setEnabled(!entering && invoice && (bIsJob || linkCode_ == kMadeByJobBilling));
-    InvSearchBtn->setEnabled(!entering);
+        ui::setEnabled(b, !entering);
+    ui::setEnabled(JobInvoiceBtn, !entering && invoice && (bIsJob || linkCode_ == kMadeByJobBilling));
+    ui::setEnabled(InvSearchBtn, !entering);
     // An invoice with payments is billed again by cloning it; one without is still open to
     // change, its currency included.
-    CloneBtn->setEnabled(!entering && invoice && !creditCoupon_ && hasPayments_);
-    ForeignCurrBtn->setEnabled(!entering && invoice && !creditCoupon_ && !hasPayments_);
-    PayBtn->setEnabled(!entering && !creditCoupon_ && invoice);
+    ui::setEnabled(CloneBtn, !entering && invoice && !creditCoupon_ && hasPayments_);
+    ui::setEnabled(ForeignCurrBtn, !entering && invoice && !creditCoupon_ && !hasPayments_);
+    ui::setEnabled(PayBtn, !entering && !creditCoupon_ && invoice);
     // A label needs an address to go on it.
-    MailLabelBtn->setEnabled(!entering && !AddressMemo->toPlainText().trimmed().isEmpty());
+    ui::setEnabled(MailLabelBtn, !entering && !AddressMemo->toPlainText().trimmed().isEmpty());
 }
 
 // ---- Header

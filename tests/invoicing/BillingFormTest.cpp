@@ -1223,6 +1223,104 @@ TEST_F(BillingFormTest, TheControlsFollowTheModeThroughAddSaveEditAndCancel)
     EXPECT_EQ(state(), browsing);
 }
 
+// The controls a state sets are set only where they change, so each state must come out whole
+// whatever the form showed before it: a paid invoice, an invoice a finalised GST return counted,
+// an edit another desk's save refused. After Add every header box is open and the date has the
+// keyboard; after Save the header is shut again, the lines and their buttons open, and what
+// the boxes show is the saved invoice.
+TEST_F(BillingFormTest, EveryStateComesOutWholeWhateverTheFormShowedBefore)
+{
+    auto form = open();
+    const QList<QWidget*> header{form->BillDatePicker, form->DueDatePicker, form->ChargesDescrEdit, form->Edit2,
+                                 form->ContactEdit, form->ContactPickBtn, form->CheckBox1, form->SaveBtn, form->CancelBtn};
+    const QList<QWidget*> browsing{form->AddBtn, form->EditBtn, form->ExitBtn, form->CustomerGroup, form->FindGroup,
+                                   form->DetailsGroup, form->AddLineBtn, form->InvSearchBtn, form->PrintBtn,
+                                   form->InvoiceNavigator.first(), form->DBGrid1};
+    const auto expectAdding = [&](const char* after) {
+        for (QWidget* w : header)
+            EXPECT_TRUE(w->isEnabled()) << after << ": " << w->metaObject()->className();
+        for (QWidget* w : browsing)
+            EXPECT_FALSE(w->isEnabled() && w->isVisibleTo(form.get())) << after << ": " << w->metaObject()->className();
+        EXPECT_FALSE(form->InvNoEdit->isEnabled() && !form->InvNoEdit->isReadOnly()) << after;
+        EXPECT_EQ(form->TotalEdit->text(), "0000.00") << after;
+        EXPECT_EQ(form->ChargesDescrEdit->text(), "") << after;
+        EXPECT_EQ(form->BillDatePicker->date(), sys::today()) << after;
+        EXPECT_EQ(form->focusWidget(), form->BillDatePicker) << after;
+    };
+    const auto expectSaved = [&](const char* after, const QString& number, const QString& description,
+                                 QWidget* focus = nullptr) {
+        EXPECT_TRUE(form->bBrowsing) << after;
+        for (QWidget* w : header)
+            EXPECT_FALSE(w->isEnabled()) << after << ": " << w->metaObject()->className();
+        for (QWidget* w : browsing)
+            EXPECT_TRUE(w->isEnabled()) << after << ": " << w->metaObject()->className();
+        EXPECT_TRUE(form->DBGrid1->isVisibleTo(form.get())) << after;
+        EXPECT_EQ(form->InvNoEdit->text(), number) << after;
+        EXPECT_EQ(form->ChargesDescrEdit->text(), description) << after;
+        EXPECT_EQ(form->TotalEdit->text(), "0.00") << after;
+        EXPECT_EQ(form->PaymentLabel->text(), "Invoice is incomplete.") << after;
+        // The header's date had the keyboard: shut, it lets it go; an edited description hands
+        // it on to the navigator.
+        EXPECT_EQ(form->focusWidget(), focus)
+            << after << ": " << (form->focusWidget() ? form->focusWidget()->metaObject()->className() : "none");
+    };
+    const auto addAndSave = [&](const char* after, const QString& number) {
+        form->AddBtnClick();
+        expectAdding(after);
+        form->ChargesDescrEdit->setText(QStringLiteral("After ") + QLatin1String(after));
+        form->SaveBtnClick();
+        expectSaved(after, number, QStringLiteral("After ") + QLatin1String(after));
+    };
+
+    // A paid invoice shown: its payments shut Delete and Edit's lines, never a new invoice's boxes.
+    addInvoice(*form, "Paid");
+    addLine(*form, [](TCBInvoiceDetailsForm& editor) { typeCode(editor, "A"); });
+    balancesFollowRows = false;
+    connection->exec("UPDATE DEBTORS SET AMTPAID = 3");
+    form->moveInvoice(-2);
+    ASSERT_EQ(form->PaymentLabel->text(), "Paid");
+    ASSERT_FALSE(form->DeleteBtn->isEnabled());
+    addAndSave("a paid invoice", "1043");
+
+    // An invoice a finalised GST return counted, shown, then a new one.
+    connection->exec("UPDATE CBINVOICE SET INVDATE = '2026-01-15', GSTCALC = 1 WHERE INVOICENO = '1043'");
+    addRow("CBGST", {{"COYNO", 1}, {"GSTBEGDATE", QDate(2026, 1, 1)}, {"GSTENDDATE", QDate(2026, 1, 31)}});
+    ASSERT_TRUE(form->showInvoiceNo("1043"));
+    addAndSave("a locked invoice", "1044");
+
+    // The same invoice saved from two desks: the second save is refused and the form stays in its
+    // edit, every box open, then saves what it shows.
+    form->EditBtnClick();
+    form->ChargesDescrEdit->setText("This desk");
+    connection->exec("UPDATE CBINVOICE SET \"desc\" = 'Other desk' WHERE INVOICENO = '1044'");
+    dialogs.clear();
+    form->SaveBtnClick();
+    EXPECT_TRUE(dialogs.texts().join('|').contains("Another workstation changed this invoice")) << dialogs.texts().join('|').toStdString();
+    EXPECT_FALSE(form->bBrowsing);
+    for (QWidget* w : header)
+        EXPECT_TRUE(w->isEnabled()) << "refused: " << w->metaObject()->className();
+    EXPECT_FALSE(form->CustomerGroup->isEnabled());
+    EXPECT_EQ(form->ChargesDescrEdit->text(), "This desk");
+    form->SaveBtnClick();
+    expectSaved("saved again", "1044", "This desk", form->InvoiceNavigator.first());
+    EXPECT_EQ(scalar("SELECT \"desc\" FROM CBINVOICE WHERE INVOICENO = '1044'").toString(), "This desk");
+    addAndSave("an edit saved", "1045");
+
+    // The keyboard in a date's last part, or in its first: shut, the date hands it on or lets it
+    // go as it always did.
+    for (const auto& [picker, last, number, focus] :
+         {std::tuple{form->DueDatePicker, true, "1046", static_cast<QWidget*>(form->InvoiceNavigator.first())},
+          std::tuple{form->BillDatePicker, true, "1047", static_cast<QWidget*>(form->InvoiceNavigator.first())},
+          std::tuple{form->DueDatePicker, false, "1048", static_cast<QWidget*>(nullptr)}}) {
+        form->AddBtnClick();
+        picker->setFocus();
+        picker->setCurrentSectionIndex(last ? picker->sectionCount() - 1 : 0);
+        form->SaveBtnClick();
+        expectSaved(number, number, "", focus);
+    }
+    EXPECT_TRUE(form->runClose());
+}
+
 // The header and the comment after each way out of adding or editing: a box the form leaves
 // alone because it already shows what it would set must never keep what was typed or chosen.
 TEST_F(BillingFormTest, TheHeaderShowsTheInvoiceAfterEveryAddEditCancelAndSave)
