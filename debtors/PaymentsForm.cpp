@@ -547,6 +547,13 @@ void TPaymentsForm::showReceipt()
             facts = customerReceiptFacts(connection(), iCoyCode, ui::normaliseCode(PayerEdit->text()),
                                          InvoiceEdit->text().trimmed(), ui::normaliseCode(AccountEdit->text()), ref);
         } catch (const db::Error& e) {
+            // Unread: nothing of the receipt shown before stays beside this one.
+            bPayerValid = bInvoiceValid = bAccountValid = false;
+            bForJob = false;
+            sJobNo.clear();
+            PayerNameLabel->clear();
+            InvoiceDescLabel->clear();
+            AccountNoteLabel->clear();
             setCreditRedemptionView(method == CreditRedemption);
             filling_ = false;
             ui::showFailure(e.message());
@@ -648,7 +655,6 @@ bool TPaymentsForm::payerLookup(bool quiet)
     if (code.isEmpty())
         return false;
     try {
-        db::Query q(connection());
         if (isCustomerKind()) {
             const std::optional<CustomerFacts> customer =
                 shownFacts_ ? shownFacts_->customer : customerFacts(connection(), iCoyCode, code);
@@ -669,6 +675,7 @@ bool TPaymentsForm::payerLookup(bool quiet)
                 PayerNameLabel->setText(name);
             }
         } else {
+            db::Query q(connection());
             q.setSql(QStringLiteral("SELECT BUSNAME FROM CBSUPP WHERE COYNO = :iCoyNo AND SUPPCODE = :sCode"));
             q.bind(QStringLiteral("iCoyNo"), iCoyCode);
             q.bind(QStringLiteral("sCode"), code);
