@@ -268,27 +268,29 @@ QString LedgerAccount::lineType() const
     return {};
 }
 
-LedgerAccount ledgerAccount(db::Connection& connection, int coyCode, const QString& code)
+QString ledgerAccountRead()
+{
+    // The account with its department. Of two rows, the one entered first.
+    const QString id = db::identity();
+    return QStringLiteral("SELECT A.ACCTCODE AS ACCTCODE, A.DESCR AS DESCR, A.TYPECODE AS TYPECODE, A.LINKCODE AS LINKCODE, "
+                          "A.BRANCH AS BRANCH, A.GSTAPPLIES AS GSTAPPLIES, A.DOMESTIC AS DOMESTIC, A.ALLOCPER AS ALLOCPER, "
+                          "A.DOMLINK AS DOMLINK, A.DOMACCT AS DOMACCT, A.DOMDEPT AS DOMDEPT, A.DOMFULLCOD AS DOMFULLCOD, "
+                          "CASE WHEN D.%1 IS NULL THEN 0 ELSE 1 END AS HASDEPT, D.BRANCH AS DEPTBRANCH, D.DEPTCODE AS DEPTCODE, D.BUSNAME AS DEPTNAME, "
+                          "D.GSTENABLED AS DEPTGST, 1 AS HASACCOUNT FROM CBACCDET A LEFT JOIN CBCOY D ON D.COYCODE = ? "
+                          "AND D.LINKCODE = A.LINKCODE WHERE A.COYCODE = ? AND A.ACCTCODE = ? ORDER BY A.%1, D.%1 LIMIT 1")
+        .arg(id);
+}
+
+QVariantList ledgerAccountValues(int coyCode, const QString& code)
+{
+    return {coyCode, coyText(coyCode), code.trimmed()};
+}
+
+LedgerAccount ledgerAccountOf(int coyCode, const db::Row& q)
 {
     LedgerAccount a;
-    const QString wanted = code.trimmed();
-    if (wanted.isEmpty() || !connection.hasTable(QStringLiteral("CBACCDET")))
-        return a;
-    // The account with its department, in one statement.
-    const QString id = db::identity();
-    db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT A.ACCTCODE AS ACCTCODE, A.DESCR AS DESCR, A.TYPECODE AS TYPECODE, A.LINKCODE AS LINKCODE, "
-                            "A.BRANCH AS BRANCH, A.GSTAPPLIES AS GSTAPPLIES, A.DOMESTIC AS DOMESTIC, A.ALLOCPER AS ALLOCPER, "
-                            "A.DOMLINK AS DOMLINK, A.DOMACCT AS DOMACCT, A.DOMDEPT AS DOMDEPT, A.DOMFULLCOD AS DOMFULLCOD, "
-                            "CASE WHEN D.%1 IS NULL THEN 0 ELSE 1 END AS HASDEPT, D.BRANCH AS DEPTBRANCH, D.DEPTCODE AS DEPTCODE, D.BUSNAME AS DEPTNAME, "
-                            "D.GSTENABLED AS DEPTGST FROM CBACCDET A LEFT JOIN CBCOY D ON D.COYCODE = :coyNo "
-                            "AND D.LINKCODE = A.LINKCODE WHERE A.COYCODE = :coy AND A.ACCTCODE = :code ORDER BY A.%1, D.%1")
-                 .arg(id));
-    q.bind(QStringLiteral("coyNo"), coyCode);
-    q.bind(QStringLiteral("coy"), coyText(coyCode));
-    q.bind(QStringLiteral("code"), wanted);
-    q.open();
-    if (q.eof())
+    // A missing account's columns read as empty values, not as nulls: its presence is asked.
+    if (q.asInt(QStringLiteral("HASACCOUNT")) != 1)
         return a;
     a.found = true;
     a.code = q.asString(QStringLiteral("ACCTCODE")).trimmed();
@@ -319,6 +321,20 @@ LedgerAccount ledgerAccount(db::Connection& connection, int coyCode, const QStri
         a.deptGst = q.asInt(QStringLiteral("DEPTGST")) != 0;
     }
     return a;
+}
+
+LedgerAccount ledgerAccount(db::Connection& connection, int coyCode, const QString& code)
+{
+    const QString wanted = code.trimmed();
+    if (wanted.isEmpty() || !connection.hasTable(QStringLiteral("CBACCDET")))
+        return {};
+    db::Query q(connection);
+    q.setSql(ledgerAccountRead());
+    const QVariantList values = ledgerAccountValues(coyCode, wanted);
+    for (int i = 0; i < values.size(); ++i)
+        q.bind(i + 1, values.at(i));
+    q.open();
+    return q.eof() ? LedgerAccount() : ledgerAccountOf(coyCode, q);
 }
 
 } // namespace company

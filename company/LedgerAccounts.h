@@ -6,9 +6,11 @@
 #include <optional>
 
 #include <QString>
+#include <QVariantList>
 
 namespace db {
 class Connection;
+class Row;
 }
 
 namespace company {
@@ -51,6 +53,12 @@ struct LedgerAccount {
 // The company's account `code` (trimmed); found false when there is none. Of two rows with the
 // code, the one entered first.
 LedgerAccount ledgerAccount(db::Connection& connection, int coyCode, const QString& code);
+// The same look-up as part of a larger statement: the SELECT (one row at most, its columns named
+// apart from other tables' and HASACCOUNT 1 when the account is found), the values of its `?`
+// in order, and the account read from such a row (found false from a row without it).
+QString ledgerAccountRead();
+QVariantList ledgerAccountValues(int coyCode, const QString& code);
+LedgerAccount ledgerAccountOf(int coyCode, const db::Row& row);
 
 // A department of a company, as the account forms need it.
 struct Department {

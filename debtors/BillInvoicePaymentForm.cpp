@@ -131,7 +131,10 @@ void TBillInvoicePaymentForm::FormActivate()
                    + QStringLiteral("invoice : ") + QLatin1Char(' ') + sInvoiceNo);
     try {
         company_ = company::companySettings(connection(), iCoyCode);
-        const auto receivable = invoicing::readReceivable(connection(), iCoyCode, sClientCode, sInvoiceNo);
+        // The invoice is read with its receivable; a receivable without its invoice is read alone.
+        const auto invoice = invoiceFacts(connection(), iCoyCode, sClientCode, sInvoiceNo);
+        const auto receivable =
+            invoice ? invoice->receivable : invoicing::readReceivable(connection(), iCoyCode, sClientCode, sInvoiceNo);
         dAmtDue = receivable ? receivable->due() : sys::Money();
         AmountDueEdit->setText(dAmtDue.text());
         const QString account = proposedReceiptAccount(lastReceiptAccount(connection().path()), company_);
@@ -140,7 +143,6 @@ void TBillInvoicePaymentForm::FormActivate()
             AccountDescLabel->setText(ChooseAccountText);
             bValidEntry = false;
         }
-        const auto invoice = invoiceFacts(connection(), iCoyCode, sClientCode, sInvoiceNo);
         if (invoice)
             NotesEdit->setText(QStringLiteral("Payment for  ") + invoice->description);
         sCliJobNo = invoice ? invoice->jobNo : QString();

@@ -605,8 +605,8 @@ bool TCBClientPaytoDepositForm::invoiceLookup(bool quiet)
         JobNoLabel->setText(facts->jobNo);
         JobDescLabel->setText(facts->jobDesc);
         JobGroup->setVisible(bHasJobs && isClientKind());
-        const std::optional<invoicing::Receivable> receivable =
-            invoicing::readReceivable(connection(), invoicing::invoiceLinkKey(number, payer, iCoyCode));
+        // Read with the invoice, in the same statement.
+        const std::optional<invoicing::Receivable>& receivable = facts->receivable;
         if (!receivable) {
             if (!quiet)
                 ui::refuse(kNoDebtorsRow);

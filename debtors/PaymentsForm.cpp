@@ -539,14 +539,38 @@ void TPaymentsForm::showReceipt()
     filling_ = true;
     account_.reset();
     const int method = entry_->show(v);
+    // A customer's receipt: its customer, invoice, account and state are read together, as they
+    // stand on file now, and its lookups show what was read.
+    std::optional<CustomerReceiptFacts> facts;
+    if (isCustomerKind()) {
+        try {
+            facts = customerReceiptFacts(connection(), iCoyCode, ui::normaliseCode(PayerEdit->text()),
+                                         InvoiceEdit->text().trimmed(), ui::normaliseCode(AccountEdit->text()), ref);
+        } catch (const db::Error& e) {
+            // Unread: nothing of the receipt shown before stays beside this one.
+            bPayerValid = bInvoiceValid = bAccountValid = false;
+            bForJob = false;
+            sJobNo.clear();
+            PayerNameLabel->clear();
+            InvoiceDescLabel->clear();
+            AccountNoteLabel->clear();
+            setCreditRedemptionView(method == CreditRedemption);
+            filling_ = false;
+            ui::showFailure(e.message());
+            refreshButtons();
+            return;
+        }
+    }
+    shownFacts_ = facts ? &*facts : nullptr;
     payerLookup(true);
     invoiceLookup(true);
     accountLookup(true);
+    shownFacts_ = nullptr;
     setCreditRedemptionView(method == CreditRedemption);
     filling_ = false;
 
     try {
-        const ReceiptState state = receiptState(connection(), iCoyCode, ref);
+        const ReceiptState state = facts ? facts->state : receiptState(connection(), iCoyCode, ref);
         bCanEditRec = !state.locked();
         bDeposited = state.deposited;
         bCashTranExists = state.lineExists;
@@ -631,21 +655,19 @@ bool TPaymentsForm::payerLookup(bool quiet)
     if (code.isEmpty())
         return false;
     try {
-        db::Query q(connection());
         if (isCustomerKind()) {
-            q.setSql(QStringLiteral("SELECT FULLNAME, CANBILL, PAYREF FROM CLIENTS WHERE CLIENTCOY = :sKey"));
-            q.bind(QStringLiteral("sKey"), company::linkKey(code, iCoyCode));
-            q.open();
-            if (q.eof()) {
+            const std::optional<CustomerFacts> customer =
+                shownFacts_ ? shownFacts_->customer : customerFacts(connection(), iCoyCode, code);
+            if (!customer) {
                 PayerNameLabel->setText(kNotFoundText);
                 if (!quiet)
                     ui::beep();
                 return false;
             }
             bPayerValid = true;
-            iPayRef = static_cast<qint64>(q.asDouble(QStringLiteral("PAYREF")));
-            const QString name = q.asString(QStringLiteral("FULLNAME")).trimmed();
-            if (q.asInt(QStringLiteral("CANBILL")) == 0) {
+            iPayRef = customer->payRef;
+            const QString name = customer->name;
+            if (!customer->canBill) {
                 PayerNameLabel->setText(name + QLatin1Char(' ') + QStringLiteral("is closed."));
                 bCanEdit = false;
                 setEntryEnabled(false);
@@ -653,6 +675,7 @@ bool TPaymentsForm::payerLookup(bool quiet)
                 PayerNameLabel->setText(name);
             }
         } else {
+            db::Query q(connection());
             q.setSql(QStringLiteral("SELECT BUSNAME FROM CBSUPP WHERE COYNO = :iCoyNo AND SUPPCODE = :sCode"));
             q.bind(QStringLiteral("iCoyNo"), iCoyCode);
             q.bind(QStringLiteral("sCode"), code);
@@ -689,7 +712,7 @@ bool TPaymentsForm::invoiceLookup(bool quiet)
     InvoiceDescLabel->clear();
     try {
         if (isCustomerKind()) {
-            const auto invoice = invoiceFacts(connection(), iCoyCode, payer, number);
+            const auto invoice = shownFacts_ ? shownFacts_->invoice : invoiceFacts(connection(), iCoyCode, payer, number);
             if (!invoice) {
                 InvoiceDescLabel->setText(adding() ? kNotThisClients : kNoInvoiceText);
                 if (!quiet)
@@ -771,7 +794,7 @@ bool TPaymentsForm::accountLookup(bool quiet)
     }
     bAccountValid = false;
     try {
-        const auto facts = accountFacts(connection(), iCoyCode, code);
+        const auto facts = shownFacts_ ? shownFacts_->account : accountFacts(connection(), iCoyCode, code);
         if (!facts) {
             AccountNoteLabel->setText(kNoAccountText);
             if (!quiet)

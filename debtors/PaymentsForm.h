@@ -164,6 +164,8 @@ private:
     int receiptsShown_ = 0;  // counts showReceipt(): whether a move of the list showed one
     company::CompanySettings company_;
     std::optional<AccountFacts> account_;
+    // While a customer's receipt is shown: what its lookups find, read together beforehand.
+    const CustomerReceiptFacts* shownFacts_ = nullptr;
     std::optional<sys::Money> shownDue_;  // the amount due the invoice lookup showed
     QString sJobNo;
     QString sBusCode;

@@ -10,6 +10,7 @@
 
 #include "cashbook/CashBook.h"
 #include "company/JournalLines.h"
+#include "company/LedgerAccounts.h"
 #include "company/CompanySettings.h"
 #include "company/LinkKeys.h"
 #include "debtors/SettlementGst.h"
@@ -177,16 +178,15 @@ cashbook::LedgerAccount ledgerOf(const AccountFacts& a)
     return l;
 }
 
-Posting workOut(db::Connection& connection, const ReceiptEntry& e, const AccountFacts& account,
-                const company::CompanySettings& company)
+// `invoice`: the entry's invoice with its job card, as its check read it.
+Posting workOut(const ReceiptEntry& e, const AccountFacts& account, const company::CompanySettings& company,
+                const std::optional<InvoiceFacts>& invoice)
 {
     Posting p;
     p.account = account;
-    if (e.payer == Payer::Customer && !e.jobNo.trimmed().isEmpty()) {
-        if (const auto invoice = invoiceFacts(connection, e.coyCode, e.payerCode.trimmed(), e.invoiceNo)) {
-            p.jobNo = invoice->jobNo;
-            p.jobLink = invoice->jobLink;
-        }
+    if (e.payer == Payer::Customer && !e.jobNo.trimmed().isEmpty() && invoice) {
+        p.jobNo = invoice->jobNo;
+        p.jobLink = invoice->jobLink;
     }
     if (e.rule == TaxRule::PaymentDialog) {
         p.receiptGst = p.lineGst = company.gstEnabled ? e.tax : sys::Money();
@@ -290,23 +290,25 @@ void refuseFinalisedReceiptDate(db::Connection& connection, int coyCode, Payer p
         db::refuseFinalisedDate(connection, coyCode, date);
 }
 
-// Checks an entry; Saved when every part of it is valid.
-ReceiptSave check(db::Connection& connection, const ReceiptEntry& e, std::optional<AccountFacts>& account)
+// Checks an entry; Saved when every part of it is valid. A customer's entry is checked on its
+// customer, invoice and account read together, which `invoice` keeps (with its receivable, and
+// its job card when the entry is for one) for the posting.
+ReceiptSave check(db::Connection& connection, const ReceiptEntry& e, std::optional<AccountFacts>& account,
+                  std::optional<InvoiceFacts>* invoice = nullptr)
 {
     const QString code = e.payerCode.trimmed();
     if (code.isEmpty())
         return ReceiptSave::UnknownPayer;
     if (e.payer == Payer::Customer) {
-        // The customer and the invoice looked for in one statement.
-        const QVariant found = connection.scalar(
-            QStringLiteral("SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM CLIENTS WHERE CLIENTCOY = ?) THEN 1 "
-                           "WHEN NOT EXISTS (SELECT 1 FROM CBINVOICE WHERE INVCLICOY = ? AND COYCODE = ?) THEN 2 "
-                           "ELSE 0 END"),
-            {company::linkKey(code, e.coyCode), invoicing::invoiceLinkKey(e.invoiceNo, code, e.coyCode), coyText(e.coyCode)});
-        if (found.toInt() == 1)
+        CustomerReceiptFacts facts =
+            customerReceiptFacts(connection, e.coyCode, code, e.invoiceNo, e.account, {}, !e.jobNo.trimmed().isEmpty());
+        if (!facts.customer)
             return ReceiptSave::UnknownPayer;
-        if (found.toInt() == 2 || e.invoiceNo.trimmed().isEmpty())
+        if (!facts.invoice || e.invoiceNo.trimmed().isEmpty())
             return ReceiptSave::UnknownInvoice;
+        account = facts.account;
+        if (invoice)
+            *invoice = std::move(facts.invoice);
     } else {
         if (!exists(connection, QStringLiteral("SELECT SUPPCODE FROM CBSUPP WHERE COYNO = ? AND SUPPCODE = ?"),
                     {e.coyCode, code}))
@@ -314,8 +316,8 @@ ReceiptSave check(db::Connection& connection, const ReceiptEntry& e, std::option
         if (!exists(connection, QStringLiteral("SELECT INVOICENO FROM CREDITORS WHERE INVSUPCOY = ?"),
                     {invoicing::invoiceLinkKey(e.invoiceNo, code, e.coyCode)}))
             return ReceiptSave::UnknownInvoice;
+        account = accountFacts(connection, e.coyCode, e.account);
     }
-    account = accountFacts(connection, e.coyCode, e.account);
     if (!account)
         return ReceiptSave::UnknownAccount;
     if (e.amount.isZero())
@@ -454,9 +456,10 @@ QString proposedReceiptAccount(const QString& lastUsed, const company::CompanySe
     return lastUsed.trimmed().isEmpty() ? company.incomeAccount.trimmed() : lastUsed.trimmed();
 }
 
-std::optional<AccountFacts> accountFacts(db::Connection& connection, int coyCode, const QString& code)
+namespace {
+
+std::optional<AccountFacts> accountFactsOf(const cashbook::LedgerAccount& l)
 {
-    const cashbook::LedgerAccount l = cashbook::ledgerAccount(connection, coyCode, code);
     if (!l.found)
         return std::nullopt;
     AccountFacts a;
@@ -469,6 +472,13 @@ std::optional<AccountFacts> accountFacts(db::Connection& connection, int coyCode
     a.domestic = l.domestic;
     a.allocPer = l.allocPer;
     return a;
+}
+
+} // namespace
+
+std::optional<AccountFacts> accountFacts(db::Connection& connection, int coyCode, const QString& code)
+{
+    return accountFactsOf(cashbook::ledgerAccount(connection, coyCode, code));
 }
 
 sys::Money taxProposal(sys::Money amount, const AccountFacts& account, const company::CompanySettings& company,
@@ -484,42 +494,80 @@ sys::Money dialogTaxProposal(sys::Money amount, const company::CompanySettings& 
 
 // ---- Invoices
 
+namespace {
+
+// The invoice and its receivable row in one statement: both go by the same link key. Each is
+// the first on file by its identity, as a read of it alone takes it. HASINVOICE is 1 on its row.
+QString invoiceRead()
+{
+    return QStringLiteral("SELECT I.DESC, I.ZERORATED, I.CLIJOBNO, I.CLIJOBCOY, D.AMOUNT, D.TOTDEBIT, D.AMTPAID, "
+                          "D.TOTCREDIT, D.WROFF, D.REFUND, "
+                          "CASE WHEN D.INVCLILNK IS NULL THEN 0 ELSE 1 END AS HASRECEIVABLE, 1 AS HASINVOICE "
+                          "FROM CBINVOICE I LEFT JOIN DEBTORS D ON D.INVCLILNK = ? "
+                          "WHERE I.INVCLICOY = ? AND I.COYCODE = ? ORDER BY %1, %2 LIMIT 1")
+        .arg(db::identity(QStringLiteral("I")), db::identity(QStringLiteral("D")));
+}
+
+QVariantList invoiceValues(int coyCode, const QString& cliCode, const QString& invoiceNo)
+{
+    const QString link = invoicing::invoiceLinkKey(invoiceNo, cliCode, coyCode);
+    return {link.trimmed(), link, coyText(coyCode)};
+}
+
+// The invoice of a row read by invoiceRead(), and the job link and order number its card is
+// found by; no facts from a row without one.
+struct ReadInvoice {
+    std::optional<InvoiceFacts> facts;
+    QString jobLink;
+    QString orderNo;
+};
+
+ReadInvoice invoiceOf(const db::Row& q, const QString& invoiceNo)
+{
+    ReadInvoice read;
+    if (invoiceNo.trimmed().isEmpty() || q.asInt(QStringLiteral("HASINVOICE")) != 1)
+        return read;
+    InvoiceFacts f;
+    f.description = q.asString(QStringLiteral("DESC")).trimmed();
+    f.zeroRated = q.asInt(QStringLiteral("ZERORATED")) == 1;
+    // A missing receivable's columns read as empty values, not as nulls: its presence is asked.
+    if (q.asInt(QStringLiteral("HASRECEIVABLE")) == 1)
+        f.receivable = invoicing::receivableOf([&q](const QString& name) { return q.value(name); });
+    read.facts = f;
+    read.jobLink = q.asString(QStringLiteral("CLIJOBCOY")).trimmed();
+    read.orderNo = q.asString(QStringLiteral("CLIJOBNO")).trimmed();
+    return read;
+}
+
+// Adds the job card of an invoice for one, found by the job link that invoicing keeps with it and
+// read once, its description with it. Reads after the invoice's statement is done with.
+void readJobCard(db::Connection& connection, ReadInvoice& read, int coyCode, const QString& cliCode,
+                 const QString& invoiceNo)
+{
+    if (!read.facts || read.jobLink.isEmpty() || !hasJobCards(connection))
+        return;
+    if (const auto card = invoicing::invoiceJobCard(connection, {coyCode, cliCode.trimmed(), invoiceNo.trimmed()},
+                                                    read.jobLink, read.orderNo)) {
+        read.facts->jobNo = card->jobNo;
+        read.facts->jobLink = card->cliJobLink;
+        read.facts->jobDesc = card->description;
+    }
+}
+
+} // namespace
+
 std::optional<InvoiceFacts> invoiceFacts(db::Connection& connection, int coyCode, const QString& cliCode,
                                          const QString& invoiceNo)
 {
     if (invoiceNo.trimmed().isEmpty())
         return std::nullopt;
-    // The invoice and its receivable row in one statement: both go by the same link key. Each
-    // is the first on file by its identity, as a read of it alone takes it.
-    const QString link = invoicing::invoiceLinkKey(invoiceNo, cliCode, coyCode);
-    auto q = openQuery(connection,
-                       QStringLiteral("SELECT I.DESC, I.ZERORATED, I.CLIJOBNO, I.CLIJOBCOY, D.AMOUNT, D.TOTDEBIT, D.AMTPAID, "
-                                      "D.TOTCREDIT, D.WROFF, D.REFUND, "
-                                      "CASE WHEN D.INVCLILNK IS NULL THEN 0 ELSE 1 END AS HASRECEIVABLE "
-                                      "FROM CBINVOICE I LEFT JOIN DEBTORS D ON D.INVCLILNK = ? "
-                                      "WHERE I.INVCLICOY = ? AND I.COYCODE = ? ORDER BY %1, %2 LIMIT 1")
-                           .arg(db::identity(QStringLiteral("I")), db::identity(QStringLiteral("D"))),
-                       {link.trimmed(), link, coyText(coyCode)});
+    auto q = openQuery(connection, invoiceRead(), invoiceValues(coyCode, cliCode, invoiceNo));
     if (q->eof())
         return std::nullopt;
-    InvoiceFacts f;
-    f.description = q->asString(QStringLiteral("DESC")).trimmed();
-    f.zeroRated = q->asInt(QStringLiteral("ZERORATED")) == 1;
-    // A missing receivable's columns read as empty values, not as nulls: its presence is asked.
-    if (q->asInt(QStringLiteral("HASRECEIVABLE")) == 1)
-        f.receivable = invoicing::receivableOf([&q](const QString& name) { return q->value(name); });
-    const QString jobLink = q->asString(QStringLiteral("CLIJOBCOY")).trimmed();
-    const QString orderNo = q->asString(QStringLiteral("CLIJOBNO")).trimmed();
-    if (!jobLink.isEmpty() && hasJobCards(connection)) {
-        q.reset();
-        if (const auto card = invoicing::invoiceJobCard(connection, {coyCode, cliCode.trimmed(), invoiceNo.trimmed()},
-                                                        jobLink, orderNo)) {
-            f.jobNo = card->jobNo;
-            f.jobLink = card->cliJobLink;
-            f.jobDesc = card->description;
-        }
-    }
-    return f;
+    ReadInvoice read = invoiceOf(*q, invoiceNo);
+    q.reset();
+    readJobCard(connection, read, coyCode, cliCode, invoiceNo);
+    return read.facts;
 }
 
 // ---- Receipts
@@ -541,20 +589,20 @@ ReceiptPosted recordReceiptWriting(db::Connection& connection, const ReceiptEntr
 {
     db::Transaction transaction(connection);
     std::optional<AccountFacts> account;
+    std::optional<InvoiceFacts> invoice;
     ReceiptPosted posted;
-    posted.result = check(connection, entry, account);
+    posted.result = check(connection, entry, account, &invoice);
     if (posted.result != ReceiptSave::Saved)
         return posted;
     // The company's settings, read once for the GST lock and the posting.
     const company::CompanySettings company = company::companySettings(connection, entry.coyCode);
     refuseFinalisedReceiptDate(connection, entry.coyCode, entry.payer, entry.payDate, company);
-    // What the invoice owes, read once for the check against the desk's figure and the GST.
-    std::optional<invoicing::Receivable> receivable;
-    if (entry.payer == Payer::Customer && (entry.dueWhenShown || (!entry.tax.isZero() && !entry.zeroRated)))
-        receivable = invoicing::readReceivable(connection, entry.coyCode, entry.payerCode.trimmed(), entry.invoiceNo.trimmed());
+    // What the invoice owes, read with the invoice in the transaction, for the check against the
+    // desk's figure and the GST.
+    const std::optional<invoicing::Receivable> receivable = invoice ? invoice->receivable : std::nullopt;
     if (aboveOwedSinceShown(connection, entry, receivable, posted))
         return posted;
-    const Posting p = workOut(connection, withSettlingGst(connection, entry, receivable), *account, company);
+    const Posting p = workOut(withSettlingGst(connection, entry, receivable), *account, company, invoice);
     const QString code = entry.payerCode.trimmed();
     auto refOf = [&](qint64 n) { return receiptReference(code, account->code, entry.invoiceNo, n); };
 
@@ -627,7 +675,8 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
     e.payer = old.payer;
     e.payerCode = old.cliCode;
     std::optional<AccountFacts> account;
-    posted.result = check(connection, e, account);
+    std::optional<InvoiceFacts> invoice;
+    posted.result = check(connection, e, account, &invoice);
     if (posted.result != ReceiptSave::Saved)
         return posted;
     // A receipt a finalised GST return counted also keeps its account and its invoice.
@@ -643,7 +692,7 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
         refuseFinalisedReceiptDate(connection, coyCode, old.payer, e.payDate);
     }
     Posting p =
-        workOut(connection, withSettlingGst(connection, e, ref), *account, company::companySettings(connection, coyCode));
+        workOut(withSettlingGst(connection, e, ref), *account, company::companySettings(connection, coyCode), invoice);
     if (locked)
         p.receiptGst = old.gstAmt;  // a banked or counted receipt keeps its tax
 
@@ -727,26 +776,101 @@ ReceiptDeletion deleteReceipt(db::Connection& connection, int coyCode, const QSt
     return ReceiptDeletion::Deleted;
 }
 
-ReceiptState receiptState(db::Connection& connection, int coyCode, const QString& ref)
+namespace {
+
+// The receipt and its cash-book line in one statement; HASRECEIPT is 1 on its row.
+QString receiptStateRead()
 {
-    // The receipt and its cash-book line in one statement.
-    auto q = openQuery(connection,
-                       QStringLiteral("SELECT T.DEPOSITED AS DEPOSITED, T.GSTCALC AS RECEIPTCALC, L.GSTCALC AS LINECALC, "
-                                      "CASE WHEN L.%1 IS NULL THEN 0 ELSE 1 END AS HASLINE "
-                                      "FROM TRANJOU T LEFT JOIN CBACTTR L ON L.COYCODE = T.COYCODE AND L.SRCHCODE = T.REF "
-                                      "WHERE T.COYCODE = ? AND T.REF = ?")
-                           .arg(db::identity()),
-                       {coyText(coyCode), ref});
+    return QStringLiteral("SELECT T.DEPOSITED AS DEPOSITED, T.GSTCALC AS RECEIPTCALC, L.GSTCALC AS LINECALC, "
+                          "CASE WHEN L.%1 IS NULL THEN 0 ELSE 1 END AS HASLINE, 1 AS HASRECEIPT "
+                          "FROM TRANJOU T LEFT JOIN CBACTTR L ON L.COYCODE = T.COYCODE AND L.SRCHCODE = T.REF "
+                          "WHERE T.COYCODE = ? AND T.REF = ? ORDER BY %2, %3 LIMIT 1")
+        .arg(db::identity(), db::identity(QStringLiteral("T")), db::identity(QStringLiteral("L")));
+}
+
+ReceiptState receiptStateOf(const db::Row& q)
+{
     ReceiptState s;
-    if (q->eof())
+    if (q.asInt(QStringLiteral("HASRECEIPT")) != 1)
         return s;
     s.exists = true;
-    s.deposited = q->asInt(QStringLiteral("DEPOSITED")) == 1;
-    s.counted = db::gstLocked(q->asInt(QStringLiteral("RECEIPTCALC")));
+    s.deposited = q.asInt(QStringLiteral("DEPOSITED")) == 1;
+    s.counted = db::gstLocked(q.asInt(QStringLiteral("RECEIPTCALC")));
     // A missing line's columns read as empty values, not as nulls: its presence is asked.
-    s.lineExists = q->asInt(QStringLiteral("HASLINE")) == 1;
-    s.lineCounted = s.lineExists && db::gstLocked(q->value(QStringLiteral("LINECALC")));
+    s.lineExists = q.asInt(QStringLiteral("HASLINE")) == 1;
+    s.lineCounted = s.lineExists && db::gstLocked(q.value(QStringLiteral("LINECALC")));
     return s;
+}
+
+// The customer, the first on file by its identity; HASCUSTOMER is 1 on its row.
+QString customerRead()
+{
+    return QStringLiteral("SELECT FULLNAME, CANBILL, PAYREF, 1 AS HASCUSTOMER FROM CLIENTS WHERE CLIENTCOY = ? "
+                          "ORDER BY %1 LIMIT 1")
+        .arg(db::identity());
+}
+
+std::optional<CustomerFacts> customerOf(const db::Row& q)
+{
+    if (q.asInt(QStringLiteral("HASCUSTOMER")) != 1)
+        return std::nullopt;
+    CustomerFacts c;
+    c.name = q.asString(QStringLiteral("FULLNAME")).trimmed();
+    c.canBill = q.asInt(QStringLiteral("CANBILL")) != 0;
+    c.payRef = static_cast<qint64>(q.asDouble(QStringLiteral("PAYREF")));
+    return c;
+}
+
+} // namespace
+
+ReceiptState receiptState(db::Connection& connection, int coyCode, const QString& ref)
+{
+    auto q = openQuery(connection, receiptStateRead(), {coyText(coyCode), ref});
+    return q->eof() ? ReceiptState() : receiptStateOf(*q);
+}
+
+std::optional<CustomerFacts> customerFacts(db::Connection& connection, int coyCode, const QString& cliCode)
+{
+    auto q = openQuery(connection, customerRead(), {company::linkKey(cliCode.trimmed(), coyCode)});
+    return q->eof() ? std::nullopt : customerOf(*q);
+}
+
+CustomerReceiptFacts customerReceiptFacts(db::Connection& connection, int coyCode, const QString& cliCode,
+                                          const QString& invoiceNo, const QString& account, const QString& ref,
+                                          bool withJobCard)
+{
+    const QString code = cliCode.trimmed();
+    // Each part's own statement joined to one row that is always there, so a part that finds
+    // nothing (a customer whose row is gone) leaves the others as they are.
+    QString sql = QStringLiteral("SELECT * FROM (SELECT 1 AS ONE) K");
+    QVariantList values;
+    const auto part = [&](const char* alias, const QString& read, const QVariantList& partValues) {
+        sql += QStringLiteral(" LEFT JOIN (") + read + QStringLiteral(") ") + QLatin1String(alias) + QStringLiteral(" ON 1 = 1");
+        values += partValues;
+    };
+    part("P", customerRead(), {company::linkKey(code, coyCode)});
+    part("I", invoiceRead(), invoiceValues(coyCode, code, invoiceNo));
+    const bool withAccount = !account.trimmed().isEmpty() && connection.hasTable(QStringLiteral("CBACCDET"));
+    if (withAccount)
+        part("A", company::ledgerAccountRead(), company::ledgerAccountValues(coyCode, account));
+    if (!ref.isEmpty())
+        part("S", receiptStateRead(), {coyText(coyCode), ref});
+    auto q = openQuery(connection, sql, values);
+    CustomerReceiptFacts facts;
+    ReadInvoice invoice;
+    if (!q->eof()) {
+        facts.customer = customerOf(*q);
+        invoice = invoiceOf(*q, invoiceNo);
+        if (withAccount)
+            facts.account = accountFactsOf(company::ledgerAccountOf(coyCode, *q));
+        if (!ref.isEmpty())
+            facts.state = receiptStateOf(*q);
+    }
+    q.reset();
+    if (withJobCard)
+        readJobCard(connection, invoice, coyCode, code, invoiceNo);
+    facts.invoice = invoice.facts;
+    return facts;
 }
 
 } // namespace debtors

@@ -89,6 +89,16 @@ sys::Money taxProposal(sys::Money amount, const AccountFacts& account, const com
 // The tax proposed by the invoice payment dialogs: the GST inside the amount (0 with GST off).
 sys::Money dialogTaxProposal(sys::Money amount, const company::CompanySettings& company);
 
+// ---- The customer
+
+struct CustomerFacts {
+    QString name;         // FULLNAME
+    bool canBill = true;  // CANBILL: 0 for a closed account
+    qint64 payRef = 0;    // PAYREF: the customer's last receipt number
+};
+// The company's customer `cliCode` (CLIENTS by CLIENTCOY); nothing when there is none.
+std::optional<CustomerFacts> customerFacts(db::Connection& connection, int coyCode, const QString& cliCode);
+
 // ---- The job card of an invoice.
 
 struct InvoiceFacts {
@@ -211,5 +221,20 @@ struct ReceiptState {
     bool deletable() const { return exists && !locked() && !lineCounted; }
 };
 ReceiptState receiptState(db::Connection& connection, int coyCode, const QString& ref);
+
+// What a customer receipt stands on, read together as it stands on file: the customer, the
+// invoice with its receivable (and its job card when `withJobCard`), the income account and,
+// when `ref` is given, the state of the receipt on file under it. Each part is exactly what its
+// own look-up above gives (nothing for an empty code); the parts are read in one statement,
+// and the job card of an invoice for one in one more. Throws db::Error.
+struct CustomerReceiptFacts {
+    std::optional<CustomerFacts> customer;
+    std::optional<InvoiceFacts> invoice;
+    std::optional<AccountFacts> account;
+    ReceiptState state;
+};
+CustomerReceiptFacts customerReceiptFacts(db::Connection& connection, int coyCode, const QString& cliCode,
+                                          const QString& invoiceNo, const QString& account, const QString& ref = {},
+                                          bool withJobCard = true);
 
 } // namespace debtors

@@ -460,6 +460,52 @@ TEST_F(PaymentsFormTest, EachSearchShowsTheFoundReceiptsInvoiceAsItStandsOnFile)
     }
 }
 
+// A receipt shown shows its own customer, invoice, account and state as they stand on file when
+// it is shown, each found or not on its own: of an invoice's two receipts each its own GST mark,
+// another account's domestic share, and after another desk removed the customer's row and renamed
+// the account, the payer not found beside the invoice, what it owes, the new name and the mark.
+TEST_F(PaymentsFormTest, EachReceiptShownShowsWhatItStandsOnAsOnFile)
+{
+    post(receipt("1042", 10.00));
+    post(receipt("1042", 20.00));
+    post(receipt("1043", 30.00, "4100"));
+    connection->exec("UPDATE TRANJOU SET GSTCALC = 1 WHERE REF = 'SMI01-4000-1042-8'");
+    auto f = openForm();
+    auto otherDesk = db::Connection::openFolder(folder);
+    struct Shown {
+        int row;
+        std::function<void()> before;  // another desk's change before the receipt is shown
+        QString ref, payer, description, due, note, gst;
+    };
+    const Shown shown[] = {
+        {1, {}, "SMI01-4000-1042-9", "John Smith", "Outboard service", "200.00", "Sales", "G.S.T. not calculated."},
+        {0, {}, "SMI01-4000-1042-8", "John Smith", "Outboard service", "200.00", "Sales", "G.S.T. calculated."},
+        {2, {}, "SMI01-4100-1043-10", "John Smith", "Counter sale", "70.00", "Boat hire 40 percent is domestic.",
+         "G.S.T. not calculated."},
+        {0,
+         [&] {
+             otherDesk->exec("DELETE FROM CLIENTS WHERE CLICODE = 'SMI01'");
+             otherDesk->exec("UPDATE CBACCDET SET DESCR = 'Sales and service' WHERE ACCTCODE = '4000'");
+         },
+         "SMI01-4000-1042-8", debtors::kNotFoundText, "Outboard service", "200.00", "Sales and service",
+         "G.S.T. calculated."},
+    };
+    for (const Shown& s : shown) {
+        SCOPED_TRACE(s.ref.toStdString());
+        if (s.before)
+            s.before();
+        f->moveTo(s.row);
+        ASSERT_EQ(f->currentRef(), s.ref);
+        EXPECT_EQ(f->PayerNameLabel->text(), s.payer);
+        EXPECT_EQ(f->InvoiceDescLabel->text(), s.description);
+        EXPECT_EQ(f->AmountDueEdit->text(), s.due);
+        EXPECT_EQ(f->AccountNoteLabel->text(), s.note);
+        EXPECT_EQ(f->DepositLabel->text(), "Not deposited");
+        EXPECT_EQ(f->GstLabel->text(), s.gst);
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
+}
+
 TEST_F(PaymentsFormTest, TheUnpaidListOffersOnlyInvoicesWithABalance)
 {
     addInvoice("SMI01", "1044", 100.00, "Settled");

@@ -1,5 +1,7 @@
 // The control panel: the set-up decision, loading the company, the start-up column upgrades,
 // EFTPOS, refusals, and the shut-down with the backup question and the placement.
+#include <QApplication>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 
 #include "customers/CustItemsForm.h"
 #include "customers/WarrQuForm.h"
+#include "debtors/PaymentsForm.h"
 #include "invoicing/BillingForm.h"
 #include "platform/db/Engine.h"
 #include "platform/db/FolderReadying.h"
@@ -305,6 +308,39 @@ TEST_F(ControlPanelTest, CustomerJobAndStockButtonsOpenTheirFormsForThePanelsCom
     EXPECT_EQ(stockCompany, panel.iCoyCode);
     EXPECT_TRUE(stockFromControlPanel);
     EXPECT_EQ(dialogs.formsShown().size(), 6);
+}
+
+// The receipts form opened from the panel closes at the first Escape after an invoice number is
+// typed into its search, whether the search found a receipt, found none, or had too few
+// characters for the index; the panel stays.
+TEST_F(ControlPanelTest, OneEscapeClosesTheReceiptsFormAfterASearchIsTyped)
+{
+    setCompany({{"BUSNAME", "Harbour Marine"}, {"INCDEFAULT", "4000"}});
+    connection->exec("INSERT INTO TRANJOU (COYCODE, REF, INVOICENO, PAY_DATE, PAYEE, CLICODE, CLIENTCOY, AMOUNT, ACCTCODE) "
+                     "VALUES ('1', 'SMI01-4000-1042-1', '1042', '2026-02-01', 'C', 'SMI01', 'SMI01-1', 10, '4000')");
+    TCBCoyOpsForm panel;
+    panel.runShow();
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    QCoreApplication::processEvents();
+    for (const char* typed : {"1042", "zz", "4"}) {
+        SCOPED_TRACE(typed);
+        bool closed = false;
+        dialogs.onForm<debtors::TPaymentsForm>([&](debtors::TPaymentsForm& f) {
+            f.show();
+            QApplication::setActiveWindow(&f);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(f.SearchEdit, Qt::LeftButton);
+            QTest::keyClicks(f.SearchEdit, typed);
+            EXPECT_EQ(f.SearchEdit->text(), typed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            closed = !f.isVisible();
+            return f.result();
+        });
+        panel.InvoicePaymentsBtn->click();
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(panel.isVisible());
+    }
 }
 
 TEST_F(ControlPanelTest, TheCompanysEftposSettingsDecideThePaymentsButton)
