@@ -430,6 +430,9 @@ struct ShapeItem::Def {
     QFont digitsFont = defaultFont(8);
     bool topToBottom = false;
     bool quietZones = true;
+    // The looks of this item's prints in the documents' shared table, by the band printing it,
+    // found once each. Every setter that changes the look empties it.
+    mutable std::vector<std::pair<BandKind, std::uint32_t>> looks;
 };
 
 struct Band::ItemDef {
@@ -519,16 +522,19 @@ TextItem& TextItem::rotate270(bool on)
 
 ShapeItem& ShapeItem::pen(double widthMm)
 {
+    def_->looks.clear();
     def_->pen = widthMm;
     return *this;
 }
 ShapeItem& ShapeItem::color(const QColor& colour)
 {
+    def_->looks.clear();
     def_->colour = colour;
     return *this;
 }
 ShapeItem& ShapeItem::fill(const QColor& colour)
 {
+    def_->looks.clear();
     def_->fill = colour;
     return *this;
 }
@@ -539,21 +545,25 @@ ShapeItem& ShapeItem::stretch(bool on)
 }
 ShapeItem& ShapeItem::digits(bool on)
 {
+    def_->looks.clear();
     def_->digits = on;
     return *this;
 }
 ShapeItem& ShapeItem::digitsFont(const QFont& font)
 {
+    def_->looks.clear();
     def_->digitsFont = normaliseFont(font);
     return *this;
 }
 ShapeItem& ShapeItem::topToBottom(bool on)
 {
+    def_->looks.clear();
     def_->topToBottom = on;
     return *this;
 }
 ShapeItem& ShapeItem::quietZones(bool on)
 {
+    def_->looks.clear();
     def_->quietZones = on;
     return *this;
 }
@@ -805,13 +815,16 @@ private:
     // An item of a band as laid out. A text item is kept in parts, its box, text and value, and
     // the number of its look in the documents' shared table, which holds its font, colours, masks
     // and the rest: the page takes it from these, and no Item is made for it unless the band is
-    // cut. Any other item is kept whole, with its box in `rect`.
+    // cut. Any other item is kept whole, with its box in `rect` (and its look's number when known).
     struct Laid {
+        // Made member by member (a defaulted constructor would have each new entry of a band's
+        // list zeroed whole first).
+        Laid() {}  // NOLINT(modernize-use-equals-default)
         QRectF rect;
         QString text;
         QVariant value;
         std::uint32_t look = kNoLook;
-        std::optional<Item> whole;
+        std::unique_ptr<Item> whole;
     };
     struct Placed {
         std::vector<Laid> items;
@@ -855,7 +868,7 @@ private:
     {
         Laid laid;
         laid.rect = item.rect;
-        laid.whole = std::move(item);
+        laid.whole = std::make_unique<Item>(std::move(item));
         return laid;
     }
 
@@ -871,11 +884,14 @@ private:
         return item;
     }
 
-    // `item`, of the look numbered `look` (kNoLook: kept whole), as a band's list keeps it.
+    // `item`, of the look numbered `look` (kNoLook: not known), as a band's list keeps it.
     static Laid laidOf(Item item, std::uint32_t look)
     {
-        if (look == kNoLook)
-            return laidWhole(std::move(item));
+        if (item.kind != ItemKind::Text) {
+            Laid laid = laidWhole(std::move(item));
+            laid.look = look;
+            return laid;
+        }
         Laid laid;
         laid.rect = item.rect;
         laid.text = std::move(item.text);
@@ -1165,7 +1181,16 @@ private:
                               && (item.rect.left() == item.rect.right() || item.rect.top() == item.rect.bottom());
         if (def.stretch && (straight || def.kind == ItemKind::Box))
             placed.stretched.append(int(placed.items.size()));
+        std::uint32_t look = kNoLook;
+        for (const auto& [band, known] : def.looks)
+            if (band == kind)
+                look = known;
+        if (look == kNoLook) {
+            look = ItemList::lookOf(item);
+            def.looks.emplace_back(kind, look);
+        }
         placed.items.push_back(laidWhole(std::move(item)));
+        placed.items.back().look = look;
     }
 
     // Puts a laid-out band at `top` on the current page.
@@ -1179,7 +1204,10 @@ private:
                 Item& item = *laid.whole;
                 item.rect = laid.rect;
                 item.line = line;
-                target.items.append(item);
+                if (laid.look == kNoLook)
+                    target.items.append(item);
+                else
+                    target.items.append(item, laid.look);
             } else {
                 target.items.append(laid.rect, laid.text, laid.value, line, laid.look);
             }

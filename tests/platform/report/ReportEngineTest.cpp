@@ -487,6 +487,40 @@ TEST(ReportEngine, EachPrintTakesItsItemsLookAndDateAsTheyAreThen)
     EXPECT_EQ(items[4].value.toDate(), QDate(2024, 3, 1));
 }
 
+// Lines, boxes and bar codes changed between prints print as they are at each print.
+TEST(ReportEngine, EachPrintTakesItsShapesLookAsItIsThen)
+{
+    report::RowSet rows({"CODE"});
+    for (int i = 0; i < 4; ++i)
+        rows.add({QStringLiteral("9400000000016")});
+    report::Report r;
+    r.setCustomPage(150, 200, {5, 5, 5, 5});
+    report::ShapeItem rule = r.detail().setHeight(12).line(0, 0, 100, 0);
+    report::ShapeItem frame = r.detail().box(0, 1, 50, 10);
+    report::ShapeItem code = r.detail().barcode(QStringLiteral("CODE"), 60, 1, 40, 10);
+    int printed = 0;
+    r.detail().onPrint([&](const db::Row&) {
+        const bool odd = printed++ % 2 == 1;
+        rule.color(odd ? QColor(200, 0, 0) : QColor(Qt::black));
+        frame.pen(odd ? 0.5 : 0.2).fill(odd ? QColor(220, 220, 220) : QColor());
+        code.digits(!odd).quietZones(!odd);
+    });
+    r.setSource(rows);
+    const report::Document doc = r.build();
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QList<report::Item> items = doc.pages[0].items;
+    ASSERT_EQ(items.size(), 12);
+    for (int i = 0; i < 4; ++i) {
+        const bool odd = i % 2 == 1;
+        EXPECT_EQ(items[3 * i].color, odd ? QColor(200, 0, 0) : QColor(Qt::black)) << i;
+        EXPECT_EQ(items[3 * i + 1].penWidth, odd ? 0.5 : 0.2) << i;
+        EXPECT_EQ(items[3 * i + 1].fill, odd ? QColor(220, 220, 220) : QColor()) << i;
+        EXPECT_EQ(items[3 * i + 2].kind, report::ItemKind::Barcode) << i;
+        EXPECT_EQ(items[3 * i + 2].showDigits, !odd) << i;
+        EXPECT_EQ(items[3 * i + 2].quietZones, !odd) << i;
+    }
+}
+
 // One column holding values of several kinds, printed row after row under the same mask or
 // date pattern, and under a decimal comma workstation: each value prints as it is, and each band
 // print places its own items only, whatever band printed before it.
