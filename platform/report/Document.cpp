@@ -102,8 +102,8 @@ constexpr std::uint32_t kNull = 1u << 30;
 constexpr std::uint32_t kRectApart = 1u << 31;
 constexpr std::uint32_t kLengthMask = (1u << 29) - 1;
 
-// Millimetres as whole micrometres, when they come back exactly.
-bool micrometres(double mm, std::int32_t& out)
+// Millimetres as whole micrometres, when they come back exactly (made in place: a box has four).
+Q_ALWAYS_INLINE bool micrometres(double mm, std::int32_t& out)
 {
     if (!std::isfinite(mm) || std::abs(mm) > 2.0e6)
         return false;
@@ -174,13 +174,25 @@ std::uint32_t ItemList::storeText(const QString& text, std::uint32_t& start)
     std::uint32_t shape = std::uint32_t(length) | (text.isNull() ? kNull : 0);
     if (length == 0)
         return shape;
-    // Copied narrow in one pass; a character past Latin-1 sends the whole text wide.
-    const QChar* data = text.constData();
+    // Copied narrow in one pass, four letters at a time where it can (the high bytes of four
+    // letters looked at together); a character past Latin-1 sends the whole text wide.
+    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype at = chars_.size();
     chars_.resize(at + length);
     char* out = chars_.data() + at;
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t c = data[i].unicode();
+    qsizetype i = 0;
+    for (; i + 4 <= length; i += 4) {
+        std::uint64_t four = 0;
+        std::memcpy(&four, data + i, sizeof four);
+        if (four & 0xFF00FF00FF00FF00ull)
+            break;
+        out[i] = char(data[i]);
+        out[i + 1] = char(data[i + 1]);
+        out[i + 2] = char(data[i + 2]);
+        out[i + 3] = char(data[i + 3]);
+    }
+    for (; i < length; ++i) {
+        const char16_t c = data[i];
         if (c >= 256) {
             chars_.resize(at);
             chars_.append(reinterpret_cast<const char*>(data), length * qsizetype(sizeof(QChar)));
