@@ -102,8 +102,8 @@ constexpr std::uint32_t kNull = 1u << 30;
 constexpr std::uint32_t kRectApart = 1u << 31;
 constexpr std::uint32_t kLengthMask = (1u << 29) - 1;
 
-// Millimetres as whole micrometres, when they come back exactly.
-bool micrometres(double mm, std::int32_t& out)
+// Millimetres as whole micrometres, when they come back exactly (made in place: a box has four).
+Q_ALWAYS_INLINE bool micrometres(double mm, std::int32_t& out)
 {
     if (!std::isfinite(mm) || std::abs(mm) > 2.0e6)
         return false;
@@ -131,6 +131,24 @@ std::uint32_t numberOf(LookTable& table, const Look& look)
     return std::uint32_t(table.looks.size() - 1);
 }
 
+// Gives `item` everything `look` keeps.
+void lookInto(const Look& look, Item& item)
+{
+    item.kind = look.kind;
+    item.band = look.band;
+    item.font = look.font;
+    item.color = look.color;
+    item.fill = look.fill;
+    item.penWidth = look.penWidth;
+    item.alignment = look.alignment;
+    item.wordWrap = look.wordWrap;
+    item.rotation = look.rotation;
+    item.showDigits = look.showDigits;
+    item.quietZones = look.quietZones;
+    item.numberFormat = look.numberFormat;
+    item.datePattern = look.datePattern;
+}
+
 } // namespace
 
 ItemList::ItemList(std::initializer_list<Item> items)
@@ -156,13 +174,25 @@ std::uint32_t ItemList::storeText(const QString& text, std::uint32_t& start)
     std::uint32_t shape = std::uint32_t(length) | (text.isNull() ? kNull : 0);
     if (length == 0)
         return shape;
-    // Copied narrow in one pass; a character past Latin-1 sends the whole text wide.
-    const QChar* data = text.constData();
+    // Copied narrow in one pass, four letters at a time where it can (the high bytes of four
+    // letters looked at together); a character past Latin-1 sends the whole text wide.
+    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype at = chars_.size();
     chars_.resize(at + length);
     char* out = chars_.data() + at;
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t c = data[i].unicode();
+    qsizetype i = 0;
+    for (; i + 4 <= length; i += 4) {
+        std::uint64_t four = 0;
+        std::memcpy(&four, data + i, sizeof four);
+        if (four & 0xFF00FF00FF00FF00ull)
+            break;
+        out[i] = char(data[i]);
+        out[i + 1] = char(data[i + 1]);
+        out[i + 2] = char(data[i + 2]);
+        out[i + 3] = char(data[i + 3]);
+    }
+    for (; i < length; ++i) {
+        const char16_t c = data[i];
         if (c >= 256) {
             chars_.resize(at);
             chars_.append(reinterpret_cast<const char*>(data), length * qsizetype(sizeof(QChar)));
@@ -219,51 +249,60 @@ void ItemList::append(const Item& item)
 
 void ItemList::append(const Item& item, std::uint32_t look)
 {
+    append(item.rect, item.text, item.value, item.line, look, item.image.isNull() ? nullptr : &item.image);
+}
+
+void ItemList::append(const QRectF& rect, const QString& text, const QVariant& value, int line, std::uint32_t look,
+                      const QImage* image)
+{
     if (look > kLookMask)
         throw std::invalid_argument("not the number of a look of report items");
     thaw();
     Packed p;
     p.look = look;
 
-    p.textShape = storeText(item.text, p.textStart);
-    if (!(micrometres(item.rect.x(), p.x) && micrometres(item.rect.y(), p.y) && micrometres(item.rect.width(), p.w)
-          && micrometres(item.rect.height(), p.h))) {
+    p.textShape = storeText(text, p.textStart);
+    if (!(micrometres(rect.x(), p.x) && micrometres(rect.y(), p.y) && micrometres(rect.width(), p.w)
+          && micrometres(rect.height(), p.h))) {
         p.x = std::int32_t(rects_.size());
         p.y = p.w = p.h = 0;
-        rects_.append(item.rect);
+        rects_.append(rect);
         p.textShape |= kRectApart;
     }
-    p.line = item.line;
+    p.line = line;
 
+    // The value read where it lies: these types hold a value of their own type (no pointer),
+    // null only when made without one, which goes to others_ as it is.
     std::uint32_t kind = OtherValue;
-    const QVariant& v = item.value;
+    const QVariant& v = value;
     if (!v.isValid()) {
         kind = NoValue;
-    } else if (!v.isNull()) {
+    } else if (!v.data_ptr().is_null) {
+        const void* data = v.constData();
         switch (v.typeId()) {
         case QMetaType::Int:
             kind = IntValue;
-            p.value = std::uint64_t(std::int64_t(v.toInt()));
+            p.value = std::uint64_t(std::int64_t(*static_cast<const int*>(data)));
             break;
         case QMetaType::LongLong:
             kind = LongValue;
-            p.value = std::uint64_t(v.toLongLong());
+            p.value = std::uint64_t(*static_cast<const qlonglong*>(data));
             break;
-        case QMetaType::Double: {
+        case QMetaType::Double:
             kind = DoubleValue;
-            const double d = v.toDouble();
-            std::memcpy(&p.value, &d, sizeof d);
+            std::memcpy(&p.value, data, sizeof(double));
             break;
-        }
-        case QMetaType::QDate:
-            if (v.toDate().isValid()) {
+        case QMetaType::QDate: {
+            const QDate& date = *static_cast<const QDate*>(data);
+            if (date.isValid()) {
                 kind = DateValue;
-                p.value = std::uint64_t(v.toDate().toJulianDay());
+                p.value = std::uint64_t(date.toJulianDay());
             }
             break;
+        }
         case QMetaType::QString: {
-            const QString& s = *static_cast<const QString*>(v.constData());
-            if (s.isNull() == item.text.isNull() && s == item.text) {
+            const QString& s = *static_cast<const QString*>(data);
+            if (s.isNull() == text.isNull() && s == text) {
                 kind = SameText;
             } else {
                 kind = OtherText;
@@ -283,9 +322,20 @@ void ItemList::append(const Item& item, std::uint32_t look)
     }
     p.look |= kind << kValueShift;
 
-    if (!item.image.isNull())
-        images_.insert(size(), item.image);
+    if (image && !image->isNull())
+        images_.insert(size(), *image);
     packed_.push_back(p);
+}
+
+Item ItemList::lookItem(std::uint32_t look)
+{
+    Item item;
+    LookTable& table = lookTable();
+    const std::lock_guard lock(table.mutex);
+    if (look >= table.looks.size())
+        throw std::invalid_argument("not the number of a look of report items");
+    lookInto(table.looks[look], item);
+    return item;
 }
 
 const Item ItemList::at(qsizetype index) const
@@ -297,20 +347,7 @@ const Item ItemList::at(qsizetype index) const
     {
         LookTable& table = lookTable();
         const std::lock_guard lock(table.mutex);
-        const Look& look = table.looks[p.look & kLookMask];
-        item.kind = look.kind;
-        item.band = look.band;
-        item.font = look.font;
-        item.color = look.color;
-        item.fill = look.fill;
-        item.penWidth = look.penWidth;
-        item.alignment = look.alignment;
-        item.wordWrap = look.wordWrap;
-        item.rotation = look.rotation;
-        item.showDigits = look.showDigits;
-        item.quietZones = look.quietZones;
-        item.numberFormat = look.numberFormat;
-        item.datePattern = look.datePattern;
+        lookInto(table.looks[p.look & kLookMask], item);
     }
     item.rect = (p.textShape & kRectApart) ? open.rects[p.x]
                                            : QRectF(p.x / 1000.0, p.y / 1000.0, p.w / 1000.0, p.h / 1000.0);

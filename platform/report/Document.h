@@ -137,8 +137,16 @@ public:
     // Appends `item` whose look is `look`, the number lookOf() gave for it or for an item of the
     // same look: a producer that places many items of one look finds it once.
     void append(const Item& item, std::uint32_t look);
+    // Appends an item of the look numbered `look` made of these parts (a picture when `image` is
+    // not null), as append(item, look) appends an item of them: a producer that lays its items out
+    // in parts makes no Item for them.
+    void append(const QRectF& rect, const QString& text, const QVariant& value, int line, std::uint32_t look,
+                const QImage* image = nullptr);
     // The number of `item`'s look in the table every document shares (added when new).
     static std::uint32_t lookOf(const Item& item);
+    // An item of the look numbered `look`: everything but its box, texts, value, picture and
+    // band print (those as a new Item has them).
+    static Item lookItem(std::uint32_t look);
     void push_back(const Item& item) { append(item); }
     ItemList& operator<<(const Item& item)
     {

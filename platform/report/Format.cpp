@@ -548,6 +548,22 @@ QString shortDatePattern()
 
 QString formatValue(const QVariant& value, const QString& numberMask, const QString& datePattern)
 {
+    // What most of a report's texts are, read where they lie: a text as it is, a whole number's
+    // digits, and money under its mask (a text or a number holds a value of its own type, and no
+    // pointer).
+    if (!value.data_ptr().is_null) {
+        const int type = value.typeId();
+        if (datePattern.isEmpty() && numberMask.isEmpty()) {
+            if (type == QMetaType::QString)
+                return *static_cast<const QString*>(value.constData());
+            if (type == QMetaType::LongLong)
+                return QString::number(*static_cast<const qlonglong*>(value.constData()));
+            if (type == QMetaType::Int)
+                return QString::number(*static_cast<const int*>(value.constData()));
+        }
+        if (type == QMetaType::Double && !numberMask.isEmpty())
+            return formatNumber(*static_cast<const double*>(value.constData()), numberMask);
+    }
     if (!value.isValid() || value.isNull())
         return QString();
     const int type = value.metaType().id();

@@ -91,9 +91,14 @@ bool divisibleText(const Item& item)
 }
 
 // Whether a box or a rule running down the band can be cut at any height.
+bool divisibleShape(ItemKind kind, const QRectF& rect)
+{
+    return kind == ItemKind::Box || (kind == ItemKind::Line && rect.left() == rect.right());
+}
+
 bool divisibleShape(const Item& item)
 {
-    return item.kind == ItemKind::Box || (item.kind == ItemKind::Line && item.rect.left() == item.rect.right());
+    return divisibleShape(item.kind, item.rect);
 }
 
 // The part of a wrapped text that fits above `cut` (band coordinates): the first lines whose
@@ -425,6 +430,9 @@ struct ShapeItem::Def {
     QFont digitsFont = defaultFont(8);
     bool topToBottom = false;
     bool quietZones = true;
+    // The looks of this item's prints in the documents' shared table, by the band printing it,
+    // found once each. Every setter that changes the look empties it.
+    mutable std::vector<std::pair<BandKind, std::uint32_t>> looks;
 };
 
 struct Band::ItemDef {
@@ -514,16 +522,19 @@ TextItem& TextItem::rotate270(bool on)
 
 ShapeItem& ShapeItem::pen(double widthMm)
 {
+    def_->looks.clear();
     def_->pen = widthMm;
     return *this;
 }
 ShapeItem& ShapeItem::color(const QColor& colour)
 {
+    def_->looks.clear();
     def_->colour = colour;
     return *this;
 }
 ShapeItem& ShapeItem::fill(const QColor& colour)
 {
+    def_->looks.clear();
     def_->fill = colour;
     return *this;
 }
@@ -534,21 +545,25 @@ ShapeItem& ShapeItem::stretch(bool on)
 }
 ShapeItem& ShapeItem::digits(bool on)
 {
+    def_->looks.clear();
     def_->digits = on;
     return *this;
 }
 ShapeItem& ShapeItem::digitsFont(const QFont& font)
 {
+    def_->looks.clear();
     def_->digitsFont = normaliseFont(font);
     return *this;
 }
 ShapeItem& ShapeItem::topToBottom(bool on)
 {
+    def_->looks.clear();
     def_->topToBottom = on;
     return *this;
 }
 ShapeItem& ShapeItem::quietZones(bool on)
 {
+    def_->looks.clear();
     def_->quietZones = on;
     return *this;
 }
@@ -797,9 +812,22 @@ public:
     }
 
 private:
+    // An item of a band as laid out. A text item is kept in parts, its box, text and value, and
+    // the number of its look in the documents' shared table, which holds its font, colours, masks
+    // and the rest: the page takes it from these, and no Item is made for it unless the band is
+    // cut. Any other item is kept whole, with its box in `rect` (and its look's number when known).
+    struct Laid {
+        // Made member by member (a defaulted constructor would have each new entry of a band's
+        // list zeroed whole first).
+        Laid() {}  // NOLINT(modernize-use-equals-default)
+        QRectF rect;
+        QString text;
+        QVariant value;
+        std::uint32_t look = kNoLook;
+        std::unique_ptr<Item> whole;
+    };
     struct Placed {
-        QList<Item> items;
-        QList<std::uint32_t> looks;  // of each item: its number in the shared table, or kNoLook
+        std::vector<Laid> items;
         QList<int> pageNumbers;  // items whose text is the page number
         QList<int> stretched;    // rules and boxes that reach the band's bottom
         double height = 0;
@@ -817,21 +845,59 @@ private:
         return -1;
     }
 
-    // A date text keeps its date and pattern, so that a spreadsheet holds it as a date.
-    static void keepDate(Item& item, const QString& pattern)
+    // A date text keeps its date and pattern, so that a spreadsheet holds it as a date: the
+    // pattern the text keeps (`pattern`, or the short one), or none when it is not a date.
+    static QString keepDate(const QString& text, QVariant& value, const QString& pattern)
     {
-        if (item.text.isEmpty())
-            return;
+        if (text.isEmpty())
+            return QString();
         QDate date;
-        const int type = item.value.metaType().id();
+        const int type = value.metaType().id();
         if (type == QMetaType::QDate || type == QMetaType::QDateTime)
-            date = item.value.toDate();
+            date = value.toDate();
         else if (!pattern.isEmpty() && type == QMetaType::QString)
-            date = QDate::fromString(item.value.toString().left(10), Qt::ISODate);
+            date = QDate::fromString(value.toString().left(10), Qt::ISODate);
         if (!date.isValid())
-            return;
-        item.value = date;
-        item.datePattern = pattern.isEmpty() ? shortDatePattern() : pattern;
+            return QString();
+        value = date;
+        return pattern.isEmpty() ? shortDatePattern() : pattern;
+    }
+
+    // An item kept whole in a band's list.
+    static Laid laidWhole(Item item)
+    {
+        Laid laid;
+        laid.rect = item.rect;
+        laid.whole = std::make_unique<Item>(std::move(item));
+        return laid;
+    }
+
+    // The item `laid` is, whole.
+    static Item wholeItem(const Laid& laid)
+    {
+        Item item = laid.whole ? *laid.whole : ItemList::lookItem(laid.look);
+        item.rect = laid.rect;
+        if (!laid.whole) {
+            item.text = laid.text;
+            item.value = laid.value;
+        }
+        return item;
+    }
+
+    // `item`, of the look numbered `look` (kNoLook: not known), as a band's list keeps it.
+    static Laid laidOf(Item item, std::uint32_t look)
+    {
+        if (item.kind != ItemKind::Text) {
+            Laid laid = laidWhole(std::move(item));
+            laid.look = look;
+            return laid;
+        }
+        Laid laid;
+        laid.rect = item.rect;
+        laid.text = std::move(item.text);
+        laid.value = std::move(item.value);
+        laid.look = look;
+        return laid;
     }
 
     // A value printed under a date pattern that is a stored date ("2026-03-31", perhaps with a
@@ -960,12 +1026,9 @@ private:
         // The room of a band put before: a report lays out a few bands many times over.
         if (!spareItems_.empty()) {
             placed.items = std::move(spareItems_.back());
-            placed.looks = std::move(spareLooks_.back());
             spareItems_.pop_back();
-            spareLooks_.pop_back();
         }
-        placed.items.reserve(qsizetype(band.items().size()) + 1);
-        placed.looks.reserve(qsizetype(band.items().size()) + 1);
+        placed.items.reserve(band.items().size() + 1);
         for (const auto& def : band.items()) {
             if (def->text)
                 layoutText(*def->text, kind, row, placed);
@@ -975,8 +1038,8 @@ private:
         // Rules and boxes marked to stretch reach the bottom of the band as it came out.
         // A level rule marked so keeps to the band's bottom edge.
         for (int index : placed.stretched) {
-            QRectF& rect = placed.items[index].rect;
-            if (placed.items[index].kind == ItemKind::Line && rect.top() == rect.bottom())
+            QRectF& rect = placed.items[size_t(index)].rect;
+            if (placed.items[size_t(index)].whole->kind == ItemKind::Line && rect.top() == rect.bottom())
                 rect.moveTop(placed.height);
             else
                 rect.setBottom(placed.height);
@@ -988,8 +1051,7 @@ private:
             shade.fill = band.fillColour();
             shade.penWidth = 0;
             shade.band = kind;
-            placed.items.prepend(shade);
-            placed.looks.prepend(kNoLook);
+            placed.items.insert(placed.items.begin(), laidWhole(std::move(shade)));
             for (int& index : placed.pageNumbers)
                 ++index;
             for (int& index : placed.stretched)
@@ -1001,7 +1063,7 @@ private:
     void layoutText(const TextItem::Def& def, BandKind kind, const db::Row& row, Placed& placed)
     {
         using Kind = TextItem::Def::Kind;
-        // The value and its text are made first and moved into the item as it is made.
+        // The value and its text are made first and moved into the item's place in the band's list.
         QVariant value = def.kind == Kind::Field                  ? readField(row, def.text)
                          : def.kind == Kind::Computed && def.value ? def.value(row)
                          : def.kind == Kind::PrintDate             ? QVariant(printDate_)
@@ -1023,56 +1085,65 @@ private:
             return QString();
         }();
         const bool numbered = !def.mask.isEmpty() && value.isValid();
-        // Made in its place in the band's list (the list has room for every item of the band),
-        // with its font: an item made first takes the application's font, under a lock. The
-        // members in their order, up to the rotation; the others keep their first values.
-        placed.items.emplaceBack(ItemKind::Text, def.box, std::move(text), std::move(value),
-                                 numbered ? def.mask : QString(), QString(), def.font, def.colour,
-                                 QColor(), kTextPen, def.alignment | Qt::AlignTop, def.wrap, def.rotation);
-        Item& item = placed.items.last();
-        item.band = kind;
-        keepDate(item, def.datePattern);
-        if (def.clip && !def.wrap && !item.text.isEmpty() && def.rotation == 0) {
+        // Kept in parts: what else the item has is its look, found from its definition.
+        Laid& laid = placed.items.emplace_back();
+        laid.rect = def.box;
+        laid.text = std::move(text);
+        laid.value = std::move(value);
+        const QString datePattern = keepDate(laid.text, laid.value, def.datePattern);
+        const Qt::Alignment alignment = def.alignment | Qt::AlignTop;
+        if (def.clip && !def.wrap && !laid.text.isEmpty() && def.rotation == 0) {
             // The characters that reach past the box are left out, so every output cuts alike.
             const QFontMetricsF& metrics = def.metrics();
-            const double room = mmToPx(item.rect.width());
-            while (!item.text.isEmpty() && !def.surelyFits(item.text, room) && metrics.horizontalAdvance(item.text) > room)
-                item.text.chop(1);
+            const double room = mmToPx(laid.rect.width());
+            while (!laid.text.isEmpty() && !def.surelyFits(laid.text, room) && metrics.horizontalAdvance(laid.text) > room)
+                laid.text.chop(1);
         }
-        if ((def.autoWidth || def.wrap) && !item.text.isEmpty() && def.rotation == 0) {
+        if ((def.autoWidth || def.wrap) && !laid.text.isEmpty() && def.rotation == 0) {
             const QFontMetricsF& metrics = def.metrics();
             if (def.autoWidth) {
-                const double width = pxToMm(metrics.horizontalAdvance(item.text));
-                if (width > item.rect.width())
-                    item.rect.setWidth(width);
+                const double width = pxToMm(metrics.horizontalAdvance(laid.text));
+                if (width > laid.rect.width())
+                    laid.rect.setWidth(width);
             }
             if (def.wrap && def.grow) {
                 // A plain text that surely fits on one line is one line of the font high: laid out
                 // only when it may wrap (or holds letters another font may draw, taller).
-                const double room = mmToPx(item.rect.width());
-                const int flags = int(item.alignment) | Qt::TextWordWrap;
-                const bool oneLine = def.surelyFits(item.text, room);
+                const double room = mmToPx(laid.rect.width());
+                const int flags = int(alignment) | Qt::TextWordWrap;
+                const bool oneLine = def.surelyFits(laid.text, room);
                 const double height =
                     pxToMm(oneLine ? def.lineHeightPx(room, flags)
-                                   : metrics.boundingRect(QRectF(0, 0, room, 1e7), flags, item.text).height());
-                if (height > item.rect.height())
-                    item.rect.setHeight(height);
+                                   : metrics.boundingRect(QRectF(0, 0, room, 1e7), flags, laid.text).height());
+                if (height > laid.rect.height())
+                    laid.rect.setHeight(height);
             }
         }
         if (def.rotation == 0)
-            placed.height = std::max(placed.height, item.rect.bottom());
-        placed.looks.append(lookOf(def, item));
+            placed.height = std::max(placed.height, laid.rect.bottom());
+        laid.look = lookOf(def, kind, numbered, datePattern);
     }
 
-    // The look of a text item of `def` as laid out: found in the table once per band and kind of text.
-    static std::uint32_t lookOf(const TextItem::Def& def, const Item& item)
+    // The look of a text item of `def` printed by a band of `kind`, with its mask when `numbered`
+    // and keeping `datePattern`: found in the table once per band and kind of text.
+    static std::uint32_t lookOf(const TextItem::Def& def, BandKind kind, bool numbered, const QString& datePattern)
     {
-        const bool numbered = !item.numberFormat.isEmpty();
         for (const TextItem::Def::KnownLook& known : def.looks)
-            if (known.band == item.band && known.numbered == numbered && known.datePattern == item.datePattern)
+            if (known.band == kind && known.numbered == numbered && known.datePattern == datePattern)
                 return known.look;
+        Item item;
+        item.kind = ItemKind::Text;
+        item.numberFormat = numbered ? def.mask : QString();
+        item.datePattern = datePattern;
+        item.font = def.font;
+        item.color = def.colour;
+        item.penWidth = kTextPen;
+        item.alignment = def.alignment | Qt::AlignTop;
+        item.wordWrap = def.wrap;
+        item.rotation = def.rotation;
+        item.band = kind;
         const std::uint32_t look = ItemList::lookOf(item);
-        def.looks.push_back({item.band, numbered, item.datePattern, look});
+        def.looks.push_back({kind, numbered, datePattern, look});
         return look;
     }
 
@@ -1110,8 +1181,16 @@ private:
                               && (item.rect.left() == item.rect.right() || item.rect.top() == item.rect.bottom());
         if (def.stretch && (straight || def.kind == ItemKind::Box))
             placed.stretched.append(int(placed.items.size()));
-        placed.looks.append(kNoLook);
-        placed.items.append(item);
+        std::uint32_t look = kNoLook;
+        for (const auto& [band, known] : def.looks)
+            if (band == kind)
+                look = known;
+        if (look == kNoLook) {
+            look = ItemList::lookOf(item);
+            def.looks.emplace_back(kind, look);
+        }
+        placed.items.push_back(laidWhole(std::move(item)));
+        placed.items.back().look = look;
     }
 
     // Puts a laid-out band at `top` on the current page.
@@ -1119,21 +1198,23 @@ private:
     {
         const int line = ++line_;
         Page& target = doc_.pages.last();
-        for (qsizetype i = 0; i < placed.items.size(); ++i) {
-            Item& item = placed.items[i];
-            item.rect.translate(r_.margins_.left, top);
-            item.line = line;
-            if (placed.looks.at(i) == kNoLook)
-                target.items.append(item);
-            else
-                target.items.append(item, placed.looks.at(i));
+        for (Laid& laid : placed.items) {
+            laid.rect.translate(r_.margins_.left, top);
+            if (laid.whole) {
+                Item& item = *laid.whole;
+                item.rect = laid.rect;
+                item.line = line;
+                if (laid.look == kNoLook)
+                    target.items.append(item);
+                else
+                    target.items.append(item, laid.look);
+            } else {
+                target.items.append(laid.rect, laid.text, laid.value, line, laid.look);
+            }
         }
         placed.items.clear();
-        placed.looks.clear();
-        if (spareItems_.size() < 8) {
+        if (spareItems_.size() < 8)
             spareItems_.push_back(std::move(placed.items));
-            spareLooks_.push_back(std::move(placed.looks));
-        }
     }
 
     // Prints a band in the flow of the page, starting a new page when it does not fit.
@@ -1161,7 +1242,7 @@ private:
     {
         while (y_ + placed.height > limit_ + 1e-9) {
             Placed rest = splitAt(placed, limit_ - y_);
-            if (rest.items.isEmpty()) {
+            if (rest.items.empty()) {
                 // Only empty space reaches past the page: the band ends at the page's foot.
                 placed.height = std::min(placed.height, std::max(limit_ - y_, 0.0));
                 break;
@@ -1183,12 +1264,17 @@ private:
     // make room for it. Nothing is returned when the cut cannot be made.
     Placed splitAt(Placed& placed, double room)
     {
+        // The band's items whole: a band is cut at most once a page, and its texts are measured.
+        QList<Item> items;
+        items.reserve(qsizetype(placed.items.size()));
+        for (const Laid& laid : placed.items)
+            items.append(wholeItem(laid));
         double cut = room;
         QHash<int, QList<int>> starts;  // of the wrapped texts across the cut
         for (bool moved = true; moved && cut > kEpsilon;) {
             moved = false;
-            for (int i = 0; i < placed.items.size() && !moved; ++i) {
-                const Item& item = placed.items.at(i);
+            for (int i = 0; i < items.size() && !moved; ++i) {
+                const Item& item = items.at(i);
                 if (!straddles(item.rect, cut) || divisibleShape(item))
                     continue;
                 if (divisibleText(item)) {
@@ -1209,24 +1295,21 @@ private:
 
         Placed rest;
         rest.height = placed.height - cut;
-        QList<Item> kept;
-        QList<std::uint32_t> keptLooks;
+        std::vector<Laid> kept;
         QList<int> keptNumbers;
         const auto keep = [&](Item item, int index) {
             if (placed.pageNumbers.contains(index))
                 keptNumbers.append(int(kept.size()));
-            kept.append(std::move(item));
-            keptLooks.append(placed.looks.at(index));
+            kept.push_back(laidOf(std::move(item), placed.items[size_t(index)].look));
         };
         const auto carry = [&](Item item, int index) {
             item.rect.translate(0, -cut);
             if (placed.pageNumbers.contains(index))
                 rest.pageNumbers.append(int(rest.items.size()));
-            rest.items.append(std::move(item));
-            rest.looks.append(placed.looks.at(index));
+            rest.items.push_back(laidOf(std::move(item), placed.items[size_t(index)].look));
         };
-        for (int i = 0; i < placed.items.size(); ++i) {
-            Item& item = placed.items[i];
+        for (int i = 0; i < items.size(); ++i) {
+            Item& item = items[i];
             const double top = std::min(item.rect.top(), item.rect.bottom());
             const double bottom = std::max(item.rect.top(), item.rect.bottom());
             if (bottom <= cut + kEpsilon) {
@@ -1264,16 +1347,16 @@ private:
         // Continued lines start at the part's top, so the part may need more than what was left
         // of the band: it grows to them, and the rules and boxes reaching its foot grow with it.
         double needed = rest.height;
-        for (const Item& item : rest.items)
-            needed = std::max(needed, item.rect.bottom());
+        for (const Laid& laid : rest.items)
+            needed = std::max(needed, laid.rect.bottom());
         if (needed > rest.height + kEpsilon) {
-            for (Item& item : rest.items)
-                if (divisibleShape(item) && std::abs(item.rect.bottom() - rest.height) <= kEpsilon)
-                    item.rect.setBottom(needed);
+            for (Laid& laid : rest.items)
+                if (laid.whole && divisibleShape(laid.whole->kind, laid.rect)
+                    && std::abs(laid.rect.bottom() - rest.height) <= kEpsilon)
+                    laid.rect.setBottom(needed);
             rest.height = needed;
         }
-        placed.items = kept;
-        placed.looks = keptLooks;
+        placed.items = std::move(kept);
         placed.pageNumbers = keptNumbers;
         placed.stretched.clear();
         placed.height = cut;
@@ -1357,8 +1440,7 @@ private:
     qsizetype pageText_ = 0;    // and the most bytes of text
     std::vector<int> groupCounts_;
     std::map<const SubDetail*, std::array<RecordRow, 2>> subRows_;
-    std::vector<QList<Item>> spareItems_;  // emptied lists of bands put, their room kept
-    std::vector<QList<std::uint32_t>> spareLooks_;
+    std::vector<std::vector<Laid>> spareItems_;  // emptied lists of bands put, their room kept
 };
 
 Document Report::build()

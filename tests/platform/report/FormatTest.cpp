@@ -174,6 +174,19 @@ TEST(ReportFormat, FieldValues)
     EXPECT_EQ(report::formatValue(12.5), QStringLiteral("12.5"));
     EXPECT_EQ(report::formatValue(QStringLiteral("ABC"), QStringLiteral("0.00")), QStringLiteral("ABC"));
     EXPECT_EQ(report::formatValue(QVariant()), QString());
+    // Whole numbers and texts print as the value's own text; a value made without one prints nothing.
+    const QVariant held[] = {0, -1, 2147483647, qlonglong(-9223372036854775807LL - 1), qlonglong(100500),
+                             QStringLiteral("Ab c"), QString(), QStringLiteral(" 12 "), QStringLiteral("Zürich ✓")};
+    for (const QVariant& value : held) {
+        const QString text = report::formatValue(value);
+        EXPECT_EQ(text, value.toString()) << value.toString().toStdString();
+        EXPECT_EQ(text.isNull(), value.toString().isNull()) << value.toString().toStdString();
+    }
+    for (const QMetaType type : {QMetaType::fromType<int>(), QMetaType::fromType<qlonglong>(),
+                                 QMetaType::fromType<QString>(), QMetaType::fromType<double>()}) {
+        EXPECT_EQ(report::formatValue(QVariant(type)), QString()) << type.name();
+        EXPECT_EQ(report::formatValue(QVariant(type), QStringLiteral("0.00")), QString()) << type.name();
+    }
 }
 
 } // namespace

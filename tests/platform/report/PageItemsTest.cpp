@@ -39,6 +39,7 @@ void expectSame(const Item& got, const Item& want, const std::string& name)
     EXPECT_EQ(got.text.isNull(), want.text.isNull());
     EXPECT_EQ(got.value.typeId(), want.value.typeId());
     EXPECT_EQ(got.value.isValid(), want.value.isValid());
+    EXPECT_EQ(got.value.isNull(), want.value.isNull());
     EXPECT_EQ(got.value, want.value);
     EXPECT_EQ(got.numberFormat, want.numberFormat);
     EXPECT_EQ(got.datePattern, want.datePattern);
@@ -91,6 +92,10 @@ TEST(PageItems, EachItemComesBackAsPlaced)
     cases.push_back({"an invalid day", textItem("", QDate())});
     cases.push_back({"a value of another kind", textItem("yes", true)});
     cases.push_back({"a null number", textItem("", QVariant(QMetaType::fromType<double>()))});
+    cases.push_back({"a null whole number", textItem("", QVariant(QMetaType::fromType<int>()))});
+    cases.push_back({"a null long", textItem("", QVariant(QMetaType::fromType<qlonglong>()))});
+    cases.push_back({"a null day", textItem("", QVariant(QMetaType::fromType<QDate>()))});
+    cases.push_back({"a null string beside an empty text", textItem("", QVariant(QMetaType::fromType<QString>()))});
     cases.push_back({"a place not whole micrometres", textItem("sum", 1, QRectF(0.1 + 0.2, 1.0 / 3.0, 25.4 / 96.0, 4.999999))});
     cases.push_back({"a negative place", textItem("up", 1, QRectF(-3.25, -0.001, 0, 0))});
     cases.push_back({"a place too far for micrometres", textItem("far", 1, QRectF(1e12, 0, 1, 1))});
@@ -138,6 +143,24 @@ TEST(PageItems, EachItemComesBackAsPlaced)
     ASSERT_EQ(items.size(), qsizetype(cases.size()));
     for (size_t i = 0; i < cases.size(); ++i)
         expectSame(items.at(qsizetype(i)), cases[i].item, cases[i].name);
+
+    // Appended in parts, under the number of its look, an item comes back the same; the look's
+    // number gives back the look.
+    report::ItemList parts;
+    for (const Case& c : cases) {
+        const std::uint32_t number = report::ItemList::lookOf(c.item);
+        parts.append(c.item.rect, c.item.text, c.item.value, c.item.line, number,
+                     c.item.image.isNull() ? nullptr : &c.item.image);
+        Item whole = report::ItemList::lookItem(number);
+        whole.rect = c.item.rect;
+        whole.text = c.item.text;
+        whole.value = c.item.value;
+        whole.image = c.item.image;
+        whole.line = c.item.line;
+        expectSame(whole, c.item, std::string("look: ") + c.name);
+    }
+    for (size_t i = 0; i < cases.size(); ++i)
+        expectSame(parts.at(qsizetype(i)), cases[i].item, std::string("parts: ") + cases[i].name);
 
     // A finished page keeps what it had; so does a copy of it.
     items.squeeze();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -486,6 +487,40 @@ TEST(ReportEngine, EachPrintTakesItsItemsLookAndDateAsTheyAreThen)
     EXPECT_EQ(items[4].value.toDate(), QDate(2024, 3, 1));
 }
 
+// Lines, boxes and bar codes changed between prints print as they are at each print.
+TEST(ReportEngine, EachPrintTakesItsShapesLookAsItIsThen)
+{
+    report::RowSet rows({"CODE"});
+    for (int i = 0; i < 4; ++i)
+        rows.add({QStringLiteral("9400000000016")});
+    report::Report r;
+    r.setCustomPage(150, 200, {5, 5, 5, 5});
+    report::ShapeItem rule = r.detail().setHeight(12).line(0, 0, 100, 0);
+    report::ShapeItem frame = r.detail().box(0, 1, 50, 10);
+    report::ShapeItem code = r.detail().barcode(QStringLiteral("CODE"), 60, 1, 40, 10);
+    int printed = 0;
+    r.detail().onPrint([&](const db::Row&) {
+        const bool odd = printed++ % 2 == 1;
+        rule.color(odd ? QColor(200, 0, 0) : QColor(Qt::black));
+        frame.pen(odd ? 0.5 : 0.2).fill(odd ? QColor(220, 220, 220) : QColor());
+        code.digits(!odd).quietZones(!odd);
+    });
+    r.setSource(rows);
+    const report::Document doc = r.build();
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QList<report::Item> items = doc.pages[0].items;
+    ASSERT_EQ(items.size(), 12);
+    for (int i = 0; i < 4; ++i) {
+        const bool odd = i % 2 == 1;
+        EXPECT_EQ(items[3 * i].color, odd ? QColor(200, 0, 0) : QColor(Qt::black)) << i;
+        EXPECT_EQ(items[3 * i + 1].penWidth, odd ? 0.5 : 0.2) << i;
+        EXPECT_EQ(items[3 * i + 1].fill, odd ? QColor(220, 220, 220) : QColor()) << i;
+        EXPECT_EQ(items[3 * i + 2].kind, report::ItemKind::Barcode) << i;
+        EXPECT_EQ(items[3 * i + 2].showDigits, !odd) << i;
+        EXPECT_EQ(items[3 * i + 2].quietZones, !odd) << i;
+    }
+}
+
 // One column holding values of several kinds, printed row after row under the same mask or
 // date pattern, and under a decimal comma workstation: each value prints as it is, and each band
 // print places its own items only, whatever band printed before it.
@@ -684,6 +719,91 @@ TEST(ReportEngine, ABandTallerThanThePageContinuesOnTheNextPages)
             EXPECT_EQ(frames, printed.size()) << "the frame continues with the text";
         }
     }
+}
+
+// A band cut at the page's foot, beside a picture, a money field and a date field: the items on
+// either side of the cut keep each its own look, value and picture, the lines carried on keep the
+// wrapped text's look, and a band laid out after the cut takes its own.
+TEST(ReportEngine, ABandCutAtThePageFootKeepsEachItemsLookValueAndPicture)
+{
+    QStringList words;
+    for (int i = 1; i <= 150; ++i)
+        words << QStringLiteral("word%1").arg(i);
+    const QString longNote = words.join(QLatin1Char(' '));
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(QColor(10, 200, 30));
+    const QColor navy(0, 0, 128);
+    report::RowSet rows({"NOTE", "AMT", "DAY"});
+    rows.add({QStringLiteral("Short note"), 1234.5, QStringLiteral("2024-02-29")});
+    rows.add({longNote, -7.25, QDate(2024, 3, 1)});
+    rows.add({QStringLiteral("After"), 3.0, QStringLiteral("2024-03-02")});
+    report::Report r;
+    r.setCustomPage(100, 100, {5, 5, 5, 5});
+    r.pageFooter().setHeight(5).pageNumber(0, 0, 30, 5, QStringLiteral("Page %1"));
+    report::Band& band = r.detail().setHeight(6);
+    band.image(picture, 0, 0, 8, 6);
+    band.field(QStringLiteral("NOTE"), 10, 0, 40, 5).wrap().bold().size(9).color(navy);
+    band.field(QStringLiteral("AMT"), 52, 0, 20, 5).mask(QStringLiteral("#,0.00")).right();
+    band.field(QStringLiteral("DAY"), 74, 0, 20, 5).date(QStringLiteral("d mmm yyyy")).italic();
+    band.box(0, 0, 90, 6).stretch();
+    r.setSource(rows);
+    const report::Document doc = r.build();
+    ASSERT_GT(doc.pageCount(), 2);
+
+    QStringList notePieces;
+    QStringList amounts;
+    QStringList days;
+    int pictures = 0;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        SCOPED_TRACE(p);
+        for (const report::Item& item : doc.pages[p].items) {
+            if (item.band == BandKind::PageFooter) {
+                EXPECT_EQ(item.text, QStringLiteral("Page %1").arg(p + 1));
+                EXPECT_TRUE(item.numberFormat.isEmpty() && item.datePattern.isEmpty());
+                continue;
+            }
+            ASSERT_EQ(item.band, BandKind::Detail);
+            EXPECT_LE(item.rect.bottom(), 100 - 5 - 5 + 1e-6);
+            if (item.kind == report::ItemKind::Image) {
+                ++pictures;
+                EXPECT_EQ(item.image.size(), picture.size());
+                EXPECT_EQ(item.image.pixelColor(1, 1), QColor(10, 200, 30));
+                continue;
+            }
+            if (item.kind != report::ItemKind::Text)
+                continue;
+            EXPECT_TRUE(item.image.isNull()) << item.text.toStdString();
+            if (item.wordWrap) {
+                notePieces << item.text;
+                EXPECT_TRUE(item.font.bold());
+                EXPECT_EQ(item.font.pointSizeF(), 9.0);
+                EXPECT_EQ(item.color, navy);
+                EXPECT_TRUE(item.numberFormat.isEmpty() && item.datePattern.isEmpty());
+                // Each piece keeps the value of the whole text it was cut from.
+                const QString value = item.value.toString();
+                EXPECT_TRUE(value == item.text || (value == longNote && item.text != longNote)) << item.text.toStdString();
+            } else if (item.numberFormat == QStringLiteral("#,0.00")) {
+                amounts << item.text;
+                EXPECT_EQ(item.value.typeId(), QMetaType::Double);
+                EXPECT_EQ(int(item.alignment & Qt::AlignHorizontal_Mask), int(Qt::AlignRight));
+                EXPECT_FALSE(item.font.bold() || item.font.italic());
+                EXPECT_EQ(item.color, QColor(Qt::black));
+            } else {
+                days << item.text;
+                EXPECT_EQ(item.datePattern, QStringLiteral("d mmm yyyy"));
+                EXPECT_EQ(item.value.typeId(), QMetaType::QDate);
+                EXPECT_TRUE(item.font.italic());
+                EXPECT_FALSE(item.font.bold());
+            }
+        }
+    }
+    EXPECT_EQ(pictures, 3);
+    EXPECT_EQ(amounts, QStringList({"1,234.50", "-7.25", "3.00"}));
+    EXPECT_EQ(days, QStringList({"29 Feb 2024", "1 Mar 2024", "2 Mar 2024"}));
+    ASSERT_GT(notePieces.size(), 4);
+    EXPECT_EQ(notePieces.first(), QStringLiteral("Short note"));
+    EXPECT_EQ(notePieces.last(), QStringLiteral("After"));
+    EXPECT_EQ(notePieces.mid(1, notePieces.size() - 2).join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts), words);
 }
 
 TEST(ReportEngine, UnknownFieldIsAPlainError)
