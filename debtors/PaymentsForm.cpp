@@ -710,11 +710,17 @@ bool TPaymentsForm::invoiceLookup(bool quiet)
     bForJob = false;
     sJobNo.clear();
     InvoiceDescLabel->clear();
+    // An invoice not found owes nothing here: what another invoice owed does not stay beside it.
+    const auto showNoDue = [this] {
+        shownDue_.reset();
+        AmountDueEdit->setText(sys::Money().text());
+    };
     try {
         if (isCustomerKind()) {
             const auto invoice = shownFacts_ ? shownFacts_->invoice : invoiceFacts(connection(), iCoyCode, payer, number);
             if (!invoice) {
                 InvoiceDescLabel->setText(adding() ? kNotThisClients : kNoInvoiceText);
+                showNoDue();
                 if (!quiet)
                     ui::beep();
                 refreshButtons();
@@ -763,6 +769,7 @@ bool TPaymentsForm::invoiceLookup(bool quiet)
             q.open();
             if (q.eof()) {
                 InvoiceDescLabel->setText(adding() ? kNotThisSuppliersText : kNoChargeText);
+                showNoDue();
                 if (!quiet)
                     ui::beep();
                 refreshButtons();

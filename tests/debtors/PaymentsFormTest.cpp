@@ -463,7 +463,8 @@ TEST_F(PaymentsFormTest, EachSearchShowsTheFoundReceiptsInvoiceAsItStandsOnFile)
 // A receipt shown shows its own customer, invoice, account and state as they stand on file when
 // it is shown, each found or not on its own: of an invoice's two receipts each its own GST mark,
 // another account's domestic share, and after another desk removed the customer's row and renamed
-// the account, the payer not found beside the invoice, what it owes, the new name and the mark.
+// the account, the payer not found beside the invoice, what it owes, the new name and the mark;
+// and once the invoice is gone too, nothing owed rather than what the receipt before it owed.
 TEST_F(PaymentsFormTest, EachReceiptShownShowsWhatItStandsOnAsOnFile)
 {
     post(receipt("1042", 10.00));
@@ -489,6 +490,13 @@ TEST_F(PaymentsFormTest, EachReceiptShownShowsWhatItStandsOnAsOnFile)
          },
          "SMI01-4000-1042-8", debtors::kNotFoundText, "Outboard service", "200.00", "Sales and service",
          "G.S.T. calculated."},
+        {2,
+         [&] {
+             otherDesk->exec("DELETE FROM CBINVOICE WHERE INVOICENO = '1043'");
+             otherDesk->exec("DELETE FROM DEBTORS WHERE INVCLILNK = '1043-SMI01-1'");
+         },
+         "SMI01-4100-1043-10", debtors::kNotFoundText, debtors::kNoInvoiceText, "0.00",
+         "Boat hire 40 percent is domestic.", "G.S.T. not calculated."},
     };
     for (const Shown& s : shown) {
         SCOPED_TRACE(s.ref.toStdString());
