@@ -43,6 +43,8 @@ struct TableInfo {
     // made on the first insert that hands out those.
     mutable QString handOutInsertSql;
     mutable QVarLengthArray<int, 2> handedOut;
+    // The SELECT of every column of one row by its identity (a row added read back).
+    mutable QString readBackSql;
     // The UPDATEs made so far, by the columns they set and their condition.
     mutable QHash<QString, QString> updateSql;
     // The UPDATE made last, by the places of the columns it set and its condition (a posting
