@@ -502,14 +502,19 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table)
         columns = d->engine->columns(name, &info->identity);
         ++d->tablesDescribed;
     }
-    const TableDef* declared = Schema::instance().find(name);
+    // Money columns are stored as doubles; the registry says which they are (looked for in it
+    // only for a table that has a double: a search of the registry costs more than the rest).
+    std::optional<const TableDef*> declared;
     for (const Engine::Column& column : std::as_const(columns)) {
         info->byUpperName.insert(column.name.toUpper(), int(info->columns.size()));
         Field field = fieldFromDeclared(column.name, column.declared);
-        // Money columns are stored as doubles; the registry says which they are.
-        if (const Field* known = declared ? declared->field(column.name) : nullptr;
-            known && known->type == FieldType::Money && field.type == FieldType::Double)
-            field.type = FieldType::Money;
+        if (field.type == FieldType::Double) {
+            if (!declared)
+                declared = Schema::instance().find(name);
+            if (const Field* known = *declared ? (*declared)->field(column.name) : nullptr;
+                known && known->type == FieldType::Money)
+                field.type = FieldType::Money;
+        }
         info->columns.append(ColumnInfo{column.name, field});
     }
     d->tables.insert(name, info);
