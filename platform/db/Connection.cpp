@@ -124,41 +124,49 @@ QString detail::indexName(const QString& table, const QString& tag)
 qint64 detail::insertRow(Engine& engine, const TableInfo& table, const QList<QVariant>& values)
 {
     QVariantList stored;
-    bool handsOut = false;  // an auto-increment column is handed out by the insert itself
+    stored.reserve(table.columns.size());
+    // The auto-increment columns handed out by the insert itself (left at 0), by their places.
+    QVarLengthArray<int, 2> handedOut;
     for (int i = 0; i < table.columns.size(); ++i) {
         const ColumnInfo& column = table.columns[i];
         stored.append(i < values.size() && values[i].isValid() ? storedValue(column.field, values[i])
                                                                : emptyValue(column.field));
-        handsOut = handsOut || (column.field.type == FieldType::AutoInc && stored.last().toLongLong() == 0);
+        if (column.field.type == FieldType::AutoInc && stored.last().toLongLong() == 0)
+            handedOut.append(i);
     }
-    // With every value bound the text is the same each time: it is made once per table, as a
-    // load of many rows would otherwise spend most of its time writing it.
-    QVariantList bound;
-    if (!handsOut && !table.insertSql.isEmpty())
-        bound = stored;
-    QString sql = handsOut ? QString() : table.insertSql;
-    if (sql.isEmpty()) {
+    // The text depends only on the table and on which columns the insert hands out: it is made
+    // once per table (the description goes with a change of structure, and the text with it),
+    // as a load of many rows, and every save of a form, would otherwise spend much of its time
+    // writing it.
+    const bool handsOut = !handedOut.isEmpty();
+    QString& kept = handsOut ? table.handOutInsertSql : table.insertSql;
+    if (handsOut && table.handedOut != handedOut)
+        kept.clear();
+    if (kept.isEmpty()) {
         QStringList names;
         QStringList marks;
+        int marked = 0;
         for (int i = 0; i < table.columns.size(); ++i) {
             const ColumnInfo& column = table.columns[i];
             names.append(engine.quoted(column.name));
-            if (column.field.type == FieldType::AutoInc && stored[i].toLongLong() == 0) {
+            if (handedOut.contains(i)) {
                 // Handed out within the insert itself, which runs under the database's write lock.
                 marks.append(QStringLiteral("(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)")
                                  .arg(engine.quoted(column.name), engine.quoted(table.name)));
                 continue;
             }
-            bound.append(stored[i]);
-            marks.append(QStringLiteral("?%1").arg(bound.size()));
+            marks.append(QStringLiteral("?%1").arg(++marked));
         }
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(engine.quoted(table.name), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
-        if (!handsOut)
-            table.insertSql = sql;
+        kept = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(engine.quoted(table.name), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        if (handsOut)
+            table.handedOut = handedOut;
     }
+    if (handsOut)
+        for (qsizetype i = handedOut.size() - 1; i >= 0; --i)
+            stored.removeAt(handedOut[i]);
     try {
-        return engine.insert(sql, bound);
+        return engine.insert(kept, stored);
     } catch (const Error& e) {
         throw Error(QStringLiteral("Adding a row to %1 failed: %2").arg(table.name, e.message()), e.kind());
     }
@@ -236,7 +244,40 @@ struct Connection::Impl {
         recent.fill({});
         nextRecent = 0;
     }
-    QHash<const void*, std::pair<std::function<bool()>, std::function<void()>>> readers;
+    // The reads told before a write and at the close, in the order they came. A walk of the
+    // list calls out to each read, which may stop itself or another read (removeReader) or
+    // open one (addReader): a read gone is marked and passed over, and one that comes waits
+    // aside until the walk ends, so the list is neither copied nor moved under the walk.
+    struct Reader {
+        const void* key;
+        std::function<bool()> suspend;
+        std::function<void()> abandon;
+        bool gone = false;
+    };
+    std::vector<Reader> readers;
+    std::vector<Reader> readersCome;  // added during the walk
+    bool walkingReaders = false;
+    void addReader(std::vector<Reader>& list, const void* key, std::function<bool()>&& suspend,
+                   std::function<void()>&& abandon)
+    {
+        for (Reader& r : list)
+            if (r.key == key) {
+                r.suspend = std::move(suspend);
+                r.abandon = std::move(abandon);
+                r.gone = false;
+                return;
+            }
+        list.push_back({key, std::move(suspend), std::move(abandon)});
+    }
+    // Ends a walk: the reads gone leave the list and those that came join it.
+    void endReaderWalk()
+    {
+        walkingReaders = false;
+        std::erase_if(readers, [](const Reader& r) { return r.gone; });
+        for (Reader& come : readersCome)
+            addReader(readers, come.key, std::move(come.suspend), std::move(come.abandon));
+        readersCome.clear();
+    }
     int savepointDepth = 0;  // of the innermost Transaction open as a savepoint
     // This connection changed the structure inside the transaction open now: a rollback undoes
     // the change, and the version with it, which another connection may then reach again with
@@ -281,10 +322,14 @@ struct Connection::Impl {
 
     ~Impl()
     {
-        const auto pending = readers.values();
+        walkingReaders = true;
+        for (Reader& reader : readers)
+            if (!reader.gone) {
+                reader.gone = true;
+                reader.abandon();
+            }
         readers.clear();
-        for (const auto& reader : pending)
-            reader.second();
+        readersCome.clear();
         statements.clear();
         clearIdle();
         engine.reset();
@@ -457,14 +502,19 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& table)
         columns = d->engine->columns(name, &info->identity);
         ++d->tablesDescribed;
     }
-    const TableDef* declared = Schema::instance().find(name);
+    // Money columns are stored as doubles; the registry says which they are (looked for in it
+    // only for a table that has a double: a search of the registry costs more than the rest).
+    std::optional<const TableDef*> declared;
     for (const Engine::Column& column : std::as_const(columns)) {
         info->byUpperName.insert(column.name.toUpper(), int(info->columns.size()));
         Field field = fieldFromDeclared(column.name, column.declared);
-        // Money columns are stored as doubles; the registry says which they are.
-        if (const Field* known = declared ? declared->field(column.name) : nullptr;
-            known && known->type == FieldType::Money && field.type == FieldType::Double)
-            field.type = FieldType::Money;
+        if (field.type == FieldType::Double) {
+            if (!declared)
+                declared = Schema::instance().find(name);
+            if (const Field* known = *declared ? (*declared)->field(column.name) : nullptr;
+                known && known->type == FieldType::Money)
+                field.type = FieldType::Money;
+        }
         info->columns.append(ColumnInfo{column.name, field});
     }
     d->tables.insert(name, info);
@@ -980,23 +1030,39 @@ void Connection::forgetStatements()
 
 void Connection::addReader(const void* reader, std::function<bool()> finish, std::function<void()> abandon)
 {
-    d->readers.insert(reader, {std::move(finish), std::move(abandon)});
+    d->addReader(d->walkingReaders ? d->readersCome : d->readers, reader, std::move(finish), std::move(abandon));
 }
 
 void Connection::removeReader(const void* reader)
 {
-    d->readers.remove(reader);
+    if (d->walkingReaders) {
+        for (Impl::Reader& r : d->readers)
+            if (r.key == reader)
+                r.gone = true;
+        std::erase_if(d->readersCome, [reader](const Impl::Reader& r) { return r.key == reader; });
+        return;
+    }
+    const auto found = std::find_if(d->readers.begin(), d->readers.end(),
+                                    [reader](const Impl::Reader& r) { return r.key == reader; });
+    if (found != d->readers.end())
+        d->readers.erase(found);
 }
 
+// Every save comes here, mostly with a few idle reads that only answer that they stay: the
+// list is walked where it is.
 void Connection::suspendReads()
 {
-    if (d->readers.isEmpty())
+    if (d->readers.empty() || d->walkingReaders)
         return;
-    const auto pending = d->readers;
-    d->readers.clear();
-    for (auto it = pending.begin(); it != pending.end(); ++it)
-        if (it.value().first())
-            d->readers.insert(it.key(), it.value());
+    d->walkingReaders = true;
+    struct EndWalk {
+        Impl& d;
+        ~EndWalk() { d.endReaderWalk(); }
+    } endWalk{*d};
+    // The list keeps its size and place during the walk (what comes waits aside).
+    for (Impl::Reader& r : d->readers)
+        if (!r.gone && !r.suspend())
+            r.gone = true;
 }
 
 void Connection::beginStructureMoment()

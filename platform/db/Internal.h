@@ -39,6 +39,12 @@ struct TableInfo {
     bool identity = true;  // has the row identity column (live queries and cursors need it)
     // The INSERT of a row with every value bound, made on the first such insert.
     mutable QString insertSql;
+    // The INSERT that hands out the auto-increment columns at `handedOut` (by their places),
+    // made on the first insert that hands out those.
+    mutable QString handOutInsertSql;
+    mutable QVarLengthArray<int, 2> handedOut;
+    // The SELECT of every column of one row by its identity (a row added read back).
+    mutable QString readBackSql;
     // The UPDATEs made so far, by the columns they set and their condition.
     mutable QHash<QString, QString> updateSql;
     // The UPDATE made last, by the places of the columns it set and its condition (a posting

@@ -936,12 +936,17 @@ void Query::post()
     QVariantList row;
     if (d->state == State::Insert) {
         const qint64 rowid = insertRow(engine, *d->table, d->buffer);
-        QStringList names;
-        for (const ColumnInfo& column : d->table->columns)
-            names.append(engine.quoted(column.name));
-        Statement& s = d->connection.cachedStatement(QStringLiteral("SELECT ") + names.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
-                                                     + engine.quoted(d->table->name) + QStringLiteral(" WHERE ")
-                                                     + engine.quoted(RecordIdField) + QStringLiteral(" = ?1"));
+        // Made once per table, as its insert is.
+        QString& readBack = d->table->readBackSql;
+        if (readBack.isEmpty()) {
+            QStringList names;
+            for (const ColumnInfo& column : d->table->columns)
+                names.append(engine.quoted(column.name));
+            readBack = QStringLiteral("SELECT ") + names.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
+                     + engine.quoted(d->table->name) + QStringLiteral(" WHERE ") + engine.quoted(RecordIdField)
+                     + QStringLiteral(" = ?1");
+        }
+        Statement& s = d->connection.cachedStatement(readBack);
         QVariantList stored;
         {
             ResetOnExit reset(s);

@@ -1,6 +1,6 @@
 // Rows written through statements made once: the stored forms of every write path, the fields
-// left out, an auto-increment handed out, a money fraction refused, and updates by identity or
-// by a condition.
+// left out, an auto-increment handed out, a money fraction refused, inserts after their table
+// was made again, and updates by identity or by a condition.
 #include "platform/db/Error.h"
 #include "platform/db/RowWriter.h"
 #include "tests/platform/db/DbFixture.h"
@@ -28,6 +28,39 @@ TEST_F(RowWriter, InsertsStoreEachRowAsEveryWritePathDoes)
     bills.insert({1, 19.99});
     EXPECT_THROW(bills.insert({2, 1.005}), db::Error);
     EXPECT_EQ(dbtest::joined(*connection, "SELECT NO, AMOUNT FROM BILLS").toStdString(), "1:19.99");
+}
+
+TEST_F(RowWriter, InsertsWriteTheColumnsAsTheTableHasThemNow)
+{
+    // Each insert's text is kept with its table: whichever counters it hands out, and after the
+    // table was made again (by this connection or another) with its columns in another order and
+    // one more, an insert writes each value to its own column.
+    for (const bool elsewhere : {false, true}) {
+        SCOPED_TRACE(elsewhere ? "made again by another connection" : "made again by its own connection");
+        connection->createTable(db::TableDef{
+            .name = "BILLS", .fileName = "Bills.dbf",
+            .fields = {{"NO", db::AutoInc}, {"SEQ", db::AutoInc}, {"AMOUNT", db::Money}}});
+        connection->insert("BILLS", {{"AMOUNT", 1.25}});                          // both handed out
+        connection->insert("BILLS", {{"SEQ", 7}, {"AMOUNT", 2.5}});               // NO handed out
+        connection->insert("BILLS", {{"NO", 9}, {"AMOUNT", 3.75}});               // SEQ handed out
+        connection->insert("BILLS", {{"NO", 20}, {"SEQ", 30}, {"AMOUNT", 4.01}}); // none
+        connection->insert("BILLS", {{"SEQ", 8}, {"AMOUNT", 5}});
+        EXPECT_EQ(dbtest::joined(*connection, "SELECT NO, SEQ, AMOUNT FROM BILLS ORDER BY ROW_ID").toStdString(),
+                  "1:1:1.25,2:7:2.5,9:8:3.75,20:30:4.01,21:8:5");
+
+        auto other = connect();
+        db::Connection& changer = elsewhere ? *other : *connection;
+        changer.dropTable("BILLS");
+        changer.createTable(db::TableDef{
+            .name = "BILLS", .fileName = "Bills.dbf",
+            .fields = {{"AMOUNT", db::Money}, {"NOTE", db::Text, 10}, {"SEQ", db::AutoInc}, {"NO", db::AutoInc}}});
+        connection->insert("BILLS", {{"AMOUNT", 6.5}, {"NOTE", "six"}});
+        connection->insert("BILLS", {{"SEQ", 4}, {"AMOUNT", 7}});
+        connection->insert("BILLS", {{"NO", 3}, {"SEQ", 2}, {"AMOUNT", 8.5}, {"NOTE", "eight"}});
+        EXPECT_EQ(dbtest::joined(*connection, "SELECT NO, SEQ, AMOUNT, NOTE FROM BILLS ORDER BY ROW_ID").toStdString(),
+                  "1:1:6.5:six,2:4:7:,3:2:8.5:eight");
+        connection->dropTable("BILLS");
+    }
 }
 
 TEST_F(RowWriter, UpdatesByIdentityOrByCondition)

@@ -3,7 +3,10 @@
 // server's batches; parameters that must each have a value; a read that a write on its own
 // connection stops says so rather than reading on from an old view. A read opened again for key
 // after key (a statement run's customers) reads each key's rows alone, also after a key without
-// rows or a run left half read, and its columns as they are after its table was made anew.
+// rows or a run left half read, and its columns as they are after its table was made anew. Reads
+// that a write tells stop or open others.
+#include <utility>
+
 #include <QDate>
 
 #include "platform/db/Error.h"
@@ -85,6 +88,40 @@ TEST_F(StraightReads, AWriteOnItsConnectionStopsTheRead)
     EXPECT_DOUBLE_EQ(read.value("AMOUNT").toDouble(), 0);
     ASSERT_TRUE(read.next());
     EXPECT_DOUBLE_EQ(read.value("AMOUNT").toDouble(), 2.29);
+}
+
+TEST_F(StraightReads, AWriteTellsEachReadStillOpenWhileReadsStopAndOpen)
+{
+    // Reads that a write tells stop another read, or themselves, or open one: a read stopped is
+    // not told again (nor at the close), and one opened meanwhile is told from the next write on.
+    auto own = connect();
+    QStringList told;
+    int a = 0, b = 0, c = 0, d = 0;
+    bool first = true;
+    own->addReader(
+        &a,
+        [&] {
+            told << "a";
+            if (std::exchange(first, false)) {
+                own->removeReader(&b);
+                own->addReader(&c, [&] { return told << "c", true; }, [&] { told << "c closed"; });
+            }
+            return true;
+        },
+        [&] { told << "a closed"; });
+    own->addReader(&b, [&] { return told << "b", true; }, [&] { told << "b closed"; });
+    own->addReader(&d, [&] { return told << "d", own->removeReader(&d), true; }, [&] { told << "d closed"; });
+    own->exec("UPDATE LINES SET AMOUNT = 1 WHERE LINENO = 1");
+    told.sort();
+    EXPECT_EQ(told, QStringList({"a", "d"}));
+    told.clear();
+    own->exec("UPDATE LINES SET AMOUNT = 2 WHERE LINENO = 1");
+    told.sort();
+    EXPECT_EQ(told, QStringList({"a", "c"}));
+    told.clear();
+    own.reset();
+    told.sort();
+    EXPECT_EQ(told, QStringList({"a closed", "c closed"}));
 }
 
 // Every row of `read` (opened) as text, each value with its type.
