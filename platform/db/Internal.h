@@ -45,6 +45,14 @@ struct TableInfo {
     mutable QVarLengthArray<int, 2> handedOut;
     // The SELECT of every column of one row by its identity (a row added read back).
     mutable QString readBackSql;
+    // The INSERTs of RowInserter made so far, by the columns named as the caller named them,
+    // with those columns' places: a posting makes its inserter again for every document, and
+    // the text goes with the description when the structure changes.
+    struct NamedInsert {
+        QList<int> places;
+        QString sql;
+    };
+    mutable QHash<QStringList, NamedInsert> namedInserts;
     // The UPDATEs made so far, by the columns they set and their condition.
     mutable QHash<QString, QString> updateSql;
     // The UPDATE made last, by the places of the columns it set and its condition (a posting

@@ -26,8 +26,14 @@ QList<int> places(const TableInfo& table, const QStringList& columns)
 } // namespace
 
 RowInserter::RowInserter(Connection& connection, const QString& table, const QStringList& columns)
-    : connection_(connection), table_(connection.tableInfo(table)), columns_(places(*table_, columns))
+    : connection_(connection), table_(connection.tableInfo(table))
 {
+    if (const auto made = table_->namedInserts.constFind(columns); made != table_->namedInserts.cend()) {
+        columns_ = made->places;
+        sql_ = made->sql;
+        return;
+    }
+    columns_ = places(*table_, columns);
     // The columns not named are written as their empty values, as every insert does.
     QStringList names;
     QStringList values;
@@ -47,6 +53,7 @@ RowInserter::RowInserter(Connection& connection, const QString& table, const QSt
     sql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                .arg(connection.engine().quoted(table_->name), names.join(QLatin1String(", ")),
                     values.join(QLatin1String(", ")));
+    table_->namedInserts.insert(columns, {columns_, sql_});
 }
 
 RowInserter::~RowInserter() = default;

@@ -32,9 +32,9 @@ TEST_F(RowWriter, InsertsStoreEachRowAsEveryWritePathDoes)
 
 TEST_F(RowWriter, InsertsWriteTheColumnsAsTheTableHasThemNow)
 {
-    // Each insert's text is kept with its table: whichever counters it hands out, and after the
-    // table was made again (by this connection or another) with its columns in another order and
-    // one more, an insert writes each value to its own column.
+    // Each insert's text, a RowInserter's too, is kept with its table: whichever counters it hands
+    // out, and after the table was made again (by this connection or another) with its columns in
+    // another order and one more, an insert writes each value to its own column.
     for (const bool elsewhere : {false, true}) {
         SCOPED_TRACE(elsewhere ? "made again by another connection" : "made again by its own connection");
         connection->createTable(db::TableDef{
@@ -45,8 +45,13 @@ TEST_F(RowWriter, InsertsWriteTheColumnsAsTheTableHasThemNow)
         connection->insert("BILLS", {{"NO", 9}, {"AMOUNT", 3.75}});               // SEQ handed out
         connection->insert("BILLS", {{"NO", 20}, {"SEQ", 30}, {"AMOUNT", 4.01}}); // none
         connection->insert("BILLS", {{"SEQ", 8}, {"AMOUNT", 5}});
+        // An inserter made for every row, as a posting makes one per document: the same text,
+        // and another for other columns named.
+        db::RowInserter(*connection, "BILLS", {"AMOUNT", "SEQ"}).insert({5.5, 40});
+        db::RowInserter(*connection, "BILLS", {"AMOUNT", "SEQ"}).insert({5.75, 41});
+        db::RowInserter(*connection, "BILLS", {"SEQ", "AMOUNT"}).insert({42, 5.95});
         EXPECT_EQ(dbtest::joined(*connection, "SELECT NO, SEQ, AMOUNT FROM BILLS ORDER BY ROW_ID").toStdString(),
-                  "1:1:1.25,2:7:2.5,9:8:3.75,20:30:4.01,21:8:5");
+                  "1:1:1.25,2:7:2.5,9:8:3.75,20:30:4.01,21:8:5,22:40:5.5,23:41:5.75,24:42:5.95");
 
         auto other = connect();
         db::Connection& changer = elsewhere ? *other : *connection;
@@ -57,8 +62,9 @@ TEST_F(RowWriter, InsertsWriteTheColumnsAsTheTableHasThemNow)
         connection->insert("BILLS", {{"AMOUNT", 6.5}, {"NOTE", "six"}});
         connection->insert("BILLS", {{"SEQ", 4}, {"AMOUNT", 7}});
         connection->insert("BILLS", {{"NO", 3}, {"SEQ", 2}, {"AMOUNT", 8.5}, {"NOTE", "eight"}});
+        db::RowInserter(*connection, "BILLS", {"AMOUNT", "SEQ"}).insert({9.25, 50});
         EXPECT_EQ(dbtest::joined(*connection, "SELECT NO, SEQ, AMOUNT, NOTE FROM BILLS ORDER BY ROW_ID").toStdString(),
-                  "1:1:6.5:six,2:4:7:,3:2:8.5:eight");
+                  "1:1:6.5:six,2:4:7:,3:2:8.5:eight,4:50:9.25:");
         connection->dropTable("BILLS");
     }
 }
