@@ -105,7 +105,7 @@ constexpr std::uint32_t kLengthMask = (1u << 29) - 1;
 // Millimetres as whole micrometres, when they come back exactly (made in place: a box has four).
 Q_ALWAYS_INLINE bool micrometres(double mm, std::int32_t& out)
 {
-    if (!std::isfinite(mm) || std::abs(mm) > 2.0e6)
+    if (!(std::abs(mm) <= 2.0e6))  // also neither infinite nor a NaN
         return false;
     // Rounded half away from zero by hand rather than by a library call (a report places
     // millions of boxes): a length that comes back exactly lies within a hair of a whole
@@ -165,18 +165,18 @@ qsizetype ItemList::lookCount()
     return qsizetype(table.looks.size());
 }
 
-std::uint32_t ItemList::storeText(const QString& text, std::uint32_t& start)
+std::uint32_t ItemList::storeText(QStringView text, bool isNull, std::uint32_t& start)
 {
     const qsizetype length = text.size();
     if (length > qsizetype(kLengthMask) || chars_.size() + 2 * length > qsizetype(UINT32_MAX))
         throw std::length_error("a report page's texts are too long");
     start = std::uint32_t(chars_.size());
-    std::uint32_t shape = std::uint32_t(length) | (text.isNull() ? kNull : 0);
+    std::uint32_t shape = std::uint32_t(length) | (isNull ? kNull : 0);
     if (length == 0)
         return shape;
     // Copied narrow in one pass, four letters at a time where it can (the high bytes of four
     // letters looked at together); a character past Latin-1 sends the whole text wide.
-    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* data = reinterpret_cast<const char16_t*>(text.data());
     const qsizetype at = chars_.size();
     chars_.resize(at + length);
     char* out = chars_.data() + at;
@@ -255,13 +255,19 @@ void ItemList::append(const Item& item, std::uint32_t look)
 void ItemList::append(const QRectF& rect, const QString& text, const QVariant& value, int line, std::uint32_t look,
                       const QImage* image)
 {
+    append(rect, QStringView(text), text.isNull(), value, line, look, image);
+}
+
+void ItemList::append(const QRectF& rect, QStringView text, bool textIsNull, const QVariant& value, int line,
+                      std::uint32_t look, const QImage* image)
+{
     if (look > kLookMask)
         throw std::invalid_argument("not the number of a look of report items");
     thaw();
     Packed p;
     p.look = look;
 
-    p.textShape = storeText(text, p.textStart);
+    p.textShape = storeText(text, textIsNull, p.textStart);
     if (!(micrometres(rect.x(), p.x) && micrometres(rect.y(), p.y) && micrometres(rect.width(), p.w)
           && micrometres(rect.height(), p.h))) {
         p.x = std::int32_t(rects_.size());
@@ -302,12 +308,12 @@ void ItemList::append(const QRectF& rect, const QString& text, const QVariant& v
         }
         case QMetaType::QString: {
             const QString& s = *static_cast<const QString*>(data);
-            if (s.isNull() == text.isNull() && s == text) {
+            if (s.isNull() == textIsNull && QStringView(s) == text) {
                 kind = SameText;
             } else {
                 kind = OtherText;
                 std::uint32_t start = 0;
-                const std::uint32_t shape = storeText(s, start);
+                const std::uint32_t shape = storeText(s, s.isNull(), start);
                 p.value = (std::uint64_t(start) << 32) | shape;
             }
             break;

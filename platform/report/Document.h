@@ -28,6 +28,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 
 namespace report {
@@ -142,6 +143,10 @@ public:
     // in parts makes no Item for them.
     void append(const QRectF& rect, const QString& text, const QVariant& value, int line, std::uint32_t look,
                 const QImage* image = nullptr);
+    // As above, with the text's letters where the producer made them (null when `textIsNull`):
+    // a formatted text goes into the page without being made a string first.
+    void append(const QRectF& rect, QStringView text, bool textIsNull, const QVariant& value, int line,
+                std::uint32_t look, const QImage* image = nullptr);
     // The number of `item`'s look in the table every document shares (added when new).
     static std::uint32_t lookOf(const Item& item);
     // An item of the look numbered `look`: everything but its box, texts, value, picture and
@@ -202,7 +207,7 @@ private:
         const char* chars = nullptr;
     };
     struct Opened;
-    std::uint32_t storeText(const QString& text, std::uint32_t& start);
+    std::uint32_t storeText(QStringView text, bool isNull, std::uint32_t& start);
     static QString readText(const char* chars, std::uint32_t start, std::uint32_t shape);
     Open open() const;
     static std::shared_ptr<const Opened> unfreeze(const QByteArray& raw);

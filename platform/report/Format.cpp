@@ -22,6 +22,13 @@ const char* const kMonths[] = {"January", "February", "March", "April", "May", "
                                "August", "September", "October", "November", "December"};
 const char* const kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 
+// Whether two texts are equal, told at once when they share their letters (a report passes the
+// same mask or pattern of an item for every row).
+bool sameText(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 // Splits a mask into its sections, ignoring ';' inside quotes.
 QStringList sections(const QString& mask)
 {
@@ -223,12 +230,73 @@ Section readSection(const QString& section)
     return s;
 }
 
+// The letters of a formatted text as they are made: in room on the stack, moved to the heap when
+// a text needs more (a long literal of a mask or a date pattern).
+class Letters {
+public:
+    Letters() = default;
+    Letters(const Letters&) = delete;
+    Letters& operator=(const Letters&) = delete;
+
+    // Where the next `more` letters go; wrote() then says where they end.
+    char16_t* room(qsizetype more)
+    {
+        if (more > end_ - at_)
+            grow(more);
+        return at_;
+    }
+    void wrote(char16_t* end) { at_ = end; }
+    void append(const char16_t* text, qsizetype length)
+    {
+        char16_t* to = room(length);
+        std::memcpy(to, text, size_t(length) * sizeof(char16_t));
+        at_ = to + length;
+    }
+    void append(char16_t c)
+    {
+        *room(1) = c;
+        ++at_;
+    }
+    const char16_t* data() const { return begin_; }
+    qsizetype size() const { return at_ - begin_; }
+
+private:
+    void grow(qsizetype more)
+    {
+        const qsizetype size = this->size();
+        std::vector<char16_t> bigger(size_t(std::max<qsizetype>(2 * (end_ - begin_), size + more)));
+        std::memcpy(bigger.data(), begin_, size_t(size) * sizeof(char16_t));
+        heap_ = std::move(bigger);
+        begin_ = heap_.data();
+        at_ = begin_ + size;
+        end_ = begin_ + heap_.size();
+    }
+
+    char16_t stack_[64];
+    std::vector<char16_t> heap_;
+    char16_t* begin_ = stack_;
+    char16_t* at_ = stack_;
+    char16_t* end_ = stack_ + 64;
+};
+
+void appendText(Letters& out, QStringView text)
+{
+    if (!text.isEmpty())  // a null text has no letters to copy from
+        out.append(reinterpret_cast<const char16_t*>(text.data()), text.size());
+}
+
+// Appends the text of `value` under section `s` to `out`; false when that text is null (a section
+// of no placeholder and no text prints a null text), with nothing appended.
 // `digits`: the digits of the value already rounded to s.fracMax places, when the caller has
 // them. `minus` puts a '-' before everything.
-QString applySection(double value, const Section& s, const Rounded* digits = nullptr, bool minus = false)
+bool applySection(double value, const Section& s, Letters& out, const Rounded* digits = nullptr, bool minus = false)
 {
-    if (s.literalOnly)
-        return minus ? QLatin1Char('-') + s.prefix : s.prefix;
+    if (s.literalOnly) {
+        if (minus)
+            out.append(u'-');
+        appendText(out, s.prefix);
+        return minus || !s.prefix.isNull();
+    }
     Rounded own;
     if (!digits) {
         roundedDigits(value, s.fracMax, own);
@@ -247,8 +315,7 @@ QString applySection(double value, const Section& s, const Rounded* digits = nul
     const qsizetype commas = s.grouping && shown > 0 ? (shown - 1) / 3 : 0;
     const qsizetype length = (minus ? 1 : 0) + s.prefix.size() + shown + commas + (fractionSize > 0 ? 1 + fractionSize : 0)
                            + s.suffix.size();
-    QString number(length, Qt::Uninitialized);
-    char16_t* to = reinterpret_cast<char16_t*>(number.data());
+    char16_t* to = out.room(length);
     if (minus)
         *to++ = u'-';
     std::memcpy(to, s.prefix.constData(), size_t(s.prefix.size()) * sizeof(char16_t));
@@ -264,7 +331,8 @@ QString applySection(double value, const Section& s, const Rounded* digits = nul
             *to++ = char16_t(fraction[i]);
     }
     std::memcpy(to, s.suffix.constData(), size_t(s.suffix.size()) * sizeof(char16_t));
-    return number;
+    out.wrote(to + s.suffix.size());
+    return true;
 }
 
 // A mask read into its sections (positive, negative, zero; those it has) and the decimals the
@@ -285,7 +353,7 @@ const Mask& readMask(const QString& mask)
     thread_local std::array<std::pair<QString, const Mask*>, 4> recent;
     thread_local size_t next = 0;
     for (const auto& [text, read] : recent)
-        if (read && text == mask)
+        if (read && sameText(text, mask))
             return *read;
     const auto found = known.find(mask);
     if (found != known.end()) {
@@ -319,12 +387,18 @@ const Mask& readMask(const QString& mask)
 
 } // namespace
 
-QString formatNumber(double value, const QString& mask)
+namespace {
+
+// Appends the text of `value` under `mask` to `out`; false when that text is null, with nothing
+// appended.
+bool writeNumber(double value, const QString& mask, Letters& out)
 {
     if (!std::isfinite(value))
-        return QString();
-    if (mask.isEmpty())
-        return QString::number(value, 'g', 15);
+        return false;
+    if (mask.isEmpty()) {
+        appendText(out, QString::number(value, 'g', 15));
+        return true;
+    }
     const Mask& m = readMask(mask);
     if (m.plainCents && std::fabs(value) < 1e10) {
         // A value that is a whole number of cents prints those cents as they are, as the digits
@@ -346,7 +420,8 @@ QString formatNumber(double value, const QString& mask)
             } while (rest > 0);
             if (minus)
                 text[--start] = u'-';
-            return QString(reinterpret_cast<const QChar*>(text + start), 24 - start);
+            out.append(text + start, 24 - start);
+            return true;
         }
     }
     // Decide on the section by the value as it will show, so -0.001 under "0.00" is zero.
@@ -355,16 +430,30 @@ QString formatNumber(double value, const QString& mask)
     const bool shownZero = std::all_of(digits.digits.cbegin() + digits.first, digits.digits.cend(),
                                        [](char c) { return c == '0'; });
     if (shownZero && m.sections.size() >= 3 && m.given.at(2))
-        return applySection(0, m.sections.at(2));
+        return applySection(0, m.sections.at(2), out);
     // The positive section shows the digits just rounded (it has the mask's decimals).
     const Section& positive = m.sections.first();
     const Rounded* shown = positive.fracMax == m.decimals ? &digits : nullptr;
     if (value < 0 && !shownZero) {
         if (m.sections.size() >= 2 && m.given.at(1))
-            return applySection(value, m.sections.at(1));
-        return applySection(value, positive, shown, true);
+            return applySection(value, m.sections.at(1), out);
+        return applySection(value, positive, out, shown, true);
     }
-    return applySection(value, positive, shown);
+    return applySection(value, positive, out, shown);
+}
+
+QString madeText(bool made, const Letters& letters)
+{
+    return made ? QString(reinterpret_cast<const QChar*>(letters.data()), letters.size()) : QString();
+}
+
+} // namespace
+
+QString formatNumber(double value, const QString& mask)
+{
+    Letters letters;
+    const bool made = writeNumber(value, mask, letters);
+    return madeText(made, letters);
 }
 
 namespace {
@@ -438,7 +527,7 @@ const std::vector<DatePiece>& datePieces(const QString& pattern)
     thread_local std::array<std::pair<QString, const std::vector<DatePiece>*>, 4> recent;
     thread_local size_t next = 0;
     for (const auto& [text, read] : recent)
-        if (read && text == pattern)
+        if (read && sameText(text, pattern))
             return *read;
     auto found = known.find(pattern);
     if (found == known.end()) {
@@ -454,81 +543,130 @@ const std::vector<DatePiece>& datePieces(const QString& pattern)
 
 } // namespace
 
-QString formatDate(const QDate& date, const QString& pattern)
+namespace {
+
+// `value`'s digits, at least `width` of them.
+void appendDigits(Letters& out, int value, int width)
+{
+    if (value < 0) {
+        appendText(out, QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')));
+        return;
+    }
+    if (value < 100 && width <= 2) {
+        // A day, a month, two digits of a year.
+        char16_t* to = out.room(2);
+        if (value >= 10 || width == 2)
+            *to++ = char16_t(u'0' + value / 10);
+        *to++ = char16_t(u'0' + value % 10);
+        out.wrote(to);
+        return;
+    }
+    if (value < 10000 && width == 4) {
+        // A year.
+        char16_t* to = out.room(4);
+        to[0] = char16_t(u'0' + value / 1000);
+        to[1] = char16_t(u'0' + value / 100 % 10);
+        to[2] = char16_t(u'0' + value / 10 % 10);
+        to[3] = char16_t(u'0' + value % 10);
+        out.wrote(to + 4);
+        return;
+    }
+    char16_t digits[16];
+    int start = 16;
+    do {
+        digits[--start] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (16 - start < width)
+        digits[--start] = u'0';
+    out.append(digits + start, 16 - start);
+}
+
+void appendLatin(Letters& out, const char* text, qsizetype length)
+{
+    char16_t* to = out.room(length);
+    for (qsizetype i = 0; i < length; ++i)
+        to[i] = char16_t(static_cast<unsigned char>(text[i]));
+    out.wrote(to + length);
+}
+
+// Appends the text of `date` under `pattern` to `out`; false when that text is null (a date
+// that is not valid), with nothing appended.
+bool writeDate(const QDate& date, const QString& pattern, Letters& out)
 {
     if (!date.isValid())
-        return QString();
+        return false;
     int year = 0;
     int month = 0;
     int day = 0;
     date.getDate(&year, &month, &day);
-    // Written into a buffer on the stack and made a string once.
-    QVarLengthArray<char16_t, 64> out;
-    const auto text = [&out](QStringView part) {
-        out.append(reinterpret_cast<const char16_t*>(part.data()), part.size());
-    };
-    const auto latin = [&out](const char* part, qsizetype length) {
-        for (qsizetype i = 0; i < length; ++i)
-            out.append(char16_t(static_cast<unsigned char>(part[i])));
-    };
-    const auto number = [&out](int value, int width) {
-        if (value < 0) {
-            const QString negative = QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-            out.append(reinterpret_cast<const char16_t*>(negative.constData()), negative.size());
-            return;
-        }
-        char16_t digits[16];
-        int start = 16;
-        do {
-            digits[--start] = char16_t(u'0' + value % 10);
-            value /= 10;
-        } while (value > 0);
-        for (int i = 16 - start; i < width; ++i)
-            out.append(u'0');
-        out.append(digits + start, 16 - start);
-    };
     for (const DatePiece& piece : datePieces(pattern)) {
         switch (piece.kind) {
         case DatePiece::Text:
-            text(piece.text);
+            appendText(out, piece.text);
             break;
         case DatePiece::ShortDate:
             // The workstation's format as it is now, not as it was when the pattern was read.
-            text(formatDate(date, shortDatePattern()));
+            writeDate(date, shortDatePattern(), out);
             break;
         case DatePiece::DayName:
-            latin(kDays[date.dayOfWeek() - 1], qsizetype(std::strlen(kDays[date.dayOfWeek() - 1])));
+            appendLatin(out, kDays[date.dayOfWeek() - 1], qsizetype(std::strlen(kDays[date.dayOfWeek() - 1])));
             break;
         case DatePiece::DayShort:
-            latin(kDays[date.dayOfWeek() - 1], 3);
+            appendLatin(out, kDays[date.dayOfWeek() - 1], 3);
             break;
         case DatePiece::Day2:
-            number(day, 2);
+            appendDigits(out, day, 2);
             break;
         case DatePiece::Day:
-            number(day, 1);
+            appendDigits(out, day, 1);
             break;
         case DatePiece::MonthName:
-            latin(kMonths[month - 1], qsizetype(std::strlen(kMonths[month - 1])));
+            appendLatin(out, kMonths[month - 1], qsizetype(std::strlen(kMonths[month - 1])));
             break;
         case DatePiece::MonthShort:
-            latin(kMonths[month - 1], 3);
+            appendLatin(out, kMonths[month - 1], 3);
             break;
         case DatePiece::Month2:
-            number(month, 2);
+            appendDigits(out, month, 2);
             break;
         case DatePiece::Month:
-            number(month, 1);
+            appendDigits(out, month, 1);
             break;
         case DatePiece::Year4:
-            number(year, 4);
+            appendDigits(out, year, 4);
             break;
         case DatePiece::Year2:
-            number(year % 100, 2);
+            appendDigits(out, year % 100, 2);
             break;
         }
     }
-    return QString(reinterpret_cast<const QChar*>(out.constData()), out.size());
+    return true;
+}
+
+// A whole number's decimal digits, as QString::number() writes them.
+void appendWhole(Letters& out, qlonglong value)
+{
+    const bool minus = value < 0;
+    unsigned long long rest = minus ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    char16_t digits[24];
+    int start = 24;
+    do {
+        digits[--start] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (minus)
+        digits[--start] = u'-';
+    out.append(digits + start, 24 - start);
+}
+
+} // namespace
+
+QString formatDate(const QDate& date, const QString& pattern)
+{
+    Letters letters;
+    const bool made = writeDate(date, pattern, letters);
+    return madeText(made, letters);
 }
 
 QString shortDate(const QDate& date)
@@ -546,48 +684,91 @@ QString shortDatePattern()
     return out;
 }
 
-QString formatValue(const QVariant& value, const QString& numberMask, const QString& datePattern)
+void formatValueInto(const QVariant& value, const QString& numberMask, const QString& datePattern, FormattedText& out)
 {
+    out.length = -1;
+    if (!out.text.isNull())
+        out.text = QString();
+    Letters letters;
+    // The letters made go into the room of `out`, or into its string when they are more.
+    const auto made = [&out, &letters](bool notNull) {
+        if (!notNull)
+            return;
+        if (letters.size() <= FormattedText::kRoom) {
+            std::memcpy(out.letters, letters.data(), size_t(letters.size()) * sizeof(char16_t));
+            out.length = int(letters.size());
+        } else {
+            out.text = QString(reinterpret_cast<const QChar*>(letters.data()), letters.size());
+        }
+    };
     // What most of a report's texts are, read where they lie: a text as it is, a whole number's
     // digits, and money under its mask (a text or a number holds a value of its own type, and no
     // pointer).
     if (!value.data_ptr().is_null) {
         const int type = value.typeId();
         if (datePattern.isEmpty() && numberMask.isEmpty()) {
-            if (type == QMetaType::QString)
-                return *static_cast<const QString*>(value.constData());
-            if (type == QMetaType::LongLong)
-                return QString::number(*static_cast<const qlonglong*>(value.constData()));
-            if (type == QMetaType::Int)
-                return QString::number(*static_cast<const int*>(value.constData()));
+            if (type == QMetaType::QString) {
+                out.text = *static_cast<const QString*>(value.constData());
+                return;
+            }
+            if (type == QMetaType::LongLong) {
+                appendWhole(letters, *static_cast<const qlonglong*>(value.constData()));
+                made(true);
+                return;
+            }
+            if (type == QMetaType::Int) {
+                appendWhole(letters, *static_cast<const int*>(value.constData()));
+                made(true);
+                return;
+            }
         }
-        if (type == QMetaType::Double && !numberMask.isEmpty())
-            return formatNumber(*static_cast<const double*>(value.constData()), numberMask);
+        if (type == QMetaType::Double && !numberMask.isEmpty()) {
+            made(writeNumber(*static_cast<const double*>(value.constData()), numberMask, letters));
+            return;
+        }
     }
     if (!value.isValid() || value.isNull())
-        return QString();
+        return;
     const int type = value.metaType().id();
-    if (type == QMetaType::QDate || type == QMetaType::QDateTime)
-        return formatDate(value.toDate(), datePattern.isEmpty() ? shortDatePattern() : datePattern);
+    if (type == QMetaType::QDate || type == QMetaType::QDateTime) {
+        made(writeDate(value.toDate(), datePattern.isEmpty() ? shortDatePattern() : datePattern, letters));
+        return;
+    }
     if (!datePattern.isEmpty() && type == QMetaType::QString) {
         const QString text = value.toString();
         if (text.isEmpty())
-            return QString();
+            return;
         const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-        return date.isValid() ? formatDate(date, datePattern) : text;
+        if (date.isValid())
+            made(writeDate(date, datePattern, letters));
+        else
+            out.text = text;
+        return;
     }
     if (!numberMask.isEmpty()) {
         bool ok = false;
         const double number = value.toDouble(&ok);
         if (ok)
-            return formatNumber(number, numberMask);
-        return value.toString();
+            made(writeNumber(number, numberMask, letters));
+        else
+            out.text = value.toString();
+        return;
     }
-    if (type == QMetaType::Double || type == QMetaType::Float)
-        return QString::number(value.toDouble(), 'g', 15);
-    if (type == QMetaType::Bool)
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    return value.toString();
+    if (type == QMetaType::Double || type == QMetaType::Float) {
+        out.text = QString::number(value.toDouble(), 'g', 15);
+    } else if (type == QMetaType::Bool) {
+        letters.append(value.toBool() ? u'1' : u'0');
+        made(true);
+    } else {
+        out.text = value.toString();
+    }
+}
+
+QString formatValue(const QVariant& value, const QString& numberMask, const QString& datePattern)
+{
+    FormattedText text;
+    formatValueInto(value, numberMask, datePattern, text);
+    return text.toString();
 }
 
 } // namespace report

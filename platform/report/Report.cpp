@@ -377,7 +377,7 @@ struct TextItem::Def {
     // Whether `text` surely fits `roomPx` on one line, told from the widths of its letters
     // without laying it out: for plain Latin text clearly shorter than the room (shaping never
     // widens such a text by a twentieth). False means "measure it".
-    bool surelyFits(const QString& text, double roomPx) const
+    bool surelyFits(QStringView text, double roomPx) const
     {
         const QFontMetricsF& m = metrics();
         double sum = 0;
@@ -821,7 +821,7 @@ private:
         // list zeroed whole first).
         Laid() {}  // NOLINT(modernize-use-equals-default)
         QRectF rect;
-        QString text;
+        FormattedText text;  // made in place when formatted (the item's own letters, no string)
         QVariant value;
         std::uint32_t look = kNoLook;
         std::unique_ptr<Item> whole;
@@ -847,7 +847,7 @@ private:
 
     // A date text keeps its date and pattern, so that a spreadsheet holds it as a date: the
     // pattern the text keeps (`pattern`, or the short one), or none when it is not a date.
-    static QString keepDate(const QString& text, QVariant& value, const QString& pattern)
+    static QString keepDate(QStringView text, QVariant& value, const QString& pattern)
     {
         if (text.isEmpty())
             return QString();
@@ -859,8 +859,19 @@ private:
             date = QDate::fromString(value.toString().left(10), Qt::ISODate);
         if (!date.isValid())
             return QString();
-        value = date;
+        if (type != QMetaType::QDate)
+            value = date;
         return pattern.isEmpty() ? shortDatePattern() : pattern;
+    }
+
+    // `text` as a string of its own (made once, when a text is measured or cut).
+    static QString& settled(FormattedText& text)
+    {
+        if (text.inLetters()) {
+            text.text = text.toString();
+            text.length = -1;
+        }
+        return text.text;
     }
 
     // An item kept whole in a band's list.
@@ -878,7 +889,7 @@ private:
         Item item = laid.whole ? *laid.whole : ItemList::lookItem(laid.look);
         item.rect = laid.rect;
         if (!laid.whole) {
-            item.text = laid.text;
+            item.text = laid.text.toString();
             item.value = laid.value;
         }
         return item;
@@ -894,7 +905,7 @@ private:
         }
         Laid laid;
         laid.rect = item.rect;
-        laid.text = std::move(item.text);
+        laid.text.text = std::move(item.text);
         laid.value = std::move(item.value);
         laid.look = look;
         return laid;
@@ -1063,46 +1074,50 @@ private:
     void layoutText(const TextItem::Def& def, BandKind kind, const db::Row& row, Placed& placed)
     {
         using Kind = TextItem::Def::Kind;
-        // The value and its text are made first and moved into the item's place in the band's list.
-        QVariant value = def.kind == Kind::Field                  ? readField(row, def.text)
-                         : def.kind == Kind::Computed && def.value ? def.value(row)
-                         : def.kind == Kind::PrintDate             ? QVariant(printDate_)
-                                                                   : QVariant();
-        isoDate(value, def.datePattern);
-        QString text = [&]() -> QString {
-            switch (def.kind) {
-            case Kind::Field:
-            case Kind::Computed:
-                return formatValue(value, def.mask, def.datePattern);
-            case Kind::Label:
-                return def.text;
-            case Kind::PageNumber:
-                placed.pageNumbers.append(int(placed.items.size()));
-                return def.text.arg(doc_.pages.size());
-            case Kind::PrintDate:
-                return formatDate(printDate_, def.datePattern);
-            }
-            return QString();
-        }();
-        const bool numbered = !def.mask.isEmpty() && value.isValid();
-        // Kept in parts: what else the item has is its look, found from its definition.
+        if (def.kind == Kind::PageNumber)
+            placed.pageNumbers.append(int(placed.items.size()));
+        // Kept in parts: what else the item has is its look, found from its definition. The value
+        // is read into the item's place in the band's list, and a formatted text made there.
         Laid& laid = placed.items.emplace_back();
+        QVariant& value = laid.value;
+        if (def.kind == Kind::Field)
+            value = readField(row, def.text);
+        else if (def.kind == Kind::Computed && def.value)
+            value = def.value(row);
+        else if (def.kind == Kind::PrintDate)
+            value = QVariant(printDate_);
+        isoDate(value, def.datePattern);
+        switch (def.kind) {
+        case Kind::Field:
+        case Kind::Computed:
+            formatValueInto(value, def.mask, def.datePattern, laid.text);
+            break;
+        case Kind::Label:
+            laid.text.text = def.text;
+            break;
+        case Kind::PageNumber:
+            laid.text.text = def.text.arg(doc_.pages.size());
+            break;
+        case Kind::PrintDate:
+            laid.text.text = formatDate(printDate_, def.datePattern);
+            break;
+        }
+        const bool numbered = !def.mask.isEmpty() && value.isValid();
         laid.rect = def.box;
-        laid.text = std::move(text);
-        laid.value = std::move(value);
-        const QString datePattern = keepDate(laid.text, laid.value, def.datePattern);
+        const QString datePattern = keepDate(laid.text.view(), laid.value, def.datePattern);
         const Qt::Alignment alignment = def.alignment | Qt::AlignTop;
-        if (def.clip && !def.wrap && !laid.text.isEmpty() && def.rotation == 0) {
+        if (def.clip && !def.wrap && !laid.text.view().isEmpty() && def.rotation == 0) {
             // The characters that reach past the box are left out, so every output cuts alike.
             const QFontMetricsF& metrics = def.metrics();
             const double room = mmToPx(laid.rect.width());
-            while (!laid.text.isEmpty() && !def.surelyFits(laid.text, room) && metrics.horizontalAdvance(laid.text) > room)
-                laid.text.chop(1);
+            QString& text = settled(laid.text);
+            while (!text.isEmpty() && !def.surelyFits(text, room) && metrics.horizontalAdvance(text) > room)
+                text.chop(1);
         }
-        if ((def.autoWidth || def.wrap) && !laid.text.isEmpty() && def.rotation == 0) {
+        if ((def.autoWidth || def.wrap) && !laid.text.view().isEmpty() && def.rotation == 0) {
             const QFontMetricsF& metrics = def.metrics();
             if (def.autoWidth) {
-                const double width = pxToMm(metrics.horizontalAdvance(laid.text));
+                const double width = pxToMm(metrics.horizontalAdvance(settled(laid.text)));
                 if (width > laid.rect.width())
                     laid.rect.setWidth(width);
             }
@@ -1111,10 +1126,10 @@ private:
                 // only when it may wrap (or holds letters another font may draw, taller).
                 const double room = mmToPx(laid.rect.width());
                 const int flags = int(alignment) | Qt::TextWordWrap;
-                const bool oneLine = def.surelyFits(laid.text, room);
+                const bool oneLine = def.surelyFits(laid.text.view(), room);
                 const double height =
                     pxToMm(oneLine ? def.lineHeightPx(room, flags)
-                                   : metrics.boundingRect(QRectF(0, 0, room, 1e7), flags, laid.text).height());
+                                   : metrics.boundingRect(QRectF(0, 0, room, 1e7), flags, settled(laid.text)).height());
                 if (height > laid.rect.height())
                     laid.rect.setHeight(height);
             }
@@ -1129,7 +1144,9 @@ private:
     static std::uint32_t lookOf(const TextItem::Def& def, BandKind kind, bool numbered, const QString& datePattern)
     {
         for (const TextItem::Def::KnownLook& known : def.looks)
-            if (known.band == kind && known.numbered == numbered && known.datePattern == datePattern)
+            if (known.band == kind && known.numbered == numbered
+                && ((known.datePattern.constData() == datePattern.constData() && known.datePattern.size() == datePattern.size())
+                    || known.datePattern == datePattern))
                 return known.look;
         Item item;
         item.kind = ItemKind::Text;
@@ -1209,7 +1226,7 @@ private:
                 else
                     target.items.append(item, laid.look);
             } else {
-                target.items.append(laid.rect, laid.text, laid.value, line, laid.look);
+                target.items.append(laid.rect, laid.text.view(), laid.text.isNull(), laid.value, line, laid.look);
             }
         }
         placed.items.clear();

@@ -189,4 +189,83 @@ TEST(ReportFormat, FieldValues)
     }
 }
 
+// The text a report lays out in place is the text formatValue() gives, letter for letter and in
+// whether it is null, also where the one made in place could go wrong: null values, negative
+// amounts under masks, month ends and leap days, texts longer than the room in place, a decimal
+// comma, and one FormattedText used again after a text of another kind.
+TEST(ReportFormat, TextsMadeInPlace)
+{
+    struct Case {
+        QVariant value;
+        const char* mask;
+        const char* pattern;
+        const char* expected;  // nullptr: a null text
+    };
+    const QString longMask = QStringLiteral("#,0.00 \"dollars and no cents owing on this account\"");
+    const Case cases[] = {
+        {-1234.5, "#,0.00;(#,0.00)", "", "(1,234.50)"},
+        {-0.004, "0.00", "", "0.00"},
+        {-12.5, "0.00", "", "-12.50"},
+        {-12.345, "$#,###,###.00", "", "-$12.35"},
+        {0.0, "#,0.00;(#,0.00);\"\"", "", nullptr},          // a zero section of no text: null
+        {0.0, "#", "", ""},                                   // no digit shown: empty, not null
+        {std::nan(""), "0.00", "", nullptr},
+        {QVariant(), "0.00", "", nullptr},
+        {QVariant(QMetaType::fromType<double>()), "0.00", "", nullptr},
+        {QDate(2024, 2, 29), "", "d mmm yyyy", "29 Feb 2024"},
+        {QDate(2023, 12, 31), "", "dd/mm/yy", "31/12/23"},
+        {QDate(2026, 9, 30), "", "dddd dd mmmm yyyy", "Wednesday 30 September 2026"},  // past the room
+        {QStringLiteral("2024-02-29 13:05:00"), "", "dd mmmm yyyy", "29 February 2024"},
+        // Past the room on the stack too.
+        {QDate(2024, 2, 29), "", "dddd d mmmm yyyy '(the leap day, paid in full, with thanks from all the workshop)' yy",
+         "Thursday 29 February 2024 (the leap day, paid in full, with thanks from all the workshop) 24"},
+        {-98765.4321, "#,0.00 \"owing\";#,0.00 \"in credit, to be taken off the next account we send you, with thanks\"", "",
+         "98,765.43 in credit, to be taken off the next account we send you, with thanks"},
+        {QStringLiteral("2024-02-30"), "", "dd mmmm yyyy", "2024-02-30"},  // no date: the text itself
+        {QStringLiteral(""), "", "d mmm yyyy", nullptr},
+        {QDate(), "", "d mmm yyyy", nullptr},
+        {QDate(2024, 3, 5), "", "''", ""},
+        {qlonglong(-9223372036854775807LL - 1), "", "", "-9223372036854775808"},
+        {-7, "", "", "-7"},
+        {true, "", "", "1"},
+        {QStringLiteral("Zürich ✓"), "", "", "Zürich ✓"},
+        {QString(), "", "", nullptr},
+    };
+    const auto check = [](const QVariant& value, const QString& mask, const QString& pattern, const char* expected,
+                          report::FormattedText& made) {
+        report::formatValueInto(value, mask, pattern, made);
+        const QString text = report::formatValue(value, mask, pattern);
+        const std::string label = value.toString().toStdString() + " " + mask.toStdString() + " " + pattern.toStdString();
+        EXPECT_EQ(made.view().toString(), text) << label;
+        EXPECT_EQ(made.toString(), text) << label;
+        EXPECT_EQ(made.isNull(), text.isNull()) << label;
+        if (expected)
+            EXPECT_EQ(text, QString::fromUtf8(expected)) << label;
+        else
+            EXPECT_TRUE(text.isNull()) << label;
+    };
+    // Made in one FormattedText after another, then each in one after a long text and after a
+    // null one.
+    report::FormattedText reused;
+    for (const Case& c : cases)
+        check(c.value, QString::fromLatin1(c.mask), QString::fromLatin1(c.pattern), c.expected, reused);
+    for (const Case& c : cases) {
+        report::FormattedText after;
+        check(123456.75, longMask, {}, "123,456.75 dollars and no cents owing on this account", after);
+        EXPECT_FALSE(after.inLetters());
+        check(c.value, QString::fromLatin1(c.mask), QString::fromLatin1(c.pattern), c.expected, after);
+        check(QVariant(), {}, {}, nullptr, after);
+        check(c.value, QString::fromLatin1(c.mask), QString::fromLatin1(c.pattern), c.expected, after);
+    }
+    // A workstation writing a decimal comma: the masks still print a point; its short dates.
+    const QLocale was;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    report::FormattedText made;
+    check(-1234.5, QStringLiteral("#,0.00"), {}, "-1,234.50", made);
+    check(QStringLiteral("-1234,5"), QStringLiteral("0.00"), {}, "-1234,5", made);  // no number here
+    check(QDate(2024, 2, 29), {}, {}, "29.02.24", made);
+    check(QDate(2024, 2, 29), {}, QStringLiteral("ddddd"), "29.02.24", made);
+    QLocale::setDefault(was);
+}
+
 } // namespace

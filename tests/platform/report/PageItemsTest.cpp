@@ -162,6 +162,19 @@ TEST(PageItems, EachItemComesBackAsPlaced)
     for (size_t i = 0; i < cases.size(); ++i)
         expectSame(parts.at(qsizetype(i)), cases[i].item, std::string("parts: ") + cases[i].name);
 
+    // Appended with its text as letters lying elsewhere (a text made in place) and whether it is
+    // null, an item comes back the same, a text value equal to those letters with it.
+    report::ItemList letters;
+    for (const Case& c : cases) {
+        const auto* from = reinterpret_cast<const char16_t*>(c.item.text.constData());
+        const std::vector<char16_t> elsewhere(from, from + c.item.text.size());
+        letters.append(c.item.rect, QStringView(elsewhere.data(), qsizetype(elsewhere.size())), c.item.text.isNull(),
+                       c.item.value, c.item.line, report::ItemList::lookOf(c.item),
+                       c.item.image.isNull() ? nullptr : &c.item.image);
+    }
+    for (size_t i = 0; i < cases.size(); ++i)
+        expectSame(letters.at(qsizetype(i)), cases[i].item, std::string("letters: ") + cases[i].name);
+
     // A finished page keeps what it had; so does a copy of it.
     items.squeeze();
     const report::ItemList copy = items;
