@@ -411,6 +411,63 @@ TEST_F(ReceiptPosting, BankedAndCountedReceiptsKeepAmountTaxAndDate)
     expectTotalsMatchRows();
 }
 
+// A finalised GST return's period refuses a customer's receipt dated in it only on the payments
+// basis, as the company's settings stand on file when the receipt is saved: a basis another desk
+// changed since this desk opened its form decides, for a new receipt and for an edit of the amount
+// or the date alike; a refused receipt writes nothing and takes no number.
+TEST_F(ReceiptPosting, AFinalisedPeriodRefusesACustomersReceiptByTheBasisOnFileAtTheSave)
+{
+    insert("CBGST", {{"COYNO", 1}, {"GSTBEGDATE", QDate(2026, 2, 1)}, {"GSTENDDATE", QDate(2026, 2, 28)}});
+    auto otherDesk = db::Connection::openFolder(folder);
+    const auto setBasis = [&](const char* basis) {
+        otherDesk->exec("UPDATE CBCNTRL SET GSTTYPE = ? WHERE COYCODE = 1", {basis});
+    };
+    // An open receipt dated after the period, to be edited into it.
+    auto march = receipt("1043", 10.00);
+    march.payDate = QDate(2026, 3, 2);
+    setBasis("I");
+    const auto open = post(march);
+    const struct {
+        const char* what;
+        const char* basis;
+        bool refused;
+    } cases[] = {
+        {"the invoice basis counts no receipt", "I", false},
+        {"the hybrid basis counts no receipt", "H", false},
+        {"the payments basis counts it", "P", true},
+        {"a basis the return does not know reads as payments", "X", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setBasis(c.basis);
+        const double numberBefore = payRef();
+        const double receiptsBefore = number("SELECT COUNT(*) FROM TRANJOU");
+        try {
+            const auto r = debtors::recordReceipt(*connection, receipt("1043", 1.00));
+            EXPECT_FALSE(c.refused) << "saved";
+            EXPECT_EQ(r.result, ReceiptSave::Saved);
+            EXPECT_EQ(payRef(), numberBefore + 1);
+        } catch (const db::GstLockedError&) {
+            EXPECT_TRUE(c.refused) << "refused";
+            EXPECT_EQ(payRef(), numberBefore);
+            EXPECT_EQ(number("SELECT COUNT(*) FROM TRANJOU"), receiptsBefore);
+        }
+        // The open receipt moved into the period and back, each way one edit of its date.
+        auto into = march;
+        into.payDate = QDate(2026, 2, 27);
+        try {
+            EXPECT_EQ(debtors::saveReceipt(*connection, 1, open.ref, into).result, ReceiptSave::Saved);
+            EXPECT_FALSE(c.refused) << "edited into the period";
+            EXPECT_EQ(debtors::saveReceipt(*connection, 1, open.ref, march).result, ReceiptSave::Saved);
+            EXPECT_FALSE(c.refused) << "edited out of the period";
+        } catch (const db::GstLockedError&) {
+            EXPECT_TRUE(c.refused) << "refused";
+        }
+        EXPECT_EQ(scalar("SELECT PAY_DATE FROM TRANJOU WHERE REF = ?", {open.ref}).toDate(), QDate(2026, 3, 2));
+    }
+    expectTotalsMatchRows();
+}
+
 // The job card of an invoice is found by its link, however long its number: the receipt carries
 // the link, and adding, editing and deleting it move the card's received total.
 TEST_F(ReceiptPosting, AReceiptFindsItsJobCardByTheInvoicesJobLink)
