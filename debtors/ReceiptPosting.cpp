@@ -59,6 +59,7 @@ struct StoredReceipt {
     QString cliCode;
     QString clientCoy;
     QString invoiceNo;
+    QString storedInvoiceNo;  // INVOICENO as it is stored, untrimmed
     QString jobLink;
     QString account;
     sys::Money amount;
@@ -83,7 +84,8 @@ StoredReceipt readReceipt(db::Connection& connection, int coyCode, const QString
     r.payer = q->asString(QStringLiteral("PAYEE")).trimmed() == QLatin1String("C") ? Payer::Customer : Payer::Supplier;
     r.cliCode = q->asString(QStringLiteral("CLICODE")).trimmed();
     r.clientCoy = q->asString(QStringLiteral("CLIENTCOY")).trimmed();
-    r.invoiceNo = q->asString(QStringLiteral("INVOICENO")).trimmed();
+    r.storedInvoiceNo = q->asString(QStringLiteral("INVOICENO"));
+    r.invoiceNo = r.storedInvoiceNo.trimmed();
     r.jobLink = q->asString(QStringLiteral("CLIJOBLINK")).trimmed();
     r.account = q->asString(QStringLiteral("ACCTCODE")).trimmed();
     r.amount = q->asMoney(QStringLiteral("AMOUNT"));
@@ -725,6 +727,10 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
         row.insert(QStringLiteral("TRANNO"), posted.number);
     if (old.payMethod == payMethods().at(CreditRedemption).code)
         row.remove(QStringLiteral("PAYMETHOD"));
+    // An invoice number written as it is stored is left out: writing it would take the receipt's
+    // row out of the invoice-number search and put it back unchanged at the commit.
+    if (row.value(QStringLiteral("INVOICENO")).toString() == old.storedInvoiceNo)
+        row.remove(QStringLiteral("INVOICENO"));
     connection.update(QStringLiteral("TRANJOU"), row, QStringLiteral("COYCODE = ? AND REF = ?"), {coyText(coyCode), ref});
 
     if (e.payer == Payer::Customer) {
