@@ -6,18 +6,25 @@
 
 namespace company {
 
-CompanySettings companySettings(db::Connection& connection, int coyCode)
+QString companySettingsRead()
 {
-    db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT BUSNAME, GSTNUMBER, GSTENABLED, GSTPERCENT, GSTTYPE, GSTPERIOD, GSTEXCL, "
-                            "USETABLE1, USETABLE2, NOMINUTES, PAYDUEDAY, INCDEFAULT, COUNTRY, BUSCODE, COYDESC, "
-                            "PHONENO, SIGNAME, BUDGETON, ITEMTYPE "
-                            "FROM CBCNTRL WHERE COYCODE = :iCoyCode"));
-    q.bind(QStringLiteral("iCoyCode"), coyCode);
-    q.open();
+    return QStringLiteral("SELECT BUSNAME, GSTNUMBER, GSTENABLED, GSTPERCENT, GSTTYPE, GSTPERIOD, GSTEXCL, "
+                          "USETABLE1, USETABLE2, NOMINUTES, PAYDUEDAY, INCDEFAULT, COUNTRY, BUSCODE, COYDESC, "
+                          "PHONENO, SIGNAME, BUDGETON, ITEMTYPE, 1 AS HASCOMPANY "
+                          "FROM CBCNTRL WHERE COYCODE = ?");
+}
+
+QVariantList companySettingsValues(int coyCode)
+{
+    return {coyCode};
+}
+
+CompanySettings companySettingsOf(int coyCode, const db::Row& q)
+{
     CompanySettings s;
     s.coyCode = coyCode;
-    if (q.eof())
+    // A missing row's columns read as empty values, not as nulls: its presence is asked.
+    if (q.asInt(QStringLiteral("HASCOMPANY")) != 1)
         return s;
     s.found = true;
     s.name = q.asString(QStringLiteral("BUSNAME")).trimmed();
@@ -40,6 +47,19 @@ CompanySettings companySettings(db::Connection& connection, int coyCode)
     s.budgetsOn = q.asInt(QStringLiteral("BUDGETON")) == 1;
     s.itemType = q.asString(QStringLiteral("ITEMTYPE")).trimmed();
     return s;
+}
+
+CompanySettings companySettings(db::Connection& connection, int coyCode)
+{
+    db::Query q(connection);
+    q.setSql(companySettingsRead());
+    q.bind(1, coyCode);
+    q.open();
+    if (!q.eof())
+        return companySettingsOf(coyCode, q);
+    CompanySettings none;
+    none.coyCode = coyCode;
+    return none;
 }
 
 } // namespace company

@@ -9,11 +9,13 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 
 #include "platform/system/Money.h"
 
 namespace db {
 class Connection;
+class Row;
 }
 
 namespace company {
@@ -74,5 +76,12 @@ struct CompanySettings {
 // Reads the control row of company `coyCode`. A company without one reads as the defaults
 // above with `found` false. Throws db::Error when the row cannot be read.
 CompanySettings companySettings(db::Connection& connection, int coyCode);
+
+// The same read for a caller that reads the control row in one statement with other rows: its
+// statement (HASCOMPANY is 1 on its row), the values it takes, and the settings of a row it read
+// (`found` false when HASCOMPANY is not 1).
+QString companySettingsRead();
+QVariantList companySettingsValues(int coyCode);
+CompanySettings companySettingsOf(int coyCode, const db::Row& row);
 
 } // namespace company

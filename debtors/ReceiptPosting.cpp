@@ -59,6 +59,7 @@ struct StoredReceipt {
     QString cliCode;
     QString clientCoy;
     QString invoiceNo;
+    QString storedInvoiceNo;  // INVOICENO as it is stored, untrimmed
     QString jobLink;
     QString account;
     sys::Money amount;
@@ -83,7 +84,8 @@ StoredReceipt readReceipt(db::Connection& connection, int coyCode, const QString
     r.payer = q->asString(QStringLiteral("PAYEE")).trimmed() == QLatin1String("C") ? Payer::Customer : Payer::Supplier;
     r.cliCode = q->asString(QStringLiteral("CLICODE")).trimmed();
     r.clientCoy = q->asString(QStringLiteral("CLIENTCOY")).trimmed();
-    r.invoiceNo = q->asString(QStringLiteral("INVOICENO")).trimmed();
+    r.storedInvoiceNo = q->asString(QStringLiteral("INVOICENO"));
+    r.invoiceNo = r.storedInvoiceNo.trimmed();
     r.jobLink = q->asString(QStringLiteral("CLIJOBLINK")).trimmed();
     r.account = q->asString(QStringLiteral("ACCTCODE")).trimmed();
     r.amount = q->asMoney(QStringLiteral("AMOUNT"));
@@ -292,16 +294,20 @@ void refuseFinalisedReceiptDate(db::Connection& connection, int coyCode, Payer p
 
 // Checks an entry; Saved when every part of it is valid. A customer's entry is checked on its
 // customer, invoice and account read together, which `invoice` keeps (with its receivable, and
-// its job card when the entry is for one) for the posting.
+// its job card when the entry is for one) for the posting. `company`, when given, takes the
+// company's settings, read with a customer's entry in its statement and on their own for a
+// supplier's.
 ReceiptSave check(db::Connection& connection, const ReceiptEntry& e, std::optional<AccountFacts>& account,
-                  std::optional<InvoiceFacts>* invoice = nullptr)
+                  std::optional<InvoiceFacts>* invoice = nullptr, std::optional<company::CompanySettings>* company = nullptr)
 {
     const QString code = e.payerCode.trimmed();
     if (code.isEmpty())
         return ReceiptSave::UnknownPayer;
     if (e.payer == Payer::Customer) {
-        CustomerReceiptFacts facts =
-            customerReceiptFacts(connection, e.coyCode, code, e.invoiceNo, e.account, {}, !e.jobNo.trimmed().isEmpty());
+        CustomerReceiptFacts facts = customerReceiptFacts(connection, e.coyCode, code, e.invoiceNo, e.account, {},
+                                                          !e.jobNo.trimmed().isEmpty(), company != nullptr);
+        if (company)
+            *company = std::move(facts.company);
         if (!facts.customer)
             return ReceiptSave::UnknownPayer;
         if (!facts.invoice || e.invoiceNo.trimmed().isEmpty())
@@ -322,6 +328,8 @@ ReceiptSave check(db::Connection& connection, const ReceiptEntry& e, std::option
         return ReceiptSave::UnknownAccount;
     if (e.amount.isZero())
         return ReceiptSave::NoAmount;
+    if (company && !*company)
+        *company = company::companySettings(connection, e.coyCode);
     return ReceiptSave::Saved;
 }
 
@@ -590,12 +598,14 @@ ReceiptPosted recordReceiptWriting(db::Connection& connection, const ReceiptEntr
     db::Transaction transaction(connection);
     std::optional<AccountFacts> account;
     std::optional<InvoiceFacts> invoice;
+    // The company's settings, read once (with a customer's entry, in its statement) for the GST
+    // lock and the posting.
+    std::optional<company::CompanySettings> settings;
     ReceiptPosted posted;
-    posted.result = check(connection, entry, account, &invoice);
+    posted.result = check(connection, entry, account, &invoice, &settings);
     if (posted.result != ReceiptSave::Saved)
         return posted;
-    // The company's settings, read once for the GST lock and the posting.
-    const company::CompanySettings company = company::companySettings(connection, entry.coyCode);
+    const company::CompanySettings& company = *settings;
     refuseFinalisedReceiptDate(connection, entry.coyCode, entry.payer, entry.payDate, company);
     // What the invoice owes, read with the invoice in the transaction, for the check against the
     // desk's figure and the GST.
@@ -676,9 +686,12 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
     e.payerCode = old.cliCode;
     std::optional<AccountFacts> account;
     std::optional<InvoiceFacts> invoice;
-    posted.result = check(connection, e, account, &invoice);
+    // The company's settings, read once for the GST lock of both dates and the posting.
+    std::optional<company::CompanySettings> settings;
+    posted.result = check(connection, e, account, &invoice, &settings);
     if (posted.result != ReceiptSave::Saved)
         return posted;
+    const company::CompanySettings& company = *settings;
     // A receipt a finalised GST return counted also keeps its account and its invoice.
     if (old.counted && (account->code != old.account || e.invoiceNo.trimmed() != old.invoiceNo))
         throw db::GstLockedError(db::GstLockedEditText);
@@ -688,11 +701,10 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
         return posted;
     }
     if (e.amount != old.amount || e.payDate != old.payDate) {
-        refuseFinalisedReceiptDate(connection, coyCode, old.payer, old.payDate);
-        refuseFinalisedReceiptDate(connection, coyCode, old.payer, e.payDate);
+        refuseFinalisedReceiptDate(connection, coyCode, old.payer, old.payDate, company);
+        refuseFinalisedReceiptDate(connection, coyCode, old.payer, e.payDate, company);
     }
-    Posting p =
-        workOut(withSettlingGst(connection, e, ref), *account, company::companySettings(connection, coyCode), invoice);
+    Posting p = workOut(withSettlingGst(connection, e, ref), *account, company, invoice);
     if (locked)
         p.receiptGst = old.gstAmt;  // a banked or counted receipt keeps its tax
 
@@ -715,6 +727,10 @@ ReceiptPosted saveReceipt(db::Connection& connection, int coyCode, const QString
         row.insert(QStringLiteral("TRANNO"), posted.number);
     if (old.payMethod == payMethods().at(CreditRedemption).code)
         row.remove(QStringLiteral("PAYMETHOD"));
+    // An invoice number written as it is stored is left out: writing it would take the receipt's
+    // row out of the invoice-number search and put it back unchanged at the commit.
+    if (row.value(QStringLiteral("INVOICENO")).toString() == old.storedInvoiceNo)
+        row.remove(QStringLiteral("INVOICENO"));
     connection.update(QStringLiteral("TRANJOU"), row, QStringLiteral("COYCODE = ? AND REF = ?"), {coyText(coyCode), ref});
 
     if (e.payer == Payer::Customer) {
@@ -837,7 +853,7 @@ std::optional<CustomerFacts> customerFacts(db::Connection& connection, int coyCo
 
 CustomerReceiptFacts customerReceiptFacts(db::Connection& connection, int coyCode, const QString& cliCode,
                                           const QString& invoiceNo, const QString& account, const QString& ref,
-                                          bool withJobCard)
+                                          bool withJobCard, bool withCompany)
 {
     const QString code = cliCode.trimmed();
     // Each part's own statement joined to one row that is always there, so a part that finds
@@ -855,6 +871,8 @@ CustomerReceiptFacts customerReceiptFacts(db::Connection& connection, int coyCod
         part("A", company::ledgerAccountRead(), company::ledgerAccountValues(coyCode, account));
     if (!ref.isEmpty())
         part("S", receiptStateRead(), {coyText(coyCode), ref});
+    if (withCompany)
+        part("C", company::companySettingsRead(), company::companySettingsValues(coyCode));
     auto q = openQuery(connection, sql, values);
     CustomerReceiptFacts facts;
     ReadInvoice invoice;
@@ -865,6 +883,8 @@ CustomerReceiptFacts customerReceiptFacts(db::Connection& connection, int coyCod
             facts.account = accountFactsOf(company::ledgerAccountOf(coyCode, *q));
         if (!ref.isEmpty())
             facts.state = receiptStateOf(*q);
+        if (withCompany)
+            facts.company = company::companySettingsOf(coyCode, *q);
     }
     q.reset();
     if (withJobCard)

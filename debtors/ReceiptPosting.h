@@ -30,15 +30,12 @@
 #include <QList>
 #include <QString>
 
+#include "company/CompanySettings.h"
 #include "invoicing/Receivables.h"
 #include "platform/system/Money.h"
 
 namespace db {
 class Connection;
-}
-
-namespace company {
-struct CompanySettings;
 }
 
 namespace debtors {
@@ -223,18 +220,20 @@ struct ReceiptState {
 ReceiptState receiptState(db::Connection& connection, int coyCode, const QString& ref);
 
 // What a customer receipt stands on, read together as it stands on file: the customer, the
-// invoice with its receivable (and its job card when `withJobCard`), the income account and,
-// when `ref` is given, the state of the receipt on file under it. Each part is exactly what its
-// own look-up above gives (nothing for an empty code); the parts are read in one statement,
-// and the job card of an invoice for one in one more. Throws db::Error.
+// invoice with its receivable (and its job card when `withJobCard`), the income account, when
+// `ref` is given the state of the receipt on file under it, and when `withCompany` the company's
+// settings. Each part is exactly what its own look-up gives (nothing for an empty code;
+// company::companySettings for the settings); the parts are read in one statement, and the job
+// card of an invoice for one in one more. Throws db::Error.
 struct CustomerReceiptFacts {
     std::optional<CustomerFacts> customer;
     std::optional<InvoiceFacts> invoice;
     std::optional<AccountFacts> account;
     ReceiptState state;
+    std::optional<company::CompanySettings> company;  // read when asked for
 };
 CustomerReceiptFacts customerReceiptFacts(db::Connection& connection, int coyCode, const QString& cliCode,
                                           const QString& invoiceNo, const QString& account, const QString& ref = {},
-                                          bool withJobCard = true);
+                                          bool withJobCard = true, bool withCompany = false);
 
 } // namespace debtors

@@ -10,9 +10,11 @@
 #include "debtors/ReceiptPosting.h"
 #include "invoicing/Receivables.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ContainsSearch.h"
 #include "platform/db/Error.h"
 #include "platform/db/GstLock.h"
 #include "platform/db/KeptTotal.h"
+#include "platform/db/Query.h"
 #include "platform/db/TableFile.h"
 #include "maintenance/StoredBalances.h"
 #include "support/TestFolders.h"
@@ -407,6 +409,103 @@ TEST_F(ReceiptPosting, BankedAndCountedReceiptsKeepAmountTaxAndDate)
         }
         EXPECT_EQ(scalar("SELECT ACCTCODE FROM TRANJOU WHERE REF = ?", {counted.ref}).toString(), "4000");
         EXPECT_EQ(scalar("SELECT INVOICENO FROM TRANJOU WHERE REF = ?", {counted.ref}).toString(), "1042");
+    }
+    expectTotalsMatchRows();
+}
+
+// A finalised GST return's period refuses a customer's receipt dated in it only on the payments
+// basis, as the company's settings stand on file when the receipt is saved: a basis another desk
+// changed since this desk opened its form decides, for a new receipt and for an edit of the amount
+// or the date alike; a refused receipt writes nothing and takes no number.
+TEST_F(ReceiptPosting, AFinalisedPeriodRefusesACustomersReceiptByTheBasisOnFileAtTheSave)
+{
+    insert("CBGST", {{"COYNO", 1}, {"GSTBEGDATE", QDate(2026, 2, 1)}, {"GSTENDDATE", QDate(2026, 2, 28)}});
+    auto otherDesk = db::Connection::openFolder(folder);
+    const auto setBasis = [&](const char* basis) {
+        otherDesk->exec("UPDATE CBCNTRL SET GSTTYPE = ? WHERE COYCODE = 1", {basis});
+    };
+    // An open receipt dated after the period, to be edited into it.
+    auto march = receipt("1043", 10.00);
+    march.payDate = QDate(2026, 3, 2);
+    setBasis("I");
+    const auto open = post(march);
+    const struct {
+        const char* what;
+        const char* basis;
+        bool refused;
+    } cases[] = {
+        {"the invoice basis counts no receipt", "I", false},
+        {"the hybrid basis counts no receipt", "H", false},
+        {"the payments basis counts it", "P", true},
+        {"a basis the return does not know reads as payments", "X", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setBasis(c.basis);
+        const double numberBefore = payRef();
+        const double receiptsBefore = number("SELECT COUNT(*) FROM TRANJOU");
+        try {
+            const auto r = debtors::recordReceipt(*connection, receipt("1043", 1.00));
+            EXPECT_FALSE(c.refused) << "saved";
+            EXPECT_EQ(r.result, ReceiptSave::Saved);
+            EXPECT_EQ(payRef(), numberBefore + 1);
+        } catch (const db::GstLockedError&) {
+            EXPECT_TRUE(c.refused) << "refused";
+            EXPECT_EQ(payRef(), numberBefore);
+            EXPECT_EQ(number("SELECT COUNT(*) FROM TRANJOU"), receiptsBefore);
+        }
+        // The open receipt moved into the period and back, each way one edit of its date.
+        auto into = march;
+        into.payDate = QDate(2026, 2, 27);
+        try {
+            EXPECT_EQ(debtors::saveReceipt(*connection, 1, open.ref, into).result, ReceiptSave::Saved);
+            EXPECT_FALSE(c.refused) << "edited into the period";
+            EXPECT_EQ(debtors::saveReceipt(*connection, 1, open.ref, march).result, ReceiptSave::Saved);
+            EXPECT_FALSE(c.refused) << "edited out of the period";
+        } catch (const db::GstLockedError&) {
+            EXPECT_TRUE(c.refused) << "refused";
+        }
+        EXPECT_EQ(scalar("SELECT PAY_DATE FROM TRANJOU WHERE REF = ?", {open.ref}).toDate(), QDate(2026, 3, 2));
+    }
+    expectTotalsMatchRows();
+}
+
+// The invoice-number search finds an edited receipt under the invoice it is for now: under the
+// same number after an edit that keeps its invoice, under the new one (and no longer the old)
+// after an edit that moves it, on this desk and on another desk's connection alike.
+TEST_F(ReceiptPosting, TheInvoiceSearchFindsAnEditedReceiptUnderItsInvoiceNow)
+{
+    addInvoice("SMI01", "77123", 230.00, "Sale");
+    addInvoice("SMI01", "88456", 230.00, "Sale");
+    auto otherDesk = db::Connection::openFolder(folder);
+    const auto refsOf = [](db::Connection& c, const QString& typed) {
+        db::Query q(c);
+        q.add(QStringLiteral("SELECT REF FROM TRANJOU WHERE COYCODE = :coy"));
+        db::addContainsSearch(q, c, QStringLiteral("TRANJOU"), QStringLiteral("INVOICENO"), QStringLiteral("typed"), typed);
+        q.add(QStringLiteral("ORDER BY REF"));
+        q.bind(QStringLiteral("coy"), QStringLiteral("1"));
+        QStringList refs;
+        for (q.open(); !q.eof(); q.next())
+            refs << q.asString(QStringLiteral("REF")).trimmed();
+        return refs;
+    };
+    const auto r = post(receipt("77123", 10.00));
+    auto kept = receipt("77123", 12.00);
+    kept.narrative = "Cheque 2231";
+    const auto edited = debtors::saveReceipt(*connection, 1, r.ref, kept);
+    ASSERT_EQ(edited.result, ReceiptSave::Saved);
+    EXPECT_EQ(scalar("SELECT INVOICENO FROM TRANJOU WHERE REF = ?", {edited.ref}).toString(), "77123");
+    EXPECT_EQ(scalar("SELECT NARRATIVE FROM TRANJOU WHERE REF = ?", {edited.ref}).toString(), "Cheque 2231");
+    for (db::Connection* desk : {connection.get(), otherDesk.get()}) {
+        EXPECT_EQ(refsOf(*desk, "7712"), QStringList{edited.ref});
+        EXPECT_TRUE(refsOf(*desk, "8845").isEmpty());
+    }
+    const auto moved = debtors::saveReceipt(*connection, 1, edited.ref, receipt("88456", 12.00));
+    ASSERT_EQ(moved.result, ReceiptSave::Saved);
+    EXPECT_EQ(scalar("SELECT INVOICENO FROM TRANJOU WHERE REF = ?", {moved.ref}).toString(), "88456");
+    for (db::Connection* desk : {connection.get(), otherDesk.get()}) {
+        EXPECT_TRUE(refsOf(*desk, "7712").isEmpty());
+        EXPECT_EQ(refsOf(*desk, "8845"), QStringList{moved.ref});
     }
     expectTotalsMatchRows();
 }
