@@ -46,12 +46,12 @@ LiveShape readLiveShape(const QString& sql);
 // Forms open the same few statements again and again: each text is taken apart once.
 LiveShape liveShape(const QString& sql)
 {
-    thread_local QHash<QString, LiveShape> known;
-    if (const auto found = known.constFind(sql); found != known.constEnd())
+    thread_local QHash<detail::SqlKey, LiveShape> known;
+    if (const auto found = known.constFind(detail::SqlKey{sql}); found != known.constEnd())
         return *found;
     if (known.size() >= 2048)
         known.clear();
-    return *known.insert(sql, readLiveShape(sql));
+    return *known.insert(detail::SqlKey{sql}, readLiveShape(sql));
 }
 
 LiveShape readLiveShape(const QString& sql)
@@ -207,8 +207,8 @@ ResumeShape resumeShape(QString& sql, const QString& identitySql)
         QString sql;
         ResumeShape shape;
     };
-    thread_local QHash<QString, Known> known;
-    const QString key = identitySql + QChar(0) + sql;
+    thread_local QHash<detail::SqlKey, Known> known;
+    const detail::SqlKey key{identitySql + QChar(0) + sql};
     if (const auto it = known.constFind(key); it != known.constEnd()) {
         sql = it->sql;
         return it->shape;
@@ -371,7 +371,8 @@ struct Query::Impl {
         for (int i = 0; i < text.names.size(); ++i) {
             const QString& name = text.names[i];
             if (!name.isEmpty()) {
-                if (const auto value = named.constFind(name.toUpper()); value != named.constEnd()) {
+                const QString upper = i < text.upperNames.size() ? text.upperNames[i] : name.toUpper();
+                if (const auto value = named.constFind(upper); value != named.constEnd()) {
                     values.append(*value);
                     ++used;
                     continue;
@@ -598,9 +599,9 @@ void Query::open()
     };
     // Look-ups made by a new query each time (an account, a company's settings) find the columns
     // another query of the same text worked out on the same result.
-    thread_local QHash<QString, Impl::KnownColumns> shapes;
+    thread_local QHash<detail::SqlKey, Impl::KnownColumns> shapes;
     if (!sameShape(known)) {
-        if (const auto found = shapes.constFind(text.sql); found != shapes.constEnd() && sameShape(*found))
+        if (const auto found = shapes.constFind(detail::SqlKey{text.sql}); found != shapes.constEnd() && sameShape(*found))
             known = *found;
     }
     if (!sameShape(known)) {
@@ -632,7 +633,7 @@ void Query::open()
         }
         if (shapes.size() >= 256)
             shapes.clear();
-        shapes.insert(text.sql, known);
+        shapes.insert(detail::SqlKey{text.sql}, known);
     }
     d->identity = known.identity;
     d->columns = known.columns;

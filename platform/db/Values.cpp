@@ -466,9 +466,16 @@ QVariant parameterValue(const QVariant& value)
 
 QString quoted(const QString& identifier)
 {
-    QString inner = identifier;
-    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
+    // Every statement the layer writes names its table and columns here: made in one piece.
+    QString out;
+    out.reserve(identifier.size() + 2);
+    out += QLatin1Char('"');
+    if (identifier.contains(QLatin1Char('"')))
+        out += QString(identifier).replace(QLatin1Char('"'), QLatin1String("\"\""));
+    else
+        out += identifier;
+    out += QLatin1Char('"');
+    return out;
 }
 
 } // namespace db::detail
