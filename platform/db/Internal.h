@@ -24,6 +24,10 @@ class Transaction;
 
 namespace db::detail {
 
+// name.toUpper(), made without the Unicode tables when the name is plain ASCII (parameter and
+// field names asked for at every statement and row).
+QString upperName(const QString& name);
+
 // One column of a stored table: its name as stored and what the write path must do with it.
 struct ColumnInfo {
     QString name;
@@ -68,7 +72,7 @@ struct TableInfo {
     {
         // Callers mostly name columns in capitals already: found without making a copy.
         const auto found = byUpperName.constFind(column);
-        return found != byUpperName.cend() ? *found : byUpperName.value(column.toUpper(), -1);
+        return found != byUpperName.cend() ? *found : byUpperName.value(upperName(column), -1);
     }
     const ColumnInfo* column(const QString& name) const
     {

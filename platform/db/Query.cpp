@@ -371,7 +371,7 @@ struct Query::Impl {
         for (int i = 0; i < text.names.size(); ++i) {
             const QString& name = text.names[i];
             if (!name.isEmpty()) {
-                const QString upper = i < text.upperNames.size() ? text.upperNames[i] : name.toUpper();
+                const QString upper = i < text.upperNames.size() ? text.upperNames[i] : upperName(name);
                 if (const auto value = named.constFind(upper); value != named.constEnd()) {
                     values.append(*value);
                     ++used;
@@ -457,7 +457,7 @@ struct Query::Impl {
     {
         if (const int recent = recentNames.find(field); recent >= 0)
             return recent;
-        const int i = byName.value(field.toUpper(), -1);
+        const int i = byName.value(upperName(field), -1);
         if (i < 0)
             throw Error(QStringLiteral("The query has no field %1.").arg(field), ErrorKind::Missing);
         recentNames.remember(field, i);
@@ -523,7 +523,7 @@ void Query::bind(const QString& name, const QVariant& value)
     QString key = name.trimmed();
     if (key.startsWith(QLatin1Char(':')))
         key = key.mid(1);
-    d->named.insert(key.toUpper(), value);
+    d->named.insert(upperName(key), value);
 }
 
 void Query::bind(int position, const QVariant& value)

@@ -51,6 +51,8 @@ TEST_F(Queries, ParametersMatchWithoutCaseAndAcrossTypes)
         {{"select * from items where (duedate between :StartDate and :EndDate)"}, {{"startdate", QDate(2024, 1, 1)}, {"ENDDATE", QDate(2024, 12, 31)}}, {"apple", "avocado"}},
         {{"SELECT * FROM ITEMS WHERE DUEDATE = :dtNone"}, {{"dtNone", QDate()}}, {"banana"}},
         {{"SELECT * FROM ITEMS WHERE UPPER(NAME) LIKE UPPER(:lname) ORDER BY NAME"}, {{"LName", "%AN%"}}, {"banana"}},
+        // A name of other letters than plain ones matches as its capitals do ("ß" is "SS").
+        {{"SELECT * FROM ITEMS WHERE NAME = :nämeß"}, {{"NÄMESS", "apple"}}, {"apple"}},
         // A value is only ever a value.
         {{"SELECT * FROM ITEMS WHERE NAME = :sName"}, {{"sName", "x' OR '1'='1"}}, {}},
     };
