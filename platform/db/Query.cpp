@@ -201,14 +201,28 @@ ResumeShape readResumeShape(QString& sql, const QString& identitySql)
 
 // As readResumeShape(). A form opens its few statements again and again: what each text comes
 // to is kept, for a bounded number of texts in a thread.
+// Kept by the two texts side by side, without writing them out together at every opening.
+struct ResumeKey {
+    QString identitySql;
+    QString sql;
+    friend bool operator==(const ResumeKey& a, const ResumeKey& b)
+    {
+        return a.sql == b.sql && a.identitySql == b.identitySql;
+    }
+    friend size_t qHash(const ResumeKey& key, size_t seed = 0) noexcept
+    {
+        return detail::sqlTextHash(key.sql, detail::sqlTextHash(key.identitySql, seed));
+    }
+};
+
 ResumeShape resumeShape(QString& sql, const QString& identitySql)
 {
     struct Known {
         QString sql;
         ResumeShape shape;
     };
-    thread_local QHash<detail::SqlKey, Known> known;
-    const detail::SqlKey key{identitySql + QChar(0) + sql};
+    thread_local QHash<ResumeKey, Known> known;
+    const ResumeKey key{identitySql, sql};
     if (const auto it = known.constFind(key); it != known.constEnd()) {
         sql = it->sql;
         return it->shape;
