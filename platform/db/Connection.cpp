@@ -175,11 +175,11 @@ qint64 detail::insertRow(Engine& engine, const TableInfo& table, const QList<QVa
 struct Connection::Impl {
     QString folder;
     std::unique_ptr<Engine> engine;
-    QHash<QString, std::shared_ptr<Statement>> statements;
+    QHash<SqlKey, std::shared_ptr<Statement>> statements;
     // Statements of queries: idle ones by their text, and those lent to a query now (a
     // statement lent before the structure changed is not kept when it comes back).
     using IdleList = std::vector<std::unique_ptr<Statement>>;
-    std::unordered_map<QString, IdleList> idle;
+    std::unordered_map<QString, IdleList, SqlTextHash> idle;
     int idleCount = 0;
     QSet<const Statement*> lent;
     qint64 idleVersion = -1;  // the structure version the idle statements were prepared under
@@ -975,10 +975,10 @@ QHash<QString, Connection::CommonTrigrams>& Connection::commonTrigrams()
 
 Statement& Connection::cachedStatement(const QString& sql)
 {
-    if (const auto& s = d->statements.value(sql))
-        return *s;
+    if (const auto found = d->statements.constFind(SqlKey{sql}); found != d->statements.cend())
+        return **found;
     std::shared_ptr<Statement> s = d->engine->prepare(sql);
-    d->statements.insert(sql, s);
+    d->statements.insert(SqlKey{sql}, s);
     return *s;
 }
 

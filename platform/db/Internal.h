@@ -24,6 +24,10 @@ class Transaction;
 
 namespace db::detail {
 
+// name.toUpper(), made without the Unicode tables when the name is plain ASCII (parameter and
+// field names asked for at every statement and row).
+QString upperName(const QString& name);
+
 // One column of a stored table: its name as stored and what the write path must do with it.
 struct ColumnInfo {
     QString name;
@@ -68,7 +72,7 @@ struct TableInfo {
     {
         // Callers mostly name columns in capitals already: found without making a copy.
         const auto found = byUpperName.constFind(column);
-        return found != byUpperName.cend() ? *found : byUpperName.value(column.toUpper(), -1);
+        return found != byUpperName.cend() ? *found : byUpperName.value(upperName(column), -1);
     }
     const ColumnInfo* column(const QString& name) const
     {
@@ -157,11 +161,26 @@ private:
     Statement& s_;
 };
 
+// An SQL text as the key of the layer's look-ups by text (kept statements, what a text was
+// read to mean): hashed from its length and a few runs of its letters spread over it, so that a
+// long text costs as few steps as a short one; two keys are the same only when every letter is.
+size_t sqlTextHash(QStringView text, size_t seed = 0) noexcept;
+struct SqlKey {
+    QString text;
+    friend bool operator==(const SqlKey& a, const SqlKey& b) { return a.text == b.text; }
+    friend size_t qHash(const SqlKey& key, size_t seed = 0) noexcept { return sqlTextHash(key.text, seed); }
+};
+// The same hash for the standard containers keyed by the text itself.
+struct SqlTextHash {
+    size_t operator()(const QString& text) const noexcept { return sqlTextHash(text); }
+};
+
 // SQL text as the system writes it, made ready for SQLite: `:name` parameters (matched
 // without case) and `?` parameters become numbered parameters, in order of first appearance.
 struct PreparedText {
     QString sql;
     QStringList names;  // per parameter number - 1; empty for a positional `?`
+    QStringList upperNames;  // the same in capitals, as named values are matched
 };
 // `firstNumber`: parameters are numbered after that many earlier ones (a condition appended
 // to a statement that already has parameters).

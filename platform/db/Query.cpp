@@ -46,12 +46,12 @@ LiveShape readLiveShape(const QString& sql);
 // Forms open the same few statements again and again: each text is taken apart once.
 LiveShape liveShape(const QString& sql)
 {
-    thread_local QHash<QString, LiveShape> known;
-    if (const auto found = known.constFind(sql); found != known.constEnd())
+    thread_local QHash<detail::SqlKey, LiveShape> known;
+    if (const auto found = known.constFind(detail::SqlKey{sql}); found != known.constEnd())
         return *found;
     if (known.size() >= 2048)
         known.clear();
-    return *known.insert(sql, readLiveShape(sql));
+    return *known.insert(detail::SqlKey{sql}, readLiveShape(sql));
 }
 
 LiveShape readLiveShape(const QString& sql)
@@ -201,14 +201,28 @@ ResumeShape readResumeShape(QString& sql, const QString& identitySql)
 
 // As readResumeShape(). A form opens its few statements again and again: what each text comes
 // to is kept, for a bounded number of texts in a thread.
+// Kept by the two texts side by side, without writing them out together at every opening.
+struct ResumeKey {
+    QString identitySql;
+    QString sql;
+    friend bool operator==(const ResumeKey& a, const ResumeKey& b)
+    {
+        return a.sql == b.sql && a.identitySql == b.identitySql;
+    }
+    friend size_t qHash(const ResumeKey& key, size_t seed = 0) noexcept
+    {
+        return detail::sqlTextHash(key.sql, detail::sqlTextHash(key.identitySql, seed));
+    }
+};
+
 ResumeShape resumeShape(QString& sql, const QString& identitySql)
 {
     struct Known {
         QString sql;
         ResumeShape shape;
     };
-    thread_local QHash<QString, Known> known;
-    const QString key = identitySql + QChar(0) + sql;
+    thread_local QHash<ResumeKey, Known> known;
+    const ResumeKey key{identitySql, sql};
     if (const auto it = known.constFind(key); it != known.constEnd()) {
         sql = it->sql;
         return it->shape;
@@ -371,7 +385,8 @@ struct Query::Impl {
         for (int i = 0; i < text.names.size(); ++i) {
             const QString& name = text.names[i];
             if (!name.isEmpty()) {
-                if (const auto value = named.constFind(name.toUpper()); value != named.constEnd()) {
+                const QString upper = i < text.upperNames.size() ? text.upperNames[i] : upperName(name);
+                if (const auto value = named.constFind(upper); value != named.constEnd()) {
                     values.append(*value);
                     ++used;
                     continue;
@@ -456,7 +471,7 @@ struct Query::Impl {
     {
         if (const int recent = recentNames.find(field); recent >= 0)
             return recent;
-        const int i = byName.value(field.toUpper(), -1);
+        const int i = byName.value(upperName(field), -1);
         if (i < 0)
             throw Error(QStringLiteral("The query has no field %1.").arg(field), ErrorKind::Missing);
         recentNames.remember(field, i);
@@ -522,7 +537,7 @@ void Query::bind(const QString& name, const QVariant& value)
     QString key = name.trimmed();
     if (key.startsWith(QLatin1Char(':')))
         key = key.mid(1);
-    d->named.insert(key.toUpper(), value);
+    d->named.insert(upperName(key), value);
 }
 
 void Query::bind(int position, const QVariant& value)
@@ -598,9 +613,9 @@ void Query::open()
     };
     // Look-ups made by a new query each time (an account, a company's settings) find the columns
     // another query of the same text worked out on the same result.
-    thread_local QHash<QString, Impl::KnownColumns> shapes;
+    thread_local QHash<detail::SqlKey, Impl::KnownColumns> shapes;
     if (!sameShape(known)) {
-        if (const auto found = shapes.constFind(text.sql); found != shapes.constEnd() && sameShape(*found))
+        if (const auto found = shapes.constFind(detail::SqlKey{text.sql}); found != shapes.constEnd() && sameShape(*found))
             known = *found;
     }
     if (!sameShape(known)) {
@@ -632,7 +647,7 @@ void Query::open()
         }
         if (shapes.size() >= 256)
             shapes.clear();
-        shapes.insert(text.sql, known);
+        shapes.insert(detail::SqlKey{text.sql}, known);
     }
     d->identity = known.identity;
     d->columns = known.columns;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -115,6 +116,9 @@ public:
 
 private:
     std::vector<std::unique_ptr<TableDef>> tables_;
+    // Each table by its name and by its file's name as normalName() gives them; a name two
+    // tables answer to finds the one declared first.
+    QHash<QString, const TableDef*> byName_;
 };
 
 // Declares tables when the program starts (see the example at the top of this file).

@@ -46,15 +46,20 @@ void Schema::add(TableDef table)
         if (existing->name == table.name)
             throw Error(QStringLiteral("The table %1 is declared twice.").arg(table.name));
     tables_.push_back(std::make_unique<TableDef>(std::move(table)));
+    const TableDef* added = tables_.back().get();
+    for (const QString& key : {added->name, normalName(added->fileName)})
+        if (!byName_.contains(key))
+            byName_.insert(key, added);
 }
 
 const TableDef* Schema::find(const QString& nameOrFile) const
 {
-    const QString name = normalName(nameOrFile);
-    for (const auto& t : tables_)
-        if (t->name == name || normalName(t->fileName) == name)
-            return t.get();
-    return nullptr;
+    // Callers mostly give the name as declared: found without making a copy (a name that
+    // normalName() would still shorten is not one it gives).
+    if (const auto found = byName_.constFind(nameOrFile);
+        found != byName_.cend() && !nameOrFile.endsWith(QLatin1String(".DBF")))
+        return *found;
+    return byName_.value(normalName(nameOrFile), nullptr);
 }
 
 const TableDef& Schema::get(const QString& nameOrFile) const

@@ -1,6 +1,9 @@
 // SQL text as the system writes it, made ready for SQLite: named and positional parameters
 // numbered in order of first appearance (names matched without case), and the column types
 // of ALTER TABLE ... ADD translated into our declared types.
+#include <cstdint>
+#include <cstring>
+
 #include <QRegularExpression>
 
 #include "platform/db/Internal.h"
@@ -33,6 +36,46 @@ qsizetype copyQuoted(const QString& sql, qsizetype i, QChar close, QString& out)
 
 } // namespace
 
+size_t sqlTextHash(QStringView text, size_t seed) noexcept
+{
+    // Texts of one length mostly differ near an end (the table, the last condition) or in a
+    // column list: both ends are taken whole and sixteen words between.
+    const auto* bytes = reinterpret_cast<const char*>(text.utf16());
+    const size_t size = size_t(text.size()) * sizeof(char16_t);
+    std::uint64_t h = std::uint64_t(seed) ^ (std::uint64_t(size) * 0x9E3779B97F4A7C15ull);
+    const auto mix = [&h](std::uint64_t word) {
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    };
+    const auto wordAt = [bytes](size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, sizeof word);
+        return word;
+    };
+    constexpr size_t kEnd = 64;  // bytes taken whole at each end
+    if (size <= 2 * kEnd) {
+        size_t at = 0;
+        for (; at + 8 <= size; at += 8)
+            mix(wordAt(at));
+        if (at < size) {
+            std::uint64_t last = 0;
+            std::memcpy(&last, bytes + at, size - at);
+            mix(last);
+        }
+    } else {
+        for (size_t at = 0; at < kEnd; at += 8)
+            mix(wordAt(at));
+        for (size_t at = size - kEnd; at < size; at += 8)
+            mix(wordAt(at));
+        if (size >= 2 * kEnd + 8) {
+            const size_t span = size - 2 * kEnd - 8;
+            for (size_t i = 0; i < 16; ++i)
+                mix(wordAt(kEnd + span * i / 15));
+        }
+    }
+    return size_t(h ^ (h >> 29));
+}
+
 namespace {
 
 PreparedText readPreparedText(const QString& sql, int firstNumber);
@@ -43,15 +86,15 @@ PreparedText prepareText(const QString& sql, int firstNumber)
 {
     // Postings run the same few statements thousands of times: each text is read once. The
     // result depends on the text and the first number only.
-    thread_local QHash<QString, PreparedText> known[16];
+    thread_local QHash<SqlKey, PreparedText> known[16];
     if (firstNumber < 0 || firstNumber >= 16)
         return readPreparedText(sql, firstNumber);
-    QHash<QString, PreparedText>& texts = known[firstNumber];
-    if (const auto found = texts.constFind(sql); found != texts.constEnd())
+    QHash<SqlKey, PreparedText>& texts = known[firstNumber];
+    if (const auto found = texts.constFind(SqlKey{sql}); found != texts.constEnd())
         return *found;
     if (texts.size() >= 2048)
         texts.clear();
-    return *texts.insert(sql, readPreparedText(sql, firstNumber));
+    return *texts.insert(SqlKey{sql}, readPreparedText(sql, firstNumber));
 }
 
 namespace {
@@ -59,13 +102,13 @@ namespace {
 // The other readings of a text below are kept the same way, by the text alone: each is asked
 // at every write a posting makes.
 template <typename T, typename Read>
-T remembered(QHash<QString, T>& known, const QString& sql, Read read)
+T remembered(QHash<SqlKey, T>& known, const QString& sql, Read read)
 {
-    if (const auto found = known.constFind(sql); found != known.constEnd())
+    if (const auto found = known.constFind(SqlKey{sql}); found != known.constEnd())
         return *found;
     if (known.size() >= 2048)
         known.clear();
-    return *known.insert(sql, read(sql));
+    return *known.insert(SqlKey{sql}, read(sql));
 }
 
 PreparedText readPreparedText(const QString& sql, int firstNumber)
@@ -95,11 +138,13 @@ PreparedText readPreparedText(const QString& sql, int firstNumber)
             while (end < sql.size() && isNameChar(sql.at(end)))
                 ++end;
             const QString name = sql.mid(i + 1, end - i - 1);
-            int number = numbers.value(name.toUpper(), 0);
+            const QString upper = name.toUpper();
+            int number = numbers.value(upper, 0);
             if (number == 0) {
                 result.names.append(name);
+                result.upperNames.append(upper);
                 number = int(result.names.size());
-                numbers.insert(name.toUpper(), number);
+                numbers.insert(upper, number);
             }
             out += QLatin1Char('?') + QString::number(firstNumber + number);
             i = end;
@@ -108,6 +153,7 @@ PreparedText readPreparedText(const QString& sql, int firstNumber)
             while (i < sql.size() && sql.at(i).isDigit())
                 ++i;
             result.names.append(QString());
+            result.upperNames.append(QString());
             out += QLatin1Char('?') + QString::number(firstNumber + result.names.size());
         } else {
             out += c;
@@ -144,7 +190,7 @@ AlterText readAlter(const QString& sql)
 
 bool parseAlter(const QString& sql, QString& table, Field& field)
 {
-    thread_local QHash<QString, AlterText> known;
+    thread_local QHash<SqlKey, AlterText> known;
     const AlterText alter = remembered(known, sql, readAlter);
     if (!alter.adds)
         return false;
@@ -291,19 +337,19 @@ bool readChangesTables(const QString& sql)
 
 WriteShape writeShape(const QString& sql)
 {
-    thread_local QHash<QString, WriteShape> known;
+    thread_local QHash<SqlKey, WriteShape> known;
     return remembered(known, sql, readWriteShape);
 }
 
 bool changesStructure(const QString& sql)
 {
-    thread_local QHash<QString, bool> known;
+    thread_local QHash<SqlKey, bool> known;
     return remembered(known, sql, readChangesStructure);
 }
 
 bool changesTables(const QString& sql)
 {
-    thread_local QHash<QString, bool> known;
+    thread_local QHash<SqlKey, bool> known;
     return remembered(known, sql, readChangesTables);
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QFile>
@@ -1207,7 +1208,7 @@ private:
     sqlite3* db_;
     // How long a write waits for another connection's, as it was when the connection was opened.
     const int busyTimeoutMs_ = busyTimeoutMs();
-    std::map<QString, std::unique_ptr<Statement>> statements_;
+    std::unordered_map<QString, std::unique_ptr<Statement>, SqlTextHash> statements_;
     bool optimizeOnClose_ = false;
     // The structure version read last inside a transaction and the file's data version then
     // (-1: to be read).

@@ -5,7 +5,7 @@
 #include "platform/db/Table.h"
 
 #include <array>
-#include <map>
+#include <unordered_map>
 
 #include <QRegularExpression>
 
@@ -95,7 +95,7 @@ struct Table::Impl {
     // opens a cursor on each of its tables prepares their statements once, not once a posting.
     // The cursor is known to the connection meanwhile, so that a connection closed first takes
     // them back (they never hold a read: each is reset after use).
-    std::map<QString, std::unique_ptr<Statement>> statements;
+    std::unordered_map<QString, std::unique_ptr<Statement>, SqlTextHash> statements;
     bool known = false;
 
     Impl(Table* t, Connection& c, const QString& name) : self(t), connection(c), requestedName(name) {}

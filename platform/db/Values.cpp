@@ -464,11 +464,39 @@ QVariant parameterValue(const QVariant& value)
     return value;
 }
 
+QString upperName(const QString& name)
+{
+    const auto* from = reinterpret_cast<const char16_t*>(name.constData());
+    const qsizetype size = name.size();
+    qsizetype lower = -1;  // the first small letter
+    for (qsizetype i = 0; i < size; ++i) {
+        if (from[i] >= 0x80)
+            return name.toUpper();
+        if (lower < 0 && from[i] >= u'a' && from[i] <= u'z')
+            lower = i;
+    }
+    if (lower < 0)
+        return name;
+    QString upper = name;
+    auto* to = reinterpret_cast<char16_t*>(upper.data());
+    for (qsizetype i = lower; i < size; ++i)
+        if (to[i] >= u'a' && to[i] <= u'z')
+            to[i] = char16_t(to[i] - (u'a' - u'A'));
+    return upper;
+}
+
 QString quoted(const QString& identifier)
 {
-    QString inner = identifier;
-    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
+    // Every statement the layer writes names its table and columns here: made in one piece.
+    QString out;
+    out.reserve(identifier.size() + 2);
+    out += QLatin1Char('"');
+    if (identifier.contains(QLatin1Char('"')))
+        out += QString(identifier).replace(QLatin1Char('"'), QLatin1String("\"\""));
+    else
+        out += identifier;
+    out += QLatin1Char('"');
+    return out;
 }
 
 } // namespace db::detail

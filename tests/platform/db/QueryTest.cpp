@@ -51,6 +51,8 @@ TEST_F(Queries, ParametersMatchWithoutCaseAndAcrossTypes)
         {{"select * from items where (duedate between :StartDate and :EndDate)"}, {{"startdate", QDate(2024, 1, 1)}, {"ENDDATE", QDate(2024, 12, 31)}}, {"apple", "avocado"}},
         {{"SELECT * FROM ITEMS WHERE DUEDATE = :dtNone"}, {{"dtNone", QDate()}}, {"banana"}},
         {{"SELECT * FROM ITEMS WHERE UPPER(NAME) LIKE UPPER(:lname) ORDER BY NAME"}, {{"LName", "%AN%"}}, {"banana"}},
+        // A name of other letters than plain ones matches as its capitals do ("ß" is "SS").
+        {{"SELECT * FROM ITEMS WHERE NAME = :nämeß"}, {{"NÄMESS", "apple"}}, {"apple"}},
         // A value is only ever a value.
         {{"SELECT * FROM ITEMS WHERE NAME = :sName"}, {{"sName", "x' OR '1'='1"}}, {}},
     };
@@ -630,6 +632,66 @@ TEST_F(Queries, TextParametersOfOneStatementRowAfterRow)
     EXPECT_EQ(connection->scalar(byNote, {memo, "x", QDate(2024, 1, 5)}).toInt(), 1);
     EXPECT_EQ(connection->scalar(byNote, {"Ünïcödé", "A", QDate(2024, 1, 5)}).toInt(), 1);
     EXPECT_EQ(connection->scalar(byNote, {memo.chopped(1), "A", QDate(2024, 2, 29)}).toInt(), 0);
+}
+
+TEST_F(Queries, TextsOfOneLengthAndHashRunTheirOwnStatements)
+{
+    // Kept statements and what each text was read to mean are found by a hash of a few runs of
+    // the text's letters: two long texts of one length that differ only between those runs hash
+    // alike and must still each run as written. `made(k)` reads k: the letters that differ are
+    // the few around the k-th.
+    const int n = 600;
+    const auto texts = [&](const QString& prefix, const QString& middle, const QString& suffix) {
+        const auto made = [&](int k) { return prefix + QString(k, 'a') + middle + QString(n - k, 'a') + suffix; };
+        for (int k = n / 4; k < 3 * n / 4; ++k)
+            if (db::detail::sqlTextHash(made(k)) == db::detail::sqlTextHash(made(k + 1)))
+                return std::pair{k, std::pair{made(k), made(k + 1)}};
+        ADD_FAILURE() << "no two texts hash alike";
+        return std::pair{0, std::pair{QString(), QString()}};
+    };
+    const auto [k, scalars] = texts("SELECT LENGTH('", "') AS V, '", "' AS P");
+    ASSERT_EQ(scalars.first.size(), scalars.second.size());
+    const auto [kq, queries] =
+        texts("SELECT CODE, LENGTH('", "') AS V, '", "' AS P FROM ITEMS WHERE COYCODE = :iCoyCode ORDER BY CODE");
+    const auto [ku, updates] = texts("UPDATE LINES SET LINENO = LENGTH('", "') WHERE COYCODE = ? AND CODE <> '", "'");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(connection->scalar(scalars.first).toInt(), k);
+        EXPECT_EQ(connection->scalar(scalars.second).toInt(), k + 1);
+        for (const auto& [sql, v] : {std::pair{queries.first, kq}, std::pair{queries.second, kq + 1}}) {
+            db::Query q(*connection);
+            q.setSql(sql);
+            q.bind("iCoyCode", 1);
+            q.open();
+            EXPECT_EQ(q.asString("CODE"), "A");
+            EXPECT_EQ(q.asInt("V"), v);
+        }
+        connection->exec(updates.first, {"1"});
+        connection->exec(updates.second, {"2"});
+        EXPECT_EQ(dbtest::joined(*connection, "SELECT COYCODE, LINENO FROM LINES ORDER BY COYCODE, LINENO").toStdString(),
+                  QStringLiteral("1:%1,1:%1,2:%2").arg(ku).arg(ku + 1).toStdString());
+    }
+
+    // A text found once is found again in a string of its own, and a string changed in place
+    // after it ran (to the other text: same length, same hash) runs as it now reads.
+    const auto changeInPlace = [](QString& text, const QString& to) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i] != to[i])
+                text[i] = to[i];
+    };
+    QString changed(scalars.first.constData(), scalars.first.size());
+    EXPECT_EQ(connection->scalar(changed).toInt(), k);
+    changeInPlace(changed, scalars.second);
+    EXPECT_EQ(connection->scalar(changed).toInt(), k + 1);
+    QString query(queries.first.constData(), queries.first.size());
+    for (int round = 0; round < 2; ++round) {
+        db::Query q(*connection);
+        q.setSql(query);
+        q.bind("iCoyCode", 2);
+        q.open();
+        EXPECT_EQ(q.asInt("V"), kq + round);
+        q.close();
+        changeInPlace(query, queries.second);
+    }
 }
 
 TEST_F(Queries, FieldsAreFoundAtTheirPlaceAfterTheQueryOpensOtherColumns)

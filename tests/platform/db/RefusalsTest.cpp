@@ -203,6 +203,30 @@ TEST(SchemaRegistry, TableDeclaredTwiceIsRefused)
     EXPECT_EQ(schema.get("ITEMS").fileName, "Items.DBF") << "the first declaration stands";
 }
 
+TEST(SchemaRegistry, ATableIsFoundByItsNameOrFileAsTheFirstDeclarationAnsweringToIt)
+{
+    db::Schema schema;
+    const auto table = [](const char* name, const char* file) {
+        return db::TableDef{.name = name, .fileName = file, .fields = {{"CODE", db::Text, 4}}};
+    };
+    schema.add(table("ALPHA", "Beta.DBF"));
+    schema.add(table("BETA", "Gamma.dbf"));   // its name is also the first table's file
+    schema.add(table("ODDS", "Odd.dbf.dbf"));  // its file is "ODD.DBF" once the ending goes
+    struct Case {
+        const char* asked;
+        const char* found;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"ALPHA", "ALPHA"},   {" alpha ", "ALPHA"}, {"Beta.dbf", "ALPHA"},         {"BETA", "ALPHA"},
+        {"gamma", "BETA"},    {"C:\\data\\GAMMA.DBF", "BETA"}, {"/data/gamma.dbf", "BETA"},
+        {"ODD.DBF.DBF", "ODDS"}, {"ODD.DBF", nullptr}, {"ODD", nullptr},       {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const db::TableDef* found = schema.find(c.asked);
+        EXPECT_EQ(found ? found->name.toStdString() : "", c.found ? c.found : "") << c.asked;
+    }
+}
+
 TEST_F(DataFolder, NewRowsTellTheirIdentity)
 {
     addItem(1, "A", "apple");
