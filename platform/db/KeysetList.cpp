@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/Schema.h"
 
 namespace db {
 
@@ -138,6 +139,13 @@ struct KeysetList::Impl {
         if (!terms.isEmpty())
             sql += QStringLiteral("\nWHERE ") + terms.join(QLatin1String(" AND "));
         sql += QStringLiteral("\nORDER BY ") + orderBy + QStringLiteral("\nLIMIT ") + QString::number(std::max(count, limit));
+        return run(sql, values, count);
+    }
+
+    // Up to `count` rows of the list's SELECT `sql`, its parameters the list's and `values`.
+    QList<QVariantList> run(const QString& sql, const Values& values, int count)
+    {
+        QList<QVariantList> rows;
         Query& query = queryFor(sql);
         for (const auto& [name, value] : bound)
             query.bind(name, value);
@@ -169,6 +177,84 @@ struct KeysetList::Impl {
             rows.append(row);
         }
         return rows;
+    }
+
+    // Where the SELECT's own FROM starts (outside parentheses and quotes); -1 when not found.
+    qsizetype fromAt() const
+    {
+        static const QRegularExpression word(QStringLiteral("\\bFROM\\b"), QRegularExpression::CaseInsensitiveOption);
+        int depth = 0;
+        QChar quote;
+        for (qsizetype i = 0; i < select.size(); ++i) {
+            const QChar c = select[i];
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+                quote = c;
+            } else if (c == QLatin1Char('(')) {
+                ++depth;
+            } else if (c == QLatin1Char(')')) {
+                --depth;
+            } else if (depth == 0 && (c == QLatin1Char('F') || c == QLatin1Char('f'))
+                       && word.match(select, i, QRegularExpression::NormalMatch,
+                                         QRegularExpression::AnchorAtOffsetMatchOption)
+                              .hasMatch()) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    // One level of a seek: the rows beyond the row that also meet `extra`, in `orderBy`.
+    struct Tier {
+        QString extra;
+        QString orderBy;
+    };
+
+    // The levels of a seek read by one statement, `count` rows in all, in the list's order
+    // (`after`: reading on, or back). Each level keeps its own ordered and limited read, as
+    // read() would make it, so that each seeks on its index; the rows the levels found are then
+    // read by their identity and put in the list's order: at most `count` rows of each level
+    // are sorted. Rows the levels find are of the list (the condition is theirs) and no two
+    // levels find one row.
+    QList<QVariantList> readTiers(const QList<Tier>& tiers, const Values& values, int count, bool after)
+    {
+        if (tiers.size() == 1)
+            return read(tiers.first().extra, values, tiers.first().orderBy, count);
+        if (count <= 0)
+            return {};
+        const qsizetype from = fromAt();
+        if (from < 0) {
+            // A SELECT this cannot take apart: a read per level.
+            QList<QVariantList> rows;
+            for (const Tier& tier : tiers) {
+                if (rows.size() >= count)
+                    break;
+                rows += read(tier.extra, values, tier.orderBy, count - int(rows.size()), count);
+            }
+            return rows;
+        }
+        const QString source = select.mid(from);
+        QStringList levels;
+        for (qsizetype t = 0; t < tiers.size(); ++t) {
+            QStringList terms;
+            if (!condition.trimmed().isEmpty())
+                terms.append(QLatin1Char('(') + condition + QLatin1Char(')'));
+            terms.append(tiers[t].extra);
+            levels.append(QStringLiteral("SELECT keysetRow FROM (SELECT ") + identity + QStringLiteral(" AS keysetRow ") + source
+                          + QStringLiteral("\nWHERE ") + terms.join(QLatin1String(" AND ")) + QStringLiteral("\nORDER BY ")
+                          + tiers[t].orderBy + QStringLiteral("\nLIMIT ") + QString::number(count)
+                          + QStringLiteral(") keysetLevel") + QString::number(t));
+        }
+        // The identity first, as the row's identity: a SELECT of named fields need not hold it.
+        const qsizetype word = select.indexOf(QRegularExpression(QStringLiteral("\\bSELECT\\s"),
+                                                                 QRegularExpression::CaseInsensitiveOption));
+        const QString sql = select.left(word + 7) + identity + QStringLiteral(" AS ") + RecordIdField + QStringLiteral(", ")
+                          + select.mid(word + 7, from - word - 7) + source + QStringLiteral("\nWHERE ") + identity
+                          + QStringLiteral(" IN (") + levels.join(QStringLiteral("\nUNION ALL\n")) + QStringLiteral(")\nORDER BY ")
+                          + order(after) + QStringLiteral("\nLIMIT ") + QString::number(count);
+        return run(sql, values, count);
     }
 
     // The last level of a seek beside `row` where rows of equal keys go the other way from the
@@ -305,7 +391,8 @@ QStringList KeysetList::fieldNames()
 // only steps over the rows of the very same keys, which spares a query of their own. A single
 // row-value comparison "(key, identity) > (?, ?)" means the same, but both engines seek on the
 // first key only and then walk every row of the condition (all of a company's customers) to the
-// end of the list.
+// end of the list. The levels are read by one statement, so that a seek costs one round trip
+// to a server however many keys the list has (readTiers()).
 QList<QVariantList> KeysetList::rowsBeside(const QVariantList* row, int count, bool after)
 {
     if (!row)
@@ -329,38 +416,47 @@ QList<QVariantList> KeysetList::rowsFrom(const QVariantList& keys, qint64 id, in
 
 QList<QVariantList> KeysetList::seek(const QVariantList& at, int count, bool after, bool including)
 {
-    const QVariantList* row = &at;
     fieldNames();
     const qsizetype n = d->keys.size();
     const auto beyondOf = [](bool up) { return up ? QStringLiteral(" > :") : QStringLiteral(" < :"); };
+    const auto keyName = [](qsizetype k) { return kKey + QString::number(k); };
     QList<QVariantList> rows;
-    for (qsizetype level = n - 1; level >= 0 && rows.size() < count; --level) {
+    qsizetype top = n - 1;  // the level the levels read by one statement start at
+    if (d->keysUp(after) != d->identityUp(after)) {
+        // Runs of equal keys read apart: reads of their own, then the levels before the last.
         QStringList terms;
-        Values values;
-        for (qsizetype k = 0; k < level; ++k) {
-            const QString name = kKey + QString::number(k);
-            terms.append(d->keys[k] + QStringLiteral(" = :") + name);
-            values.append({name, row->value(d->keyColumns[k])});
+        Values equal;
+        for (qsizetype k = 0; k < n - 1; ++k) {
+            terms.append(d->keys[k] + QStringLiteral(" = :") + keyName(k));
+            equal.append({keyName(k), at.value(d->keyColumns[k])});
         }
-        if (level == n - 1 && d->keysUp(after) != d->identityUp(after)) {
-            rows += d->readRunsApart(terms, values, *row, count - int(rows.size()), count, after, including);
-            continue;
-        }
-        const QString name = kKey + QString::number(level);
+        rows += d->readRunsApart(terms, equal, at, count, count, after, including);
+        --top;
+    }
+    if (top < 0 || rows.size() >= count)
+        return rows;
+    QList<Impl::Tier> tiers;
+    Values values;
+    for (qsizetype k = 0; k <= top; ++k)
+        values.append({keyName(k), at.value(d->keyColumns[k])});
+    for (qsizetype level = top; level >= 0; --level) {
+        QStringList terms;
+        for (qsizetype k = 0; k < level; ++k)
+            terms.append(d->keys[k] + QStringLiteral(" = :") + keyName(k));
         const QString& key = d->keys[level];
-        const QString beyond = key + beyondOf(d->keysUp(after)) + name;
+        const QString beyond = key + beyondOf(d->keysUp(after)) + keyName(level);
         if (level == n - 1) {
-            terms.append(key + (d->keysUp(after) ? QStringLiteral(" >= :") : QStringLiteral(" <= :")) + name);
+            terms.append(key + (d->keysUp(after) ? QStringLiteral(" >= :") : QStringLiteral(" <= :")) + keyName(level));
             terms.append(QLatin1Char('(') + beyond + QStringLiteral(" OR ") + d->identity
                          + (including ? Impl::from_(d->identityUp(after)) : beyondOf(d->identityUp(after))) + kId
                          + QLatin1Char(')'));
-            values.append({kId, row->value(d->fields.size())});
+            values.append({kId, at.value(d->fields.size())});
         } else {
             terms.append(beyond);
         }
-        values.append({name, row->value(d->keyColumns[level])});
-        rows += d->read(terms.join(QLatin1String(" AND ")), values, d->order(after, level), count - int(rows.size()), count);
+        tiers.append({terms.join(QLatin1String(" AND ")), d->order(after, level)});
     }
+    rows += d->readTiers(tiers, values, count - int(rows.size()), after);
     return rows;
 }
 
