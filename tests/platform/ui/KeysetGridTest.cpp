@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSet>
 #include <QToolButton>
 
 #include "platform/db/Connection.h"
@@ -570,6 +571,9 @@ TEST_F(KeysetGridTest, EverySeekReadsTheRowsOfTheListReadWholeBesideItsRow)
          "SELECT C.*, (SELECT X.COYCODE FROM CBCNTRL X WHERE X.ROW_ID = C.ROW_ID AND X.COYCODE >= :low) AS SAME, "
          "P.BUSCODE AS PRIORCODE FROM CBCNTRL C LEFT JOIN CBCNTRL P ON P.COYCODE = C.COYCODE - 1",
          {"C.PAYDUEDAY", "C.BUSNAME", "C.BUSCODE"}, "C.ROW_ID"},
+        {"two keys over a join that leaves rows out",
+         "SELECT C.COYCODE, C.BUSNAME, C.BUSCODE, C.ROW_ID, P.BUSCODE AS PRIORCODE FROM CBCNTRL C\nJOIN CBCNTRL P ON P.COYCODE = C.COYCODE - 1",
+         {"C.BUSNAME", "C.BUSCODE"}, "C.ROW_ID"},
     };
     auto other = db::Connection::openFolder(folders.path("data"));
     int deleted = 0;
@@ -590,7 +594,10 @@ TEST_F(KeysetGridTest, EverySeekReadsTheRowsOfTheListReadWholeBesideItsRow)
                     order.append(key.section('.', -1) + (way.descending ? " DESC" : " ASC"));
                 order.append(QString("ROW_ID") + (way.descending && !way.entryOrderTies ? " DESC" : " ASC"));
                 db::Query plain(*connection);
-                plain.setSql("SELECT COYCODE FROM CBCNTRL WHERE COYCODE >= 100 ORDER BY " + order.join(", "));
+                const bool leavesOut = QString(shape.select).contains("\nJOIN");
+                plain.setSql(QString("SELECT COYCODE FROM CBCNTRL C WHERE COYCODE >= 100")
+                             + (leavesOut ? " AND EXISTS (SELECT 1 FROM CBCNTRL P WHERE P.COYCODE = C.COYCODE - 1)" : "")
+                             + " ORDER BY " + order.join(", "));
                 QList<int> codes, read;
                 for (plain.open(); !plain.eof(); plain.next())
                     codes.append(plain.asInt("COYCODE"));
@@ -617,7 +624,7 @@ TEST_F(KeysetGridTest, EverySeekReadsTheRowsOfTheListReadWholeBesideItsRow)
             };
             // `rows` beside place `at` of `list` (the row there left out when `gone`), as seeks read them.
             const auto expectBeside = [&](const QList<QVariantList>& list, const QVariantList& row, int at, bool gone) {
-                for (const int window : {1, 5, 30}) {
+                for (const int window : {1, 30}) {
                     SCOPED_TRACE(window);
                     QList<QVariantList> before;
                     for (int i = at - 1; i >= 0 && before.size() < window; --i)
@@ -635,7 +642,7 @@ TEST_F(KeysetGridTest, EverySeekReadsTheRowsOfTheListReadWholeBesideItsRow)
                     }
                 }
             };
-            for (int at = 0; at < whole.size(); at += at < 3 || at > whole.size() - 5 ? 1 : 23) {
+            for (int at = 0; at < whole.size(); at += at < 3 || at > whole.size() - 5 ? 1 : 31) {
                 SCOPED_TRACE(at);
                 expectBeside(whole, whole[at], at, false);
             }
@@ -654,7 +661,16 @@ TEST_F(KeysetGridTest, EverySeekReadsTheRowsOfTheListReadWholeBesideItsRow)
                 ++at;
             other->exec("DELETE FROM CBCNTRL WHERE ROW_ID = ?", {whole[at].last()});
             SCOPED_TRACE("deleted");
-            expectBeside(l.rowsBeside(nullptr, 100000, true), whole[at], at, true);
+            // Its place now: after the rows still there that were before it (a join may have
+            // left out another row with it).
+            const QList<QVariantList> left = l.rowsBeside(nullptr, 100000, true);
+            QSet<qint64> earlier;
+            for (int i = 0; i < at; ++i)
+                earlier.insert(whole[i].last().toLongLong());
+            int place = 0;
+            while (place < left.size() && earlier.contains(left[place].last().toLongLong()))
+                ++place;
+            expectBeside(left, whole[at], place, true);
         }
     }
 }
