@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSet>
 #include <QToolButton>
 
 #include "platform/db/Connection.h"
@@ -543,6 +545,133 @@ TEST_F(KeysetGridTest, RowsAnotherConnectionAddsBetweenTwoWindowsComeOnceInTheir
             seen.append(grid.currentValue("COYCODE").toInt());
         }
         EXPECT_EQ(seen, expected(descending, entryOrderTies));
+    }
+}
+
+// A seek reads the levels of the keys beyond a row together: for lists of one, two and three keys
+// (a whole number among them), by every field or by named fields, over a join with a field looked
+// up by a subquery, in each way the keys and their ties can run, the rows beside any row and from
+// any row are the list read whole, cut at the row: runs of equal keys on both sides of it and
+// across each level, the first and last rows, windows of one row and wider than the list. So is
+// a row another connection deleted since it was read.
+TEST_F(KeysetGridTest, EverySeekReadsTheRowsOfTheListReadWholeBesideItsRow)
+{
+    connection->exec("UPDATE CBCNTRL SET BUSNAME = 'N' || (COYCODE % 7), PAYDUEDAY = COYCODE % 3, "
+                     "MINBUDGET = COYCODE / 4.0 WHERE COYCODE >= 100");
+    struct Shape {
+        const char* name;
+        const char* select;
+        QStringList keys;
+        const char* identity;
+    } shapes[] = {
+        {"one key", "SELECT * FROM CBCNTRL", {"BUSNAME"}, "CBCNTRL.ROW_ID"},
+        {"two keys, named fields", "SELECT COYCODE, BUSCODE, BUSNAME, MINBUDGET FROM CBCNTRL", {"BUSNAME", "BUSCODE"},
+         "CBCNTRL.ROW_ID"},
+        {"three keys over a join",
+         "SELECT C.*, (SELECT X.COYCODE FROM CBCNTRL X WHERE X.ROW_ID = C.ROW_ID AND X.COYCODE >= :low) AS SAME, "
+         "P.BUSCODE AS PRIORCODE FROM CBCNTRL C LEFT JOIN CBCNTRL P ON P.COYCODE = C.COYCODE - 1",
+         {"C.PAYDUEDAY", "C.BUSNAME", "C.BUSCODE"}, "C.ROW_ID"},
+        {"two keys over a join that leaves rows out",
+         "SELECT C.COYCODE, C.BUSNAME, C.BUSCODE, C.ROW_ID, P.BUSCODE AS PRIORCODE FROM CBCNTRL C\nJOIN CBCNTRL P ON P.COYCODE = C.COYCODE - 1",
+         {"C.BUSNAME", "C.BUSCODE"}, "C.ROW_ID"},
+    };
+    auto other = db::Connection::openFolder(folders.path("data"));
+    int deleted = 0;
+    for (const Shape& shape : shapes) {
+        for (const ListWay& way : kListWays) {
+            SCOPED_TRACE(std::string(shape.name) + ", " + way.name);
+            const QString condition = QString(shape.identity).section('.', 0, 0) == "C" ? "C.COYCODE >= :low" : "COYCODE >= :low";
+            db::KeysetList l(*connection, shape.select, condition, shape.keys, shape.identity, way.descending);
+            l.bind("low", 100);
+            if (way.entryOrderTies)
+                l.keepEntryOrderOfTies();
+            // The list read whole by one plain read, checked against the ORDER BY it stands for.
+            const QList<QVariantList> whole = l.rowsBeside(nullptr, 100000, true);
+            const int codeAt = int(l.fieldNames().indexOf("COYCODE"));
+            {
+                QStringList order;
+                for (const QString& key : shape.keys)
+                    order.append(key.section('.', -1) + (way.descending ? " DESC" : " ASC"));
+                order.append(QString("ROW_ID") + (way.descending && !way.entryOrderTies ? " DESC" : " ASC"));
+                db::Query plain(*connection);
+                const bool leavesOut = QString(shape.select).contains("\nJOIN");
+                plain.setSql(QString("SELECT COYCODE FROM CBCNTRL C WHERE COYCODE >= 100")
+                             + (leavesOut ? " AND EXISTS (SELECT 1 FROM CBCNTRL P WHERE P.COYCODE = C.COYCODE - 1)" : "")
+                             + " ORDER BY " + order.join(", "));
+                QList<int> codes, read;
+                for (plain.open(); !plain.eof(); plain.next())
+                    codes.append(plain.asInt("COYCODE"));
+                for (const QVariantList& row : whole)
+                    read.append(row[codeAt].toInt());
+                ASSERT_EQ(read, codes);
+            }
+            const auto keysOf = [&](const QVariantList& row) {
+                QVariantList keys;
+                for (const QString& key : shape.keys)
+                    keys.append(row[l.fieldNames().indexOf(key.section('.', -1))]);
+                return keys;
+            };
+            // Rows as text, each value with its type, so that a failure says which.
+            const auto shown = [](const QList<QVariantList>& rows) {
+                std::vector<std::string> lines;
+                for (const QVariantList& row : rows) {
+                    QStringList values;
+                    for (const QVariant& value : row)
+                        values.append(QString(value.typeName()) + ":" + value.toString());
+                    lines.push_back(values.join('|').toStdString());
+                }
+                return lines;
+            };
+            // `rows` beside place `at` of `list` (the row there left out when `gone`), as seeks read them.
+            const auto expectBeside = [&](const QList<QVariantList>& list, const QVariantList& row, int at, bool gone) {
+                for (const int window : {1, 30}) {
+                    SCOPED_TRACE(window);
+                    QList<QVariantList> before;
+                    for (int i = at - 1; i >= 0 && before.size() < window; --i)
+                        before.append(list[i]);
+                    const std::pair<QList<QVariantList>, QList<QVariantList>> reads[] = {
+                        {l.rowsBeside(row, window, false), before},
+                        {l.rowsBeside(row, window, true), list.mid(gone ? at : at + 1, window)},
+                        {l.rowsFrom(keysOf(row), row.last().toLongLong(), window), list.mid(at, window)},
+                    };
+                    for (const auto& [read, expected] : reads) {
+                        if (read != expected)
+                            FAIL() << "read " << (&read - &reads[0].first) / 2 << " (before, after, from)\n"
+                                   << testing::PrintToString(shown(read)) << "\nexpected\n"
+                                   << testing::PrintToString(shown(expected));
+                    }
+                }
+            };
+            for (int at = 0; at < whole.size(); at += at < 3 || at > whole.size() - 5 ? 1 : 31) {
+                SCOPED_TRACE(at);
+                expectBeside(whole, whole[at], at, false);
+            }
+            // A list shorter than a window, from each of its rows.
+            l.bind("low", 420);
+            const QList<QVariantList> few = l.rowsBeside(nullptr, 100000, true);
+            ASSERT_GE(few.size(), 2);
+            for (int at = 0; at < few.size(); ++at) {
+                SCOPED_TRACE(QString("%1 of a short list").arg(at).toStdString());
+                expectBeside(few, few[at], at, false);
+            }
+            l.bind("low", 100);
+            // A row with equal keys either side of it, deleted at another desk after it was read.
+            int at = 150 + 7 * deleted++;
+            while (keysOf(whole[at - 1]) != keysOf(whole[at]) || keysOf(whole[at + 1]) != keysOf(whole[at]))
+                ++at;
+            other->exec("DELETE FROM CBCNTRL WHERE ROW_ID = ?", {whole[at].last()});
+            SCOPED_TRACE("deleted");
+            // Its place now: after the rows still there that were before it (a join may have
+            // left out another row with it).
+            const QList<QVariantList> left = l.rowsBeside(nullptr, 100000, true);
+            QSet<qint64> earlier;
+            for (int i = 0; i < at; ++i)
+                earlier.insert(whole[i].last().toLongLong());
+            int place = 0;
+            while (place < left.size() && earlier.contains(left[place].last().toLongLong()))
+                ++place;
+            expectBeside(left, whole[at], place, true);
+        }
     }
 }
 
