@@ -11,6 +11,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/Internal.h"
 #include "platform/db/Query.h"
 #include "platform/db/Schema.h"
 
@@ -47,7 +48,7 @@ struct KeysetList::Impl {
     QList<int> keyColumns;  // each key's place in `fields`
     // A query per text read before, closed between reads: opened again it knows its columns.
     // A list reads a few texts (a level of a seek each way, a find); more start the set again.
-    std::unordered_map<QString, std::unique_ptr<Query>> queries;
+    std::unordered_map<QString, std::unique_ptr<Query>, detail::SqlTextHash> queries;
     static constexpr std::size_t kMaxQueries = 16;
 
     Query& queryFor(const QString& sql)
