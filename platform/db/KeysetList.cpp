@@ -222,6 +222,7 @@ struct KeysetList::Impl {
     struct Tier {
         QString extra;
         QString orderBy;
+        Values values;  // the values `extra` names, for a read of this level alone
     };
     void tiersOf(const QVariantList& at, bool after, bool including, qsizetype top, QList<Tier>& tiers, Values& values) const;
 
@@ -237,14 +238,17 @@ struct KeysetList::Impl {
             return read(tiers.first().extra, values, tiers.first().orderBy, count);
         if (count <= 0)
             return {};
-        const qsizetype from = fromAt();
+        // On a folder's own file a read costs no round trip: a read per level, which stops at
+        // the level that fills the window, costs less there than the levels joined and sorted.
+        const qsizetype from =
+            connection.engine().kind() == detail::Engine::Kind::Sqlite ? qsizetype(-1) : fromAt();
         if (from < 0) {
-            // A SELECT this cannot take apart: a read per level.
+            // A SELECT this cannot take apart, or a folder's own file: a read per level.
             QList<QVariantList> rows;
             for (const Tier& tier : tiers) {
                 if (rows.size() >= count)
                     break;
-                rows += read(tier.extra, values, tier.orderBy, count - int(rows.size()), count);
+                rows += read(tier.extra, tier.values, tier.orderBy, count - int(rows.size()), count);
             }
             return rows;
         }
@@ -533,15 +537,17 @@ void KeysetList::Impl::tiersOf(const QVariantList& at, bool after, bool includin
             terms.append(keys[k] + QStringLiteral(" = :") + keyName(k));
         const QString& key = keys[level];
         const QString beyond = key + beyondOf(keysUp(after)) + keyName(level);
+        Values own = values.mid(0, level + 1);
         if (level == n - 1) {
             terms.append(key + (keysUp(after) ? QStringLiteral(" >= :") : QStringLiteral(" <= :")) + keyName(level));
             terms.append(QLatin1Char('(') + beyond + QStringLiteral(" OR ") + identity
                          + (including ? from_(identityUp(after)) : beyondOf(identityUp(after))) + kId + QLatin1Char(')'));
             values.append({kId, at.value(fields.size())});
+            own.append(values.last());
         } else {
             terms.append(beyond);
         }
-        tiers.append({terms.join(QLatin1String(" AND ")), order(after, level)});
+        tiers.append({terms.join(QLatin1String(" AND ")), order(after, level), std::move(own)});
     }
 }
 
