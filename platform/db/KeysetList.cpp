@@ -13,7 +13,6 @@
 #include "platform/db/Error.h"
 #include "platform/db/Internal.h"
 #include "platform/db/Query.h"
-#include "platform/db/Schema.h"
 
 namespace db {
 
@@ -71,9 +70,6 @@ struct KeysetList::Impl {
     // on in the list's order (`after`) or back.
     bool keysUp(bool after) const { return after != descending; }
     bool identityUp(bool after) const { return after != tiesDescending; }
-    // Rows of equal keys run the other way from the keys: the last level is read apart.
-    bool runsApart(bool after) const { return keysUp(after) != identityUp(after); }
-    static QString keyName(qsizetype k) { return kKey + QString::number(k); }
 
     // The keys from the `from`-th on, then the identity, in the order of reading on (`after`)
     // or back.
@@ -143,13 +139,6 @@ struct KeysetList::Impl {
         if (!terms.isEmpty())
             sql += QStringLiteral("\nWHERE ") + terms.join(QLatin1String(" AND "));
         sql += QStringLiteral("\nORDER BY ") + orderBy + QStringLiteral("\nLIMIT ") + QString::number(std::max(count, limit));
-        return run(sql, values, count);
-    }
-
-    // Up to `count` rows of the list's SELECT `sql`, its parameters the list's and `values`.
-    QList<QVariantList> run(const QString& sql, const Values& values, int count)
-    {
-        QList<QVariantList> rows;
         Query& query = queryFor(sql);
         for (const auto& [name, value] : bound)
             query.bind(name, value);
@@ -181,182 +170,6 @@ struct KeysetList::Impl {
             rows.append(row);
         }
         return rows;
-    }
-
-    // Where the SELECT's own FROM starts (outside parentheses and quotes); -1 when not found.
-    qsizetype fromAt() const
-    {
-        if (fromKnown < -1)
-            fromKnown = findFrom();
-        return fromKnown;
-    }
-    mutable qsizetype fromKnown = -2;
-
-    qsizetype findFrom() const
-    {
-        static const QRegularExpression word(QStringLiteral("\\bFROM\\b"), QRegularExpression::CaseInsensitiveOption);
-        int depth = 0;
-        QChar quote;
-        for (qsizetype i = 0; i < select.size(); ++i) {
-            const QChar c = select[i];
-            if (!quote.isNull()) {
-                if (c == quote)
-                    quote = QChar();
-            } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-                quote = c;
-            } else if (c == QLatin1Char('(')) {
-                ++depth;
-            } else if (c == QLatin1Char(')')) {
-                --depth;
-            } else if (depth == 0 && (c == QLatin1Char('F') || c == QLatin1Char('f'))
-                       && word.match(select, i, QRegularExpression::NormalMatch,
-                                         QRegularExpression::AnchorAtOffsetMatchOption)
-                              .hasMatch()) {
-                return i;
-            }
-        }
-        return -1;
-    }
-
-    // One level of a seek: the rows beyond the row that also meet `extra`, in `orderBy`.
-    struct Tier {
-        QString extra;
-        QString orderBy;
-        Values values;  // the values `extra` names, for a read of this level alone
-    };
-    void tiersOf(const QVariantList& at, bool after, bool including, qsizetype top, QList<Tier>& tiers, Values& values) const;
-
-    // The levels of a seek read by one statement, `count` rows in all, in the list's order
-    // (`after`: reading on, or back). Each level keeps its own ordered and limited read, as
-    // read() would make it, so that each seeks on its index; the rows the levels found are then
-    // read by their identity and put in the list's order: at most `count` rows of each level
-    // are sorted. Rows the levels find are of the list (the condition is theirs) and no two
-    // levels find one row.
-    QList<QVariantList> readTiers(const QList<Tier>& tiers, const Values& values, int count, bool after)
-    {
-        if (tiers.size() == 1)
-            return read(tiers.first().extra, values, tiers.first().orderBy, count);
-        if (count <= 0)
-            return {};
-        // On a folder's own file a read costs no round trip: a read per level, which stops at
-        // the level that fills the window, costs less there than the levels joined and sorted.
-        const qsizetype from =
-            connection.engine().kind() == detail::Engine::Kind::Sqlite ? qsizetype(-1) : fromAt();
-        if (from < 0) {
-            // A SELECT this cannot take apart, or a folder's own file: a read per level.
-            QList<QVariantList> rows;
-            for (const Tier& tier : tiers) {
-                if (rows.size() >= count)
-                    break;
-                rows += read(tier.extra, tier.values, tier.orderBy, count - int(rows.size()), count);
-            }
-            return rows;
-        }
-        QStringList levels;
-        appendLevels(levels, tiers, count, from);
-        return run(byIdentities(levels, from) + QStringLiteral("\nORDER BY ") + order(after)
-                       + QStringLiteral("\nLIMIT ") + QString::number(count),
-                   values, count);
-    }
-
-    // The read of each level of `tiers`, `count` rows at most, as a list of identities.
-    void appendLevels(QStringList& levels, const QList<Tier>& tiers, int count, qsizetype from) const
-    {
-        const QString source = levelSource(from);
-        for (const Tier& tier : tiers) {
-            QStringList terms;
-            if (!condition.trimmed().isEmpty())
-                terms.append(QLatin1Char('(') + condition + QLatin1Char(')'));
-            terms.append(tier.extra);
-            levels.append(QStringLiteral("SELECT keysetRow FROM (SELECT ") + identity + QStringLiteral(" AS keysetRow ") + source
-                          + QStringLiteral("\nWHERE ") + terms.join(QLatin1String(" AND ")) + QStringLiteral("\nORDER BY ")
-                          + tier.orderBy + QStringLiteral("\nLIMIT ") + QString::number(count)
-                          + QStringLiteral(") keysetLevel") + QString::number(levels.size()));
-        }
-    }
-
-    // What the levels of a seek read their identities from: the list's FROM, or its own table
-    // alone when the tables joined to it are all LEFT JOINs (which keep every row of it) and
-    // neither the condition nor the keys name them; a level then seeks on its index without
-    // looking up the joined rows of the rows it steps over.
-    QString levelSource(qsizetype from) const
-    {
-        if (!levelSourceKnown) {
-            levelSourceText = readLevelSource(from);
-            levelSourceKnown = true;
-        }
-        return levelSourceText;
-    }
-    mutable bool levelSourceKnown = false;
-    mutable QString levelSourceText;
-
-    QString readLevelSource(qsizetype from) const
-    {
-        const QString source = select.mid(from);
-        static const QRegularExpression first(
-            QStringLiteral("^FROM\\s+(\\w+)(?:\\s+(?:AS\\s+)?(?!(?:LEFT|RIGHT|INNER|FULL|CROSS|NATURAL|JOIN|ON|WHERE)\\b)(\\w+))?\\s+"),
-            QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch m = first.match(source);
-        if (!m.hasMatch() || !connection.hasTable(m.captured(1)))
-            return source;
-        const QString table = m.captured(1);
-        const QString alias = m.captured(2).isEmpty() ? table : m.captured(2);
-        // The rest at its own level: quoted text and parenthesised parts blanked.
-        QString rest = source.mid(m.capturedEnd());
-        QString outer;
-        int depth = 0;
-        QChar quote;
-        for (const QChar c : std::as_const(rest)) {
-            if (!quote.isNull()) {
-                if (c == quote)
-                    quote = QChar();
-                outer.append(QLatin1Char(' '));
-                continue;
-            }
-            if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
-                quote = c;
-            else if (c == QLatin1Char('('))
-                ++depth;
-            else if (c == QLatin1Char(')'))
-                --depth;
-            outer.append(depth > 0 || c == QLatin1Char(')') ? QLatin1Char(' ') : c);
-        }
-        static const QRegularExpression join(QStringLiteral("\\bJOIN\\b"), QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression leftJoin(QStringLiteral("\\bLEFT\\s+(?:OUTER\\s+)?JOIN\\b"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression joinWord(QStringLiteral("^\\s*LEFT\\b"), QRegularExpression::CaseInsensitiveOption);
-        if (outer.contains(QLatin1Char(',')) || outer.count(join) != outer.count(leftJoin) || !joinWord.match(outer).hasMatch())
-            return source;
-        // Every name the levels add beside the identity: of the table itself.
-        static const QRegularExpression name(QStringLiteral("(?<![:\\w.])(?:(\\w+)\\.)?([A-Za-z_]\\w*)\\b(?!\\s*[.(])"));
-        static const QRegularExpression word(
-            QStringLiteral("^(AND|OR|NOT|IN|IS|NULL|LIKE|BETWEEN|ESCAPE|TRUE|FALSE|CASE|WHEN|THEN|ELSE|END|COLLATE)$"),
-            QRegularExpression::CaseInsensitiveOption);
-        QString named = keys.join(QLatin1Char(' ')) + QLatin1Char(' ') + identity + QLatin1Char(' ') + condition;
-        static const QRegularExpression quoted(QStringLiteral("'[^']*'"));
-        named.replace(quoted, QStringLiteral("''"));
-        for (auto it = name.globalMatch(named); it.hasNext();) {
-            const QRegularExpressionMatch n = it.next();
-            if (!n.captured(1).isEmpty()) {
-                if (n.captured(1).compare(alias, Qt::CaseInsensitive) != 0)
-                    return source;
-            } else if (!word.match(n.captured(2)).hasMatch() && !connection.hasField(table, n.captured(2))) {
-                return source;
-            }
-        }
-        return QStringLiteral("FROM ") + table + (alias == table ? QString() : QLatin1Char(' ') + alias);
-    }
-
-    // The list's SELECT of the rows whose identities `levels` read (FROM at `from`), with the
-    // identity first, as the row's identity (a SELECT of named fields need not hold it).
-    QString byIdentities(const QStringList& levels, qsizetype from) const
-    {
-        static const QRegularExpression selectWord(QStringLiteral("\\bSELECT\\s"), QRegularExpression::CaseInsensitiveOption);
-        const qsizetype word = select.indexOf(selectWord);
-        return select.left(word + 7) + identity + QStringLiteral(" AS ") + RecordIdField + QStringLiteral(", ")
-             + select.mid(word + 7, from - word - 7)
-             + select.mid(from) + QStringLiteral("\nWHERE ") + identity + QStringLiteral(" IN (")
-             + levels.join(QStringLiteral("\nUNION ALL\n")) + QLatin1Char(')');
     }
 
     // The last level of a seek beside `row` where rows of equal keys go the other way from the
@@ -493,8 +306,7 @@ QStringList KeysetList::fieldNames()
 // only steps over the rows of the very same keys, which spares a query of their own. A single
 // row-value comparison "(key, identity) > (?, ?)" means the same, but both engines seek on the
 // first key only and then walk every row of the condition (all of a company's customers) to the
-// end of the list. The levels are read by one statement, so that a seek costs one round trip
-// to a server however many keys the list has (readTiers()).
+// end of the list.
 QList<QVariantList> KeysetList::rowsBeside(const QVariantList* row, int count, bool after)
 {
     if (!row)
@@ -504,76 +316,52 @@ QList<QVariantList> KeysetList::rowsBeside(const QVariantList* row, int count, b
 
 QList<QVariantList> KeysetList::rowsFrom(const QVariantList& keys, qint64 id, int count)
 {
-    return seek(keyRow(keys, id), count, true, true);
-}
-
-// A row holding the keys and the identity alone: all a seek reads of a row.
-QVariantList KeysetList::keyRow(const QVariantList& keys, qint64 id)
-{
     fieldNames();
     if (keys.size() != d->keys.size())
         throw Error(QStringLiteral("A list is read from a row by all of its %1 keys.").arg(d->keys.size()),
                     ErrorKind::BadParameter);
+    // A row holding the keys and the identity alone is all the seek reads of it.
     QVariantList row(d->fields.size() + 1);
     for (qsizetype k = 0; k < keys.size(); ++k)
         row[d->keyColumns[k]] = keys[k];
     row[d->fields.size()] = id;
-    return row;
-}
-
-// The levels of a seek beside `at` that one statement reads, from the level `top` on, and the
-// values they name (the keys up to `top`, and the identity when the last level is among them).
-void KeysetList::Impl::tiersOf(const QVariantList& at, bool after, bool including, qsizetype top, QList<Tier>& tiers,
-                               Values& values) const
-{
-    const auto beyondOf = [](bool up) { return up ? QStringLiteral(" > :") : QStringLiteral(" < :"); };
-    const qsizetype n = keys.size();
-    values.clear();
-    for (qsizetype k = 0; k <= top; ++k)
-        values.append({keyName(k), at.value(keyColumns[k])});
-    for (qsizetype level = top; level >= 0; --level) {
-        QStringList terms;
-        for (qsizetype k = 0; k < level; ++k)
-            terms.append(keys[k] + QStringLiteral(" = :") + keyName(k));
-        const QString& key = keys[level];
-        const QString beyond = key + beyondOf(keysUp(after)) + keyName(level);
-        Values own = values.mid(0, level + 1);
-        if (level == n - 1) {
-            terms.append(key + (keysUp(after) ? QStringLiteral(" >= :") : QStringLiteral(" <= :")) + keyName(level));
-            terms.append(QLatin1Char('(') + beyond + QStringLiteral(" OR ") + identity
-                         + (including ? from_(identityUp(after)) : beyondOf(identityUp(after))) + kId + QLatin1Char(')'));
-            values.append({kId, at.value(fields.size())});
-            own.append(values.last());
-        } else {
-            terms.append(beyond);
-        }
-        tiers.append({terms.join(QLatin1String(" AND ")), order(after, level), std::move(own)});
-    }
+    return seek(row, count, true, true);
 }
 
 QList<QVariantList> KeysetList::seek(const QVariantList& at, int count, bool after, bool including)
 {
+    const QVariantList* row = &at;
     fieldNames();
     const qsizetype n = d->keys.size();
+    const auto beyondOf = [](bool up) { return up ? QStringLiteral(" > :") : QStringLiteral(" < :"); };
     QList<QVariantList> rows;
-    qsizetype top = n - 1;  // the level the levels read by one statement start at
-    if (d->runsApart(after)) {
-        // Runs of equal keys read apart: reads of their own, then the levels before the last.
+    for (qsizetype level = n - 1; level >= 0 && rows.size() < count; --level) {
         QStringList terms;
-        Values equal;
-        for (qsizetype k = 0; k < n - 1; ++k) {
-            terms.append(d->keys[k] + QStringLiteral(" = :") + Impl::keyName(k));
-            equal.append({Impl::keyName(k), at.value(d->keyColumns[k])});
+        Values values;
+        for (qsizetype k = 0; k < level; ++k) {
+            const QString name = kKey + QString::number(k);
+            terms.append(d->keys[k] + QStringLiteral(" = :") + name);
+            values.append({name, row->value(d->keyColumns[k])});
         }
-        rows += d->readRunsApart(terms, equal, at, count, count, after, including);
-        --top;
+        if (level == n - 1 && d->keysUp(after) != d->identityUp(after)) {
+            rows += d->readRunsApart(terms, values, *row, count - int(rows.size()), count, after, including);
+            continue;
+        }
+        const QString name = kKey + QString::number(level);
+        const QString& key = d->keys[level];
+        const QString beyond = key + beyondOf(d->keysUp(after)) + name;
+        if (level == n - 1) {
+            terms.append(key + (d->keysUp(after) ? QStringLiteral(" >= :") : QStringLiteral(" <= :")) + name);
+            terms.append(QLatin1Char('(') + beyond + QStringLiteral(" OR ") + d->identity
+                         + (including ? Impl::from_(d->identityUp(after)) : beyondOf(d->identityUp(after))) + kId
+                         + QLatin1Char(')'));
+            values.append({kId, row->value(d->fields.size())});
+        } else {
+            terms.append(beyond);
+        }
+        values.append({name, row->value(d->keyColumns[level])});
+        rows += d->read(terms.join(QLatin1String(" AND ")), values, d->order(after, level), count - int(rows.size()), count);
     }
-    if (top < 0 || rows.size() >= count)
-        return rows;
-    QList<Impl::Tier> tiers;
-    Values values;
-    d->tiersOf(at, after, including, top, tiers, values);
-    rows += d->readTiers(tiers, values, count - int(rows.size()), after);
     return rows;
 }
 

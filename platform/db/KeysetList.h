@@ -13,8 +13,7 @@
 //     const auto next = list.rowsBeside(row, 100, true);          // the 100 rows after it
 //
 // Each read is its own short query (plain SQL both engines run, values bound), so no statement
-// stays open between reads and a write on the connection never waits for the list. A seek is
-// one statement however many keys the list has: on a server one round trip.
+// stays open between reads and a write on the connection never waits for the list.
 #pragma once
 
 #include <memory>
@@ -79,7 +78,6 @@ public:
 
 private:
     QList<QVariantList> seek(const QVariantList& row, int count, bool after, bool including);
-    QVariantList keyRow(const QVariantList& keys, qint64 id);
 
     struct Impl;
     std::unique_ptr<Impl> d;
