@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -68,6 +69,19 @@ struct SizedRunOptions {
     QString dump;
 };
 
+// Prints the command line's forms; to stderr with exit status 2 after an option it does not know.
+[[noreturn]] inline void sizedRunUsage(const char* program, const std::string& unknown)
+{
+    std::FILE* to = unknown.empty() ? stdout : stderr;
+    if (!unknown.empty())
+        std::fprintf(to, "%s: unknown option or missing value: %s\n", program, unknown.c_str());
+    std::fprintf(to,
+                 "usage: %s [--server] [--runs N] [--large N] [--parts a,b,...] [--keep DIR]\n"
+                 "       %s --measure PART --folder DIR --rows N [--runs N] [--dump FILE]\n",
+                 program, program);
+    std::exit(unknown.empty() ? 0 : 2);
+}
+
 inline SizedRunOptions readSizedRunOptions(int argc, char** argv)
 {
     SizedRunOptions o;
@@ -92,6 +106,10 @@ inline SizedRunOptions readSizedRunOptions(int argc, char** argv)
             o.keep = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--dump" && hasValue)
             o.dump = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--help" || arg == "-h")
+            sizedRunUsage(argv[0], {});
+        else
+            sizedRunUsage(argv[0], arg);
     }
     return o;
 }
