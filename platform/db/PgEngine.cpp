@@ -35,6 +35,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -2751,7 +2752,7 @@ private:
 
     ServerSettings settings_;
     std::shared_ptr<Session> session_;
-    std::map<QString, std::unique_ptr<Statement>> statements_;
+    std::unordered_map<QString, std::unique_ptr<Statement>, SqlTextHash> statements_;
     std::shared_ptr<LockRegistry> locks_;
     bool layer_ = false;
     // The structure version read or made in the write transaction numbered knownWrite_; -1: none.
