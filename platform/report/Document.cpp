@@ -217,11 +217,20 @@ std::uint32_t ItemList::storeText(QStringView text, bool isNull, std::uint32_t& 
     std::uint32_t shape = std::uint32_t(length) | (isNull ? kNull : 0);
     if (length == 0)
         return shape;
-    // Copied narrow in one pass, four letters at a time where it can (the high bytes of four
-    // letters looked at together); a character past Latin-1 sends the whole text wide.
+    // Copied narrow in one pass, eight or four letters at a time where it can (the high bytes of
+    // those letters looked at together); a character past Latin-1 sends the whole text wide.
     const char16_t* data = reinterpret_cast<const char16_t*>(text.data());
     char* out = charsRoom(length);
     qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i highBytes = _mm_set1_epi16(static_cast<short>(0xFF00));
+    for (; i + 8 <= length; i += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(eight, highBytes), _mm_setzero_si128())) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(eight, eight));
+    }
+#endif
     for (; i + 4 <= length; i += 4) {
         std::uint64_t four = 0;
         std::memcpy(&four, data + i, sizeof four);
