@@ -4,6 +4,8 @@
 // ratios are printed at the end.
 //
 //   zrc-bench-journal-reports [google benchmark options]
+//   (ZRC_BENCH_DUMP=PREFIX: the first month and year reports' pages, item by item, into
+//    PREFIX-month and PREFIX-year, for a comparison of two builds)
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "bench/BareSqlite.h"
+#include "bench/PageDump.h"
 #include "bench/PostingBench.h"
 #include "finreports/JournalReports.h"
 #include "platform/db/Connection.h"
@@ -31,11 +34,20 @@ const Range kYear{QDate(2018, 4, 1), QDate(2019, 3, 31)};
 void report(benchmark::State& state, const Range& range)
 {
     auto c = db::Connection::openFolder(folder);
+    QString dump = qEnvironmentVariable("ZRC_BENCH_DUMP");
+    if (!dump.isEmpty())
+        dump += &range == &kMonth ? QStringLiteral("-month") : QStringLiteral("-year");
     for (auto _ : state) {
         const report::Document doc = finreports::journalReport(
             *c, {.coy = 1, .layout = finreports::JournalLayout::AllAccounts, .hasFrom = true, .from = range.from,
                  .to = range.to});
         state.counters["pages"] = doc.pageCount();
+        if (!dump.isEmpty()) {
+            state.PauseTiming();
+            bench::dumpPages(doc, dump);
+            dump.clear();
+            state.ResumeTiming();
+        }
     }
 }
 

@@ -1,9 +1,11 @@
 // The packed items of a page, and the table of looks they share.
 #include "platform/report/Document.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -17,6 +19,10 @@
 #include "platform/system/Folders.h"
 
 #include <zstd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace report {
 
@@ -102,6 +108,7 @@ constexpr std::uint32_t kNull = 1u << 30;
 constexpr std::uint32_t kRectApart = 1u << 31;
 constexpr std::uint32_t kLengthMask = (1u << 29) - 1;
 
+#if !defined(__SSE2__)
 // Millimetres as whole micrometres, when they come back exactly (made in place: a box has four).
 Q_ALWAYS_INLINE bool micrometres(double mm, std::int32_t& out)
 {
@@ -116,6 +123,33 @@ Q_ALWAYS_INLINE bool micrometres(double mm, std::int32_t& out)
         return false;
     out = std::int32_t(um);
     return true;
+}
+#endif
+
+// The four lengths of a box as whole micrometres into `xy` (left, top) and `wh` (width, height),
+// when each comes back exactly. A whole number that comes back exactly is the only one that
+// does, so how it was rounded to does not matter: with SSE2 the four are rounded as the
+// processor rounds (a length past the range of a 32-bit number, or not a number, gives one that
+// does not come back), two at a time.
+Q_ALWAYS_INLINE bool boxMicrometres(const QRectF& rect, std::int32_t* xy, std::int32_t* wh)
+{
+#if defined(__SSE2__)
+    const __m128d thousand = _mm_set1_pd(1000.0);
+    const __m128d mmXY = _mm_set_pd(rect.y(), rect.x());
+    const __m128d mmWH = _mm_set_pd(rect.height(), rect.width());
+    const __m128i umXY = _mm_cvtpd_epi32(_mm_mul_pd(mmXY, thousand));
+    const __m128i umWH = _mm_cvtpd_epi32(_mm_mul_pd(mmWH, thousand));
+    const __m128d backXY = _mm_div_pd(_mm_cvtepi32_pd(umXY), thousand);
+    const __m128d backWH = _mm_div_pd(_mm_cvtepi32_pd(umWH), thousand);
+    if (_mm_movemask_pd(_mm_and_pd(_mm_cmpeq_pd(backXY, mmXY), _mm_cmpeq_pd(backWH, mmWH))) != 3)
+        return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(xy), umXY);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(wh), umWH);
+    return true;
+#else
+    return micrometres(rect.x(), xy[0]) && micrometres(rect.y(), xy[1]) && micrometres(rect.width(), wh[0])
+           && micrometres(rect.height(), wh[1]);
+#endif
 }
 
 // The number of `look` in the table, added when new; the table's lock is held.
@@ -165,22 +199,38 @@ qsizetype ItemList::lookCount()
     return qsizetype(table.looks.size());
 }
 
+// Room for `bytes` more bytes of text after those stored: the buffer is made longer only when
+// its room runs out (by half again at least), not for each text.
+Q_ALWAYS_INLINE char* ItemList::charsRoom(qsizetype bytes)
+{
+    if (chars_.size() - charsUsed_ < bytes) [[unlikely]]
+        chars_.resize(std::max(charsUsed_ + bytes, chars_.size() + chars_.size() / 2));
+    return chars_.data() + charsUsed_;
+}
+
 std::uint32_t ItemList::storeText(QStringView text, bool isNull, std::uint32_t& start)
 {
     const qsizetype length = text.size();
-    if (length > qsizetype(kLengthMask) || chars_.size() + 2 * length > qsizetype(UINT32_MAX))
+    if (length > qsizetype(kLengthMask) || charsUsed_ + 2 * length > qsizetype(UINT32_MAX))
         throw std::length_error("a report page's texts are too long");
-    start = std::uint32_t(chars_.size());
+    start = std::uint32_t(charsUsed_);
     std::uint32_t shape = std::uint32_t(length) | (isNull ? kNull : 0);
     if (length == 0)
         return shape;
-    // Copied narrow in one pass, four letters at a time where it can (the high bytes of four
-    // letters looked at together); a character past Latin-1 sends the whole text wide.
+    // Copied narrow in one pass, eight or four letters at a time where it can (the high bytes of
+    // those letters looked at together); a character past Latin-1 sends the whole text wide.
     const char16_t* data = reinterpret_cast<const char16_t*>(text.data());
-    const qsizetype at = chars_.size();
-    chars_.resize(at + length);
-    char* out = chars_.data() + at;
+    char* out = charsRoom(length);
     qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i highBytes = _mm_set1_epi16(static_cast<short>(0xFF00));
+    for (; i + 8 <= length; i += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(eight, highBytes), _mm_setzero_si128())) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(eight, eight));
+    }
+#endif
     for (; i + 4 <= length; i += 4) {
         std::uint64_t four = 0;
         std::memcpy(&four, data + i, sizeof four);
@@ -194,12 +244,14 @@ std::uint32_t ItemList::storeText(QStringView text, bool isNull, std::uint32_t& 
     for (; i < length; ++i) {
         const char16_t c = data[i];
         if (c >= 256) {
-            chars_.resize(at);
-            chars_.append(reinterpret_cast<const char*>(data), length * qsizetype(sizeof(QChar)));
+            const qsizetype bytes = length * qsizetype(sizeof(QChar));
+            std::memcpy(charsRoom(bytes), data, size_t(bytes));
+            charsUsed_ += bytes;
             return shape | kWide;
         }
         out[i] = char(c);
     }
+    charsUsed_ += length;
     return shape;
 }
 
@@ -268,8 +320,8 @@ void ItemList::append(const QRectF& rect, QStringView text, bool textIsNull, con
     p.look = look;
 
     p.textShape = storeText(text, textIsNull, p.textStart);
-    if (!(micrometres(rect.x(), p.x) && micrometres(rect.y(), p.y) && micrometres(rect.width(), p.w)
-          && micrometres(rect.height(), p.h))) {
+    static_assert(offsetof(Packed, y) == offsetof(Packed, x) + 4 && offsetof(Packed, h) == offsetof(Packed, w) + 4);
+    if (!boxMicrometres(rect, &p.x, &p.w)) {
         p.x = std::int32_t(rects_.size());
         p.y = p.w = p.h = 0;
         rects_.append(rect);
@@ -722,6 +774,7 @@ void ItemList::thaw()
     packed_ = page->packed;
     rects_ = page->rects;
     chars_ = page->chars;
+    charsUsed_ = chars_.size();
     spool_.reset();
     spoolPage_ = 0;
     frozen_.clear();
@@ -734,8 +787,8 @@ void ItemList::reserve(qsizetype items, qsizetype textBytes)
 {
     thaw();
     packed_.reserve(size_t(items));
-    if (textBytes > 0)
-        chars_.reserve(textBytes);
+    if (textBytes > chars_.size())
+        chars_.resize(textBytes);  // room: charsUsed_ says what is text
 }
 
 void ItemList::clear()
@@ -750,15 +803,16 @@ void ItemList::squeeze()
         return;
     if (packed_.empty()) {
         packed_.shrink_to_fit();
-        chars_.squeeze();
+        chars_ = QByteArray();
+        charsUsed_ = 0;
         rects_.squeeze();
         return;
     }
     QByteArray raw;
-    raw.reserve(qsizetype(packed_.size() * sizeof(Packed) + rects_.size() * sizeof(QRectF)) + chars_.size() + 24);
+    raw.reserve(qsizetype(packed_.size() * sizeof(Packed) + rects_.size() * sizeof(QRectF)) + charsUsed_ + 24);
     appendRaw(raw, packed_.data(), qsizetype(packed_.size() * sizeof(Packed)));
     appendRaw(raw, rects_.constData(), rects_.size() * qsizetype(sizeof(QRectF)));
-    appendRaw(raw, chars_.constData(), chars_.size());
+    appendRaw(raw, chars_.constData(), charsUsed_);
     spool_ = PageSpool::current();
     spoolPage_ = spool_ ? spool_->write(raw) : -1;  // shares the bytes
     if (spoolPage_ < 0) {
@@ -769,10 +823,11 @@ void ItemList::squeeze()
     }
     frozenId_ = ++lastFrozenId;
     frozenCount_ = qsizetype(packed_.size());
-    frozenTextBytes_ = chars_.size();
+    frozenTextBytes_ = charsUsed_;
     std::vector<Packed>().swap(packed_);  // assigning {} would keep the room
     rects_ = QList<QRectF>();
     chars_ = QByteArray();
+    charsUsed_ = 0;
 }
 
 } // namespace report

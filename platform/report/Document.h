@@ -166,7 +166,7 @@ public:
     // when the file cannot be written). Appending to the list afterwards opens it again.
     void squeeze();
     // The bytes of the page's texts (what to reserve for a page like it).
-    qsizetype textBytes() const { return frozenId_ == 0 ? chars_.size() : frozenTextBytes_; }
+    qsizetype textBytes() const { return frozenId_ == 0 ? charsUsed_ : frozenTextBytes_; }
     // Drops every item for which `drop` holds, keeping the order of the others.
     template <typename Test>
     void removeIf(Test drop)
@@ -208,6 +208,7 @@ private:
     };
     struct Opened;
     std::uint32_t storeText(QStringView text, bool isNull, std::uint32_t& start);
+    char* charsRoom(qsizetype bytes);
     static QString readText(const char* chars, std::uint32_t start, std::uint32_t shape);
     Open open() const;
     static std::shared_ptr<const Opened> unfreeze(const QByteArray& raw);
@@ -216,6 +217,7 @@ private:
 
     std::vector<Packed> packed_;
     QByteArray chars_;                 // texts: Latin-1 where they allow it, else UTF-16
+    qsizetype charsUsed_ = 0;          // the bytes of chars_ the texts fill (the rest is room)
     // A finished page: packed_, rects_ and chars_ in one buffer, kept in the spool under
     // spoolPage_ or, when the spool could not take it, compressed in frozen_; the number its
     // contents go by while opened (0: not finished), its items and its texts' bytes.

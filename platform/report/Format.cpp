@@ -676,12 +676,22 @@ QString shortDate(const QDate& date)
 
 QString shortDatePattern()
 {
-    // Qt writes day and month as d/M; the report patterns use d/m.
-    QString qt = QLocale().dateFormat(QLocale::ShortFormat);
-    QString out;
-    for (QChar c : qt)
-        out += (c == QLatin1Char('M')) ? QLatin1Char('m') : c;
-    return out;
+    // A report asks for it for every date it prints: made again only when the workstation's
+    // locale is another than when it was last made.
+    struct Made {
+        QLocale locale = QLocale::c();
+        QString pattern;
+    };
+    thread_local Made made;
+    const QLocale now;
+    if (made.pattern.isNull() || now != made.locale) {
+        // Qt writes day and month as d/M; the report patterns use d/m.
+        QString pattern = now.dateFormat(QLocale::ShortFormat);
+        pattern.replace(QLatin1Char('M'), QLatin1Char('m'));
+        made.locale = now;
+        made.pattern = std::move(pattern);
+    }
+    return made.pattern;
 }
 
 void formatValueInto(const QVariant& value, const QString& numberMask, const QString& datePattern, FormattedText& out)

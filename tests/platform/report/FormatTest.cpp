@@ -159,6 +159,10 @@ TEST(ReportFormat, ShortDateFollowsTheWorkstation)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(report::formatDate(day, QStringLiteral("ddddd")), QStringLiteral("05.03.24"));
     EXPECT_EQ(report::formatValue(day), QStringLiteral("05.03.24"));
+    // And back again, a report after another.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    EXPECT_EQ(report::formatValue(day), british);
+    EXPECT_EQ(report::shortDatePattern(), QStringLiteral("dd/mm/yyyy"));
     QLocale::setDefault(was);
 }
 

@@ -102,6 +102,15 @@ TEST(PageItems, EachItemComesBackAsPlaced)
     cases.push_back({"half micrometres, negative places and the edge of micrometres",
                      textItem("edge", 1, QRectF(0.0005, -1234.567, 2.0e6, -2.0e6))});
     cases.push_back({"just past the edge of micrometres", textItem("past", 1, QRectF(-0.0015, 2.0e6 + 0.001, -2.0e6 - 0.001, 0.9995))});
+    // The ends of what 32 bits of micrometres hold, and one past each: past them a length is kept
+    // as it is, not as the number it wrapped to.
+    cases.push_back({"the ends of 32-bit micrometres", textItem("ends", 1, QRectF(2147483.647, -2147483.648, 0.001, -0.001))});
+    cases.push_back({"one past the ends of 32-bit micrometres",
+                     textItem("beyond", 1, QRectF(0, 0, 2147483.648, -2147483.649))});
+    cases.push_back({"one length of four not whole micrometres",
+                     textItem("three", 1, QRectF(12.345, 7.5, 0.0015, 99.999))});
+    cases.push_back({"lengths without end", textItem("infinite", 1, QRectF(0, std::numeric_limits<double>::infinity(), 1,
+                                                                             -std::numeric_limits<double>::infinity()))});
 
     Item look = textItem("Total", 12.25);
     look.numberFormat = "#,0.00";
@@ -188,6 +197,59 @@ TEST(PageItems, EachItemComesBackAsPlaced)
     expectSame(kept.at(0), box, "kept box");
     expectSame(kept.at(1), image, "kept picture");
     expectSame(kept.at(2), code, "kept bar code");
+}
+
+// A page's texts lie in one buffer, made longer only when its room runs out: texts past the
+// room reserved, a wide text where the room left holds it only narrow, and texts appended to a
+// finished page come back each as placed, and the page's text bytes are those of its texts.
+TEST(PageItems, TextsPastTheRoomReservedComeBackAsPlaced)
+{
+    const QString wide = QString::fromUtf8("工具 Ｘ");
+    std::vector<QString> texts;
+    for (int i = 0; i < 300; ++i) {
+        QString text = QStringLiteral("Line %1 ").arg(i).repeated(1 + i % 7);
+        if (i % 5 == 3)
+            text += wide;  // sends the whole text wide
+        texts.push_back(i % 11 == 10 ? QString() : text);
+    }
+    const auto bytesOf = [](const QString& text) {
+        for (const QChar c : text)
+            if (c.unicode() >= 256)
+                return text.size() * qsizetype(sizeof(QChar));
+        return text.size();
+    };
+
+    const std::uint32_t look = report::ItemList::lookOf(textItem("", QVariant()));
+    report::ItemList items;
+    items.reserve(2, 10);  // the first texts alone fill it
+    qsizetype bytes = 0;
+    const auto appendFrom = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            // The value a second text, stored beside the first.
+            const QVariant value = i % 3 == 0 ? QVariant(texts[i] + wide) : QVariant(int(i));
+            items.append(QRectF(1, double(i), 20, 4), texts[i], value, int(i), look);
+            bytes += bytesOf(texts[i]) + (i % 3 == 0 ? bytesOf(texts[i] + wide) : 0);
+        }
+    };
+    const auto expectTexts = [&](size_t count, const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(items.size(), qsizetype(count));
+        EXPECT_EQ(items.textBytes(), bytes);
+        for (size_t i = 0; i < count; ++i) {
+            const Item item = items.at(qsizetype(i));
+            EXPECT_EQ(item.text, texts[i]) << i;
+            EXPECT_EQ(item.text.isNull(), texts[i].isNull()) << i;
+            EXPECT_EQ(item.value, i % 3 == 0 ? QVariant(texts[i] + wide) : QVariant(int(i))) << i;
+        }
+    };
+    appendFrom(0, 150);
+    expectTexts(150, "grown past its room");
+    items.squeeze();
+    expectTexts(150, "finished");
+    appendFrom(150, 300);  // the finished page opened again
+    expectTexts(300, "appended to when finished");
+    items.squeeze();
+    expectTexts(300, "finished again");
 }
 
 // However many items share a look, it is kept once.
