@@ -352,6 +352,9 @@ struct ReceivableOptions {
     QDate entryDate;             // of a new row; null: today
     QString acctNo;              // of a new row
     std::optional<Header> written;  // the header as this transaction just wrote it; else read
+    // The AMOUNT of the receivable on file (null: none) as this transaction already read it;
+    // else read.
+    std::optional<QVariant> previous;
 };
 
 // Creates or updates the receivable row of the invoice from its header, moving the customer's
@@ -363,8 +366,10 @@ std::optional<Receivable> syncReceivable(db::Connection& connection, const Invoi
     const Header header = options.written ? *options.written : requireHeader(connection, invoice);
     const QString clientCoy = company::linkKey(invoice.cliCode, invoice.coyCode);
     const qint64 number = invoice.invoiceNo.toLongLong();
-    const QVariant previous = connection.scalar(QStringLiteral("SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = ?"),
-                                                {clientCoy, number});
+    const QVariant previous =
+        options.previous ? *options.previous
+                         : connection.scalar(QStringLiteral("SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = ?"),
+                                             {clientCoy, number});
     const bool creating = !found(previous);
     const bool jobInvoice = !header.jobLink.isEmpty();
     const JobCard card = findJobCard(connection, invoice, header);
@@ -717,9 +722,24 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
     // A new header is written by one insert; a stored one is edited through a cursor on it.
     NewRow added;
     std::unique_ptr<db::Table> cursor;
+    ReceivableOptions receivable;
     if (adding) {
-        if (invoiceNumberTaken(connection, invoice.coyCode, invoice.invoiceNo))
+        // One read: whether another invoice of the company carries the number, and the
+        // customer's receivable already on file under it (the receivable's own look-up).
+        db::Query check(connection);
+        check.setSql(QStringLiteral("SELECT COALESCE((SELECT 1 FROM CBINVOICE WHERE COYCODE = :sCoy AND INVOICENO = :sNo LIMIT 1), 0) "
+                                    "AS TAKEN, COALESCE((SELECT 1 FROM DEBTORS WHERE CLIENTCOY = :sClientCoy AND INVOICENO = :iNo "
+                                    "LIMIT 1), 0) AS OWING, (SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = :sClientCoy "
+                                    "AND INVOICENO = :iNo LIMIT 1) AS OWED"));
+        check.bind(QStringLiteral("sCoy"), coy);
+        check.bind(QStringLiteral("sNo"), invoice.invoiceNo.trimmed());
+        check.bind(QStringLiteral("sClientCoy"), company::linkKey(invoice.cliCode, invoice.coyCode));
+        check.bind(QStringLiteral("iNo"), invoice.invoiceNo.toLongLong());
+        check.open();
+        if (check.asInt(QStringLiteral("TAKEN")) == 1)
             return HeaderSave::DuplicateNumber;
+        receivable.previous = check.asInt(QStringLiteral("OWING")) == 1 ? check.value(2) : QVariant();
+        check.close();
         added.set(QStringLiteral("INVOICENO"), invoice.invoiceNo.trimmed());
         added.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
         added.set(QStringLiteral("INVCLICOY"), invoice.linkKey());
@@ -763,7 +783,6 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
     // A saved header keeps its lock: a return counted it, and nothing sets that back.
     if (adding)
         headers.set(QStringLiteral("GSTCALC"), 0);
-    ReceivableOptions receivable;
     if (cursor) {
         cursor->post();
         cursor->close();

@@ -40,6 +40,36 @@ TEST_F(InvoicePosting, NumbersComeFromTheCounterAndADuplicateIsRefused)
     EXPECT_EQ(count("DEBTORS"), 1);
 }
 
+// A receivable left on file under a new invoice's number (the counter set back by hand) is the
+// customer's own to take over, its amount taken off what they were billed; another customer's
+// stays theirs and the invoice gets a row of its own.
+TEST_F(InvoicePosting, ANewInvoiceTakesOverTheCustomersReceivableLeftUnderItsNumber)
+{
+    addCustomer("JON01", "Mary Jones");
+    struct Case {
+        const char* owner;
+        int rowsOfTheInvoice;
+        double billedMoves;
+    };
+    for (const Case& c : {Case{"SMI01", 1, -12.55}, Case{"JON01", 1, 0}}) {
+        SCOPED_TRACE(c.owner);
+        connection->exec("DELETE FROM DEBTORS");
+        connection->exec("DELETE FROM CBINVOICE");
+        connection->exec("UPDATE CBCNTRL SET LASTINV = 1041");
+        connection->insert("DEBTORS", {{"INVOICENO", 1042}, {"CLICODE", c.owner}, {"CLIENTCOY", QString(c.owner) + "-1"},
+                                       {"INVCLILNK", QString("1042-") + c.owner + "-1"}, {"COYCODE", "1"},
+                                       {"AMOUNT", 12.55}, {"GSTAMOUNT", 1.64}, {"MINUSGST", 10.91}});
+        const double billed = number("SELECT YTDBILLED FROM CLILEDG WHERE CLICODE = 'SMI01'");
+        const InvoiceRef r = newInvoice();
+        EXPECT_EQ(r.invoiceNo, "1042");
+        EXPECT_EQ(count("DEBTORS", "CLIENTCOY = 'SMI01-1' AND INVOICENO = 1042"), c.rowsOfTheInvoice);
+        EXPECT_EQ(count("DEBTORS"), QString(c.owner) == "SMI01" ? 1 : 2);
+        EXPECT_NEAR(number("SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = 1042", {QString(c.owner) + "-1"}),
+                    QString(c.owner) == "SMI01" ? 0 : 12.55, 0.001);
+        EXPECT_NEAR(number("SELECT YTDBILLED FROM CLILEDG WHERE CLICODE = 'SMI01'") - billed, c.billedMoves, 0.001);
+    }
+}
+
 TEST_F(InvoicePosting, LinesMoveTheTotalsByTheirAmountAndTaxWhateverTheirSign)
 {
     struct Case {
