@@ -352,8 +352,8 @@ struct ReceivableOptions {
     QDate entryDate;             // of a new row; null: today
     QString acctNo;              // of a new row
     std::optional<Header> written;  // the header as this transaction just wrote it; else read
-    // The AMOUNT of the receivable on file (null: none) as this transaction already read it;
-    // else read.
+    // The AMOUNT of the receivable on file as this transaction already read it (null: none
+    // on file); else read.
     std::optional<QVariant> previous;
 };
 
@@ -723,27 +723,30 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
     NewRow added;
     std::unique_ptr<db::Table> cursor;
     ReceivableOptions receivable;
+    const QString clientCoy = company::linkKey(invoice.cliCode, invoice.coyCode);
+    bool contactOnFile = true;  // unless a new header's look-up found none
     if (adding) {
-        // One read: whether another invoice of the company carries the number, and the
-        // customer's receivable already on file under it (the receivable's own look-up).
-        db::Query check(connection);
-        check.setSql(QStringLiteral("SELECT COALESCE((SELECT 1 FROM CBINVOICE WHERE COYCODE = :sCoy AND INVOICENO = :sNo LIMIT 1), 0) "
-                                    "AS TAKEN, COALESCE((SELECT 1 FROM DEBTORS WHERE CLIENTCOY = :sClientCoy AND INVOICENO = :iNo "
-                                    "LIMIT 1), 0) AS OWING, (SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = :sClientCoy "
-                                    "AND INVOICENO = :iNo LIMIT 1) AS OWED"));
-        check.bind(QStringLiteral("sCoy"), coy);
-        check.bind(QStringLiteral("sNo"), invoice.invoiceNo.trimmed());
-        check.bind(QStringLiteral("sClientCoy"), company::linkKey(invoice.cliCode, invoice.coyCode));
-        check.bind(QStringLiteral("iNo"), invoice.invoiceNo.toLongLong());
-        check.open();
-        if (check.asInt(QStringLiteral("TAKEN")) == 1)
+        // One read: whether another invoice of the company carries the number (1), whether the
+        // customer has a receivable (2) or an invoice contact (4) left on file under it. The
+        // receivable's amount is read again only when there is one.
+        const int onFile =
+            connection
+                .scalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM CBINVOICE WHERE COYCODE = ? AND INVOICENO = ?) "
+                                       "THEN 1 ELSE 0 END + CASE WHEN EXISTS (SELECT 1 FROM DEBTORS WHERE CLIENTCOY = ? "
+                                       "AND INVOICENO = ?) THEN 2 ELSE 0 END + CASE WHEN EXISTS (SELECT 1 FROM CBINVCON "
+                                       "WHERE CLIENTCOY = ? AND INVNUM = ?) THEN 4 ELSE 0 END"),
+                        {coy, invoice.invoiceNo.trimmed(), clientCoy, invoice.invoiceNo.toLongLong(), clientCoy,
+                         invoice.invoiceNo.trimmed()})
+                .toInt();
+        if (onFile & 1)
             return HeaderSave::DuplicateNumber;
-        receivable.previous = check.asInt(QStringLiteral("OWING")) == 1 ? check.value(2) : QVariant();
-        check.close();
+        if (!(onFile & 2))
+            receivable.previous = QVariant();
+        contactOnFile = (onFile & 4) != 0;
         added.set(QStringLiteral("INVOICENO"), invoice.invoiceNo.trimmed());
         added.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
         added.set(QStringLiteral("INVCLICOY"), invoice.linkKey());
-        added.set(QStringLiteral("CLIENTCOY"), company::linkKey(invoice.cliCode, invoice.coyCode));
+        added.set(QStringLiteral("CLIENTCOY"), clientCoy);
         added.set(QStringLiteral("STATUS"), kStatusEntered);
         added.set(QStringLiteral("HASDETAILS"), 0);
         added.set(QStringLiteral("COYCODE"), coy);
@@ -772,7 +775,7 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
         headers.set(QStringLiteral("CLIJOBCOY"), entry.orderNo + QLatin1Char('-') + coy);
         headers.set(QStringLiteral("ACCTNO"),
                     connection.scalar(QStringLiteral("SELECT ITEMID FROM CLIJOBS WHERE CLIENTCOY = ? AND JOBNO = ?"),
-                                      {company::linkKey(invoice.cliCode, invoice.coyCode), entry.orderNo}).toString());
+                                      {clientCoy, entry.orderNo}).toString());
     }
     if (adding && !(entry.jobCosting && entry.jobInvoice))
         headers.set(QStringLiteral("ACCTNO"), entry.itemId);
@@ -803,7 +806,8 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
         }
     }
     std::optional<Receivable> created = syncReceivable(connection, invoice, receivable);
-    if (entry.contact)
+    // A new invoice without a contact has none to take off unless one was left under its number.
+    if (entry.contact && (contactOnFile || !entry.contact->isEmpty()))
         replaceInvoiceContact(connection, invoice, *entry.contact);
     transaction.commit();
     if (newReceivable && adding)
