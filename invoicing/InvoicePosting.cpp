@@ -352,6 +352,9 @@ struct ReceivableOptions {
     QDate entryDate;             // of a new row; null: today
     QString acctNo;              // of a new row
     std::optional<Header> written;  // the header as this transaction just wrote it; else read
+    // The AMOUNT of the receivable on file as this transaction already read it (null: none
+    // on file); else read.
+    std::optional<QVariant> previous;
 };
 
 // Creates or updates the receivable row of the invoice from its header, moving the customer's
@@ -363,8 +366,10 @@ std::optional<Receivable> syncReceivable(db::Connection& connection, const Invoi
     const Header header = options.written ? *options.written : requireHeader(connection, invoice);
     const QString clientCoy = company::linkKey(invoice.cliCode, invoice.coyCode);
     const qint64 number = invoice.invoiceNo.toLongLong();
-    const QVariant previous = connection.scalar(QStringLiteral("SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = ?"),
-                                                {clientCoy, number});
+    const QVariant previous =
+        options.previous ? *options.previous
+                         : connection.scalar(QStringLiteral("SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = ?"),
+                                             {clientCoy, number});
     const bool creating = !found(previous);
     const bool jobInvoice = !header.jobLink.isEmpty();
     const JobCard card = findJobCard(connection, invoice, header);
@@ -717,13 +722,31 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
     // A new header is written by one insert; a stored one is edited through a cursor on it.
     NewRow added;
     std::unique_ptr<db::Table> cursor;
+    ReceivableOptions receivable;
+    const QString clientCoy = company::linkKey(invoice.cliCode, invoice.coyCode);
+    bool contactOnFile = true;  // unless a new header's look-up found none
     if (adding) {
-        if (invoiceNumberTaken(connection, invoice.coyCode, invoice.invoiceNo))
+        // One read: whether another invoice of the company carries the number (1), whether the
+        // customer has a receivable (2) or an invoice contact (4) left on file under it. The
+        // receivable's amount is read again only when there is one.
+        const int onFile =
+            connection
+                .scalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM CBINVOICE WHERE COYCODE = ? AND INVOICENO = ?) "
+                                       "THEN 1 ELSE 0 END + CASE WHEN EXISTS (SELECT 1 FROM DEBTORS WHERE CLIENTCOY = ? "
+                                       "AND INVOICENO = ?) THEN 2 ELSE 0 END + CASE WHEN EXISTS (SELECT 1 FROM CBINVCON "
+                                       "WHERE CLIENTCOY = ? AND INVNUM = ?) THEN 4 ELSE 0 END"),
+                        {coy, invoice.invoiceNo.trimmed(), clientCoy, invoice.invoiceNo.toLongLong(), clientCoy,
+                         invoice.invoiceNo.trimmed()})
+                .toInt();
+        if (onFile & 1)
             return HeaderSave::DuplicateNumber;
+        if (!(onFile & 2))
+            receivable.previous = QVariant();
+        contactOnFile = (onFile & 4) != 0;
         added.set(QStringLiteral("INVOICENO"), invoice.invoiceNo.trimmed());
         added.set(QStringLiteral("CLICODE"), invoice.cliCode.trimmed());
         added.set(QStringLiteral("INVCLICOY"), invoice.linkKey());
-        added.set(QStringLiteral("CLIENTCOY"), company::linkKey(invoice.cliCode, invoice.coyCode));
+        added.set(QStringLiteral("CLIENTCOY"), clientCoy);
         added.set(QStringLiteral("STATUS"), kStatusEntered);
         added.set(QStringLiteral("HASDETAILS"), 0);
         added.set(QStringLiteral("COYCODE"), coy);
@@ -752,7 +775,7 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
         headers.set(QStringLiteral("CLIJOBCOY"), entry.orderNo + QLatin1Char('-') + coy);
         headers.set(QStringLiteral("ACCTNO"),
                     connection.scalar(QStringLiteral("SELECT ITEMID FROM CLIJOBS WHERE CLIENTCOY = ? AND JOBNO = ?"),
-                                      {company::linkKey(invoice.cliCode, invoice.coyCode), entry.orderNo}).toString());
+                                      {clientCoy, entry.orderNo}).toString());
     }
     if (adding && !(entry.jobCosting && entry.jobInvoice))
         headers.set(QStringLiteral("ACCTNO"), entry.itemId);
@@ -763,7 +786,6 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
     // A saved header keeps its lock: a return counted it, and nothing sets that back.
     if (adding)
         headers.set(QStringLiteral("GSTCALC"), 0);
-    ReceivableOptions receivable;
     if (cursor) {
         cursor->post();
         cursor->close();
@@ -784,7 +806,8 @@ HeaderSave saveHeader(db::Connection& connection, const InvoiceRef& invoice, con
         }
     }
     std::optional<Receivable> created = syncReceivable(connection, invoice, receivable);
-    if (entry.contact)
+    // A new invoice without a contact has none to take off unless one was left under its number.
+    if (entry.contact && (contactOnFile || !entry.contact->isEmpty()))
         replaceInvoiceContact(connection, invoice, *entry.contact);
     transaction.commit();
     if (newReceivable && adding)

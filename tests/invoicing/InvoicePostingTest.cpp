@@ -8,6 +8,7 @@
 #include "company/CompanySettings.h"
 #include "invoicing/Receivables.h"
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
 #include "stock/StockPricing.h"
 #include "tests/invoicing/InvoicingFixture.h"
 
@@ -38,6 +39,59 @@ TEST_F(InvoicePosting, NumbersComeFromTheCounterAndADuplicateIsRefused)
     EXPECT_EQ(invoicing::saveHeader(*connection, again, h, true), invoicing::HeaderSave::DuplicateNumber);
     EXPECT_EQ(count("CBINVOICE"), 1);
     EXPECT_EQ(count("DEBTORS"), 1);
+}
+
+// A receivable or invoice contact left on file under a new invoice's number (the counter set
+// back by hand) is the customer's own to take over: the receivable's amount comes off what they
+// were billed, the contact goes unless the invoice names one. Another customer's rows stay
+// theirs, and the invoice gets a receivable of its own.
+TEST_F(InvoicePosting, ANewInvoiceTakesOverWhatTheCustomerLeftUnderItsNumber)
+{
+    addCustomer("JON01", "Mary Jones");
+    struct Case {
+        const char* owner;     // of the rows left on file
+        const char* contact;   // the new invoice's
+        double billedMoves;    // SMI01's YTDBILLED
+        const char* contacts;  // CBINVCON afterwards, CLIENTCOY:CONCODE
+    };
+    const Case cases[] = {
+        {"SMI01", "", -12.55, ""},
+        {"SMI01", "C2", -12.55, "SMI01-1:C2"},
+        {"JON01", "", 0, "JON01-1:C1"},
+        {"JON01", "C2", 0, "JON01-1:C1 SMI01-1:C2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.owner, c.contact).toStdString());
+        const QString owner = QString(c.owner) + "-1";
+        for (const char* table : {"DEBTORS", "CBINVOICE", "CBINVCON"})
+            connection->exec(QString("DELETE FROM %1").arg(table));
+        connection->exec("UPDATE CBCNTRL SET LASTINV = 1041");
+        connection->insert("DEBTORS", {{"INVOICENO", 1042}, {"CLICODE", c.owner}, {"CLIENTCOY", owner},
+                                       {"INVCLILNK", "1042-" + owner}, {"COYCODE", "1"},
+                                       {"AMOUNT", 12.55}, {"GSTAMOUNT", 1.64}, {"MINUSGST", 10.91}});
+        connection->insert("CBINVCON", {{"CLICODE", c.owner}, {"CLIENTCOY", owner}, {"COYCODE", 1}, {"INVNUM", "1042"},
+                                        {"INVCLIENT", QString("1042-") + c.owner}, {"CONCODE", "C1"}});
+        const double billed = number("SELECT YTDBILLED FROM CLILEDG WHERE CLICODE = 'SMI01'");
+
+        const InvoiceRef r{1, "SMI01", invoicing::takeInvoiceNumber(*connection, 1)};
+        ASSERT_EQ(r.invoiceNo, "1042");
+        invoicing::HeaderEntry h;
+        h.billingDate = h.dueDate = QDate(2026, 3, 2);
+        h.contact = QString(c.contact);
+        EXPECT_EQ(invoicing::saveHeader(*connection, r, h, true), invoicing::HeaderSave::Saved);
+
+        EXPECT_EQ(count("DEBTORS", "CLIENTCOY = 'SMI01-1' AND INVOICENO = 1042"), 1);
+        EXPECT_NEAR(number("SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = 'SMI01-1' AND INVOICENO = 1042"), 0, 0.001);
+        EXPECT_NEAR(number("SELECT AMOUNT FROM DEBTORS WHERE CLIENTCOY = ? AND INVOICENO = 1042", {owner}),
+                    QString(c.owner) == "SMI01" ? 0 : 12.55, 0.001);
+        EXPECT_NEAR(number("SELECT YTDBILLED FROM CLILEDG WHERE CLICODE = 'SMI01'") - billed, c.billedMoves, 0.001);
+        QStringList contacts;
+        db::Query q(*connection);
+        q.setSql("SELECT CLIENTCOY, CONCODE FROM CBINVCON WHERE INVNUM = '1042' ORDER BY CLIENTCOY");
+        for (q.open(); !q.eof(); q.next())
+            contacts << q.asString("CLIENTCOY").trimmed() + ":" + q.asString("CONCODE").trimmed();
+        EXPECT_EQ(contacts.join(' '), QString(c.contacts));
+    }
 }
 
 TEST_F(InvoicePosting, LinesMoveTheTotalsByTheirAmountAndTaxWhateverTheirSign)
