@@ -183,8 +183,8 @@ struct ReceiptPosted {
     qint64 id = 0;       // a new receipt's row identity; 0 when not known (an edit)
     // A new customer receipt's facts as its transaction left them on file (what it read, moved
     // on by what it wrote), as customerReceiptFacts(…, ref) reads them after the commit; none
-    // when the posting did not read them all (a supplier refund, an edit, an invoice's job card
-    // left unread).
+    // for a supplier refund, an edit, and an invoice number whose receivable the posting's
+    // update may not have found under the key it read.
     std::optional<CustomerReceiptFacts> stored;
     // With OwedChanged: what the invoice owes now, and its newest receipt (empty: none).
     sys::Money owedNow;
