@@ -1,6 +1,8 @@
 // The receipts form: the grid of the company's receipts, the entry panel and its lookups.
 #include "debtors/PaymentsForm.h"
 
+#include <utility>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -366,7 +368,11 @@ void TPaymentsForm::buildFlow()
         .leave = [this] { setEntryEnabled(false); },
         .reread =
             [this](const QVariant& ref, ui::RecordMode::State) {
-                readRows(ref.toString());
+                // A receipt just added is not in the window the list shows: the window is read
+                // again from it, it first, by one seek, and the rows before it by another.
+                readRows(ref.toString(), addedKeys_, addedId_);
+                addedKeys_.clear();
+                addedId_ = 0;
                 // Read again (one look-up): receipts other desks saved meanwhile count too.
                 recomputeTotal();
             },
@@ -443,7 +449,7 @@ QString TPaymentsForm::busName() const
 
 // ---- Rows
 
-void TPaymentsForm::readRows(const QString& keepRef)
+void TPaymentsForm::readRows(const QString& keepRef, const QVariantList& keys, qint64 id)
 {
     filling_ = true;
     try {
@@ -473,7 +479,10 @@ void TPaymentsForm::readRows(const QString& keepRef)
         rows_->bind(QStringLiteral("iCoyNo"), iCoyCode);
         rows_->bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
         // At the receipt shown before when it is still there, the first one otherwise.
-        DBGrid1->setSource(rows_.get(), keepRef.isEmpty() ? QVariantList() : rows_->findRow(QStringLiteral("REF"), keepRef));
+        if (id != 0)
+            DBGrid1->setSourceAt(rows_.get(), keys, id);
+        else
+            DBGrid1->setSource(rows_.get(), keepRef.isEmpty() ? QVariantList() : rows_->findRow(QStringLiteral("REF"), keepRef));
     } catch (const db::Error& e) {
         DBGrid1->clearSource();
         rows_.reset();
@@ -542,10 +551,15 @@ void TPaymentsForm::showReceipt()
     // A customer's receipt: its customer, invoice, account and state are read together, as they
     // stand on file now, and its lookups show what was read.
     std::optional<CustomerReceiptFacts> facts;
-    if (isCustomerKind()) {
+    const QStringList codes{ui::normaliseCode(PayerEdit->text()), InvoiceEdit->text().trimmed(),
+                            ui::normaliseCode(AccountEdit->text()), ref};
+    std::optional<CustomerReceiptFacts> added = std::exchange(addedFacts_, std::nullopt);
+    if (isCustomerKind() && added && codes == addedFactsCodes_) {
+        // The receipt just added, shown from what its posting left on file.
+        facts = std::move(added);
+    } else if (isCustomerKind()) {
         try {
-            facts = customerReceiptFacts(connection(), iCoyCode, ui::normaliseCode(PayerEdit->text()),
-                                         InvoiceEdit->text().trimmed(), ui::normaliseCode(AccountEdit->text()), ref);
+            facts = customerReceiptFacts(connection(), iCoyCode, codes.at(0), codes.at(1), codes.at(2), ref);
         } catch (const db::Error& e) {
             // Unread: nothing of the receipt shown before stays beside this one.
             bPayerValid = bInvoiceValid = bAccountValid = false;
@@ -948,6 +962,10 @@ std::optional<QVariant> TPaymentsForm::saveEntry()
     }
     if (adding() && entry.payer == Payer::Customer)
         iPayRef = posted.number;
+    addedKeys_ = adding() ? QVariantList{entry.payDate, posted.ref} : QVariantList();
+    addedId_ = adding() ? posted.id : 0;
+    addedFacts_ = adding() ? posted.stored : std::nullopt;
+    addedFactsCodes_ = QStringList{entry.payerCode.trimmed(), entry.invoiceNo, entry.account.trimmed(), posted.ref};
     return QVariant(posted.ref);
 }
 

@@ -119,7 +119,9 @@ protected:
 private:
     void buildLayout();
     void buildFlow();
-    void readRows(const QString& keepRef = {});
+    // The list at the receipt `keepRef` when it is still there, the first one otherwise; a
+    // receipt whose list keys and identity are known (`id` not 0) is read from by one seek.
+    void readRows(const QString& keepRef = {}, const QVariantList& keys = {}, qint64 id = 0);
     void showReceipt();
     void clearEntry();
     void setEntryEnabled(bool enabled);
@@ -167,6 +169,14 @@ private:
     // While a customer's receipt is shown: what its lookups find, read together beforehand.
     const CustomerReceiptFacts* shownFacts_ = nullptr;
     std::optional<sys::Money> shownDue_;  // the amount due the invoice lookup showed
+    // The list's keys (PAY_DATE, REF) and identity of the receipt a save just added, which the
+    // list is read from again. Empty after an edit.
+    QVariantList addedKeys_;
+    qint64 addedId_ = 0;
+    // What the receipt a save just added stands on, as its posting left it on file, and the
+    // codes it was read by: shown without reading it again.
+    std::optional<CustomerReceiptFacts> addedFacts_;
+    QStringList addedFactsCodes_;  // payer, invoice, account, REF
     QString sJobNo;
     QString sBusCode;
     QString sBusName;

@@ -297,17 +297,21 @@ void refuseFinalisedReceiptDate(db::Connection& connection, int coyCode, Payer p
 // its job card when the entry is for one) for the posting. `company`, when given, takes the
 // company's settings, read with a customer's entry in its statement and on their own for a
 // supplier's.
+// `customer`, when given, takes a customer's facts as read, its invoice's job card with them.
 ReceiptSave check(db::Connection& connection, const ReceiptEntry& e, std::optional<AccountFacts>& account,
-                  std::optional<InvoiceFacts>* invoice = nullptr, std::optional<company::CompanySettings>* company = nullptr)
+                  std::optional<InvoiceFacts>* invoice = nullptr, std::optional<company::CompanySettings>* company = nullptr,
+                  std::optional<CustomerReceiptFacts>* customer = nullptr)
 {
     const QString code = e.payerCode.trimmed();
     if (code.isEmpty())
         return ReceiptSave::UnknownPayer;
     if (e.payer == Payer::Customer) {
         CustomerReceiptFacts facts = customerReceiptFacts(connection, e.coyCode, code, e.invoiceNo, e.account, {},
-                                                          !e.jobNo.trimmed().isEmpty(), company != nullptr);
+                                                          customer || !e.jobNo.trimmed().isEmpty(), company != nullptr);
         if (company)
             *company = std::move(facts.company);
+        if (customer)
+            *customer = facts;
         if (!facts.customer)
             return ReceiptSave::UnknownPayer;
         if (!facts.invoice || e.invoiceNo.trimmed().isEmpty())
@@ -601,8 +605,10 @@ ReceiptPosted recordReceiptWriting(db::Connection& connection, const ReceiptEntr
     // The company's settings, read once (with a customer's entry, in its statement) for the GST
     // lock and the posting.
     std::optional<company::CompanySettings> settings;
+    // A customer's facts as read, for what the receipt leaves on file.
+    std::optional<CustomerReceiptFacts> facts;
     ReceiptPosted posted;
-    posted.result = check(connection, entry, account, &invoice, &settings);
+    posted.result = check(connection, entry, account, &invoice, &settings, &facts);
     if (posted.result != ReceiptSave::Saved)
         return posted;
     const company::CompanySettings& company = *settings;
@@ -629,10 +635,21 @@ ReceiptPosted recordReceiptWriting(db::Connection& connection, const ReceiptEntr
     row.insert(QStringLiteral("BNKTRNLNK"), kNotBanked);
     row.insert(QStringLiteral("DEPOSITED"), 0);
     row.insert(QStringLiteral("GSTCALC"), 0);
-    connection.insert(QStringLiteral("TRANJOU"), row);
+    posted.id = connection.insert(QStringLiteral("TRANJOU"), row);
     if (entry.payer == Payer::Customer)
         moveCustomerTotals(connection, entry.coyCode, code, entry.invoiceNo, p.jobLink, entry.amount);
     insertLine(connection, entry, p, posted.ref, posted.number);
+    // What the receipt stands on now: the customer's counter at its number, the invoice paid by
+    // its amount (when the row it moved is the one read), the receipt and its line as written.
+    const QString link = invoicing::invoiceLinkKey(entry.invoiceNo, code, entry.coyCode);
+    if (facts && facts->customer && facts->invoice && link == link.trimmed()) {
+        facts->customer->payRef = posted.number;
+        if (facts->invoice->receivable)
+            facts->invoice->receivable->amtPaid += entry.amount;
+        facts->state = {.exists = true, .lineExists = true, .lineCounted = db::gstLocked(p.lineGstCalc)};
+        facts->company.reset();
+        posted.stored = std::move(facts);
+    }
     transaction.commit();
     return posted;
 }

@@ -145,6 +145,26 @@ struct ReceiptEntry {
 // Throws db::Error.
 sys::Money savedReceiptTax(db::Connection& connection, const ReceiptEntry& e, const QString& changedRef = {});
 
+// What the receipts form needs to know of a stored receipt.
+struct ReceiptState {
+    bool exists = false;
+    bool deposited = false;
+    bool counted = false;      // GSTCALC 1 on the receipt
+    bool lineExists = false;
+    bool lineCounted = false;  // GSTCALC 1 on its cash-journal line
+    bool locked() const { return deposited || counted; }
+    bool deletable() const { return exists && !locked() && !lineCounted; }
+};
+
+// What a customer receipt stands on (see customerReceiptFacts below).
+struct CustomerReceiptFacts {
+    std::optional<CustomerFacts> customer;
+    std::optional<InvoiceFacts> invoice;
+    std::optional<AccountFacts> account;
+    ReceiptState state;
+    std::optional<company::CompanySettings> company;  // read when asked for
+};
+
 enum class ReceiptSave {
     Saved,
     UnknownPayer,    // no such customer (or supplier) of the company
@@ -160,6 +180,12 @@ struct ReceiptPosted {
     ReceiptSave result = ReceiptSave::Saved;
     QString ref;         // REF of the receipt written
     qint64 number = 0;   // its receipt number
+    qint64 id = 0;       // a new receipt's row identity; 0 when not known (an edit)
+    // A new customer receipt's facts as its transaction left them on file (what it read, moved
+    // on by what it wrote), as customerReceiptFacts(…, ref) reads them after the commit; none
+    // for a supplier refund, an edit, and an invoice number whose receivable the posting's
+    // update may not have found under the key it read.
+    std::optional<CustomerReceiptFacts> stored;
     // With OwedChanged: what the invoice owes now, and its newest receipt (empty: none).
     sys::Money owedNow;
     QString latestRef;
@@ -207,16 +233,6 @@ enum class ReceiptDeletion { Deleted, Missing, Deposited, Counted };
 // Deletes the receipt with its line, taking its amount off the totals it raised.
 ReceiptDeletion deleteReceipt(db::Connection& connection, int coyCode, const QString& ref);
 
-// What the receipts form needs to know of a stored receipt.
-struct ReceiptState {
-    bool exists = false;
-    bool deposited = false;
-    bool counted = false;      // GSTCALC 1 on the receipt
-    bool lineExists = false;
-    bool lineCounted = false;  // GSTCALC 1 on its cash-journal line
-    bool locked() const { return deposited || counted; }
-    bool deletable() const { return exists && !locked() && !lineCounted; }
-};
 ReceiptState receiptState(db::Connection& connection, int coyCode, const QString& ref);
 
 // What a customer receipt stands on, read together as it stands on file: the customer, the
@@ -225,13 +241,6 @@ ReceiptState receiptState(db::Connection& connection, int coyCode, const QString
 // settings. Each part is exactly what its own look-up gives (nothing for an empty code;
 // company::companySettings for the settings); the parts are read in one statement, and the job
 // card of an invoice for one in one more. Throws db::Error.
-struct CustomerReceiptFacts {
-    std::optional<CustomerFacts> customer;
-    std::optional<InvoiceFacts> invoice;
-    std::optional<AccountFacts> account;
-    ReceiptState state;
-    std::optional<company::CompanySettings> company;  // read when asked for
-};
 CustomerReceiptFacts customerReceiptFacts(db::Connection& connection, int coyCode, const QString& cliCode,
                                           const QString& invoiceNo, const QString& account, const QString& ref = {},
                                           bool withJobCard = true, bool withCompany = false);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -430,6 +431,9 @@ struct DataGrid::Impl {
     db::Table* table = nullptr;
     db::KeysetList* list = nullptr;
     QVariantList listAt;  // the list row the next reload shows and selects; empty: the list's start
+    // Or the keys and identity of that row, read from it on by one seek (listAtId 0: none).
+    QVariantList listAtKeys;
+    qint64 listAtId = 0;
     bool explicitColumns = false;
     std::function<void(int)> rowChanged;
 
@@ -540,6 +544,17 @@ void DataGrid::setSource(db::KeysetList* list, const QVariantList& at)
     reload();
 }
 
+void DataGrid::setSourceAt(db::KeysetList* list, const QVariantList& keys, qint64 id)
+{
+    d->list = list;
+    d->query = nullptr;
+    d->table = nullptr;
+    d->listAt.clear();
+    d->listAtKeys = keys;
+    d->listAtId = id;
+    reload();
+}
+
 void DataGrid::clearSource()
 {
     d->query = nullptr;
@@ -559,7 +574,31 @@ void DataGrid::reload()
     QList<QVariantList> listRows;
     bool listMoreBefore = false;
     bool listMoreAfter = false;
-    if (d->list && d->listAt.isEmpty()) {
+    bool readFromRow = false;
+    if (d->list && d->listAtId != 0) {
+        const qint64 id = std::exchange(d->listAtId, 0);
+        const QVariantList keys = std::exchange(d->listAtKeys, {});
+        const int count = rowsAround(this);
+        const QList<QVariantList> from = d->list->rowsFrom(keys, id, count + 1);
+        // Keys the row no longer holds (another desk changed it since): it is found by its
+        // identity alone, and the window read around it.
+        if (from.isEmpty() || from.first().last().toLongLong() != id)
+            d->listAt = d->list->findRecordId(id);
+        else {
+            const QList<QVariantList> before = d->list->rowsBeside(&from.first(), count, false);
+            listRows.reserve(before.size() + from.size());
+            for (qsizetype i = before.size() - 1; i >= 0; --i)
+                listRows.append(before[i]);
+            listRows.append(from);
+            startRow = int(before.size());
+            listMoreBefore = before.size() == count;
+            listMoreAfter = from.size() == count + 1;
+            readFromRow = true;
+        }
+    }
+    if (readFromRow) {
+        // The window is read.
+    } else if (d->list && d->listAt.isEmpty()) {
         listRows = d->list->rowsBeside(nullptr, GridModel::kBatch, true);
         listMoreAfter = listRows.size() == GridModel::kBatch;
     } else if (d->list) {

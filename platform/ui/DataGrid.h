@@ -82,6 +82,11 @@ public:
     // Shows `list` at its row `at` (as its findRow() or findRecordId() read it) with the rows
     // either side, and selects it; from the list's start when `at` is empty.
     void setSource(db::KeysetList* list, const QVariantList& at);
+    // The same at the row whose key fields' values (in the list's order) and identity are known
+    // (a row just written): the window is read from the row on by one seek, the row with it,
+    // instead of reading the row first. Keys the row no longer holds find it by its identity;
+    // a row no longer in the list shows the list from its start.
+    void setSourceAt(db::KeysetList* list, const QVariantList& keys, qint64 id);
     void clearSource();
     void reload();
 

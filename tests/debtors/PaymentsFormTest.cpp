@@ -907,5 +907,48 @@ TEST_F(PaymentsFormTest, AReceiptTheServerStoppedAfterIsNeverSaidNotSaved)
     f->hide();
 }
 
+// A receipt just added shows on the screen exactly as the same receipt shown again from file
+// does: its customer, what its invoice owes now, its job card, its account, its state and the
+// buttons that state allows; on the payments and the invoice basis, in part and in full.
+TEST_F(PaymentsFormTest, AReceiptJustAddedShowsAsItStandsOnFile)
+{
+    addLongJobInvoice();
+    post(receipt("1043", 10.00));  // a receipt to move to and back
+    struct Case {
+        const char* basis;
+        const char* invoice;
+        const char* amount;
+    };
+    for (const Case c : {Case{"P", "1042", "100.00"}, Case{"I", "1043", "90.00"}, Case{"P", "1044", "15.00"}}) {
+        SCOPED_TRACE(std::string(c.basis) + " " + c.invoice);
+        connection->exec("UPDATE CBCNTRL SET GSTTYPE = ? WHERE COYCODE = 1", {c.basis});
+        auto f = openForm();
+        f->AddBtnClick();
+        enter(*f, "SMI01", c.invoice, "4000", c.amount);
+        f->SaveBtnClick();
+        ASSERT_TRUE(f->browsing()) << qPrintable(dialogs.texts().join('\n'));
+        // The job card's labels count while their group shows.
+        const auto job = [&](QLabel* label) { return f->JobGroup->isVisibleTo(f.get()) ? label->text() : QString(); };
+        const auto screen = [&] {
+            return QStringList{f->currentRef(), f->PayerEdit->text(), f->PayerNameLabel->text(), f->InvoiceEdit->text(),
+                               f->InvoiceDescLabel->text(), f->AmountDueEdit->text(), f->AmountEdit->text(),
+                               f->TaxEdit->text(), f->AccountEdit->text(), f->AccountNoteLabel->text(),
+                               f->DepositLabel->text(), f->GstLabel->text(), job(f->JobNoLabel), job(f->JobDescLabel),
+                               QString::number(f->JobGroup->isVisibleTo(f.get())), QString::number(f->EditBtn->isEnabled()),
+                               QString::number(f->DeleteBtn->isEnabled()), f->DeleteBtn->toolTip(), f->TotalLabel->text()};
+        };
+        const QStringList saved = screen();
+        const QStringList refs = column(f->DBGrid1, "REF");
+        const qsizetype at = refs.indexOf(saved.first());
+        ASSERT_GE(at, 0);
+        f->moveTo(at == 0 ? 1 : 0);
+        ASSERT_NE(f->currentRef(), saved.first());
+        f->moveTo(int(at));
+        EXPECT_EQ(saved, screen());
+        f->runClose();
+    }
+    expectTotalsMatchRows();
+}
+
 } // namespace
 } // namespace debtors_tests

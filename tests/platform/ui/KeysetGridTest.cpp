@@ -279,6 +279,11 @@ TEST_F(KeysetGridTest, ARowFoundWithItsKeysReadsTheWindowFromItInOrder)
             ASSERT_GE(grid.findRecordAt(rowKeys, id), 0);
             EXPECT_EQ(grid.currentValue("COYCODE").toInt(), order[at]);
             EXPECT_EQ(codesOf(grid), order);
+            // The same row shown as a source's row of known keys (a row just written).
+            ui::DataGrid shown;
+            shown.setSourceAt(&l, rowKeys, id);
+            EXPECT_EQ(shown.currentValue("COYCODE").toInt(), order[at]);
+            EXPECT_EQ(codesOf(shown), order);
         }
 
         // Keys read before another connection moved the row: found at its new place.
@@ -291,6 +296,14 @@ TEST_F(KeysetGridTest, ARowFoundWithItsKeysReadsTheWindowFromItInOrder)
         ASSERT_GE(grid.findRecordAt(oldKeys, id), 0);
         EXPECT_EQ(grid.currentValue("COYCODE").toInt(), moved);
         EXPECT_EQ(codesOf(grid), all());
+        ui::DataGrid shown;
+        shown.setSourceAt(&l, oldKeys, id);
+        EXPECT_EQ(shown.currentValue("COYCODE").toInt(), moved);
+        EXPECT_EQ(codesOf(shown), all());
+        // A row no longer in the list: the list from its start.
+        shown.setSourceAt(&l, oldKeys, 999999);
+        EXPECT_EQ(shown.currentRow(), 0);
+        EXPECT_EQ(codesOf(shown), all());
         other->exec("UPDATE CBCNTRL SET BUSNAME = 'N' || (COYCODE % 7) WHERE COYCODE = ?", {moved});
 
         const int row = grid.currentRow();
