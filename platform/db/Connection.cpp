@@ -57,25 +57,37 @@ QString keyExpression(Engine& engine, const QString& key)
 
 } // namespace
 
-QString detail::storedWrite(Connection& connection, const QString& sql, QVariantList& values)
+namespace {
+
+// What a write's text becomes against one description of its table: the text the engine runs,
+// and the parameters whose values are stored as a column's (each by the first column it goes
+// to). Kept by the text, with the description it was made against: the text of a posting's
+// write is read once, not at each of its thousands of runs.
+struct StoredWriteText {
+    std::shared_ptr<const TableInfo> info;  // held: a description made since is another object
+    QString table;
+    QString stored;
+    QList<std::pair<int, Field>> conversions;
+};
+
+StoredWriteText readStoredWrite(Connection& connection, const WriteShape& shape)
 {
-    const WriteShape shape = writeShape(sql);
-    if (shape.table.isEmpty() || !connection.hasTable(shape.table))
-        return sql;
     static const QRegularExpression parameter(QStringLiteral("^\\?(\\d+)$"));
-    const auto info = connection.tableInfo(shape.table);
+    StoredWriteText made;
+    made.info = connection.tableInfo(shape.table);
+    made.table = shape.table;
     QStringList items;
     QSet<int> converted;
     for (const WriteTarget& target : shape.targets) {
-        const ColumnInfo* column = info->column(target.column);
+        const ColumnInfo* column = made.info->column(target.column);
         QString value = target.value;
         if (column) {
             const Field& field = column->field;
             const QRegularExpressionMatch m = parameter.match(value);
             if (m.hasMatch()) {
                 const int index = m.captured(1).toInt() - 1;
-                if (index >= 0 && index < values.size() && !converted.contains(index)) {
-                    values[index] = storedValue(field, values[index]);
+                if (index >= 0 && !converted.contains(index)) {
+                    made.conversions.append({index, field});
                     converted.insert(index);
                 }
             } else if (field.type == FieldType::Text && field.width > 0) {
@@ -89,7 +101,31 @@ QString detail::storedWrite(Connection& connection, const QString& sql, QVariant
         }
         items.append(shape.insert ? value : connection.engine().quoted(target.column) + QStringLiteral(" = ") + value);
     }
-    return shape.prefix + items.join(QLatin1String(", ")) + shape.suffix;
+    made.stored = shape.prefix + items.join(QLatin1String(", ")) + shape.suffix;
+    return made;
+}
+
+} // namespace
+
+QString detail::storedWrite(Connection& connection, const QString& sql, QVariantList& values)
+{
+    thread_local QHash<SqlKey, StoredWriteText> known;
+    const StoredWriteText* text = nullptr;
+    if (const auto found = known.constFind(SqlKey{sql}); found != known.constEnd()
+        && connection.hasTable(found->table) && connection.tableInfo(found->table) == found->info) {
+        text = &*found;
+    } else {
+        const WriteShape shape = writeShape(sql);
+        if (shape.table.isEmpty() || !connection.hasTable(shape.table))
+            return sql;
+        if (known.size() >= 2048)
+            known.clear();
+        text = &*known.insert(SqlKey{sql}, readStoredWrite(connection, shape));
+    }
+    for (const auto& [index, field] : text->conversions)
+        if (index < values.size())
+            values[index] = storedValue(field, values[index]);
+    return text->stored;
 }
 
 StructureMoment::StructureMoment(Connection& connection) : connection_(connection)

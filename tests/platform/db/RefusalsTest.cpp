@@ -65,6 +65,50 @@ TEST_F(DataFolder, ParameterMisspeltOrUnboundIsAnError)
     EXPECT_THROW(q.open(), db::Error) << "a value bound for other SQL does not carry over";
 }
 
+// A write's text is read once for its table as described then: after the table changes, here or
+// at another desk, and in another folder where the table is described otherwise, the same text
+// stores by the columns as they are now.
+TEST_F(DataFolder, AWritesTextStoresByItsTableAsDescribedNow)
+{
+    connection->exec("INSERT INTO ITEMS (CODE) VALUES ('W')");
+    const QString whole = "UPDATE ITEMS SET REMARK = ? WHERE CODE = 'W'";
+    const QString joinedText = "UPDATE ITEMS SET REMARK = ? || 'xyz' WHERE CODE = 'W'";
+    const auto remark = [](db::Connection& c) { return c.scalar("SELECT REMARK FROM ITEMS WHERE CODE = 'W'").toString(); };
+    // Read before the column is there: refused by the engine.
+    for (const QString& sql : {whole, joinedText})
+        EXPECT_THROW(connection->exec(sql, {"abcdefgh"}), db::Error) << sql.toStdString();
+
+    // Another desk adds it five letters wide.
+    connect()->exec("ALTER TABLE ITEMS ADD COLUMN REMARK CHAR(5)");
+    connection->exec(whole, {"abcdefgh"});
+    EXPECT_EQ(remark(*connection), "abcde");
+    connection->exec(joinedText, {"ab"});
+    EXPECT_EQ(remark(*connection), "abxyz");
+    db::Query q(*connection);
+    q.setSql(whole);
+    q.bind(1, "1234567");
+    q.execSql();
+    EXPECT_EQ(remark(*connection), "12345");
+
+    // Another folder whose column is eight wide, written with the same texts in turn.
+    testing_support::TempFolders otherTemp;
+    const QString otherFolder = otherTemp.makeDataFolder();
+    auto other = db::Connection::openFolder(otherFolder);
+    other->createTable(dbtest::itemsTable());
+    other->exec("ALTER TABLE ITEMS ADD COLUMN REMARK CHAR(8)");
+    other->exec("INSERT INTO ITEMS (CODE) VALUES ('W')");
+    for (int round = 0; round < 2; ++round) {
+        other->exec(whole, {"abcdefghij"});
+        EXPECT_EQ(remark(*other), "abcdefgh") << round;
+        connection->exec(whole, {"abcdefghij"});
+        EXPECT_EQ(remark(*connection), "abcde") << round;
+        other->exec(joinedText, {"abcdefg"});
+        EXPECT_EQ(remark(*other), "abcdefgx") << round;
+        connection->exec(joinedText, {"a"});
+        EXPECT_EQ(remark(*connection), "axyz") << round;
+    }
+}
+
 // The booking notes stored 245 characters on add and 300 on edit: every way of writing a row
 // stores the same value.
 TEST_F(DataFolder, OneSetOfStoredValueRulesOnEveryWritePath)
