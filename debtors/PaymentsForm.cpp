@@ -716,6 +716,8 @@ bool TPaymentsForm::invoiceLookup(bool quiet)
         return false;
     const QString payer = PayerEdit->text().trimmed();
     if (payer.isEmpty()) {
+        // Not an invoice of anyone yet: looked up again once the payer is entered.
+        bInvoiceValid = false;
         if (adding())
             ui::refuse(kEnterPayerText);
         return false;
@@ -863,7 +865,9 @@ void TPaymentsForm::PayerEditExit()
     if (filling_ || browsing())
         return;
     PayerEdit->setModified(false);
-    payerLookup(false);
+    // An invoice number typed before the payer is looked up as the payer's once the payer is known.
+    if (payerLookup(false) && !bInvoiceValid && !InvoiceEdit->text().trimmed().isEmpty())
+        invoiceLookup(false);
     refreshButtons();
 }
 

@@ -228,6 +228,19 @@ TEST_F(PaymentsFormTest, InvoiceChecksWhileAdding)
     f->InvoiceEdit->setText("1042");
     f->InvoiceEditExit();
     EXPECT_TRUE(dialogs.saw("Enter a client/supplier code."));
+    EXPECT_FALSE(f->SaveBtn->isEnabled());
+    // ... looked up as the payer's once the payer is entered, the number kept as typed.
+    dialogs.clear();
+    f->PayerEdit->setText("SMI01");
+    f->PayerEditExit();
+    EXPECT_EQ(f->InvoiceEdit->text(), "1042");
+    EXPECT_EQ(f->InvoiceDescLabel->text(), "Outboard service");
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{"Could not find a debtors record for this invoice. Edit it in Client Billing to create."});
+    f->AccountEdit->setText("4000");
+    f->AccountEditExit();
+    f->AmountEdit->setText("10.00");
+    EXPECT_TRUE(f->SaveBtn->isEnabled());
 
     // A domestic account: the note and the tax on the business share.
     enter(*f, "SMI01", "1042", "4100", "115.00");
