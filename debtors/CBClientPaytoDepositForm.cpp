@@ -164,6 +164,7 @@ void TCBClientPaytoDepositForm::buildLayout()
                      SearchResultLabel});
 
     connect(PayerEdit, &QLineEdit::textChanged, this, [this] { PayerEditChange(); });
+    connect(PayerEdit, &QLineEdit::editingFinished, this, [this] { PayerEditExit(); });
     connect(InvoiceEdit, &QLineEdit::editingFinished, this, [this] { InvoiceEditExit(); });
     connect(AccountEdit, &QLineEdit::textChanged, this, [this] { AccountEditChange(); });
     connect(AmountEdit, &QLineEdit::textChanged, this, [this] { AmountEditChange(); });
@@ -699,12 +700,25 @@ void TCBClientPaytoDepositForm::PayerEditChange()
     refreshButtons();
 }
 
+void TCBClientPaytoDepositForm::PayerEditExit()
+{
+    // An invoice number refused for want of a payer is looked up as the payer's once the payer
+    // is known. One looked up already is left as it is, with whatever was typed since.
+    if (filling_ || !adding() || !bPayerValid || bInvoiceValid || !sLookedUpInvoice.isEmpty()
+        || InvoiceEdit->text().trimmed().isEmpty())
+        return;
+    InvoiceEditExit();
+}
+
 void TCBClientPaytoDepositForm::InvoiceEditExit()
 {
     // Leaving the box without changing the invoice changes nothing.
     if (filling_ || browsing() || InvoiceEdit->text().trimmed() == sLookedUpInvoice)
         return;
     sLookedUpInvoice = InvoiceEdit->text().trimmed();
+    // Refused for want of a payer: looked up as the payer's once the payer is in.
+    if (PayerEdit->text().trimmed().isEmpty())
+        sLookedUpInvoice.clear();
     try {
         invoiceLookup(false);
     } catch (const db::Error& e) {

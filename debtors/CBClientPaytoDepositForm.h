@@ -125,6 +125,7 @@ public:
     void TypeGroupClick();
     void SearchEditChange();
     void PayerEditChange();
+    void PayerEditExit();
     void InvoiceEditExit();
     void AccountEditChange();
     void AmountEditChange();

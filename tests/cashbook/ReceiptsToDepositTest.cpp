@@ -288,6 +288,31 @@ TEST_F(ReceiptsToDeposit, AFullyPaidInvoiceAsksAndNoClearsTheEntry)
     f->CancelBtnClick();
 }
 
+// An invoice typed before the payer is refused for want of the payer, and looked up as the
+// payer's once the payer is in (the payer's box left); the number stays as typed.
+TEST_F(ReceiptsToDeposit, AnInvoiceTypedBeforeThePayerIsLookedUpOnceThePayerIsIn)
+{
+    addInvoice("2001", 115.00, "Hull clean");
+    auto f = open();
+    f->AddBtnClick();
+    f->InvoiceEdit->setText("2001");
+    emit f->InvoiceEdit->editingFinished();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Enter a client/supplier code."});
+    f->PayerEdit->setText("SMI01");
+    dialogs.clear();
+    emit f->PayerEdit->editingFinished();
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(f->InvoiceEdit->text(), "2001");
+    EXPECT_EQ(f->InvoiceDescLabel->text(), "Hull clean");
+    EXPECT_EQ(f->AmountEdit->money(), m(115.00));
+    f->AccountEdit->setText("400");
+    QTest::keyClick(f.get(), Qt::Key_F4);
+    ASSERT_TRUE(f->browsing());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(receiptField(f->currentRef(), "INVOICENO").toString().trimmed(), "2001");
+    f->runClose();
+}
+
 TEST_F(ReceiptsToDeposit, ASupplierRefundSavedEditedAndDeletedLeavesTheChargeAsItWas)
 {
     auto f = open();
