@@ -855,6 +855,7 @@ private:
         // Made member by member (a defaulted constructor would have each new entry of a band's
         // list zeroed whole first).
         Laid() {}  // NOLINT(modernize-use-equals-default)
+        explicit Laid(QVariant&& printed) : value(std::move(printed)) {}
         QRectF rect;
         FormattedText text;  // made in place when formatted (the item's own letters, no string)
         QVariant value;
@@ -1113,21 +1114,28 @@ private:
         return placed;
     }
 
+    // The value a text item of `def` prints for `row` (none for a label or a page number).
+    QVariant printedValue(const TextItem::Def& def, const RecordRow& row) const
+    {
+        using Kind = TextItem::Def::Kind;
+        if (def.kind == Kind::Field)
+            return readField(row, def.text, def.place);
+        if (def.kind == Kind::Computed && def.value)
+            return def.value(row);
+        if (def.kind == Kind::PrintDate)
+            return QVariant(printDate_);
+        return QVariant();
+    }
+
     void layoutText(const TextItem::Def& def, BandKind kind, const RecordRow& row, Placed& placed)
     {
         using Kind = TextItem::Def::Kind;
         if (def.kind == Kind::PageNumber)
             placed.pageNumbers.append(int(placed.items.size()));
         // Kept in parts: what else the item has is its look, found from its definition. The value
-        // is read into the item's place in the band's list, and a formatted text made there.
-        Laid& laid = placed.items.emplace_back();
+        // is made the item's own in the band's list, and a formatted text made there.
+        Laid& laid = placed.items.emplace_back(printedValue(def, row));
         QVariant& value = laid.value;
-        if (def.kind == Kind::Field)
-            value = readField(row, def.text, def.place);
-        else if (def.kind == Kind::Computed && def.value)
-            value = def.value(row);
-        else if (def.kind == Kind::PrintDate)
-            value = QVariant(printDate_);
         isoDate(value, def.datePattern);
         switch (def.kind) {
         case Kind::Field:
