@@ -850,7 +850,8 @@ private:
     // An item of a band as laid out. A text item is kept in parts, its box, text and value, and
     // the number of its look in the documents' shared table, which holds its font, colours, masks
     // and the rest: the page takes it from these, and no Item is made for it unless the band is
-    // cut. Any other item is kept whole, with its box in `rect` (and its look's number when known).
+    // cut. So is a rule or box that does not stretch, once its look is known (box and look). Any
+    // other item is kept whole, with its box in `rect` (and its look's number when known).
     struct Laid {
         // Made member by member (a defaulted constructor would have each new entry of a band's
         // list zeroed whole first).
@@ -1216,6 +1217,23 @@ private:
 
     void layoutShape(const ShapeItem::Def& def, BandKind kind, const RecordRow& row, Placed& placed)
     {
+        const bool straight = def.kind == ItemKind::Line
+                              && (def.box.left() == def.box.right() || def.box.top() == def.box.bottom());
+        const bool stretched = def.stretch && (straight || def.kind == ItemKind::Box);
+        std::uint32_t look = kNoLook;
+        for (const auto& [band, known] : def.looks)
+            if (band == kind)
+                look = known;
+        // A rule or box that keeps its box, of a look found before, is kept in parts as a text is:
+        // its box and its look (the rules under a heading, over a total, on every page).
+        if (!stretched && look != kNoLook && (def.kind == ItemKind::Line || def.kind == ItemKind::Box)) {
+            if (def.kind == ItemKind::Box)
+                placed.height = std::max(placed.height, def.box.bottom());
+            Laid& laid = placed.items.emplace_back();
+            laid.rect = def.box;
+            laid.look = look;
+            return;
+        }
         Item item;
         item.kind = def.kind;
         item.rect = def.box;
@@ -1244,14 +1262,8 @@ private:
         }
         if (def.kind != ItemKind::Line)
             placed.height = std::max(placed.height, item.rect.bottom());
-        const bool straight = def.kind == ItemKind::Line
-                              && (item.rect.left() == item.rect.right() || item.rect.top() == item.rect.bottom());
-        if (def.stretch && (straight || def.kind == ItemKind::Box))
+        if (stretched)
             placed.stretched.append(int(placed.items.size()));
-        std::uint32_t look = kNoLook;
-        for (const auto& [band, known] : def.looks)
-            if (band == kind)
-                look = known;
         if (look == kNoLook) {
             look = ItemList::lookOf(item);
             def.looks.emplace_back(kind, look);
