@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -1091,8 +1092,9 @@ private:
                 layoutShape(*def->shape, kind, row, placed);
         }
         // Rules and boxes marked to stretch reach the bottom of the band as it came out.
-        // A level rule marked so keeps to the band's bottom edge.
-        for (int index : placed.stretched) {
+        // A level rule marked so keeps to the band's bottom edge. (Read, not written: a list
+        // walked for writing is made, room and all, even when the band has no such rule.)
+        for (int index : std::as_const(placed.stretched)) {
             QRectF& rect = placed.items[size_t(index)].rect;
             if (placed.items[size_t(index)].whole->kind == ItemKind::Line && rect.top() == rect.bottom())
                 rect.moveTop(placed.height);
@@ -1107,10 +1109,10 @@ private:
             shade.penWidth = 0;
             shade.band = kind;
             placed.items.insert(placed.items.begin(), laidWhole(std::move(shade)));
-            for (int& index : placed.pageNumbers)
-                ++index;
-            for (int& index : placed.stretched)
-                ++index;
+            for (QList<int>* numbers : {&placed.pageNumbers, &placed.stretched})
+                if (!numbers->isEmpty())
+                    for (int& index : *numbers)
+                        ++index;
         }
         return placed;
     }
