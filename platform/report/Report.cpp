@@ -1157,7 +1157,11 @@ private:
         }
         const bool numbered = !def.mask.isEmpty() && value.isValid();
         laid.rect = def.box;
-        const QString datePattern = keepDate(laid.text.view(), laid.value, def.datePattern);
+        // Most texts are no dates: told from the value's type before anything is made for them.
+        const int valueType = laid.value.typeId();
+        const bool mayBeDate = valueType == QMetaType::QDate || valueType == QMetaType::QDateTime
+                               || (valueType == QMetaType::QString && !def.datePattern.isEmpty());
+        const QString datePattern = mayBeDate ? keepDate(laid.text.view(), laid.value, def.datePattern) : QString();
         const Qt::Alignment alignment = def.alignment | Qt::AlignTop;
         if (def.clip && !def.wrap && !laid.text.view().isEmpty() && def.rotation == 0) {
             // The characters that reach past the box are left out, so every output cuts alike.
