@@ -2,10 +2,13 @@
 #include "platform/report/Report.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -119,14 +122,25 @@ int linesFitting(const Item& item, double cut, const QList<int>& starts)
     return low;
 }
 
+// A number for a list of field names that no other list has had in this program: a source
+// takes one for the fields of its rows.
+std::uint64_t newFieldList()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 // A row as it was when read: the engine keeps the previous row for group footers while the
 // source has moved on. A row of a query is read from the query's own copy of it, field by field
 // as the bands ask (a report prints a few of a table's many fields); rows built in code are
 // copied.
 class RecordRow : public db::Row {
 public:
-    void setFields(const QStringList& fields)
+    // `list` numbers these fields (newFieldList()): rows of the same number have the same fields
+    // in the same order, so a field's place found in one holds in the others.
+    void setFields(const QStringList& fields, std::uint64_t list)
     {
+        list_ = list;
         fields_ = fields;
         index_.clear();
         recent_.clear();
@@ -145,17 +159,25 @@ public:
     {
         int place = recent_.find(field);
         if (place < 0) {
-            // Reports name fields as they are stored, in capitals: looked up as written first.
-            auto it = index_.constFind(field);
-            if (it == index_.constEnd())
-                it = index_.constFind(field.toUpper());
-            if (it == index_.constEnd())
-                throw db::Error(QStringLiteral("Unknown field \"%1\".").arg(field));
-            place = *it;
+            place = placeOf(field);
             recent_.remember(field, place);
         }
-        return query_ ? query_->valueAt(queryIndex_, place) : values_.at(place);
+        return valueAt(place);
     }
+    // The number of the row's field list (0 before its fields are set).
+    std::uint64_t fieldList() const { return list_; }
+    // Where `field` lies in the row's fields; throws db::Error for an unknown field.
+    int placeOf(const QString& field) const
+    {
+        // Reports name fields as they are stored, in capitals: looked up as written first.
+        auto it = index_.constFind(field);
+        if (it == index_.constEnd())
+            it = index_.constFind(field.toUpper());
+        if (it == index_.constEnd())
+            throw db::Error(QStringLiteral("Unknown field \"%1\".").arg(field));
+        return *it;
+    }
+    QVariant valueAt(int place) const { return query_ ? query_->valueAt(queryIndex_, place) : values_.at(place); }
     void setValue(const QString& field, const QVariant& value) override
     {
         const auto it = index_.constFind(field.toUpper());
@@ -176,12 +198,20 @@ public:
     }
 
 private:
+    std::uint64_t list_ = 0;
     QStringList fields_;
     QHash<QString, int> index_;
     mutable db::RecentNames recent_;  // emptied with index_
     QVariantList values_;
     const db::Query* query_ = nullptr;
     int queryIndex_ = -1;
+};
+
+// Where an item's field lies in the rows it prints, found once for each list of fields: an
+// item prints the same field on many rows of the same fields.
+struct FieldPlace {
+    std::uint64_t list = 0;  // the field list it was found in (0: none yet)
+    int place = -1;
 };
 
 } // namespace
@@ -214,7 +244,7 @@ public:
         if (query_->eof())
             return false;
         if (row.fieldNames() != fields_)
-            row.setFields(fields_);
+            row.setFields(fields_, list_);
         // The query keeps the rows it read: the row reads its fields there, as they are asked.
         row.readFrom(query_, query_->recNo() - 1);
         query_->next();
@@ -235,6 +265,7 @@ private:
     db::Query* query_;
     std::unique_ptr<db::Query> owned_;
     QStringList fields_;
+    const std::uint64_t list_ = newFieldList();
     bool started_ = false;
 };
 
@@ -247,13 +278,14 @@ public:
         if (position_ >= rows_.size())
             return false;
         if (row.fieldNames() != rows_.fields())
-            row.setFields(rows_.fields());
+            row.setFields(rows_.fields(), list_);
         row.values() = rows_.row(position_++);
         return true;
     }
 
 private:
     RowSet rows_;
+    const std::uint64_t list_ = newFieldList();
     int position_ = 0;
 };
 
@@ -270,7 +302,7 @@ public:
         if (values.size() != fields_.size())
             throw Error(QStringLiteral("A row of %1 values was given for %2 fields.").arg(values.size()).arg(fields_.size()));
         if (row.fieldNames() != fields_)
-            row.setFields(fields_);
+            row.setFields(fields_, list_);
         row.values() = std::move(values);
         return true;
     }
@@ -278,6 +310,7 @@ public:
 private:
     QStringList fields_;
     Source::NextRow next_;
+    const std::uint64_t list_ = newFieldList();
 };
 
 QFont normaliseFont(QFont font)
@@ -414,6 +447,7 @@ struct TextItem::Def {
     mutable double lineWidthPx = -1;
     mutable int lineFlags = 0;
     mutable double lineHeight = 0;
+    mutable FieldPlace place;  // of the field it prints
 };
 
 struct ShapeItem::Def {
@@ -433,6 +467,7 @@ struct ShapeItem::Def {
     // The looks of this item's prints in the documents' shared table, by the band printing it,
     // found once each. Every setter that changes the look empties it.
     mutable std::vector<std::pair<BandKind, std::uint32_t>> looks;
+    mutable FieldPlace place;  // of the field of a bar code
 };
 
 struct Band::ItemDef {
@@ -765,6 +800,7 @@ public:
         printDate_ = r_.printDate_.isValid() ? r_.printDate_ : sys::today();
         contentWidth_ = r_.pageSize_.width() - r_.margins_.left - r_.margins_.right;
         groupCounts_.assign(r_.groups_.size(), 0);
+        groupPlaces_.assign(r_.groups_.size(), FieldPlace());
     }
 
     Document run()
@@ -798,7 +834,7 @@ public:
             if (!r_.printWhenEmpty_)
                 return std::move(doc_);
             RecordRow empty;
-            empty.setFields(reader ? reader->fields() : QStringList());
+            empty.setFields(reader ? reader->fields() : QStringList(), newFieldList());
             startPage(empty);
             printSummary(empty);
             endPage(empty);
@@ -815,11 +851,13 @@ private:
     // An item of a band as laid out. A text item is kept in parts, its box, text and value, and
     // the number of its look in the documents' shared table, which holds its font, colours, masks
     // and the rest: the page takes it from these, and no Item is made for it unless the band is
-    // cut. Any other item is kept whole, with its box in `rect` (and its look's number when known).
+    // cut. So is a rule or box that does not stretch, once its look is known (box and look). Any
+    // other item is kept whole, with its box in `rect` (and its look's number when known).
     struct Laid {
         // Made member by member (a defaulted constructor would have each new entry of a band's
         // list zeroed whole first).
         Laid() {}  // NOLINT(modernize-use-equals-default)
+        explicit Laid(QVariant&& printed) : value(std::move(printed)) {}
         QRectF rect;
         FormattedText text;  // made in place when formatted (the item's own letters, no string)
         QVariant value;
@@ -833,12 +871,13 @@ private:
         double height = 0;
     };
 
-    int changedLevel(const db::Row& previous, const db::Row& row)
+    int changedLevel(const RecordRow& previous, const RecordRow& row)
     {
         for (int level = 0; level < int(r_.groups_.size()); ++level) {
             const QString& field = r_.groups_[level].field();
-            const QVariant a = readField(previous, field);
-            const QVariant b = readField(row, field);
+            FieldPlace& known = groupPlaces_[size_t(level)];
+            const QVariant a = readField(previous, field, known);
+            const QVariant b = readField(row, field, known);
             if (a.toString().trimmed() != b.toString().trimmed())
                 return level;
         }
@@ -942,16 +981,22 @@ private:
             value = date;
     }
 
-    static QVariant readField(const db::Row& row, const QString& field)
+    // The value of `field` in `row`, by its place when `known` was found for the row's fields,
+    // else by its name (and `known` found again).
+    static QVariant readField(const RecordRow& row, const QString& field, FieldPlace& known)
     {
-        try {
-            return row.value(field);
-        } catch (const db::Error&) {
-            throw Error(QStringLiteral("The report's data has no field \"%1\".").arg(field));
+        if (known.list != row.fieldList() || known.place < 0) {
+            try {
+                known.place = row.placeOf(field);
+            } catch (const db::Error&) {
+                throw Error(QStringLiteral("The report's data has no field \"%1\".").arg(field));
+            }
+            known.list = row.fieldList();
         }
+        return row.valueAt(known.place);
     }
 
-    void printHeaders(int fromLevel, const db::Row& row)
+    void printHeaders(int fromLevel, const RecordRow& row)
     {
         for (int level = fromLevel; level < int(r_.groups_.size()); ++level)
             print(r_.groups_[level].header(), BandKind::GroupHeader, row);
@@ -959,7 +1004,7 @@ private:
 
     // Prints the footers from the innermost level out to `toLevel`; returns whether a group
     // asked for a new page after its footer.
-    bool printFooters(int toLevel, const db::Row& row)
+    bool printFooters(int toLevel, const RecordRow& row)
     {
         bool breakPage = false;
         for (int level = int(r_.groups_.size()) - 1; level >= toLevel; --level) {
@@ -972,9 +1017,9 @@ private:
         return breakPage;
     }
 
-    void printSummary(const db::Row& row) { print(r_.summary_, BandKind::Summary, row); }
+    void printSummary(const RecordRow& row) { print(r_.summary_, BandKind::Summary, row); }
 
-    void printSubDetail(SubDetail& section, const db::Row& master)
+    void printSubDetail(SubDetail& section, const RecordRow& master)
     {
         std::shared_ptr<Source::Reader> reader = section.source()(master).reader();
         if (!reader)
@@ -1028,7 +1073,7 @@ private:
     }
 
     // Lays a band out for `row` with its top at 0; runs onPrint first when `events` is set.
-    Placed layout(const Band& band, BandKind kind, const db::Row& row, bool events)
+    Placed layout(const Band& band, BandKind kind, const RecordRow& row, bool events)
     {
         if (events && band.onPrintEvent())
             band.onPrintEvent()(row);
@@ -1047,8 +1092,9 @@ private:
                 layoutShape(*def->shape, kind, row, placed);
         }
         // Rules and boxes marked to stretch reach the bottom of the band as it came out.
-        // A level rule marked so keeps to the band's bottom edge.
-        for (int index : placed.stretched) {
+        // A level rule marked so keeps to the band's bottom edge. (Read, not written: a list
+        // walked for writing is made, room and all, even when the band has no such rule.)
+        for (int index : std::as_const(placed.stretched)) {
             QRectF& rect = placed.items[size_t(index)].rect;
             if (placed.items[size_t(index)].whole->kind == ItemKind::Line && rect.top() == rect.bottom())
                 rect.moveTop(placed.height);
@@ -1063,29 +1109,36 @@ private:
             shade.penWidth = 0;
             shade.band = kind;
             placed.items.insert(placed.items.begin(), laidWhole(std::move(shade)));
-            for (int& index : placed.pageNumbers)
-                ++index;
-            for (int& index : placed.stretched)
-                ++index;
+            for (QList<int>* numbers : {&placed.pageNumbers, &placed.stretched})
+                if (!numbers->isEmpty())
+                    for (int& index : *numbers)
+                        ++index;
         }
         return placed;
     }
 
-    void layoutText(const TextItem::Def& def, BandKind kind, const db::Row& row, Placed& placed)
+    // The value a text item of `def` prints for `row` (none for a label or a page number).
+    QVariant printedValue(const TextItem::Def& def, const RecordRow& row) const
+    {
+        using Kind = TextItem::Def::Kind;
+        if (def.kind == Kind::Field)
+            return readField(row, def.text, def.place);
+        if (def.kind == Kind::Computed && def.value)
+            return def.value(row);
+        if (def.kind == Kind::PrintDate)
+            return QVariant(printDate_);
+        return QVariant();
+    }
+
+    void layoutText(const TextItem::Def& def, BandKind kind, const RecordRow& row, Placed& placed)
     {
         using Kind = TextItem::Def::Kind;
         if (def.kind == Kind::PageNumber)
             placed.pageNumbers.append(int(placed.items.size()));
         // Kept in parts: what else the item has is its look, found from its definition. The value
-        // is read into the item's place in the band's list, and a formatted text made there.
-        Laid& laid = placed.items.emplace_back();
+        // is made the item's own in the band's list, and a formatted text made there.
+        Laid& laid = placed.items.emplace_back(printedValue(def, row));
         QVariant& value = laid.value;
-        if (def.kind == Kind::Field)
-            value = readField(row, def.text);
-        else if (def.kind == Kind::Computed && def.value)
-            value = def.value(row);
-        else if (def.kind == Kind::PrintDate)
-            value = QVariant(printDate_);
         isoDate(value, def.datePattern);
         switch (def.kind) {
         case Kind::Field:
@@ -1104,7 +1157,11 @@ private:
         }
         const bool numbered = !def.mask.isEmpty() && value.isValid();
         laid.rect = def.box;
-        const QString datePattern = keepDate(laid.text.view(), laid.value, def.datePattern);
+        // Most texts are no dates: told from the value's type before anything is made for them.
+        const int valueType = laid.value.typeId();
+        const bool mayBeDate = valueType == QMetaType::QDate || valueType == QMetaType::QDateTime
+                               || (valueType == QMetaType::QString && !def.datePattern.isEmpty());
+        const QString datePattern = mayBeDate ? keepDate(laid.text.view(), laid.value, def.datePattern) : QString();
         const Qt::Alignment alignment = def.alignment | Qt::AlignTop;
         if (def.clip && !def.wrap && !laid.text.view().isEmpty() && def.rotation == 0) {
             // The characters that reach past the box are left out, so every output cuts alike.
@@ -1164,8 +1221,25 @@ private:
         return look;
     }
 
-    void layoutShape(const ShapeItem::Def& def, BandKind kind, const db::Row& row, Placed& placed)
+    void layoutShape(const ShapeItem::Def& def, BandKind kind, const RecordRow& row, Placed& placed)
     {
+        const bool straight = def.kind == ItemKind::Line
+                              && (def.box.left() == def.box.right() || def.box.top() == def.box.bottom());
+        const bool stretched = def.stretch && (straight || def.kind == ItemKind::Box);
+        std::uint32_t look = kNoLook;
+        for (const auto& [band, known] : def.looks)
+            if (band == kind)
+                look = known;
+        // A rule or box that keeps its box, of a look found before, is kept in parts as a text is:
+        // its box and its look (the rules under a heading, over a total, on every page).
+        if (!stretched && look != kNoLook && (def.kind == ItemKind::Line || def.kind == ItemKind::Box)) {
+            if (def.kind == ItemKind::Box)
+                placed.height = std::max(placed.height, def.box.bottom());
+            Laid& laid = placed.items.emplace_back();
+            laid.rect = def.box;
+            laid.look = look;
+            return;
+        }
         Item item;
         item.kind = def.kind;
         item.rect = def.box;
@@ -1178,7 +1252,7 @@ private:
                 return;
             item.image = def.image;
         } else if (def.kind == ItemKind::Barcode) {
-            const QVariant code = def.code ? def.code(row) : readField(row, def.field);
+            const QVariant code = def.code ? def.code(row) : readField(row, def.field, def.place);
             item.text = code.toString().trimmed();
             if (item.text.isEmpty())
                 return;  // no code: the band prints without bars
@@ -1194,14 +1268,8 @@ private:
         }
         if (def.kind != ItemKind::Line)
             placed.height = std::max(placed.height, item.rect.bottom());
-        const bool straight = def.kind == ItemKind::Line
-                              && (item.rect.left() == item.rect.right() || item.rect.top() == item.rect.bottom());
-        if (def.stretch && (straight || def.kind == ItemKind::Box))
+        if (stretched)
             placed.stretched.append(int(placed.items.size()));
-        std::uint32_t look = kNoLook;
-        for (const auto& [band, known] : def.looks)
-            if (band == kind)
-                look = known;
         if (look == kNoLook) {
             look = ItemList::lookOf(item);
             def.looks.emplace_back(kind, look);
@@ -1235,7 +1303,7 @@ private:
     }
 
     // Prints a band in the flow of the page, starting a new page when it does not fit.
-    void print(Band& band, BandKind kind, const db::Row& row)
+    void print(Band& band, BandKind kind, const RecordRow& row)
     {
         if (!shouldPrint(band, row))
             return;
@@ -1255,7 +1323,7 @@ private:
     // Puts a laid-out band at the current position. A band taller than the room left on the page
     // (a long text, many note lines) is cut there and continues on the following pages, so no
     // line is lost below the page's foot.
-    void place(Placed& placed, const db::Row& row)
+    void place(Placed& placed, const RecordRow& row)
     {
         while (y_ + placed.height > limit_ + 1e-9) {
             Placed rest = splitAt(placed, limit_ - y_);
@@ -1381,7 +1449,7 @@ private:
     }
 
     // Prints a band at the current position without a page-break check (page furniture).
-    void printFixed(Band& band, BandKind kind, const db::Row& row)
+    void printFixed(Band& band, BandKind kind, const RecordRow& row)
     {
         if (!shouldPrint(band, row))
             return;
@@ -1392,7 +1460,7 @@ private:
             band.afterPrintEvent()(row);
     }
 
-    void startPage(const db::Row& row)
+    void startPage(const RecordRow& row)
     {
         if (!doc_.pages.isEmpty()) {
             ItemList& finished = doc_.pages.last().items;
@@ -1428,7 +1496,7 @@ private:
         bodyTop_ = y_;
     }
 
-    void endPage(const db::Row& row)
+    void endPage(const RecordRow& row)
     {
         if (!shouldPrint(r_.pageFooter_, row))
             return;
@@ -1438,7 +1506,7 @@ private:
             r_.pageFooter_.afterPrintEvent()(row);
     }
 
-    void newPage(const db::Row& row)
+    void newPage(const RecordRow& row)
     {
         endPage(row);
         startPage(row);
@@ -1456,6 +1524,7 @@ private:
     qsizetype pageItems_ = 64;  // the most items a page has had: room made at once on the next
     qsizetype pageText_ = 0;    // and the most bytes of text
     std::vector<int> groupCounts_;
+    std::vector<FieldPlace> groupPlaces_;  // of each group level's field
     std::map<const SubDetail*, std::array<RecordRow, 2>> subRows_;
     std::vector<std::vector<Laid>> spareItems_;  // emptied lists of bands put, their room kept
 };

@@ -806,6 +806,69 @@ TEST(ReportEngine, ABandCutAtThePageFootKeepsEachItemsLookValueAndPicture)
     EXPECT_EQ(notePieces.mid(1, notePieces.size() - 2).join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts), words);
 }
 
+// A field prints from its place in the row, found once for rows of the same fields: rows whose
+// fields come in another order (a section's rows from one detail row to the next, the same
+// report over another read, another report) print each field's own value.
+TEST(ReportEngine, FieldsPrintTheirOwnValuesInRowsOfFieldsInAnotherOrder)
+{
+    ReportData data;
+    smallLedger(data);
+    // Each detail row's lines with their fields in another order, one of them with a field more.
+    const QList<QStringList> orders{{"A", "B"}, {"B", "A"}, {"C", "B", "A"}, {"A", "B"}};
+    int made = 0;
+    report::Report r;
+    r.setPage(report::PageSize::A4);
+    r.group(QStringLiteral("JOBNO")).header().setHeight(5).field(QStringLiteral("JOBNO"), 0, 0, 20, 5);
+    r.detail().setHeight(5).field(QStringLiteral("LINENO"), 10, 0, 20, 5);
+    auto& lines = r.subDetail([&](const db::Row& line) -> report::Source {
+        const QStringList& fields = orders.at(made++ % orders.size());
+        report::RowSet rows(fields);
+        const QString key = line.asString("JOBNO") + QLatin1Char('/') + line.asString("LINENO");
+        for (const QString& row : {QStringLiteral("x"), QStringLiteral("y")}) {
+            QVariantList values;
+            for (const QString& field : fields)
+                values << field.toLower() + QLatin1Char(' ') + key + row;
+            rows.add(values);
+        }
+        return rows;
+    });
+    lines.detail().setHeight(5).field(QStringLiteral("A"), 20, 0, 40, 5);
+    lines.detail().field(QStringLiteral("B"), 60, 0, 40, 5);
+    lines.footer().setHeight(5).field(QStringLiteral("B"), 60, 0, 40, 5);
+
+    QStringList expected;
+    for (const auto& [job, line] : {std::pair{"J1", "1"}, {"J1", "2"}, {"J2", "1"}, {"J3", "1"}}) {
+        if (QLatin1String(line) == QLatin1String("1"))
+            expected << job;
+        const QString key = QString::fromLatin1(job) + QLatin1Char('/') + QLatin1String(line);
+        expected << line << "a " + key + "x" << "b " + key + "x" << "a " + key + "y" << "b " + key + "y" << "b " + key + "y";
+    }
+    const QString where = QStringLiteral(" FROM RPTLEDGER WHERE COYCODE = 1 ORDER BY JOBNO, LINENO");
+    r.setSource(data.query("SELECT JOBNO, LINENO" + where));
+    EXPECT_EQ(bodyTexts(r.build()), expected);
+    // Built again over a read whose fields come in the other order.
+    made = 0;
+    r.setSource(data.query("SELECT LINENO, DESCR, JOBNO" + where));
+    EXPECT_EQ(bodyTexts(r.build()), expected);
+
+    // Two reports of the same fields in other orders, built by turns.
+    report::Report byName;
+    report::Report byAmount;
+    const auto ledgerLines = [&](report::Report& report, const QString& columns) {
+        report.setSource(data.query("SELECT " + columns + " FROM RPTLEDGER WHERE COYCODE = 2 ORDER BY LINENO"));
+        return bodyTexts(report.build());
+    };
+    for (report::Report* report : {&byName, &byAmount}) {
+        report->setPage(report::PageSize::A4);
+        report->detail().setHeight(5).field(QStringLiteral("DESCR"), 0, 0, 60, 5);
+        report->detail().field(QStringLiteral("AMOUNT"), 60, 0, 30, 5).mask(QStringLiteral("0.00"));
+    }
+    const QStringList twoLines{"Labour", "100.00", "Nuts, bolts", "-30.00"};
+    EXPECT_EQ(ledgerLines(byName, QStringLiteral("DESCR, AMOUNT")), twoLines);
+    EXPECT_EQ(ledgerLines(byAmount, QStringLiteral("AMOUNT, DESCR")), twoLines);
+    EXPECT_EQ(ledgerLines(byName, QStringLiteral("DESCR, AMOUNT")), twoLines);
+}
+
 TEST(ReportEngine, UnknownFieldIsAPlainError)
 {
     report::RowSet rows({"NAME"});
