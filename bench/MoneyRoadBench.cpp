@@ -8,7 +8,8 @@
 // hand, the stock value report's layout beside its read, and the openings: a start readying its
 // folder, a form's connection (new, and handed on by the pool), the deposit dialog's invoice
 // search beside its bare twins. Each figure is the median of
-// several runs; each size runs in a process of its own so its peak memory is its own.
+// several runs; each size runs in a process of its own so its peak memory is its own. Each save
+// also gives the fresh pages of memory it took from the system.
 //
 //   zrc-bench-money-road [--server] [--runs N] [--large N] [--parts screens,recurring,report,statements,openings]
 //                        [--keep DIR]               (both sizes, SQLite and with --server also
@@ -110,23 +111,38 @@ double cpuMs()
 }
 double lastCpuMedian = 0;  // of the last medianMs()
 
+// The fresh pages of memory this thread was given so far (minor page faults): memory the C
+// library hands back to the system and takes again costs the system's time, not the program's
+// instructions.
+double freshPages()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_minflt);
+}
+double lastPagesMedian = 0;  // of the last medianMs()
+
 // The median time in milliseconds of `work`, run `runs` times, each after `before` (untimed);
-// the median of its processor time goes to lastCpuMedian.
+// the median of its processor time goes to lastCpuMedian, of its fresh pages to lastPagesMedian.
 double medianMs(const std::function<void()>& work, const std::function<void()>& before = {}, int times = runs)
 {
     std::vector<double> all;
     std::vector<double> cpu;
+    std::vector<double> pages;
     for (int i = 0; i < times; ++i) {
         if (before)
             before();
         QElapsedTimer timer;
+        const double pagesStart = freshPages();
         const double cpuStart = cpuMs();
         timer.start();
         work();
         all.push_back(double(timer.nsecsElapsed()) / 1e6);
         cpu.push_back(cpuMs() - cpuStart);
+        pages.push_back(freshPages() - pagesStart);
     }
     lastCpuMedian = medianOf(cpu);
+    lastPagesMedian = medianOf(pages);
     return medianOf(all);
 }
 
@@ -419,6 +435,13 @@ void put(const QString& key, double value)
     figures.push_back({key + QStringLiteral(".cpu"), lastCpuMedian});
     lastCpuMedian = 0;
 }
+// The same for a save, with the fresh pages of memory it took beside it.
+void putSave(const QString& key, double value)
+{
+    const double pages = lastPagesMedian;
+    put(key, value);
+    figures.push_back({key + QStringLiteral(".pages"), pages});
+}
 
 // The first column of the list's last row as the bare SQL reads it in `sql`'s order reversed.
 struct ListWork {
@@ -689,7 +712,7 @@ void measureScreens(const QString& folder, int rows)
                 }));
         }
         f.SearchEdit->clear();
-        put("receipts.save", medianMs([&] {
+        putSave("receipts.save", medianMs([&] {
                 f.AddBtnClick();
                 f.PayerEdit->setText(kPayer);
                 f.PayerEditExit();
@@ -711,7 +734,7 @@ void measureScreens(const QString& folder, int rows)
         const std::string paidLink = invoicing::invoiceLinkKey(kPaidInvoice, kPayer, 1).toStdString();
         const std::string date = kToday.toString(Qt::ISODate).toStdString();
         int bareReceipts = 0;
-        put("receipts.save.bare", medianMs([&] {
+        putSave("receipts.save.bare", medianMs([&] {
                 const std::string n = std::to_string(800000 + ++bareReceipts);
                 const std::string ref = kPayer.toStdString() + "-4000-" + kPaidInvoice.toStdString() + "-B" + n;
                 bare.exec("BEGIN");
@@ -753,7 +776,7 @@ void measureScreens(const QString& folder, int rows)
         };
         Shown<invoicing::TBillingForm> form(set);
         invoicing::TBillingForm& f = form.form;
-        put("invoice.add", medianMs([&] {
+        putSave("invoice.add", medianMs([&] {
                 f.AddBtnClick();
                 f.ChargesDescrEdit->setText("Annual service");
                 f.SaveBtnClick();
@@ -768,7 +791,7 @@ void measureScreens(const QString& folder, int rows)
         const std::string billed = company::linkKey(kBilled, 1).toStdString();
         const std::string date = kToday.toString(Qt::ISODate).toStdString();
         int bareInvoices = 0;
-        put("invoice.add.bare", medianMs([&] {
+        putSave("invoice.add.bare", medianMs([&] {
                 const std::string number = std::to_string(700000 + ++bareInvoices);
                 const std::string link = invoicing::invoiceLinkKey(QString::fromStdString(number), kBilled, 1).toStdString();
                 bare.exec("BEGIN");
@@ -971,7 +994,7 @@ void measureScreens(const QString& folder, int rows)
         });
         bare.exec("UPDATE MATERIALS SET IMAGELOC = '' WHERE MATCODE = '" + edited.toStdString() + "'");  // no picture to look for
         // Until the hub has filled in again what follows its list, as the user sees it.
-        put("stock.save", medianMs([&] {
+        putSave("stock.save", medianMs([&] {
                 editing.form.EditBtnClick();
                 QCoreApplication::processEvents();
             }, [&] { editing.form.moveToItem(edited); }));
@@ -982,7 +1005,7 @@ void measureScreens(const QString& folder, int rows)
         // The save's bare twin: the item read for its form, its row written in a transaction, then
         // the list's screenfuls around it by a seek on the order of entry, and the hub's totals.
         std::vector<std::string> item{"1", edited.toStdString()};
-        put("stock.save.bare", medianMs([&] {
+        putSave("stock.save.bare", medianMs([&] {
                 const std::vector<std::string> found = bare.firstRow(select + "AND MATCODE = ?2", item);
                 bare.exec("BEGIN");
                 bare.rows("SELECT ROW_ID FROM MATERIALS WHERE COYCODE = ?1 AND MATCODE = ?2", item);
@@ -1445,6 +1468,12 @@ void printTable(const char* engine, const Results& small, const Results& large)
     }
     std::printf("| %-40s | %6.0f MB | %9s | %17s | %6.0f MB | %9s | %17s | %6.2fx            |\n", "peak memory",
                 value(small, "peak"), "", "", value(large, "peak"), "", "", ratio(value(small, "peak"), value(large, "peak")));
+    std::printf("fresh pages of memory a save takes (medians): receipt %.0f, bare %.0f at 1 000, %.0f, bare %.0f at 100 000; "
+                "invoice %.0f, bare %.0f / %.0f, bare %.0f; stock item %.0f, bare %.0f / %.0f, bare %.0f\n",
+                value(small, "receipts.save.pages"), value(small, "receipts.save.bare.pages"), value(large, "receipts.save.pages"),
+                value(large, "receipts.save.bare.pages"), value(small, "invoice.add.pages"), value(small, "invoice.add.bare.pages"),
+                value(large, "invoice.add.pages"), value(large, "invoice.add.bare.pages"), value(small, "stock.save.pages"),
+                value(small, "stock.save.bare.pages"), value(large, "stock.save.pages"), value(large, "stock.save.bare.pages"));
     std::printf("sums over the whole company that the openings show, bare: receipts' total %.3f ms at 1 000, %.3f ms at "
                 "100 000; stock hub's totals %.3f ms at 1 000, %.3f ms at 100 000\n",
                 value(small, "receipts.total.bare"), value(large, "receipts.total.bare"), value(small, "stock.totals.bare"),

@@ -58,6 +58,16 @@ const bool statementJournalsInMemory = [] {
     return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory) == SQLITE_OK;
 }();
 
+// Each page cache takes its pages one at a time as it needs them. By default a cache that holds
+// no page yet takes room for twenty at once (some 85 KB), and so does the cache of each work
+// table a statement opens to sort or gather rows: a receipt's save opened and dropped several,
+// and the C library gave the block back to the system at each drop and took it again at the
+// next, some eight system calls and forty-five fresh pages of memory a save, as much processor
+// time as the save's own SQL.
+const bool pageCachesGrowByThePage = [] {
+    return sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
+}();
+
 const int kBusyTimeoutMs = 5000;
 int busyTimeoutMs()
 {
