@@ -2005,7 +2005,7 @@ public:
             const bool aMoment = readAt_.isValid() && !readAt_.hasExpired(kVersionHoldsMs);
             if (session_->ending && !aMoment)
                 session_->drain();  // the read transaction's end, with what it held back
-            switch (session_->structureNews()) {
+            switch (told_ ? session_->structureNews() : Session::News::Unknown) {
             case Session::News::Nothing:
                 return readVersion_;
             case Session::News::Unknown:
@@ -2745,10 +2745,17 @@ public:
         if (!layer_)
             return;
         // A database set up by an older program gets the functions added since (all of them
-        // are made so that making them again changes nothing).
-        Result version = session_->read(QStringLiteral("SELECT functions FROM zrc_layer"));
-        if (version.ok() && PQntuples(version.r) == 1 && QByteArray(PQgetvalue(version.r, 0, 0)).toInt() < kLayerVersion)
+        // are made so that making them again changes nothing). One whose trigger that tells of
+        // changes of structure was taken away is asked for the version as before.
+        Result version = session_->read(QStringLiteral(
+            "SELECT functions, EXISTS (SELECT 1 FROM pg_trigger WHERE tgname = 'zrc_structure_moved' "
+            "AND tgrelid = pg_catalog.to_regclass('zrc_layer') AND tgenabled <> 'D') FROM zrc_layer"));
+        if (!version.ok() || PQntuples(version.r) != 1)
+            return;
+        if (QByteArray(PQgetvalue(version.r, 0, 0)).toInt() < kLayerVersion)
             session_->run(QString::fromUtf8(kLayerSql).arg(kLayerVersion), QStringLiteral("Bringing the database up to date failed"));
+        else
+            told_ = PQgetvalue(version.r, 0, 1)[0] == 't';
     }
 
 private:
@@ -2814,6 +2821,8 @@ private:
     std::unordered_map<QString, std::unique_ptr<Statement>, SqlTextHash> statements_;
     std::shared_ptr<LockRegistry> locks_;
     bool layer_ = false;
+    // The database tells of every change of structure (its zrc_layer has the trigger).
+    bool told_ = true;
     // The structure version read or made in the write transaction numbered knownWrite_; -1: none.
     qint64 knownVersion_ = -1;
     quint64 knownWrite_ = 0;
