@@ -897,4 +897,21 @@ TEST_F(Queries, AnotherWorkstationsChangesOfStructureAreSeenOnceCommittedAndNeve
     EXPECT_TRUE(described(*connection).contains("|p1")) << described(*connection).toStdString();  // the row the change filled in
 }
 
+// A database whose trigger that tells of changes of structure was taken away is asked for its
+// structure version as before: another workstation's change is seen all the same.
+TEST_F(Queries, WithoutTheTriggerThatTellsOfChangesOfStructureTheServerIsAsked)
+{
+    if (!testing_support::onServer())
+        GTEST_SKIP() << "the server's trigger on its structure version";
+    connection->exec("DROP TRIGGER zrc_structure_moved ON zrc_layer");
+    auto desk = connect();
+    ASSERT_FALSE(desk->hasField("ITEMS", "PHOTOLOC"));
+    QProcess worker;
+    testing_support::startWorker(worker, "changeStructure", {folder, "add"});
+    ASSERT_TRUE(worker.waitForFinished(60000));
+    ASSERT_EQ(worker.exitCode(), 0) << worker.readAllStandardError().toStdString();
+    EXPECT_EQ(desk->scalar("SELECT COUNT(*) FROM LINES").toInt(), 3);
+    EXPECT_TRUE(desk->hasField("ITEMS", "PHOTOLOC"));
+}
+
 } // namespace
