@@ -108,7 +108,7 @@ const char* kStructureChannel = "zrc_structure";
 // again on a new session.
 thread_local bool waitEnded = false;
 // Counts the transactions this process ended and the changes of structure it made, on any
-// session: a structure version read with none since still holds for a moment (see
+// session: a structure version read with none since may still hold (see
 // PgEngine::structureVersion()).
 std::atomic<quint64> structureMayHaveMoved{0};
 
