@@ -100,12 +100,15 @@ const char* kCursorFraction = "0.001";
 // The advisory lock that makes write transactions one at a time: a key of the system's own.
 const qint64 kWriteLock = 0x5A52430057524954LL;
 const int kTableLockClass = 0x5A524354;
-const int kLayerVersion = 6;
+const int kLayerVersion = 7;
+// The channel on which the layer's trigger on zrc_layer tells of each change of structure
+// (named in kLayerSql too).
+const char* kStructureChannel = "zrc_structure";
 // Set when the user ended the wait for the last request: it failed for good and is not tried
 // again on a new session.
 thread_local bool waitEnded = false;
 // Counts the transactions this process ended and the changes of structure it made, on any
-// session: a structure version read with none since still holds for a moment (see
+// session: a structure version read with none since may still hold (see
 // PgEngine::structureVersion()).
 std::atomic<quint64> structureMayHaveMoved{0};
 
@@ -438,6 +441,16 @@ DO $d$ BEGIN
     CREATE AGGREGATE public.sum(numeric) (SFUNC = pg_catalog.numeric_add, STYPE = numeric, COMBINEFUNC = pg_catalog.numeric_add, INITCOND = '0', PARALLEL = SAFE);
   END IF;
 END $d$;
+-- Every change of the tables' structure moves zrc_layer.structure in its own transaction: the
+-- sessions listening hear of it once it is committed (never of one rolled back).
+CREATE OR REPLACE FUNCTION public.zrc_structure_moved() RETURNS trigger LANGUAGE plpgsql AS
+  $f$BEGIN PERFORM pg_catalog.pg_notify('zrc_structure', NEW.structure::text); RETURN NULL; END$f$;
+DO $d$ BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgname = 'zrc_structure_moved' AND tgrelid = pg_catalog.to_regclass('zrc_layer')) THEN
+    CREATE TRIGGER zrc_structure_moved AFTER UPDATE OF structure ON zrc_layer FOR EACH ROW
+      WHEN (NEW.structure IS DISTINCT FROM OLD.structure) EXECUTE FUNCTION public.zrc_structure_moved();
+  END IF;
+END $d$;
 UPDATE zrc_layer SET functions = %1;
 )SQL";
 
@@ -701,18 +714,47 @@ struct Session {
     // The system's own settings of every session, on a connection just made (closed when they
     // cannot be set). The functions of the layer come before the server's own of the same name
     // (SUM, ROUND); commits are durable whatever the server's default; list cursors are planned
-    // to give their first screen quickly.
+    // to give their first screen quickly. The session listens for changes of structure
+    // (structureNews()) from then on.
     static void setUp(PGconn* fresh)
     {
         Result result = request(fresh, QStringLiteral("SET search_path = public, pg_catalog; SET lock_timeout = '%1'; "
                                                       "SET client_min_messages = warning; SET synchronous_commit = on; "
-                                                      "SET cursor_tuple_fraction = %2")
-                                           .arg(lockWait(), QLatin1String(kCursorFraction)));
+                                                      "SET cursor_tuple_fraction = %2; LISTEN %3")
+                                           .arg(lockWait(), QLatin1String(kCursorFraction), QLatin1String(kStructureChannel)));
         if (!result.ok()) {
             const Error error = serverError(fresh, result.r, QStringLiteral("The server session cannot be set up"));
             PQfinish(fresh);
             throw error;
         }
+    }
+
+    // What the server told this session of changes of structure committed since it last
+    // looked, from what already came in: the socket is read only when it holds something, and
+    // nothing is asked. The server tells a session between its transactions, before the answer
+    // that leaves it idle, so while the session is idle every change committed before its last
+    // answer was told with it (one committed a moment ago may still be on its way, as a change
+    // asked for a moment too early). Moved: a change was told (each is told once); Nothing: none
+    // was, the session is idle and nothing else came; Unknown: none was, but one may be held
+    // back (a transaction is open, a COMMIT's answer not yet read), or the session ended or
+    // something else came (the server ending the session says so before it closes it).
+    enum class News { Nothing, Moved, Unknown };
+    News structureNews()
+    {
+        if (ended() || ending)
+            return News::Unknown;
+        pollfd waiting{PQsocket(conn), POLLIN, 0};
+        const bool came = ::poll(&waiting, 1, 0) > 0;
+        if (came && PQconsumeInput(conn) == 0)
+            return News::Unknown;
+        bool moved = false;
+        while (PGnotify* told = PQnotifies(conn)) {
+            moved = true;
+            PQfreemem(told);
+        }
+        if (moved)
+            return News::Moved;
+        return came || ended() || reading || PQtransactionStatus(conn) != PQTRANS_IDLE ? News::Unknown : News::Nothing;
     }
 
     // A new server session in place of the one that ended. Throws db::Error
@@ -1951,16 +1993,33 @@ public:
         if (knownVersion_ >= 0 && knownWrite_ == session_->writeNumber && writeHeld())
             return knownVersion_;
         knownVersion_ = -1;
-        // A query asks two or three times before it is sent (is the table there, its columns),
-        // and a screen's reads one after the other: the version read for the first holds for the
-        // others while hardly any time passed and no transaction of this process ended nor did
-        // it change a structure since (a commit of this session leaves the version its write
-        // transaction held, as read at the commit). Another workstation's change is seen as soon
-        // as if they had been asked at once.
-        if (readVersion_ >= 0 && readMoves_ == structureMayHaveMoved && readGeneration_ == session_->generation
-            && readAt_.isValid() && !readAt_.hasExpired(kVersionHoldsMs))
-            return readVersion_;
+        // The version read last holds, on the session it was read on, while no transaction of
+        // this process ended nor did it change a structure since (a commit of this session leaves
+        // the version its write transaction held, as read at the commit), and the server told of
+        // no change since: the session listens for them (Session::structureNews()). Where a change
+        // could be held back from it (a transaction is open on the session), the version read
+        // holds only while hardly any time passed, as a query asks two or three times before it
+        // is sent (is the table there, its columns) and a screen's reads one after the other.
+        // Another workstation's change is seen as soon as if they had been asked at once.
+        if (readVersion_ >= 0 && readMoves_ == structureMayHaveMoved && readGeneration_ == session_->generation) {
+            const bool aMoment = readAt_.isValid() && !readAt_.hasExpired(kVersionHoldsMs);
+            if (session_->ending && !aMoment)
+                session_->drain();  // the read transaction's end, with what it held back
+            switch (told_ ? session_->structureNews() : Session::News::Unknown) {
+            case Session::News::Nothing:
+                return readVersion_;
+            case Session::News::Unknown:
+                if (aMoment)
+                    return readVersion_;
+                break;
+            case Session::News::Moved:
+                break;
+            }
+        }
         readVersion_ = -1;
+        // What was told before this read is in it.
+        session_->drain();
+        session_->structureNews();
         Result result = session_->read(QStringLiteral("SELECT structure FROM zrc_layer"));
         if (!result.ok() || PQntuples(result.r) != 1)
             return 0;
@@ -2686,10 +2745,17 @@ public:
         if (!layer_)
             return;
         // A database set up by an older program gets the functions added since (all of them
-        // are made so that making them again changes nothing).
-        Result version = session_->read(QStringLiteral("SELECT functions FROM zrc_layer"));
-        if (version.ok() && PQntuples(version.r) == 1 && QByteArray(PQgetvalue(version.r, 0, 0)).toInt() < kLayerVersion)
+        // are made so that making them again changes nothing). One whose trigger that tells of
+        // changes of structure was taken away is asked for the version as before.
+        Result version = session_->read(QStringLiteral(
+            "SELECT functions, EXISTS (SELECT 1 FROM pg_trigger WHERE tgname = 'zrc_structure_moved' "
+            "AND tgrelid = pg_catalog.to_regclass('zrc_layer') AND tgenabled <> 'D') FROM zrc_layer"));
+        if (!version.ok() || PQntuples(version.r) != 1)
+            return;
+        if (QByteArray(PQgetvalue(version.r, 0, 0)).toInt() < kLayerVersion)
             session_->run(QString::fromUtf8(kLayerSql).arg(kLayerVersion), QStringLiteral("Bringing the database up to date failed"));
+        else
+            told_ = PQgetvalue(version.r, 0, 1)[0] == 't';
     }
 
 private:
@@ -2755,6 +2821,8 @@ private:
     std::unordered_map<QString, std::unique_ptr<Statement>, SqlTextHash> statements_;
     std::shared_ptr<LockRegistry> locks_;
     bool layer_ = false;
+    // The database tells of every change of structure (its zrc_layer has the trigger).
+    bool told_ = true;
     // The structure version read or made in the write transaction numbered knownWrite_; -1: none.
     qint64 knownVersion_ = -1;
     quint64 knownWrite_ = 0;

@@ -1,12 +1,14 @@
 // Queries as the system writes them: parameters, comparisons across types, repeated column
 // names, sums over nothing, live editing and ALTER TABLE on an old data folder.
 #include <QDate>
+#include <QProcess>
 
 #include "platform/db/Error.h"
 #include "platform/db/Internal.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "support/Workers.h"
 #include "tests/platform/db/DbFixture.h"
 
 namespace {
@@ -841,6 +843,75 @@ TEST_F(Queries, TablesDescribedTogetherMatchThoseDescribedAloneAndFollowOtherCon
     rows.setValue("CODE", "N1");
     rows.post();
     EXPECT_EQ(other->scalar("SELECT CODE FROM NEWITEMS").toString().trimmed(), "N1");
+}
+
+// Another workstation's change of structure, made in a process of its own
+// (workers/DbWorkers.cpp), is seen by this one's statements once it is committed, though this
+// one asked for none of it; one rolled back is never seen.
+TEST_F(Queries, AnotherWorkstationsChangesOfStructureAreSeenOnceCommittedAndNeverWhenRolledBack)
+{
+    const auto described = [](db::Connection& c) {
+        QStringList seen;
+        for (const db::detail::ColumnInfo& column : c.tableInfo("ITEMS")->columns)
+            seen.append(QStringLiteral("%1 %2").arg(column.name).arg(column.field.width));
+        db::Query q(c);
+        q.setSql("SELECT * FROM ITEMS WHERE COYCODE = 2");
+        q.open();
+        seen.append(q.fieldNames().join(','));
+        if (q.fieldNames().contains("PHOTOLOC"))
+            seen.append(q.asString("PHOTOLOC"));
+        seen.append(c.hasTable("NEWITEMS") ? "NEWITEMS" : "no NEWITEMS");
+        return seen.join('|');
+    };
+    struct Case {
+        QString change;
+        QString shows;  // in this workstation's description once the change is committed
+    };
+    const QList<Case> cases{
+        {"add", "PHOTOLOC 5"},
+        {"widen", "NAME 30"},
+        {"drop", "NOTE"},  // no longer there
+        {"table", "|NEWITEMS"},
+        {"undone", ""},  // nothing changes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change.toStdString());
+        const QString before = described(*connection);
+        QProcess worker;
+        testing_support::startWorker(worker, "changeStructure", {folder, c.change});
+        ASSERT_TRUE(worker.waitForFinished(60000));
+        ASSERT_EQ(worker.exitCode(), 0) << worker.readAllStandardError().toStdString();
+        ASSERT_TRUE(worker.readAllStandardOutput().contains("CHANGED"));
+        // The server tells a workstation of a change as soon as it can after the commit, at the
+        // latest with the answer to its next statement: one of another table first.
+        EXPECT_EQ(connection->scalar("SELECT COUNT(*) FROM LINES").toInt(), 3);
+        const QString after = described(*connection);
+        EXPECT_EQ(after.toStdString(), described(*connect()).toStdString());  // as a workstation started now describes it
+        if (c.change == "undone")
+            EXPECT_EQ(after.toStdString(), before.toStdString());
+        else if (c.change == "drop")
+            EXPECT_TRUE(before.contains(c.shows) && !after.contains(c.shows)) << after.toStdString();
+        else
+            EXPECT_TRUE(!before.contains(c.shows) && after.contains(c.shows)) << after.toStdString();
+    }
+    EXPECT_TRUE(described(*connection).contains("|p1")) << described(*connection).toStdString();  // the row the change filled in
+}
+
+// A database whose trigger that tells of changes of structure was taken away is asked for its
+// structure version as before: another workstation's change is seen all the same.
+TEST_F(Queries, WithoutTheTriggerThatTellsOfChangesOfStructureTheServerIsAsked)
+{
+    if (!testing_support::onServer())
+        GTEST_SKIP() << "the server's trigger on its structure version";
+    connection->exec("DROP TRIGGER zrc_structure_moved ON zrc_layer");
+    auto desk = connect();
+    ASSERT_FALSE(desk->hasField("ITEMS", "PHOTOLOC"));
+    QProcess worker;
+    testing_support::startWorker(worker, "changeStructure", {folder, "add"});
+    ASSERT_TRUE(worker.waitForFinished(60000));
+    ASSERT_EQ(worker.exitCode(), 0) << worker.readAllStandardError().toStdString();
+    EXPECT_EQ(desk->scalar("SELECT COUNT(*) FROM LINES").toInt(), 3);
+    EXPECT_TRUE(desk->hasField("ITEMS", "PHOTOLOC"));
 }
 
 } // namespace

@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QProcess>
 
 #include "platform/db/Connection.h"
 #include "platform/db/EndedWrites.h"
+#include "platform/db/Internal.h"
 #include "platform/db/Error.h"
 #include "platform/db/NoAnswerPrompt.h"
 #include "platform/db/Query.h"
@@ -19,6 +21,7 @@
 #include "platform/ini/IniFile.h"
 #include "support/PrivateServer.h"
 #include "support/ServerRelay.h"
+#include "support/Workers.h"
 #include "tests/platform/db/DbFixture.h"
 
 namespace {
@@ -106,6 +109,33 @@ TEST_F(ServerRestart, PostingsListsAndTableLocksCarryOnAfterARestart)
     later.open();
     EXPECT_TRUE(later.locate({"CODE"}, {"AFTER"}));
     EXPECT_EQ(items(), 251);
+}
+
+// A workstation hears of another's changes of structure on its session: one made while that
+// session was cut (a restart) was never told to it, and is seen all the same on the session
+// made again.
+TEST_F(ServerRestart, AColumnAddedElsewhereWhileTheSessionWasCutIsSeenOnTheNewSession)
+{
+    const auto columns = [](db::Connection& c) {
+        QStringList names;
+        for (const db::detail::ColumnInfo& column : c.tableInfo("ITEMS")->columns)
+            names.append(column.name);
+        db::Query q(c);
+        q.setSql("SELECT * FROM ITEMS");
+        q.open();
+        return names.join(',') + '|' + q.fieldNames().join(',');
+    };
+    const QString before = columns(*connection);
+    ASSERT_FALSE(before.contains("PHOTOLOC"));
+
+    server->restart();
+    QProcess worker;  // another workstation, in a process of its own (workers/DbWorkers.cpp)
+    testing_support::startWorker(worker, "changeStructure", {folder, "add"});
+    ASSERT_TRUE(worker.waitForFinished(60000));
+    ASSERT_EQ(worker.exitCode(), 0) << worker.readAllStandardError().toStdString();
+
+    const QString after = columns(*connection);
+    EXPECT_EQ(after.toStdString(), QString(before).replace(",NOTE", ",NOTE,PHOTOLOC").toStdString());
 }
 
 TEST_F(ServerRestart, AChangeCutByARestartFailsWholeAndIsNeverRunAgain)

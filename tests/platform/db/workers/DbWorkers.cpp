@@ -1,11 +1,12 @@
 // The other processes of the data-layer tests: one that holds a table open, one that tries to
-// open a data folder, one that takes counter numbers.
+// open a data folder, one that takes counter numbers, one that changes a table's structure.
 #include <iostream>
 #include <string>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Error.h"
+#include "platform/db/Schema.h"
 #include "platform/db/Table.h"
 #include "support/Workers.h"
 
@@ -54,5 +55,34 @@ ZRC_TEST_WORKER(takeNumbers)
         transaction.commit();
         std::cout << number << std::endl;
     }
+    return 0;
+}
+
+// changeStructure FOLDER CHANGE: changes the structure of the ITEMS table (CHANGE: "add" a column
+// and fill it in one row, "widen" NAME, "drop" NOTE, "table": make NEWITEMS, "undone": add a
+// column in a transaction rolled back) and prints "CHANGED".
+ZRC_TEST_WORKER(changeStructure)
+{
+    if (arguments.size() != 2)
+        return 2;
+    auto connection = db::Connection::openFolder(arguments.at(0));
+    const QString change = arguments.at(1);
+    if (change == QStringLiteral("add")) {
+        connection->exec("ALTER TABLE ITEMS ADD PHOTOLOC CHAR(5)");
+        connection->exec("UPDATE ITEMS SET PHOTOLOC = 'p1' WHERE CODE = 'A' AND COYCODE = 2");
+    } else if (change == QStringLiteral("widen")) {
+        connection->widenColumns("ITEMS", {{"NAME", db::Text, 30}});
+    } else if (change == QStringLiteral("drop")) {
+        connection->exec("ALTER TABLE ITEMS DROP COLUMN NOTE");
+    } else if (change == QStringLiteral("table")) {
+        connection->exec("CREATE TABLE NEWITEMS (CODE CHAR(6), NAME CHAR(20))");
+    } else if (change == QStringLiteral("undone")) {
+        db::Transaction transaction(*connection);
+        connection->exec("ALTER TABLE ITEMS ADD SPARE CHAR(4)");
+        transaction.rollback();
+    } else {
+        return 2;
+    }
+    std::cout << "CHANGED" << std::endl;
     return 0;
 }
