@@ -206,7 +206,19 @@ void copyOfSqliteTemplate(const QString& folder, const db::CreateOptions& option
     copyFolder(templateFolder, folder);
 }
 
+// The root of the TempFolders alive now.
+QString& liveRoot()
+{
+    static QString root;
+    return root;
+}
+
 } // namespace
+
+QString liveTempRoot()
+{
+    return liveRoot();
+}
 
 QString sourcePath(const QString& relative)
 {
@@ -280,10 +292,13 @@ TempFolders::TempFolders()
     dir_.setAutoRemove(true);
     sys::setUserRootForTests(dir_.path());
     sys::setDataFolderOverride(QString());
+    liveRoot() = dir_.path();
 }
 
 TempFolders::~TempFolders()
 {
+    if (liveRoot() == dir_.path())
+        liveRoot().clear();
     // The connections the test's forms left for the next form go with the test's folders.
     db::closeKeptConnections();
     dropServerDatabases(databases_);

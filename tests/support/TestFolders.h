@@ -43,6 +43,11 @@ void dropServerDatabases(const QStringList& databases);
 void failWrites(db::Connection& connection, const QString& table, const QString& op, const QString& when = {});
 void allowWrites(db::Connection& connection, const QString& table, const QString& op);
 
+// The root of the test's TempFolders, while one is alive (else empty). A helper process keeps its
+// own per-user folders below it, so that they go with the test's folders even when the test kills
+// the process half-way.
+QString liveTempRoot();
+
 class TempFolders {
 public:
     TempFolders();

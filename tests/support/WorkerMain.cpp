@@ -1,6 +1,8 @@
 // zrc-test-worker NAME [ARGUMENT ...]: runs the test worker NAME (support/Workers.h) as a
 // process of its own, with per-user folders of its own below a temporary folder, so that a
-// worker that opens forms never writes into the settings of the user running the tests.
+// worker that opens forms never writes into the settings of the user running the tests. Started
+// by a test, it makes them below the test's own folders (ZRC_TEST_WORKER_FOLDERS), which go with
+// the test even when it kills the worker half-way.
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -49,7 +51,8 @@ int main(int argc, char** argv)
         return 2;
     }
     arguments.removeFirst();
-    QTemporaryDir userRoot;
+    const QString parent = qEnvironmentVariable("ZRC_TEST_WORKER_FOLDERS");
+    QTemporaryDir userRoot = parent.isEmpty() ? QTemporaryDir() : QTemporaryDir(parent + QStringLiteral("/worker-XXXXXX"));
     sys::setUserRootForTests(userRoot.path());
     try {
         return worker->second(arguments);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
+
+#include "support/TestFolders.h"
 
 namespace testing_support {
 
@@ -14,6 +17,13 @@ QString workerProgram()
 
 void startWorker(QProcess& process, const QString& name, const QStringList& arguments)
 {
+    if (!liveTempRoot().isEmpty()) {
+        QProcessEnvironment environment = process.processEnvironment();
+        if (environment.isEmpty())
+            environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZRC_TEST_WORKER_FOLDERS"), liveTempRoot());
+        process.setProcessEnvironment(environment);
+    }
     process.start(workerProgram(), QStringList{name} + arguments);
     EXPECT_TRUE(process.waitForStarted(60000))
         << "the test worker " << workerProgram().toStdString() << " did not start: "
