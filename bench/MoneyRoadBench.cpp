@@ -712,7 +712,7 @@ void measureScreens(const QString& folder, int rows)
                 }));
         }
         f.SearchEdit->clear();
-        putSave("receipts.save", medianMs([&] {
+        const auto saveReceipt = [&] {
                 f.AddBtnClick();
                 f.PayerEdit->setText(kPayer);
                 f.PayerEditExit();
@@ -722,7 +722,14 @@ void measureScreens(const QString& folder, int rows)
                 f.AccountEditExit();
                 f.AmountEdit->setText("1.00");
                 f.SaveBtnClick();
-            }));
+            };
+        putSave("receipts.save", medianMs(saveReceipt));
+        // Again, once the form's connection has run each statement of the save six times: from then
+        // on the server may keep one plan of each for any values, as it does for a desk that saves
+        // receipts all day (the first six saves pay for the server's planning of each statement).
+        for (int i = runs; i < 6; ++i)
+            saveReceipt();
+        putSave("receipts.save7", medianMs(saveReceipt));
         if (!f.browsing())
             std::fprintf(stderr, "the receipt was not saved\n");
         // The save's bare twin: what the posting reads and writes for one customer receipt, in one
@@ -734,7 +741,7 @@ void measureScreens(const QString& folder, int rows)
         const std::string paidLink = invoicing::invoiceLinkKey(kPaidInvoice, kPayer, 1).toStdString();
         const std::string date = kToday.toString(Qt::ISODate).toStdString();
         int bareReceipts = 0;
-        putSave("receipts.save.bare", medianMs([&] {
+        const auto bareReceipt = [&] {
                 const std::string n = std::to_string(800000 + ++bareReceipts);
                 const std::string ref = kPayer.toStdString() + "-4000-" + kPaidInvoice.toStdString() + "-B" + n;
                 bare.exec("BEGIN");
@@ -765,7 +772,11 @@ void measureScreens(const QString& folder, int rows)
                 bare.exec("COMMIT");
                 windowAround(bare.firstRow("SELECT PAY_DATE, REF, ROW_ID FROM TRANJOU WHERE COYCODE = ?1 AND REF = ?2",
                                            {"1", ref}));
-            }));
+            };
+        putSave("receipts.save.bare", medianMs(bareReceipt));
+        for (int i = runs; i < 6; ++i)
+            bareReceipt();
+        putSave("receipts.save7.bare", medianMs(bareReceipt));
     }
 
     // The invoice form: "Add" and save of a new invoice for one customer.
@@ -776,11 +787,15 @@ void measureScreens(const QString& folder, int rows)
         };
         Shown<invoicing::TBillingForm> form(set);
         invoicing::TBillingForm& f = form.form;
-        putSave("invoice.add", medianMs([&] {
+        const auto addInvoice = [&] {
                 f.AddBtnClick();
                 f.ChargesDescrEdit->setText("Annual service");
                 f.SaveBtnClick();
-            }));
+            };
+        putSave("invoice.add", medianMs(addInvoice));
+        for (int i = runs; i < 6; ++i)
+            addInvoice();
+        putSave("invoice.add7", medianMs(addInvoice));  // from the seventh, as the receipt's
         if (!f.bBrowsing)
             std::fprintf(stderr, "the invoice was not saved\n");
         // The bare twin: "Add" takes the company's next number in a transaction of its own (the
@@ -791,7 +806,7 @@ void measureScreens(const QString& folder, int rows)
         const std::string billed = company::linkKey(kBilled, 1).toStdString();
         const std::string date = kToday.toString(Qt::ISODate).toStdString();
         int bareInvoices = 0;
-        putSave("invoice.add.bare", medianMs([&] {
+        const auto bareInvoice = [&] {
                 const std::string number = std::to_string(700000 + ++bareInvoices);
                 const std::string link = invoicing::invoiceLinkKey(QString::fromStdString(number), kBilled, 1).toStdString();
                 bare.exec("BEGIN");
@@ -819,7 +834,11 @@ void measureScreens(const QString& folder, int rows)
                 bare.exec("COMMIT");
                 bare.rows("SELECT * FROM CBINVOICE WHERE INVCLICOY = ?1", {link});
                 bare.rows("SELECT * FROM DEBTORS WHERE INVCLILNK = ?1", {link});
-            }));
+            };
+        putSave("invoice.add.bare", medianMs(bareInvoice));
+        for (int i = runs; i < 6; ++i)
+            bareInvoice();
+        putSave("invoice.add7.bare", medianMs(bareInvoice));
     }
 
     // The aged debtors list: opened (the ageing run of every customer), then Ctrl+End. Bare: the
@@ -1422,7 +1441,9 @@ void printTable(const char* engine, const Results& small, const Results& large)
         {"receipts: invoice search", "receipts.search"},
         {"receipts: invoice search, no match", "receipts.nomatch"},
         {"receipts: saving one receipt", "receipts.save"},
+        {"receipts: saving, from the seventh", "receipts.save7"},
         {"invoice form: \"Add\" and save", "invoice.add"},
+        {"invoice form: the same, from the seventh", "invoice.add7"},
         {"aged debtors list: opening (the run)", "aged.open"},
         {"aged debtors list: Ctrl+End", "aged.last"},
         {"stock hub: opening", "stock.open"},
