@@ -153,7 +153,7 @@ void TBillInvoicePaymentForm::FormActivate()
         ui::showFailure(e.message());
     }
     AmountEdit->setMoney(dAmtDue);
-    TaxEdit->setMoney(dialogTaxProposal(dAmtDue, company_));
+    proposeTax(dAmtDue);
     DateEdit->setDate(sys::today());
     PayMethodCombo->setCurrentIndex(0);
 }
@@ -189,7 +189,24 @@ void TBillInvoicePaymentForm::AmountEditChange()
         return;
     const std::optional<sys::Money> amount = AmountEdit->money();
     if (amount && !AmountEdit->text().trimmed().isEmpty() && !amount->isZero())
-        TaxEdit->setMoney(dialogTaxProposal(*amount, company_));
+        proposeTax(*amount);
+}
+
+void TBillInvoicePaymentForm::proposeTax(sys::Money amount)
+{
+    const sys::Money proposed = dialogTaxProposal(amount, company_);
+    ReceiptEntry e;
+    e.coyCode = iCoyCode;
+    e.payerCode = sClientCode;
+    e.invoiceNo = sInvoiceNo;
+    e.amount = amount;
+    e.tax = proposed;
+    e.rule = TaxRule::PaymentDialog;
+    try {
+        TaxEdit->setMoney(savedReceiptTax(connection(), e));
+    } catch (const db::Error&) {
+        TaxEdit->setMoney(proposed);
+    }
 }
 
 void TBillInvoicePaymentForm::AccountListBtnClick()

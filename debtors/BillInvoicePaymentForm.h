@@ -69,6 +69,10 @@ protected:
     QString sCliJobNo;
 
 private:
+    // Shows the tax the payment of `amount` is saved with (SettlementGst.h): the GST inside it,
+    // none on a zero-rated invoice, the GST the invoice has left when the payment settles it.
+    void proposeTax(sys::Money amount);
+
     bool bValidEntry = false;
     bool opened_ = false;
     sys::Money dAmtDue;

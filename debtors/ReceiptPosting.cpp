@@ -191,8 +191,14 @@ Posting workOut(const ReceiptEntry& e, const AccountFacts& account, const compan
         p.jobLink = invoice->jobLink;
     }
     if (e.rule == TaxRule::PaymentDialog) {
-        p.receiptGst = p.lineGst = company.gstEnabled ? e.tax : sys::Money();
         p.busAmt = e.amount;
+        // A payment of a zero-rated invoice is zero-rated income, as the receipts form marks it:
+        // no GST, and the return counts it with the zero-rated supplies.
+        if (e.payer == Payer::Customer && invoice && invoice->zeroRated) {
+            p.zeroRated = 1;
+            return p;
+        }
+        p.receiptGst = p.lineGst = company.gstEnabled ? e.tax : sys::Money();
         if (company.gstEnabled) {
             p.hasGst = 1;
             p.lineGstCalc = company.paymentsBasis() ? 0 : 1;

@@ -66,6 +66,9 @@ const QString kCustomerReceipt = QStringLiteral("COALESCE(PAYEE, '') <> 'S'");
 // The overdue rows: not settled to the cent and due strictly before the statement date.
 const QString kOverdueRows = QStringLiteral("WHERE D.COYCODE = :sCoy AND D.CLIENTCOY = :sClientCoy AND D.DUEDATE < :dDate AND ")
                              + invoicing::outstandingNotZeroSql(QStringLiteral("D"));
+// 1 when the overdue row's invoice is zero-rated: what it still owes carries no GST.
+const QString kOverdueZeroRated =
+    QStringLiteral("COALESCE((SELECT MAX(I.ZERORATED) FROM CBINVOICE I WHERE I.INVCLICOY = D.INVCLILNK), 0)");
 
 // The sums of StatementTotals in its order, each one aggregate over the account's rows.
 QString totalsSql(DateRule rule)
@@ -216,11 +219,15 @@ report::Document StatementLayout::build(std::unique_ptr<db::Query> customers)
         s_->overdueDue = s_->overdueTax = sys::Money();
         if (o_.kind == Kind::Overdue) {
             // The slip at the foot of the first page needs the whole amount before the rows print.
-            const report::RowSet sum = rows(QStringLiteral("SELECT COALESCE(SUM(") + invoicing::outstandingSql(QStringLiteral("D"))
-                                                + QStringLiteral("), 0) FROM DEBTORS D ") + kOverdueRows,
-                                            s_->cliCode);
+            const QString outstanding = invoicing::outstandingSql(QStringLiteral("D"));
+            const report::RowSet sum =
+                rows(QStringLiteral("SELECT COALESCE(SUM(%1), 0), COALESCE(SUM(CASE WHEN %2 = 1 THEN %1 ELSE 0 END), 0) "
+                                    "FROM DEBTORS D ")
+                             .arg(outstanding, kOverdueZeroRated)
+                         + kOverdueRows,
+                     s_->cliCode);
             s_->overdueDue = sys::Money::fromDouble(sum.row(0).value(0).toDouble());
-            s_->overdueTax = overdueTax(s_->overdueDue);
+            s_->overdueTax = overdueTax(s_->overdueDue - sys::Money::fromDouble(sum.row(0).value(1).toDouble()));
         }
         s_->slipDue = true;
     });
@@ -469,7 +476,8 @@ void StatementLayout::overdueSection(report::Report& r)
 {
     const QString sql = QStringLiteral(
         "SELECT D.INVOICENO AS NUM, (SELECT MAX(I.DESC) FROM CBINVOICE I WHERE I.INVCLICOY = D.INVCLILNK) AS DESCR, ")
-        + invoicing::outstandingSql(QStringLiteral("D")) + QStringLiteral(" AS AMT, D.DUEDATE AS DAY FROM DEBTORS D ")
+        + invoicing::outstandingSql(QStringLiteral("D")) + QStringLiteral(" AS AMT, ") + kOverdueZeroRated
+        + QStringLiteral(" AS ZR, D.DUEDATE AS DAY FROM DEBTORS D ")
         + kOverdueRows
         + QStringLiteral(" ORDER BY D.DUEDATE, D.INVOICENO");
     auto& section = r.subDetail([this, sql](const db::Row&) -> report::Source {
@@ -486,9 +494,11 @@ void StatementLayout::overdueSection(report::Report& r)
     row.field(QStringLiteral("NUM"), 0, 0, kDescX - 2, kLine).font(documentFont());
     row.field(QStringLiteral("DESCR"), kDescX, 0, kDescW, kLine).font(documentFont()).wrap();
     row.field(QStringLiteral("AMT"), kAmountX, 0, kAmountW, kLine).font(documentFont()).mask(kMoney).right();
-    row.text([taxOf](const db::Row& line) -> QVariant { return money(taxOf(line.asMoney(QStringLiteral("AMT")))); },
-             kTaxX, 0, kTaxW, kLine)
-        .font(documentFont()).right();
+    const auto rowTax = [taxOf](const db::Row& line) -> QVariant {
+        const bool zeroRated = line.asInt(QStringLiteral("ZR")) == 1;
+        return money(zeroRated ? sys::Money() : taxOf(line.asMoney(QStringLiteral("AMT"))));
+    };
+    row.text(rowTax, kTaxX, 0, kTaxW, kLine).font(documentFont()).right();
     row.field(QStringLiteral("DAY"), kDateX + 4, 0, kDateW - 4, kLine).font(documentFont()).date(kRowDate);
     section.footer().setHeight(3);
 }

@@ -610,7 +610,8 @@ Statement balanceSheet(db::Connection& connection, const StatementPeriod& p)
     const CustomerItems cust = r.customerItems();
     const SupplierItems supp = r.supplierItems();
     const Money loans = r.accountBusiness(codes.loans, kUpToEnd);
-    const Money writtenOff = r.writeOffs()[0];
+    const std::array<Money, 3> writeOffs = r.writeOffs();
+    const Money writtenOff = writeOffs[0];
     const Money prepaidTax = r.accountBusiness(codes.prepaidTax, kBetween);
     const Money expenses = pl(QStringLiteral("EXP"));
     const Money assetSales = r.accountNet(codes.assetSales, kBetween);
@@ -642,7 +643,12 @@ Statement balanceSheet(db::Connection& connection, const StatementPeriod& p)
     // 6 to 10. Other current assets.
     add(s, QStringLiteral("Other (current) Assets"), true);
     const Money receivable = cust.debtors[0] - cust.credits[0] + cust.debits[0] - (cust.refunds[0] + cust.receipts[0]) - writtenOff;
-    const Money receivableGst = company.gstInside(receivable);
+    // The GST the receivables still carry: what their invoices and debit notes charged less what
+    // their receipts, credit notes, refunds and write-offs took back, as the trial balance and the
+    // GST return count it (a zero-rated or GST-free sale owes none).
+    const Money receivableGst = company.gstEnabled ? cust.debtors[1] - cust.credits[1] + cust.debits[1]
+                                                         - (cust.refunds[1] + cust.receipts[1]) - writeOffs[1]
+                                                   : Money();
     Money current = receivable;
     add(s, QStringLiteral("Outstanding debtors (minus bad debts written off) :")).amounts[1] = amountText(receivable);
     for (const Account& a : r.accounts(QStringLiteral("EXP"), 0, false, {codes.prepaidTax, codes.capitalPurchases})) {

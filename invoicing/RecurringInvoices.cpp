@@ -43,6 +43,17 @@ RecurringDefinition readDefinition(const db::Query& q)
     return d;
 }
 
+// Whether the invoice a definition copies is zero-rated: its copies are zero-rated supplies too,
+// carrying no GST, and the GST return counts them so.
+bool templateZeroRated(db::Connection& connection, int coyCode, const QString& invoiceNo)
+{
+    return connection
+               .scalar(QStringLiteral("SELECT MAX(ZERORATED) FROM CBINVOICE WHERE COYCODE = ? AND INVOICENO = ?"),
+                       {QString::number(coyCode), invoiceNo})
+               .toInt()
+           == 1;
+}
+
 // The lines of the invoice a definition copies, in line order.
 QList<LineEntry> templateLines(db::Connection& connection, int coyCode, const QString& invoiceNo)
 {
@@ -160,6 +171,7 @@ RecurringRun runRecurringInvoice(db::Connection& connection, int coyCode, qint64
 
         NewInvoice invoice;
         invoice.lines = templateLines(connection, coyCode, d.lastInvNo);
+        invoice.zeroRated = templateZeroRated(connection, coyCode, d.lastInvNo);
         if (invoice.lines.isEmpty()) {
             transaction.commit();  // the number alone: it is used up
             run.outcome = RecurringOutcome::NoTemplate;

@@ -119,6 +119,35 @@ TEST_F(InvoicePaymentDialog, WithGstSwitchedOffNothingIsTaxed)
     expectTotalsMatchRows();
 }
 
+// An export invoice, zero-rated: the dialog shows no tax, and the payment is saved as the
+// receipts form saves one, zero-rated on the receipt and its line, so that the payments-basis
+// return counts it with the zero-rated supplies.
+TEST_F(InvoicePaymentDialog, APaymentOfAZeroRatedInvoiceIsZeroRatedIncome)
+{
+    rows().invoice("SMI01").number("1050").dated(QDate(2026, 2, 27)).due(QDate(2026, 3, 31)).description("Export")
+        .total(100.00, 0.00).zeroRated().add();
+    auto f = open("1050");
+    EXPECT_EQ(f->AmountEdit->text(), "100.00");
+    EXPECT_EQ(f->TaxEdit->text(), "0.00");
+    f->AmountEdit->setText("40.00");
+    EXPECT_EQ(f->TaxEdit->text(), "0.00");
+    f->AccountEdit->setText("4000");
+    f->SaveBtnClick();
+    ASSERT_TRUE(f->bUpdated);
+    EXPECT_EQ(number("SELECT ZERORATED FROM TRANJOU WHERE INVOICENO = '1050'"), 1);
+    EXPECT_EQ(number("SELECT GSTAMT FROM TRANJOU WHERE INVOICENO = '1050'"), 0);
+    EXPECT_EQ(number("SELECT ZERORATED FROM CBACTTR"), 1);
+    EXPECT_EQ(number("SELECT HASGST FROM CBACTTR"), 0);
+    EXPECT_EQ(number("SELECT GSTAMT FROM CBACTTR"), 0);
+    EXPECT_DOUBLE_EQ(number("SELECT BUSAMT FROM CBACTTR"), 40.00);
+
+    // A taxed invoice still proposes the GST inside the amount.
+    auto g = open("1043");
+    EXPECT_EQ(g->TaxEdit->text(), "13.04");
+    g->AmountEdit->setText("50.00");
+    EXPECT_EQ(g->TaxEdit->text(), "6.52");
+}
+
 // Without a last-used account the company's default income account is proposed, in both
 // dialogs; without either the dialog says why Save waits.
 TEST_F(InvoicePaymentDialog, WithoutALastAccountTheCompanysDefaultIncomeAccountIsProposed)

@@ -96,6 +96,21 @@ TEST_F(OverdueTest, OutstandingInvoicesDueBeforeTheDate)
     EXPECT_EQ(after(untaxed.texts(report::BandKind::GroupFooter), "Amount (Excl tax) :"), "185.00");
 }
 
+// An overdue zero-rated invoice (an export) owes no GST: its row shows no tax, and the totals
+// take the tax of the taxed invoices alone.
+TEST_F(OverdueTest, AZeroRatedInvoiceOwesNoTax)
+{
+    connection->exec("UPDATE CBINVOICE SET ZERORATED = 1 WHERE INVOICENO = '5001'");
+    const report::Document doc = statement().build(*connection);
+    const QStringList rows = doc.texts(report::BandKind::SubDetail);
+    EXPECT_EQ(rows.mid(rows.indexOf("Job 5001") + 1, 2), QStringList({"70.00", "0.00"}));
+    EXPECT_EQ(rows.mid(rows.indexOf("Job 5002") + 1, 2), QStringList({"115.00", "15.00"}));
+    const QStringList totals = doc.texts(report::BandKind::GroupFooter);
+    EXPECT_EQ(after(totals, "Total due:"), "185.00");
+    EXPECT_EQ(after(totals, "Total tax :"), "15.00");
+    EXPECT_EQ(after(totals, "Amount (Excl tax) :"), "170.00");
+}
+
 // A customer whose code older debtor rows keep cut to ten characters is reminded of its debt.
 TEST_F(OverdueTest, ACustomerWhoseRowsKeepACutCodeIsReminded)
 {

@@ -361,6 +361,91 @@ TEST_F(FirstPeriodRoad, ZeroRatedWriteOffsAndAJournalBetweenGstAccountsGiveTheHa
     EXPECT_EQ(boxes("P"), "100.50 0.00 100.50 13.11 0.00 13.11 100.50 13.11 0.00 13.11 0.00");
 }
 
+// An office that sells GST-free and zero-rated lines: an export invoice of 100.00, zero-rated,
+// paid at the counter's payment dialog; and an invoice of 100.00 + 15.00 with a 100.00
+// GST-free line (215.00, GST 15.00), paid in three parts of 71.67, 71.67 and 71.66 whose tax
+// the desk types as the 5.00 each carries, the last part in the next period. What the receipts
+// carry adds up to each invoice's GST, and the return counts the export as zero-rated on the
+// payments basis as on the invoice basis.
+TEST_F(FirstPeriodRoad, GstFreeAndZeroRatedSalesAgreeOnEveryBasis)
+{
+    const auto bill = [&](const QString& number, const QDate& day, bool zeroRated,
+                          const QList<std::pair<const char*, const char*>>& lines) {
+        invoicing::NewInvoice i;
+        i.ref = {1, "LEE", number};
+        i.linkCode = QStringLiteral("0-0");
+        i.status = QStringLiteral("U");
+        i.billingDate = i.entryDate = day;
+        i.dueDate = day.addDays(20);
+        i.description = "Invoice " + number;
+        i.zeroRated = zeroRated;
+        for (const auto& [net, gst] : lines) {
+            invoicing::LineEntry line;
+            line.description = "Work";
+            line.units = sys::Quantity::whole(1);
+            line.unitPrice = line.amount = cents(net);
+            line.gst = cents(gst);
+            i.lines.append(line);
+        }
+        invoicing::createInvoice(*connection, i);
+    };
+    bill("1001", QDate(2027, 11, 4), true, {{"100.00", "0.00"}});
+    bill("1002", QDate(2027, 11, 12), false, {{"100.00", "15.00"}, {"100.00", "0.00"}});
+    receive("1001", QDate(2027, 11, 10), "100.00");
+    const auto part = [&](const QDate& day, const char* amount) {
+        debtors::ReceiptEntry e;
+        e.coyCode = 1;
+        e.payerCode = "LEE";
+        e.invoiceNo = "1002";
+        e.account = "200";
+        e.narrative = "Part payment";
+        e.payDate = day;
+        e.amount = cents(amount);
+        e.tax = cents("5.00");
+        e.payMethod = 3;
+        e.rule = debtors::TaxRule::PaymentDialog;
+        ASSERT_EQ(debtors::recordReceipt(*connection, e).result, debtors::ReceiptSave::Saved);
+    };
+    part(QDate(2027, 11, 20), "71.67");
+    part(QDate(2027, 12, 5), "71.67");
+    part(QDate(2028, 1, 5), "71.66");
+    const auto gstOf = [&](const char* invoice) {
+        return cents(qPrintable(scalar("SELECT SUM(GSTAMT) FROM TRANJOU WHERE INVOICENO = ?", {invoice}).toString()))
+            .plainText()
+            + " "
+            + cents(qPrintable(scalar("SELECT SUM(GSTAMT) FROM CBACTTR WHERE DESC LIKE ?",
+                                      {QString("Invoice No. ") + invoice + "%"})
+                                   .toString()))
+                  .plainText();
+    };
+    EXPECT_EQ(gstOf("1001"), "0.00 0.00");
+    EXPECT_EQ(gstOf("1002"), "15.00 15.00");
+
+    const auto boxes = [&](const QString& basis, const QDate& from, const QDate& to) {
+        const finreports::GstBoxes b = finreports::calculateGstBoxes(*connection, 1, basis, {from, to}, {});
+        QStringList texts;
+        for (const Money& x : {b.box5, b.box6, b.box7, b.box8})
+            texts << x.plainText();
+        return texts.join(' ');
+    };
+    // Invoice basis: both invoices, 100.00 of them zero-rated, 15.00 of GST.
+    EXPECT_EQ(boxes("I", kRoadGstStart, kRoadGstEnd), "315.00 100.00 215.00 15.00");
+    // Payments basis: the export's 100.00 received, zero-rated, and two parts of 1002 with
+    // 10.00 of its GST; the last part and its 5.00 in the next period.
+    EXPECT_EQ(boxes("P", kRoadGstStart, kRoadGstEnd), "243.34 100.00 143.34 10.00");
+    EXPECT_EQ(boxes("P", QDate(2028, 1, 1), QDate(2028, 2, 29)), "71.66 0.00 71.66 5.00");
+
+    // At the period's end 71.66 of 1002 is owed, 5.00 of it GST: the trial balance and the
+    // balance sheet both carry 10.00 received and 5.00 owed as GST on sales.
+    const finreports::StatementPeriod year{1, kRoadYearFrom, kRoadGstEnd};
+    const finreports::Statement trial = finreports::trialBalance(*connection, year, {});
+    EXPECT_EQ(amounts(trial, "Accounts receivable :"), "71.66") << dump(trial);
+    EXPECT_EQ(amounts(trial, "G.S.T. on sales/income :"), "15.00") << dump(trial);
+    const finreports::Statement sheet = finreports::balanceSheet(*connection, year);
+    EXPECT_EQ(amounts(sheet, "Outstanding debtors (minus bad debts written off) :"), "71.66") << dump(sheet);
+    EXPECT_EQ(amounts(sheet, "G.S.T. provision :"), "15.00") << dump(sheet);
+}
+
 // The revenue statement of a first period with a capital purchase: the purchase (on an account
 // outside profit and loss) and the owner's capital are in no profit-and-loss statement, and the
 // statement of taxable entries without GST gives the trial balance's accounts and the balance

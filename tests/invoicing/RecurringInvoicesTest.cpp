@@ -154,6 +154,26 @@ TEST_F(RecurringRunTest, CopiesTheLastInvoiceAndMovesTheScheduleOn)
     EXPECT_TRUE(invoicing::dueRecurringDefinitions(*connection, 1, today).isEmpty());
 }
 
+// A zero-rated invoice billed every month (an export service) stays zero-rated in every copy:
+// a copy without the mark would be a taxed sale that carries no GST.
+TEST_F(RecurringRunTest, CopiesOfAZeroRatedInvoiceAreZeroRated)
+{
+    connection->exec("UPDATE CBINVOICE SET ZERORATED = 1 WHERE INVOICENO = ?", {source.invoiceNo});
+    const qint64 id = addDefinition({{"AMOUNT", 100.00}, {"GSTAMT", 0.0}});
+    for (const auto& [today, invoiceNo] :
+         {std::pair{QDate(2025, 3, 3), QStringLiteral("1043")}, std::pair{QDate(2025, 4, 2), QStringLiteral("1044")}}) {
+        const invoicing::RecurringRun r = run(id, today);
+        ASSERT_EQ(r.outcome, RecurringOutcome::Made) << r.error.toStdString();
+        EXPECT_EQ(r.invoiceNo, invoiceNo);
+        EXPECT_EQ(number("SELECT ZERORATED FROM CBINVOICE WHERE INVOICENO = ?", {invoiceNo}), 1) << invoiceNo.toStdString();
+        EXPECT_DOUBLE_EQ(number("SELECT INVGST FROM CBINVOICE WHERE INVOICENO = ?", {invoiceNo}), 0.0) << invoiceNo.toStdString();
+    }
+    // A taxed one's copies are not.
+    connection->exec("UPDATE CBINVOICE SET ZERORATED = 0 WHERE INVOICENO = '1044'");
+    ASSERT_EQ(run(id, QDate(2025, 5, 2)).outcome, RecurringOutcome::Made);
+    EXPECT_EQ(number("SELECT ZERORATED FROM CBINVOICE WHERE INVOICENO = '1045'"), 0);
+}
+
 TEST_F(RecurringRunTest, EndRulesAcrossMonthEndsAndALeapFebruary)
 {
     // Three invoices on the 31st from January of a leap year; the third run stops it.
