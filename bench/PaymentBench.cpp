@@ -1,13 +1,16 @@
 // Payments on a company with 50 000 of them: the 20th line of a 20-line payment saved through
 // the payment posting beside hand-written SQL writing the same rows in one transaction, and the
-// payment list and payment entry opened beside their bare queries. The ratios are printed at
-// the end.
+// payment list and payment entry opened beside their bare queries, and the payment list going to
+// a payment by its number. The ratios are printed at the end.
 //
 //   zrc-bench-payments [google benchmark options]
+// ZRC_BENCH_PAYMENTS sets how many payments the company has (to compare 1 000 with 100 000).
 #include <memory>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <QLineEdit>
 
 #include "bench/BareSqlite.h"
 #include "bench/PostingBench.h"
@@ -15,10 +18,12 @@
 #include "cashbook/CoyChequeListForm.h"
 #include "cashbook/PaymentPosting.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/DataGrid.h"
 
 namespace {
 
-constexpr int kPayments = 50000;
+const int kPayments = qEnvironmentVariableIntValue("ZRC_BENCH_PAYMENTS") > 0 ? qEnvironmentVariableIntValue("ZRC_BENCH_PAYMENTS")
+                                                                          : 50000;
 constexpr qint64 kBusy = 900000;  // the payment whose 20th line is saved
 QString folder;
 
@@ -99,6 +104,24 @@ void ChequeListOpen_BareSqlite(benchmark::State& state)
         benchmark::DoNotOptimize(bench::readAll(list));
         sqlite3_finalize(list);
     }
+}
+
+// "Go to" a payment's number on the open list: the last payment of the oldest day and the
+// payment before the last, by turns.
+void ChequeListGoTo_Form(benchmark::State& state)
+{
+    cashbook::TCoyChequeListForm list;
+    list.iCoyCode = 1;
+    list.runShow();
+    bool far = false;
+    for (auto _ : state) {
+        far = !far;
+        list.NumberEdit->setText(QString::number(far ? kPayments - 1 : 20));
+        list.GoToButtonClick();
+    }
+    if (list.DBGrid1->currentValue("TRANNUM").toLongLong() != (far ? kPayments - 1 : 20))
+        state.SkipWithError("the payment was not found");
+    list.runClose();
 }
 
 void PaymentEntryOpen_Form(benchmark::State& state)
@@ -197,6 +220,7 @@ BENCHMARK(LineSave_Posting)->Unit(benchmark::kMillisecond);
 BENCHMARK(LineSave_BareSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChequeListOpen_Form)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChequeListOpen_BareSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChequeListGoTo_Form)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PaymentEntryOpen_Form)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaymentEntryOpen_BareSqlite)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,8 @@
 // Whether the customer screens cost the same at any size: for 1 000 and 100 000 customers in one
 // run, the time of opening the customer hub at the last customer of its list, saving a customer
 // while a list is open (a query, and the hub's own list), one arrow-key move in a grid over a
-// table, and one keystroke of the customer search (beside the same search on bare SQLite), with
-// each size's peak memory.
+// table, one step of the billing screen's customer navigator, and one keystroke of the customer
+// search (beside the same search on bare SQLite), with each size's peak memory.
 // Each size runs in a process of its own so that its peak memory is its own.
 //
 //   zrc-bench-sizes            (both sizes, then the table)
@@ -29,12 +29,14 @@
 #include "bench/SizeRuns.h"
 #include "customers/ClientListForm.h"
 #include "customers/CustomerForm.h"
+#include "invoicing/ClientBillingForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/RecordNavigator.h"
 
 namespace {
 
@@ -149,6 +151,22 @@ int measure(int customers, QString folder)
         });
     }
 
+    // A step of the billing screen's customer navigator near the end of the code order, back and
+    // forth (each step shows the customer with its job cards).
+    double step = 0;
+    {
+        invoicing::TClientBillingForm form;
+        form.iCoyCode = 1;
+        form.runShow();
+        form.ClientDBNavigator->last();
+        bool back = false;
+        step = medianMs(21, [&] {
+            back = !back;
+            back ? form.ClientDBNavigator->prior() : form.ClientDBNavigator->next();
+        });
+        form.runClose();
+    }
+
     customers::TClientListForm list;
     list.iCoyCode = 1;
     list.runShow();
@@ -182,8 +200,8 @@ int measure(int customers, QString folder)
         sqlite3_finalize(s);
         sqlite3_close_v2(bare);
     }
-    std::printf("hub %.3f\nsave %.3f\nhubsave %.3f\narrow %.3f\nsearch %.3f\nbaresearch %.3f\npeak %ld\n", hub, save,
-                hubSave, arrow, search, bareSearch, peakKb());
+    std::printf("hub %.3f\nsave %.3f\nhubsave %.3f\narrow %.3f\nstep %.3f\nsearch %.3f\nbaresearch %.3f\npeak %ld\n", hub,
+                save, hubSave, arrow, step, search, bareSearch, peakKb());
     return 0;
 }
 
@@ -224,6 +242,7 @@ int main(int argc, char** argv)
     row("saving a customer with the list open", "save", "ms");
     row("saving a customer with the hub's list open", "hubsave", "ms");
     row("one arrow key in a grid over a table", "arrow", "ms");
+    row("one step of the billing customer navigator", "step", "ms");
     row("one search keystroke", "search", "ms");
     row("one search keystroke, bare SQLite", "baresearch", "ms");
     std::printf("| %-44s | %10.0f MB | %10.0f MB | %6.2fx |\n", "peak memory", results[0].value("peak") / 1024,

@@ -1,13 +1,15 @@
 // The stock take on 100 000 stock items: posting a full count sheet ("Update stock" on the
 // stock take form: every item's quantity replaced and the sheet emptied in one transaction), and
 // the stock value report built, each beside the same work in bare SQLite in the same run. The
-// ratios are printed at the end.
+// ratios are printed at the end. Also going to an item on a full sheet and saving a count there
+// (run with --folder on a folder of 1 000 items to compare).
 //
 //   zrc-bench-stocktake [--folder DIR] [google benchmark options]
 // Without --folder the items are generated into a temporary folder first.
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -15,6 +17,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QLineEdit>
 
 #include "bench/BareSqlite.h"
 #include "bench/DataGenerator.h"
@@ -24,6 +27,7 @@
 #include "platform/db/Error.h"
 #include "platform/system/Folders.h"
 #include "platform/system/Money.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "stock/StockTakeForm.h"
 #include "stock/StockTakeReports.h"
@@ -102,6 +106,54 @@ void StockTakePost_BareSqlite(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kItems);
 }
 
+// The codes of the sheet's first and last items.
+std::pair<QString, QString> sheetEnds()
+{
+    auto connection = db::Connection::openFolder(benchFolder);
+    return {connection->scalar(QStringLiteral("SELECT MIN(MATCODE) FROM STKTAKE WHERE COYCODE = 1")).toString(),
+            connection->scalar(QStringLiteral("SELECT MAX(MATCODE) FROM STKTAKE WHERE COYCODE = 1")).toString()};
+}
+
+// Going to an item on a full sheet, as a search and a saved count do: the first and the last
+// item by turns.
+void StockTakeGoTo_Form(benchmark::State& state)
+{
+    fillSheet();
+    const auto [first, last] = sheetEnds();
+    stock::TStockTakeForm form;
+    form.iCoyCode = 1;
+    form.runShow();
+    bool far = false;
+    for (auto _ : state) {
+        far = !far;
+        if (!form.moveToCode(far ? last : first))
+            state.SkipWithError("the item was not found");
+    }
+    form.runClose();
+}
+
+// A count entered for the last item of a full sheet: saved, and the sheet shown again at it.
+void StockTakeCount_Form(benchmark::State& state)
+{
+    fillSheet();
+    const QString last = sheetEnds().second;
+    stock::TStockTakeForm form;
+    form.iCoyCode = 1;
+    form.runShow();
+    int counted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.moveToCode(last);
+        state.ResumeTiming();
+        form.EditBtnClick();
+        form.CountEdit->setText(QString::number(++counted % 7));
+        form.SaveBtnClick();
+        if (form.currentCode() != last)
+            state.SkipWithError("the counted item is not shown");
+    }
+    form.runClose();
+}
+
 // The stock value report: every item with stock on hand, valued with and without GST.
 void StockValueReport_Form(benchmark::State& state)
 {
@@ -135,6 +187,8 @@ void StockValueReport_BareSqlite(benchmark::State& state)
 
 BENCHMARK(StockTakePost_Form)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(StockTakePost_BareSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StockTakeGoTo_Form)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StockTakeCount_Form)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StockValueReport_Form)->Unit(benchmark::kMillisecond);
 BENCHMARK(StockValueReport_BareSqlite)->Unit(benchmark::kMillisecond);
 

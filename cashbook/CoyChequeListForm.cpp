@@ -10,7 +10,8 @@
 #include "cashbook/FormLook.h"
 #include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Query.h"
+#include "platform/db/KeysetList.h"
+#include "platform/db/RowById.h"
 #include "platform/ui/LongDateDelegate.h"
 
 namespace cashbook {
@@ -52,22 +53,24 @@ void TCoyChequeListForm::FormActivate()
     setWindowTitle(QStringLiteral("Cheques issued by : ") + company::companySettings(connection(), iCoyCode).name);
 }
 
-std::unique_ptr<db::Query> TCoyChequeListForm::openRows(db::Connection& connection)
+std::unique_ptr<db::KeysetList> TCoyChequeListForm::openList(db::Connection& connection)
 {
-    auto q = std::make_unique<db::Query>(connection);
-    q->add(QStringLiteral("SELECT *, BANKCODE || '-' || ACCTCODE AS sBankAcct FROM CBCHHDR WHERE COYCODE =:iCoyCode"));
-    if (!sAcctNo.trimmed().isEmpty())
-        q->add(QStringLiteral("AND ACCTCODE =:sAcctno"));
-    else if (!sSuppCode.trimmed().isEmpty())
-        q->add(QStringLiteral("AND SUPPLIER =:sSuppCode"));
-    q->add(QStringLiteral("ORDER BY CHQDATE"));
-    q->bind(QStringLiteral("iCoyCode"), QString::number(companyCode(connection)));
-    if (!sAcctNo.trimmed().isEmpty())
-        q->bind(QStringLiteral("sAcctno"), sAcctNo.trimmed());
-    else if (!sSuppCode.trimmed().isEmpty())
-        q->bind(QStringLiteral("sSuppCode"), sSuppCode.trimmed());
-    q->open();
-    return q;
+    const QString account = sAcctNo.trimmed();
+    const QString payee = sSuppCode.trimmed();
+    QString condition = QStringLiteral("COYCODE =:iCoyCode");
+    if (!account.isEmpty())
+        condition += QStringLiteral(" AND ACCTCODE =:sAcctno");
+    else if (!payee.isEmpty())
+        condition += QStringLiteral(" AND SUPPLIER =:sSuppCode");
+    auto list = std::make_unique<db::KeysetList>(
+        connection, QStringLiteral("SELECT *, BANKCODE || '-' || ACCTCODE AS sBankAcct FROM CBCHHDR"), condition,
+        QStringLiteral("CHQDATE"), db::identity(QStringLiteral("CBCHHDR")), false);
+    list->bind(QStringLiteral("iCoyCode"), QString::number(companyCode(connection)));
+    if (!account.isEmpty())
+        list->bind(QStringLiteral("sAcctno"), account);
+    else if (!payee.isEmpty())
+        list->bind(QStringLiteral("sSuppCode"), payee);
+    return list;
 }
 
 void TCoyChequeListForm::GoToButtonClick()
@@ -76,9 +79,7 @@ void TCoyChequeListForm::GoToButtonClick()
     const qint64 number = NumberEdit->text().trimmed().toLongLong(&whole);
     if (!whole || number == 0)
         return;
-    const int row = DBGrid1->findRow(QStringLiteral("TRANNUM"), double(number));
-    if (row >= 0)
-        moveTo(row);
+    DBGrid1->findRow(QStringLiteral("TRANNUM"), double(number));  // a seek; none: the selection stays
 }
 
 void TCoyChequeListForm::SelectButtonClick()

@@ -1,5 +1,6 @@
 // TCoyChequeListForm: the payments of a company (all accounts, one account or one payee) in date
-// order, one of which is handed back by its number. The opener sets `iCoyCode` (and `sAcctNo` or
+// order (those of one day in the order they were entered), read a window at a time, one of which
+// is handed back by its number. The opener sets `iCoyCode` (and `sAcctNo` or
 // `sSuppCode`), may disable "Select", and reads `sNoHolder` after the OK result ("0" when the
 // list was empty).
 //
@@ -34,7 +35,7 @@ public:
     void GoToButtonClick();
 
 protected:
-    std::unique_ptr<db::Query> openRows(db::Connection& connection) override;
+    std::unique_ptr<db::KeysetList> openList(db::Connection& connection) override;
 };
 
 } // namespace cashbook

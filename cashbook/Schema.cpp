@@ -74,9 +74,11 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                       {"BUSAMT", db::Money}, {"GSTAMT", db::Money}, {"NUMLINES", Integer},
                       {"CONFIRMED", Integer}, {"GSTCALC", Integer}, {"GSTDATE", Date},
                       {"PRINTED", Integer}, {"VALIDATED", Text, 1}, {"PERIODNO", Integer}},
+           // The payment list shows a company's payments by date, and goes to one by its number.
            .tags = {{"ACCTCODE"}, {"BANKCODE"}, {"CHEQUENO"}, {"CHQBNKCOY"}, {"CHQDATE"},
                     {"CHQSUPLNK"}, {"CLICODE"}, {"COYCODE"}, {"FULLCODE"}, {"LINKCODE"},
-                    {"SUPPCOY"}, {"SUPPLIER"}}});
+                    {"SUPPCOY"}, {"SUPPLIER"}, {"COYCHQDATE", {"COYCODE", "CHQDATE"}},
+                    {"COYTRANNUM", {"COYCODE", "TRANNUM"}}}});
 
     // INVSUPLINE holds a whole supplier-charge line key, as wide as on the charge line.
     s.add({.name = "CBCHQDET", .fileName = "CBChqDet.DBF",

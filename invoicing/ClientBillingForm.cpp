@@ -29,6 +29,7 @@
 #include "platform/report/Format.h"
 #include "platform/system/Display.h"
 #include "platform/system/Money.h"
+#include "platform/ui/CodeChoice.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -97,25 +98,9 @@ TClientBillingForm::TClientBillingForm(QWidget* parent) : ui::DataForm(parent, Q
     QFont bold = ClientFullNameLabel->font();
     bold.setBold(true);
     ClientFullNameLabel->setFont(bold);
-    // The navigator walks the company's customers in code order; it keeps no query open, so
-    // that what other forms and workstations write shows when the form reads again.
-    const auto customerCount = [this] {
-        return hasConnection() ? connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTS WHERE COYCODE = ?"),
-                                                 {QString::number(iCoyCode)}).toInt()
-                           : 0;
-    };
-    const auto customerPlace = [this] {
-        if (!hasConnection() || !customerFound_)
-            return -1;
-        return connection().scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTS WHERE COYCODE = ? AND CLICODE < ?"),
-                                   {QString::number(iCoyCode), ClientCodeEdit->text().trimmed()}).toInt();
-    };
-    ClientDBNavigator = new ui::RecordNavigator(
-        customer, ui::RecordNavigator::Cursor{.count = customerCount, .current = customerPlace, .moveTo = [this](int row) {
-                                                  const QString code = customerAt(row);
-                                                  if (!code.isEmpty())
-                                                      ClientCodeEdit->setText(code);
-                                              }});
+    // The navigator walks the company's customers in code order, a seek a step; it keeps no query
+    // open, so that what other forms and workstations write shows at the next step.
+    ClientDBNavigator = new ui::RecordNavigator(customer, ui::RecordNavigator::Step([this](int step) { stepCustomer(step); }));
     cg->addWidget(new QLabel(QStringLiteral("Code :"), customer), 0, 0);
     cg->addWidget(ClientCodeEdit, 0, 1);
     cg->addWidget(SpeedButton1, 0, 2);
@@ -275,7 +260,7 @@ void TClientBillingForm::FormActivate()
         if (!job.isEmpty())
             selectJob(job);
     } else {
-        ClientCodeEdit->setText(customerAt(0));
+        stepCustomer(ui::RecordNavigator::FirstStep);
     }
 }
 
@@ -294,21 +279,18 @@ void TClientBillingForm::FormClose()
     closeConnection();
 }
 
-QString TClientBillingForm::customerAt(int row)
+void TClientBillingForm::stepCustomer(int step)
 {
-    if (!hasConnection() || row < 0)
-        return {};
+    if (!hasConnection())
+        return;
     try {
-        db::Query q(connection());
-        q.setSql(QStringLiteral("SELECT CLICODE FROM CLIENTS WHERE COYCODE = :sCoyCode ORDER BY CLICODE"));
-        q.bind(QStringLiteral("sCoyCode"), QString::number(iCoyCode));
-        q.open();
-        if (!q.hasRowAt(row))
-            return {};
-        return q.valueAt(row, 0).toString().trimmed();
+        // From a code that is no customer's, a step but the last goes to the first customer.
+        const int from = customerFound_ || step == ui::RecordNavigator::LastStep ? step : int(ui::RecordNavigator::FirstStep);
+        const QString code = ui::steppedCode(connection(), company::customerCodes(), iCoyCode, ClientCodeEdit->text().trimmed(), from);
+        if (!code.isEmpty())
+            ClientCodeEdit->setText(code);
     } catch (const db::Error& e) {
         ui::showError(e.message());
-        return {};
     }
 }
 

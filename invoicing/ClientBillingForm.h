@@ -122,7 +122,8 @@ private:
     void openJobRows();
     void openCustomerJobs();
     void releaseRows();
-    QString customerAt(int row);  // the company's customer code at `row` in code order
+    // A step of the customer navigator (RecordNavigator::FirstStep ... LastStep) in code order.
+    void stepCustomer(int step);
     std::unique_ptr<db::Query> jobs_;
     std::unique_ptr<db::Query> debtors_, payments_, writeOffs_, labour_, materials_, plant_;
     QString clientCoy_;

@@ -494,24 +494,29 @@ void TYUXQuickEntryForm::moveCard(int step)
 {
     if (!bBrowsing || !hasConnection())
         return;
+    // The company's cards in the order they were made, a seek a step: the card shown is the first
+    // made with its number; from a number no card has, a step but the last goes to the first.
     try {
-        db::Query cards(connection());
-        cards.setSql(QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = :coy ORDER BY ") + db::identity());
-        cards.bind(QStringLiteral("coy"), iCoyCode);
-        cards.open();
-        QStringList jobs;
-        for (; !cards.eof(); cards.next())
-            jobs.append(cards.asString(QStringLiteral("JOBNO")));
-        if (jobs.isEmpty())
-            return;
-        int at = jobs.indexOf(CardEdit->text().trimmed());
-        if (step == -2)
-            at = 0;
-        else if (step == 2)
-            at = int(jobs.size()) - 1;
-        else
-            at = std::clamp(at < 0 ? 0 : at + step, 0, int(jobs.size()) - 1);
-        CardEdit->setText(jobs.at(at));
+        db::Connection& c = connection();
+        const QString id = db::identity();
+        const QVariant coy = iCoyCode;
+        const QVariant at = step == -2 || step == 2
+            ? QVariant()
+            : c.scalar(QStringLiteral("SELECT MIN(%1) FROM CLIJOBS WHERE COYCODE = ? AND JOBNO = ?").arg(id),
+                       {coy, CardEdit->text().trimmed()});
+        QString sql = QStringLiteral("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = ?");
+        QVariantList values{coy};
+        if (step == 2) {
+            sql += QStringLiteral(" ORDER BY %1 DESC");
+        } else if (step == -2 || at.isNull()) {
+            sql += QStringLiteral(" ORDER BY %1");
+        } else {
+            sql += step > 0 ? QStringLiteral(" AND %1 > ? ORDER BY %1") : QStringLiteral(" AND %1 < ? ORDER BY %1 DESC");
+            values << at;
+        }
+        const QVariant jobNo = c.scalar(sql.arg(id) + QStringLiteral(" LIMIT 1"), values);
+        if (!jobNo.isNull())
+            CardEdit->setText(jobNo.toString().trimmed());
     } catch (const db::Error& e) {
         ui::showError(e.message());
     }

@@ -78,7 +78,8 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .fields = {{"COYCODE", db::Integer}, {"LINKCODE", db::Text, 10}, {"MATCODE", db::Text, 25},
                       {"BARCODE", db::Text, 25}, {"MATDESC", db::Text, 240}, {"NOITEMS", db::Double},
                       {"AUTHOR", db::Text, 100}, {"STKAMOUNT", db::Double}},
-           .tags = {{"COYCODE"}}});
+           // The count sheet lists a company's items by code, a window at a time.
+           .tags = {{"COYCODE"}, {"COYMATCODE", {"COYCODE", "MATCODE"}}}});
 
     // Button links of the companion point-of-sale product, not divided by company: deleting
     // a stock item removes its link.

@@ -16,8 +16,10 @@
 #include "company/CompanySettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/KeysetList.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/db/Schema.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
@@ -226,15 +228,14 @@ void TStockTakeForm::FormClose()
 void TStockTakeForm::openSheet(const QString& keepCode)
 {
     StockGrid->clearSource();
-    sheet_ = std::make_unique<db::Query>(connection());
-    sheet_->add(QStringLiteral("SELECT * FROM STKTAKE"));
-    sheet_->add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
-    sheet_->add(QStringLiteral("ORDER BY MATCODE ASC"));
+    // A window of the sheet by code: a sheet of the whole stock file opens, and goes to an item
+    // searched for or just counted, by a seek instead of a read of the rows before it.
+    sheet_ = std::make_unique<db::KeysetList>(connection(), QStringLiteral("SELECT * FROM STKTAKE"),
+                                              QStringLiteral("COYCODE =:iCoyCode"), QStringLiteral("MATCODE"),
+                                              db::identity(QStringLiteral("STKTAKE")), false);
     sheet_->bind(QStringLiteral("iCoyCode"), iCoyCode);
-    sheet_->open();
-    StockGrid->setSource(sheet_.get());
-    if (!keepCode.isEmpty())
-        StockGrid->findRow(QStringLiteral("MATCODE"), keepCode);
+    const QVariantList at = keepCode.isEmpty() ? QVariantList() : sheet_->findRow(QStringLiteral("MATCODE"), keepCode);
+    StockGrid->setSource(sheet_.get(), at);
 }
 
 QString TStockTakeForm::currentCode() const
@@ -303,7 +304,7 @@ void TStockTakeForm::SaveBtnClick()
     }
     const QString code = currentCode();
     try {
-        if (!saveStockCount(connection(), sheet_->recordId(), count)) {
+        if (!saveStockCount(connection(), StockGrid->currentRecordId(), count)) {
             ui::refuse(kCountNotSaved);
             return;
         }

@@ -20,7 +20,7 @@ class QToolButton;
 
 namespace db {
 class Connection;
-class Query;
+class KeysetList;
 }
 namespace ui {
 class DataGrid;
@@ -93,7 +93,7 @@ private:
     void setEditing(bool editing);
     bool searchAndMove(const QString& condition, const QString& parameter, const QString& text);
 
-    std::unique_ptr<db::Query> sheet_;
+    std::unique_ptr<db::KeysetList> sheet_;
     QString busName_;
 };
 

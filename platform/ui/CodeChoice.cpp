@@ -102,29 +102,34 @@ QVariantMap CodeChoice::showFound(const QString& notFoundText)
     return row;
 }
 
-QString CodeChoice::step(const QString& from, int direction) const
+QString steppedCode(db::Connection& connection, const CodeTable& table, int coyCode, const QString& from, int step)
 {
     QString sql;
-    QVariantList values{QString::number(company_())};
-    const QString where = QStringLiteral(" FROM %1 WHERE %2 = ?").arg(table_.table, table_.companyField);
-    switch (direction) {
+    QVariantList values{QString::number(coyCode)};
+    const QString where = QStringLiteral(" FROM %1 WHERE %2 = ?").arg(table.table, table.companyField);
+    switch (step) {
     case RecordNavigator::FirstStep:
-        sql = QStringLiteral("SELECT MIN(%1)").arg(table_.codeField) + where;
+        sql = QStringLiteral("SELECT MIN(%1)").arg(table.codeField) + where;
         break;
     case RecordNavigator::LastStep:
-        sql = QStringLiteral("SELECT MAX(%1)").arg(table_.codeField) + where;
+        sql = QStringLiteral("SELECT MAX(%1)").arg(table.codeField) + where;
         break;
     case RecordNavigator::NextStep:
-        sql = QStringLiteral("SELECT MIN(%1)").arg(table_.codeField) + where + QStringLiteral(" AND %1 > ?").arg(table_.codeField);
+        sql = QStringLiteral("SELECT MIN(%1)").arg(table.codeField) + where + QStringLiteral(" AND %1 > ?").arg(table.codeField);
         values << from;
         break;
     default:
-        sql = QStringLiteral("SELECT MAX(%1)").arg(table_.codeField) + where + QStringLiteral(" AND %1 < ?").arg(table_.codeField);
+        sql = QStringLiteral("SELECT MAX(%1)").arg(table.codeField) + where + QStringLiteral(" AND %1 < ?").arg(table.codeField);
         values << from;
         break;
     }
-    const QVariant code = form_.connection().scalar(sql, values);
+    const QVariant code = connection.scalar(sql, values);
     return code.isNull() ? QString() : code.toString().trimmed();
+}
+
+QString CodeChoice::step(const QString& from, int direction) const
+{
+    return steppedCode(form_.connection(), table_, company_(), from, direction);
 }
 
 QString CodeChoice::first() const

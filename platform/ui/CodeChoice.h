@@ -24,6 +24,10 @@ class QLineEdit;
 class QToolButton;
 class QWidget;
 
+namespace db {
+class Connection;
+}
+
 namespace ui {
 
 class DataForm;
@@ -39,6 +43,11 @@ struct CodeTable {
     // Opens the table's pick list beside `owner` for the company; the code chosen, empty when none.
     std::function<QString(QWidget* owner, int coyCode)> pick;
 };
+
+// The company's code of `table` after `from` in code order (RecordNavigator::NextStep), before it
+// (PriorStep), its first (FirstStep) or its last (LastStep); empty when there is none. One seek:
+// a step costs the same over ten codes or a hundred thousand. Throws db::Error.
+QString steppedCode(db::Connection& connection, const CodeTable& table, int coyCode, const QString& from, int step);
 
 class CodeChoice {
 public:

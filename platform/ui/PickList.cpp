@@ -9,6 +9,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/KeysetList.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -154,11 +155,31 @@ void GridPickListForm::FormActivate()
         refuse(setup_.emptyText);
 }
 
+std::unique_ptr<db::Query> GridPickListForm::openRows(db::Connection&)
+{
+    return nullptr;
+}
+
+std::unique_ptr<db::KeysetList> GridPickListForm::openList(db::Connection&)
+{
+    return nullptr;
+}
+
 void GridPickListForm::readRows()
 {
     // The new rows are read first: when they cannot be, the list shows what it showed.
+    std::unique_ptr<db::KeysetList> list = openList(connection());
+    if (list) {
+        const QList<QVariantList> first = list->rowsBeside(nullptr, 1, true);
+        DBGrid1->clearSource();
+        rows_.reset();
+        list_ = std::move(list);
+        DBGrid1->setSource(list_.get(), first.isEmpty() ? QVariantList() : first.first());
+        return;
+    }
     std::unique_ptr<db::Query> rows = openRows(connection());
     DBGrid1->clearSource();
+    list_.reset();
     rows_ = std::move(rows);
     DBGrid1->setSource(rows_.get());
     moveTo(0);
@@ -168,6 +189,7 @@ void GridPickListForm::FormClose()
 {
     DBGrid1->clearSource();
     rows_.reset();
+    list_.reset();
     closeConnection();
 }
 

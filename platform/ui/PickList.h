@@ -12,6 +12,8 @@
 //                                                       .codeField = "EMPCODE"}) {}
 //         std::unique_ptr<db::Query> openRows(db::Connection& c) override { ... }
 //     };
+// A list that may run long (a company's payments, say) overrides openList() instead: its rows
+// are read a window at a time, and a row found by a field's value is found by a seek.
 // A list may also offer a button that adds a code (`newText`, `NewButtonClick`), and say why it
 // is empty (`emptyText`: the list beeps with it and offers no "Select" while empty).
 #pragma once
@@ -30,6 +32,7 @@ class QToolButton;
 
 namespace db {
 class Connection;
+class KeysetList;
 class Query;
 }
 
@@ -106,9 +109,12 @@ protected:
     };
     GridPickListForm(QWidget* parent, const Setup& setup);
 
-    // The rows to list, opened on `connection`; throws db::Error when they cannot be read
-    // (the list then beeps and shows the error).
-    virtual std::unique_ptr<db::Query> openRows(db::Connection& connection) = 0;
+    // The rows to list, opened on the connection; throws db::Error when they cannot be read
+    // (the list then beeps and shows the error). A list overrides this or openList().
+    virtual std::unique_ptr<db::Query> openRows(db::Connection& connection);
+    // The rows to list read a window at a time instead (see db::KeysetList), its values bound;
+    // nullptr (the default) lists openRows(). Its reads throw db::Error as openRows() does.
+    virtual std::unique_ptr<db::KeysetList> openList(db::Connection& connection);
     // Reads the rows again (e.g. in another order) and goes to the first.
     void readRows();
 
@@ -118,6 +124,7 @@ protected:
 private:
     Setup setup_;
     std::unique_ptr<db::Query> rows_;
+    std::unique_ptr<db::KeysetList> list_;
     bool selectWanted_ = true;  // the opener's choice, kept while the list is empty
     bool activated_ = false;
 };

@@ -1,5 +1,6 @@
 // The payment list and the customer invoice search: what they list, their searches, and what
 // they hand back.
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
@@ -7,6 +8,8 @@
 #include "cashbook/ClientInvoiceSrchForm.h"
 #include "cashbook/CoyChequeListForm.h"
 #include "cashbook/PaymentPosting.h"
+#include "platform/db/RowById.h"
+#include "support/LongList.h"
 #include "tests/cashbook/CashBookFixture.h"
 
 namespace cashbook_tests {
@@ -68,6 +71,41 @@ TEST_F(PaymentPickLists, PaymentListFindsAndHandsBackANumber)
     EXPECT_EQ(account.rowCount(), 0);
     account.SelectButtonClick();
     EXPECT_EQ(account.sNoHolder, "0");
+}
+
+// A company with a few thousand payments on three days (another company's between them): the
+// list shows each once, by date and in the order entered within a day, across the edges of the
+// windows it reads, and goes to a number far down by a seek.
+TEST_F(PaymentPickLists, ALongPaymentListShowsEachOnceAndGoesToANumberByASeek)
+{
+    for (const char* coy : {"1", "2"})
+        connection->exec(QStringLiteral("INSERT INTO CBCHHDR (COYCODE, PAYTYPE, TRANNUM, CHQDATE, BANKCODE, ACCTCODE, "
+                                        "SUPPLIER, AMOUNT) "
+                                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                        "SELECT '%1', 'E', n.i + 100, CASE n.i % 3 WHEN 0 THEN '2028-02-29' "
+                                        "WHEN 1 THEN '2028-03-31' ELSE '2028-01-31' END, '020100', '1234567-00', "
+                                        "'ACME', 1 FROM n")
+                             .arg(QLatin1String(coy)));
+    const QList<qint64> all = testing_support::recordIdsOnFile(
+        *connection, "SELECT * FROM CBCHHDR WHERE COYCODE = '1' ORDER BY CHQDATE, " + db::identity());
+    ASSERT_EQ(all.size(), 3000);
+    const qsizetype place = 2500;
+    const qint64 number = scalar("SELECT TRANNUM FROM CBCHHDR WHERE " + db::identity() + " = ?", {all.at(place)}).toLongLong();
+
+    TCoyChequeListForm list;
+    list.iCoyCode = 1;
+    list.resize(1024, 768);
+    list.show();
+    QCoreApplication::processEvents();  // shown and active
+    EXPECT_EQ(list.DBGrid1->currentRecordId(), all.first());
+    list.NumberEdit->setText(QString::number(number));
+    list.GoToButtonClick();
+    EXPECT_EQ(list.DBGrid1->currentRecordId(), all.at(place));
+    EXPECT_LT(list.DBGrid1->model()->rowCount(), 300) << "the payment is found by a seek";
+    testing_support::expectRowInViewAmong(list.DBGrid1, all, place);
+    EXPECT_EQ(testing_support::recordIdsShown(list.DBGrid1), all);
+    list.SelectButtonClick();
+    EXPECT_EQ(list.sNoHolder, QString::number(number));
 }
 
 TEST_F(PaymentPickLists, InvoiceSearchByNumberAndDate)

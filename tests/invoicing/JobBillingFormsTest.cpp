@@ -24,6 +24,7 @@
 #include "platform/system/Display.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/RecordNavigator.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "tests/jobs/JobCardFixture.h"
 
@@ -397,6 +398,48 @@ TEST_F(JobBillingForms, ManualBillingFormShowsTheJobAndBillsIt)
     EXPECT_EQ(form.LabourBilled->text(), "700.00");
     EXPECT_EQ(form.PltCFwd->text(), "55.00") << "the later plant row is carried forward";
     EXPECT_TRUE(form.runClose());
+}
+
+// The customer navigator walks the company's customers in code order (none of another company's),
+// stops at either end, and from a code that is no customer's starts at the first.
+TEST_F(JobBillingForms, TheCustomerNavigatorStepsThroughTheCompanysCustomersByCode)
+{
+    rows().customer("MIDDLE").fullName("Middle Ltd").add();
+    connection->exec("INSERT INTO CLIENTS (CLICODE, COYCODE, CLIENTCOY, FULLNAME) VALUES ('MIDDLE0', '2', 'MIDDLE0-2', 'Other')");
+    QStringList codes;
+    db::Query q(*connection);
+    q.setSql("SELECT CLICODE FROM CLIENTS WHERE COYCODE = '1' ORDER BY CLICODE");
+    for (q.open(); !q.eof(); q.next())
+        codes << q.asString("CLICODE");
+    ASSERT_GE(codes.size(), 3);
+    invoicing::TClientBillingForm form;
+    form.iCoyCode = 1;
+    form.runShow();
+    ui::RecordNavigator* steps = form.ClientDBNavigator;
+    EXPECT_EQ(form.ClientCodeEdit->text(), codes.first());
+    QStringList walked{form.ClientCodeEdit->text()};
+    for (int i = 1; i <= codes.size(); ++i) {
+        steps->next();
+        walked << form.ClientCodeEdit->text();
+    }
+    EXPECT_EQ(walked, codes + QStringList{codes.last()}) << "the last one stays";
+    steps->prior();
+    EXPECT_EQ(form.ClientCodeEdit->text(), codes.at(codes.size() - 2));
+    steps->first();
+    steps->prior();
+    EXPECT_EQ(form.ClientCodeEdit->text(), codes.first()) << "the first one stays";
+    struct {
+        void (ui::RecordNavigator::*step)();
+        QString shown;
+    } fromNoCustomer[] = {{&ui::RecordNavigator::next, codes.first()},
+                          {&ui::RecordNavigator::prior, codes.first()},
+                          {&ui::RecordNavigator::last, codes.last()}};
+    for (const auto& c : fromNoCustomer) {
+        form.ClientCodeEdit->setText("MIDDLE0");
+        (steps->*c.step)();
+        EXPECT_EQ(form.ClientCodeEdit->text(), c.shown);
+    }
+    form.runClose();
 }
 
 TEST_F(JobBillingForms, BudgetWarningAtTheLevel)

@@ -19,6 +19,8 @@
 #include "jobs/QuickEntryWidgets.h"
 #include "jobs/YUXQuickEntryForm.h"
 #include "support/TabStops.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/ui/Controls.h"
 #include "stock/StockItemList.h"
 #include "tests/jobs/JobCardFixture.h"
@@ -90,6 +92,44 @@ TEST_F(QuickEntryForm, CardEntryByBarCodeAndAnUnknownCardAllowsNoCharges)
     EXPECT_FALSE(form->AddBtn->isEnabled());
     EXPECT_FALSE(form->FormKeyDown(Qt::Key_F2));
     EXPECT_TRUE(form->bBrowsing);
+}
+
+// The card navigator walks the company's cards in the order they were made (none of another
+// company's), stops at either end, and from a number no card has starts at the first.
+TEST_F(QuickEntryForm, TheCardNavigatorStepsThroughTheCompanysCardsInTheOrderMade)
+{
+    addRow("CLIJOBS", {{"COYCODE", "2"}, {"JOBNO", "ABLE-1"}, {"CLICODE", "ABLE"}, {"CLIENTCOY", "ABLE-2"},
+                       {"CLIJOBLINK", "ABLE-1-2-0"}});
+    addRow("CLIJOBS", {{"COYCODE", "1"}, {"JOBNO", "AARON-1"}, {"CLICODE", "SMITH"}, {"CLIENTCOY", "SMITH-1"},
+                       {"CLIJOBLINK", "AARON-1-1-0"}});
+    QStringList cards;
+    db::Query q(*connection);
+    q.setSql("SELECT JOBNO FROM CLIJOBS WHERE COYCODE = 1 ORDER BY " + db::identity());
+    for (q.open(); !q.eof(); q.next())
+        cards << q.asString("JOBNO");
+    ASSERT_GE(cards.size(), 3);
+    open();
+    form->moveCard(-2);
+    QStringList walked{form->CardEdit->text()};
+    for (int i = 1; i <= cards.size(); ++i) {
+        form->moveCard(1);
+        walked << form->CardEdit->text();
+    }
+    EXPECT_EQ(walked, cards + QStringList{cards.last()}) << "the last one stays";
+    form->moveCard(-1);
+    EXPECT_EQ(form->CardEdit->text(), cards.at(cards.size() - 2));
+    form->moveCard(-2);
+    form->moveCard(-1);
+    EXPECT_EQ(form->CardEdit->text(), cards.first()) << "the first one stays";
+    const struct {
+        int step;
+        QString shown;
+    } fromNoCard[] = {{1, cards.first()}, {-1, cards.first()}, {2, cards.last()}};
+    for (const auto& c : fromNoCard) {
+        form->CardEdit->setText("ABLE-1");
+        form->moveCard(c.step);
+        EXPECT_EQ(form->CardEdit->text(), c.shown) << c.step;
+    }
 }
 
 TEST_F(QuickEntryForm, ChargesLabourEditsAndDeletesIt)

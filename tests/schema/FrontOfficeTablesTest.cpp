@@ -192,7 +192,7 @@ const Expected expectations[] = {
     {"STKTAKE", "StkTake.DBF", Core,
      "COYCODE I, LINKCODE C10, MATCODE C25, BARCODE C25, MATDESC C240, NOITEMS F, AUTHOR C100, "
      "STKAMOUNT F",
-     "COYCODE"},
+     "COYCODE COYMATCODE=COYCODE+MATCODE"},
     {"HOSPBTNLNK", "HospBtnLnk.dbf", db::module::Companion, "MATCODE C25", ""},
 
     {"CBQUOTES", "CBQuotes.dbf", Core,

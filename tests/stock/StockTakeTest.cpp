@@ -14,6 +14,7 @@
 #include "StockFixture.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowById.h"
 #include "platform/report/Output.h"
 #include "platform/report/Preview.h"
 #include "platform/system/Clock.h"
@@ -28,6 +29,7 @@
 #include "stock/StockQuantities.h"
 #include "stock/StockTakeReports.h"
 #include "support/DataFixture.h"
+#include "support/LongList.h"
 #include "support/ReportFit.h"
 
 using namespace stock;
@@ -524,6 +526,40 @@ TEST_F(StockTake, SearchesMoveTheGridByBarCodeCodeAndDescription)
     EXPECT_EQ(form->currentCode(), "ROPE");
     form->DescSearchEdit->setText("item ch");
     EXPECT_EQ(form->currentCode(), "CHAIN");
+}
+
+// A sheet of a few thousand items (another company's between them): a search and a count far
+// down the sheet go to the item by a seek, with a window of rows about it, and reading on from
+// there to both ends shows every item once, by code.
+TEST_F(StockTake, ALongSheetGoesToAnItemFarDownByASeek)
+{
+    for (const char* coy : {"1", "2"})
+        connection->exec(QStringLiteral("INSERT INTO STKTAKE (COYCODE, MATCODE, BARCODE, MATDESC, NOITEMS, STKAMOUNT) "
+                                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                        "SELECT %1, 'P' || ((n.i * 7919) % 3000 + 10000), '', 'Part', 1, 0 FROM n")
+                             .arg(QLatin1String(coy)));
+    const QList<qint64> all = testing_support::recordIdsOnFile(
+        *connection, "SELECT * FROM STKTAKE WHERE COYCODE = 1 ORDER BY MATCODE, " + db::identity());
+    ASSERT_EQ(all.size(), 3000);
+    openForm();
+    form->resize(1024, 768);
+    form->show();
+    QCoreApplication::processEvents();
+    ui::DataGrid* grid = form->StockGrid;
+
+    form->CodeSearchEdit->setText("P12950");
+    EXPECT_EQ(form->currentCode(), "P12950");
+    EXPECT_LT(grid->model()->rowCount(), 300) << "the item searched for is found by a seek";
+    testing_support::expectRowInViewAmong(grid, all, 2950);
+
+    count("P12900", "4");
+    EXPECT_EQ(counted("P12900"), 4);
+    EXPECT_EQ(form->currentCode(), "P12900");
+    EXPECT_LT(grid->model()->rowCount(), 300) << "the item counted is shown again by a seek";
+    testing_support::expectRowInViewAmong(grid, all, 2900);
+
+    EXPECT_EQ(testing_support::recordIdsShown(grid), all);
+    EXPECT_EQ(form->currentCode(), "P12900");
 }
 
 // ---- Reports
