@@ -85,11 +85,10 @@ struct JournalLine {
 std::optional<JournalLine> journalLine(db::Connection& connection, int coyCode, const QString& searchCode)
 {
     db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT %1 AS ROWKEY, GSTCALC, GSTAMT FROM CBACTTR WHERE COYCODE = :coy AND SRCHCODE = :key "
-                            "ORDER BY %1")
-                 .arg(db::identity()));
-    q.bind(QStringLiteral("coy"), coyText(coyCode));
-    q.bind(QStringLiteral("key"), searchCode);
+    q.setSql(QStringLiteral("SELECT %1 AS ROWKEY, GSTCALC, GSTAMT FROM CBACTTR WHERE %2 ORDER BY %1")
+                 .arg(db::identity(), entryLineCondition()));
+    q.bind(1, coyText(coyCode));
+    q.bind(2, searchCode);
     q.open();
     if (q.eof())
         return std::nullopt;
@@ -99,8 +98,7 @@ std::optional<JournalLine> journalLine(db::Connection& connection, int coyCode, 
 
 bool anyLineLocked(db::Connection& connection, int coyCode, const QString& searchCode)
 {
-    return db::gstLockedRows(connection, QStringLiteral("CBACTTR"), QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
-                             {coyText(coyCode), searchCode});
+    return db::gstLockedRows(connection, QStringLiteral("CBACTTR"), entryLineCondition(), {coyText(coyCode), searchCode});
 }
 
 QString lineReason(BankEntryType type)
@@ -511,7 +509,7 @@ BankPosted deleteBankEntry(db::Connection& connection, int coyCode, const QStrin
         if (purpose.found && purpose.hasSplit())
             company::removeJournalLines(connection, QStringLiteral("COYCODE = ? AND SPLITLINK = ?"),
                                         {coy, splitLink(row->linkCode, purpose.domAcct, QString::number(ref))});
-        company::removeJournalLines(connection, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {coy, key});
+        company::removeJournalLines(connection, entryLineCondition(), {coy, key});
     } else {
         db::removeRow(connection, QStringLiteral("CBBNKTR"), partner->first);
         posted.destBalance = receiving->currentBalance;

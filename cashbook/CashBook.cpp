@@ -107,6 +107,11 @@ QString receiptSearchCode(const QString& payerCode, const QString& account, cons
     return joined({payerCode.trimmed(), account.trimmed(), invoiceNo.trimmed(), QString::number(n)});
 }
 
+QString entryLineCondition()
+{
+    return QStringLiteral("COYCODE = ? AND SRCHCODE = ? AND COALESCE(REASON, '') <> '%1'").arg(reason::Journal);
+}
+
 QString journalSearchCode(const QString& linkCode, const QString& account, qint64 journalNo)
 {
     return entrySearchCode(linkCode, account, journalNo);

@@ -107,6 +107,11 @@ QString fullLink(const QString& bankCode, const QString& acctNo, const QString& 
 QString fullCode(const QString& linkCode, const QString& account);
 // SRCHCODE of the single line of a bank entry and of a recurring run: link-acct-ref.
 QString entrySearchCode(const QString& linkCode, const QString& account, qint64 ref);
+// The line of a bank entry found by its SRCHCODE, as a condition on CBACTTR binding the company
+// code (text) and the entrySearchCode. A journal adjustment's line on the same account with the
+// entry's number for its journal number carries the same key (journalSearchCode) and is never the
+// entry's: it is left out.
+QString entryLineCondition();
 // SRCHCODE of a payment line: link-acct-chq-lineno (domlink-acct-chq-lineno on its domestic line).
 QString paymentSearchCode(const QString& linkCode, const QString& account, const QString& chequeNo, int lineNo);
 // SRCHCODE of a cash line: acct-number-coy (the number: its line number, entry number, or the

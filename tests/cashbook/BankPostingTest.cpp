@@ -423,6 +423,51 @@ TEST_F(BankPostingTest, EntryTurnedIntoOneWithDetailsPostsWhole)
     EXPECT_DOUBLE_EQ(balance(), 1030.00);
 }
 
+// A journal's line carries the search key of the bank entry of the journal's number on the same
+// account (department link, account, number: 1-1-410-100000). The entry's deletion, its edit and
+// its turning into an entry with details find and change the entry's own line only: the journal
+// keeps both its lines, as posted.
+TEST_F(BankPostingTest, AnEntryNumberedAsAJournalOnItsAccountLeavesTheJournalsLineAlone)
+{
+    postJournal("410", "6200", 50.00);
+    const QString key = "1-1-410-100000";
+    // The journal's lines: their number, amounts and GST.
+    const auto journalLines = [&] {
+        return QString::number(count("CBACTTR", "REASON = 'JNL'")) + " "
+               + m(number("SELECT SUM(AMOUNT) FROM CBACTTR WHERE REASON = 'JNL'")).plainText() + " "
+               + m(number("SELECT SUM(GSTAMT) FROM CBACTTR WHERE REASON = 'JNL'")).plainText();
+    };
+    const QString posted = journalLines();
+    ASSERT_EQ(posted, "2 100.00 6.52");
+    const auto entryLine = [&](const QString& field) {
+        return scalar(QStringLiteral("SELECT %1 FROM CBACTTR WHERE SRCHCODE = ? AND REASON = 'DEP'").arg(field), {key});
+    };
+
+    BankEntry e = entry(BankEntryType::Deposit, 23.00, "410", 100000);
+    e.tax = m(3.00);
+    ASSERT_EQ(save(e).result, BankPosting::Saved);
+    EXPECT_EQ(count("CBACTTR", "SRCHCODE = ?", {key}), 2);
+    EXPECT_EQ(remove(100000).result, BankPosting::Saved);
+    EXPECT_EQ(count("CBACTTR", "SRCHCODE = ?", {key}), 1);
+    EXPECT_EQ(journalLines(), posted);
+
+    ASSERT_EQ(save(e).result, BankPosting::Saved);
+    e.amount = m(46.00);
+    e.tax = m(6.00);
+    EXPECT_EQ(save(e, 100000).result, BankPosting::Saved);
+    EXPECT_DOUBLE_EQ(entryLine("AMOUNT").toDouble(), 46.00);
+    EXPECT_DOUBLE_EQ(entryLine("GSTAMT").toDouble(), 6.00);
+    EXPECT_EQ(journalLines(), posted);
+
+    cashbook::EntryChange change;
+    change.lines = {cashLine("400", 30.00)};
+    change.replacesLine = key;
+    ASSERT_EQ(cashbook::postEntryChange(*connection, CashBookTest::entry(100000), change, deposit(), true).result,
+              cashbook::EntryPosting::Posted);
+    EXPECT_FALSE(entryLine("AMOUNT").isValid());
+    EXPECT_EQ(journalLines(), posted);
+}
+
 } // namespace
 // The number proposed for a new entry is taken and kept on the account it is for: each
 // proposal is a new number, another account's counter moves apart, an unknown account throws.

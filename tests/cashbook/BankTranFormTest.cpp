@@ -590,6 +590,21 @@ TEST_F(BankTranForm, DecimalCommaWorkstation)
     EXPECT_EQ(f->AmountEdit->text(), "115,05");
 }
 
+// A deposit on a department's account numbered as a posted journal with a line on that account
+// shows its own amount and tax, not the journal line's.
+TEST_F(BankTranForm, AnEntryShowsItsOwnLineBesideAJournalOfItsNumber)
+{
+    postJournal("410", "6200", 50.00);
+    cashbook::BankEntry e{.type = cashbook::BankEntryType::Deposit, .ref = 100000, .date = QDate(2028, 2, 29),
+                          .purpose = "410", .amount = m(23.00), .tax = m(3.00), .narrative = "Workshop", .source = "Misc"};
+    ASSERT_EQ(cashbook::saveBankEntry(*connection, 1, kAccount, e, std::nullopt, {}).result, cashbook::BankPosting::Saved);
+    auto f = open();
+    ASSERT_EQ(f->rowCount(), 1);
+    f->moveTo(0);
+    EXPECT_EQ(f->AmountEdit->text(), "23.00");
+    EXPECT_EQ(f->TaxEdit->text(), "3.00");
+}
+
 TEST_F(BankTranForm, PickListGoesToANumberAndSelectsIt)
 {
     auto f = open();
