@@ -555,6 +555,7 @@ void TCBBankTranForm::showTransaction()
                 line.setSql(QStringLiteral("SELECT AMOUNT, BUSAMT, GSTAMT FROM CBACTTR WHERE ") + entryLineCondition());
                 line.bind(1, sActCoy);
                 line.bind(2, entrySearchCode(s.linkCode, s.purpose, ref));
+                line.bind(3, account_->acctNo);
                 line.open();
                 if (!line.eof()) {
                     bJournalFound = true;

@@ -109,7 +109,7 @@ QString receiptSearchCode(const QString& payerCode, const QString& account, cons
 
 QString entryLineCondition()
 {
-    return QStringLiteral("COYCODE = ? AND SRCHCODE = ? AND COALESCE(REASON, '') <> '%1'").arg(reason::Journal);
+    return QStringLiteral("COYCODE = ? AND SRCHCODE = ? AND BANKACCT = ?");
 }
 
 QString journalSearchCode(const QString& linkCode, const QString& account, qint64 journalNo)

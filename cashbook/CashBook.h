@@ -107,10 +107,11 @@ QString fullLink(const QString& bankCode, const QString& acctNo, const QString& 
 QString fullCode(const QString& linkCode, const QString& account);
 // SRCHCODE of the single line of a bank entry and of a recurring run: link-acct-ref.
 QString entrySearchCode(const QString& linkCode, const QString& account, qint64 ref);
-// The line of a bank entry found by its SRCHCODE, as a condition on CBACTTR binding the company
-// code (text) and the entrySearchCode. A journal adjustment's line on the same account with the
-// entry's number for its journal number carries the same key (journalSearchCode) and is never the
-// entry's: it is left out.
+// The line of a bank entry, as a condition on CBACTTR binding the company code (text), the
+// entry's entrySearchCode and its bank account number (BANKACCT). The search key names the
+// department, the ledger account and the number only: the entry of the same number on the same
+// ledger account in another bank account of the company carries it too, and so does the line of
+// a journal numbered as the entry on that account (journalSearchCode); neither is the entry's.
 QString entryLineCondition();
 // SRCHCODE of a payment line: link-acct-chq-lineno (domlink-acct-chq-lineno on its domestic line).
 QString paymentSearchCode(const QString& linkCode, const QString& account, const QString& chequeNo, int lineNo);

@@ -423,49 +423,59 @@ TEST_F(BankPostingTest, EntryTurnedIntoOneWithDetailsPostsWhole)
     EXPECT_DOUBLE_EQ(balance(), 1030.00);
 }
 
-// A journal's line carries the search key of the bank entry of the journal's number on the same
-// account (department link, account, number: 1-1-410-100000). The entry's deletion, its edit and
-// its turning into an entry with details find and change the entry's own line only: the journal
-// keeps both its lines, as posted.
-TEST_F(BankPostingTest, AnEntryNumberedAsAJournalOnItsAccountLeavesTheJournalsLineAlone)
+// The line of an entry is found by a search key of its department, ledger account and number
+// alone (1-1-410-100000): the entry of that number on that account in the company's other bank
+// account carries it too, and so does the line of a journal of that number with a line on that
+// account. The entry's deletion, its edit and its turning into an entry with details change the
+// entry's own line only: the neighbours' lines stay as they were.
+TEST_F(BankPostingTest, AnEntryChangesOnlyItsOwnLineAmongTheLinesOfItsKey)
 {
     postJournal("410", "6200", 50.00);
     const QString key = "1-1-410-100000";
-    // The journal's lines: their number, amounts and GST.
-    const auto journalLines = [&] {
-        return QString::number(count("CBACTTR", "REASON = 'JNL'")) + " "
-               + m(number("SELECT SUM(AMOUNT) FROM CBACTTR WHERE REASON = 'JNL'")).plainText() + " "
-               + m(number("SELECT SUM(GSTAMT) FROM CBACTTR WHERE REASON = 'JNL'")).plainText();
+    BankEntry e = entry(BankEntryType::Deposit, 11.50, "410", 100000);
+    e.tax = m(1.50);
+    ASSERT_EQ(save(e, std::nullopt, true, kSavings).result, BankPosting::Saved);
+    // The lines of the key but the cheque account's entry's, with their amounts and GST.
+    const auto neighbours = [&] {
+        QStringList out;
+        db::Query q(*connection);
+        q.setSql("SELECT REASON, AMOUNT, GSTAMT, BANKACCT FROM CBACTTR WHERE SRCHCODE = ? "
+                 "AND COALESCE(BANKACCT, '') <> '1234567-00' ORDER BY REASON");
+        q.bind(1, key);
+        for (q.open(); !q.eof(); q.next())
+            out << q.asString("REASON").trimmed() + " " + q.asMoney("AMOUNT").plainText() + " " + q.asMoney("GSTAMT").plainText()
+                       + " " + q.asString("BANKACCT").trimmed();
+        return out.join(" | ");
     };
-    const QString posted = journalLines();
-    ASSERT_EQ(posted, "2 100.00 6.52");
-    const auto entryLine = [&](const QString& field) {
-        return scalar(QStringLiteral("SELECT %1 FROM CBACTTR WHERE SRCHCODE = ? AND REASON = 'DEP'").arg(field), {key});
+    const QString before = neighbours();
+    ASSERT_EQ(before, "DEP 11.50 1.50 555-01 | JNL 50.00 6.52 ");
+    const auto ownLine = [&](const QString& field) {
+        return scalar(QStringLiteral("SELECT %1 FROM CBACTTR WHERE SRCHCODE = ? AND BANKACCT = '1234567-00'").arg(field),
+                      {key});
     };
 
-    BankEntry e = entry(BankEntryType::Deposit, 23.00, "410", 100000);
+    e.amount = m(23.00);
     e.tax = m(3.00);
     ASSERT_EQ(save(e).result, BankPosting::Saved);
-    EXPECT_EQ(count("CBACTTR", "SRCHCODE = ?", {key}), 2);
     EXPECT_EQ(remove(100000).result, BankPosting::Saved);
-    EXPECT_EQ(count("CBACTTR", "SRCHCODE = ?", {key}), 1);
-    EXPECT_EQ(journalLines(), posted);
+    EXPECT_FALSE(ownLine("AMOUNT").isValid());
+    EXPECT_EQ(neighbours(), before);
 
     ASSERT_EQ(save(e).result, BankPosting::Saved);
     e.amount = m(46.00);
     e.tax = m(6.00);
     EXPECT_EQ(save(e, 100000).result, BankPosting::Saved);
-    EXPECT_DOUBLE_EQ(entryLine("AMOUNT").toDouble(), 46.00);
-    EXPECT_DOUBLE_EQ(entryLine("GSTAMT").toDouble(), 6.00);
-    EXPECT_EQ(journalLines(), posted);
+    EXPECT_DOUBLE_EQ(ownLine("AMOUNT").toDouble(), 46.00);
+    EXPECT_DOUBLE_EQ(ownLine("GSTAMT").toDouble(), 6.00);
+    EXPECT_EQ(neighbours(), before);
 
     cashbook::EntryChange change;
     change.lines = {cashLine("400", 30.00)};
     change.replacesLine = key;
     ASSERT_EQ(cashbook::postEntryChange(*connection, CashBookTest::entry(100000), change, deposit(), true).result,
               cashbook::EntryPosting::Posted);
-    EXPECT_FALSE(entryLine("AMOUNT").isValid());
-    EXPECT_EQ(journalLines(), posted);
+    EXPECT_FALSE(ownLine("AMOUNT").isValid());
+    EXPECT_EQ(neighbours(), before);
 }
 
 } // namespace
