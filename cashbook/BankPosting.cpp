@@ -510,8 +510,9 @@ BankPosted deleteBankEntry(db::Connection& connection, int coyCode, const QStrin
     if (type != BankEntryType::Transfer) {
         const LedgerAccount purpose = ledgerAccount(connection, coyCode, row->purpose);
         if (purpose.found && purpose.hasSplit())
-            company::removeJournalLines(connection, QStringLiteral("COYCODE = ? AND SPLITLINK = ?"),
-                                        {coy, splitLink(row->linkCode, purpose.domAcct, QString::number(ref))});
+            company::removeJournalLines(connection, entrySplitCondition(),
+                                        {coy, splitLink(row->linkCode, purpose.domAcct, QString::number(ref)),
+                                         account->acctNo});
         company::removeJournalLines(connection, entryLineCondition(), {coy, key, account->acctNo});
     } else {
         db::removeRow(connection, QStringLiteral("CBBNKTR"), partner->first);

@@ -112,6 +112,11 @@ QString entryLineCondition()
     return QStringLiteral("COYCODE = ? AND SRCHCODE = ? AND BANKACCT = ?");
 }
 
+QString entrySplitCondition()
+{
+    return QStringLiteral("COYCODE = ? AND SPLITLINK = ? AND BANKACCT = ?");
+}
+
 QString journalSearchCode(const QString& linkCode, const QString& account, qint64 journalNo)
 {
     return entrySearchCode(linkCode, account, journalNo);

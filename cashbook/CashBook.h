@@ -113,6 +113,11 @@ QString entrySearchCode(const QString& linkCode, const QString& account, qint64 
 // ledger account in another bank account of the company carries it too, and so does the line of
 // a journal numbered as the entry on that account (journalSearchCode); neither is the entry's.
 QString entryLineCondition();
+// The domestic line of a bank entry by its SPLITLINK (splitLink of the entry's link, the purpose's
+// domestic account and its number) the same way, binding the company code, the split link and the
+// entry's bank account number: a payment's domestic line of that number in another bank account,
+// or a cash entry's, carries the same split link and is not the entry's.
+QString entrySplitCondition();
 // SRCHCODE of a payment line: link-acct-chq-lineno (domlink-acct-chq-lineno on its domestic line).
 QString paymentSearchCode(const QString& linkCode, const QString& account, const QString& chequeNo, int lineNo);
 // SRCHCODE of a cash line: acct-number-coy (the number: its line number, entry number, or the

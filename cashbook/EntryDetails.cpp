@@ -219,8 +219,7 @@ EntryPosted postEntryChange(db::Connection& connection, const EntryKey& entry, c
         if (db::gstLockedRows(connection, QStringLiteral("CBACTTR"), entryLineCondition(), ownLine))
             return refuse(EntryPosting::Locked);
         if (!change.replacesSplit.isEmpty())
-            company::removeJournalLines(connection, QStringLiteral("COYCODE = ? AND SPLITLINK = ?"),
-                                        {coy, change.replacesSplit});
+            company::removeJournalLines(connection, entrySplitCondition(), {coy, change.replacesSplit, account->acctNo});
         company::removeJournalLines(connection, entryLineCondition(), ownLine);
     }
 
