@@ -82,14 +82,15 @@ struct JournalLine {
     bool gstLocked = false;
     sys::Money gst;
 };
-std::optional<JournalLine> journalLine(db::Connection& connection, int coyCode, const QString& searchCode)
+std::optional<JournalLine> journalLine(db::Connection& connection, int coyCode, const QString& searchCode,
+                                       const QString& acctNo)
 {
     db::Query q(connection);
-    q.setSql(QStringLiteral("SELECT %1 AS ROWKEY, GSTCALC, GSTAMT FROM CBACTTR WHERE COYCODE = :coy AND SRCHCODE = :key "
-                            "ORDER BY %1")
-                 .arg(db::identity()));
-    q.bind(QStringLiteral("coy"), coyText(coyCode));
-    q.bind(QStringLiteral("key"), searchCode);
+    q.setSql(QStringLiteral("SELECT %1 AS ROWKEY, GSTCALC, GSTAMT FROM CBACTTR WHERE %2 ORDER BY %1")
+                 .arg(db::identity(), entryLineCondition()));
+    q.bind(1, coyText(coyCode));
+    q.bind(2, searchCode);
+    q.bind(3, acctNo);
     q.open();
     if (q.eof())
         return std::nullopt;
@@ -97,10 +98,10 @@ std::optional<JournalLine> journalLine(db::Connection& connection, int coyCode, 
                        q.asMoney(QStringLiteral("GSTAMT"))};
 }
 
-bool anyLineLocked(db::Connection& connection, int coyCode, const QString& searchCode)
+bool anyLineLocked(db::Connection& connection, int coyCode, const QString& searchCode, const QString& acctNo)
 {
-    return db::gstLockedRows(connection, QStringLiteral("CBACTTR"), QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
-                             {coyText(coyCode), searchCode});
+    return db::gstLockedRows(connection, QStringLiteral("CBACTTR"), entryLineCondition(),
+                             {coyText(coyCode), searchCode, acctNo});
 }
 
 QString lineReason(BankEntryType type)
@@ -286,7 +287,7 @@ BankPosted saveBankEntry(db::Connection& connection, int coyCode, const QString&
 
     const QString oldKey = editing ? entrySearchCode(old->linkCode, old->purpose, ref) : QString();
     const std::optional<JournalLine> oldLine =
-        editing && !transfer && !details ? journalLine(connection, coyCode, oldKey) : std::nullopt;
+        editing && !transfer && !details ? journalLine(connection, coyCode, oldKey, account->acctNo) : std::nullopt;
     const sys::Money tax = entry.zeroRated ? sys::Money() : entry.tax;
     const sys::Money oldTax = oldLine ? oldLine->gst : tax;
     if (editing && old->reconciled && (magnitude != old->amount.abs() || tax != oldTax))
@@ -490,7 +491,7 @@ BankPosted deleteBankEntry(db::Connection& connection, int coyCode, const QStrin
             return refused(BankPosting::ReceivingRow);
     }
     const QString key = entrySearchCode(row->linkCode, row->purpose, ref);
-    if (type != BankEntryType::Transfer && anyLineLocked(connection, coyCode, key))
+    if (type != BankEntryType::Transfer && anyLineLocked(connection, coyCode, key, account->acctNo))
         return refused(BankPosting::GstLocked);
     if (type != BankEntryType::Transfer)
         db::refuseFinalisedDate(connection, coyCode, row->date);
@@ -509,9 +510,10 @@ BankPosted deleteBankEntry(db::Connection& connection, int coyCode, const QStrin
     if (type != BankEntryType::Transfer) {
         const LedgerAccount purpose = ledgerAccount(connection, coyCode, row->purpose);
         if (purpose.found && purpose.hasSplit())
-            company::removeJournalLines(connection, QStringLiteral("COYCODE = ? AND SPLITLINK = ?"),
-                                        {coy, splitLink(row->linkCode, purpose.domAcct, QString::number(ref))});
-        company::removeJournalLines(connection, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"), {coy, key});
+            company::removeJournalLines(connection, entrySplitCondition(),
+                                        {coy, splitLink(row->linkCode, purpose.domAcct, QString::number(ref)),
+                                         account->acctNo});
+        company::removeJournalLines(connection, entryLineCondition(), {coy, key, account->acctNo});
     } else {
         db::removeRow(connection, QStringLiteral("CBBNKTR"), partner->first);
         posted.destBalance = receiving->currentBalance;

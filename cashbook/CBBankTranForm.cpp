@@ -552,9 +552,10 @@ void TCBBankTranForm::showTransaction()
             if (!bPayment && !s.details && type != BankEntryType::Transfer) {
                 // The entry's single journal line.
                 db::Query line(connection());
-                line.setSql(QStringLiteral("SELECT AMOUNT, BUSAMT, GSTAMT FROM CBACTTR WHERE COYCODE = :coy AND SRCHCODE = :key"));
-                line.bind(QStringLiteral("coy"), sActCoy);
-                line.bind(QStringLiteral("key"), entrySearchCode(s.linkCode, s.purpose, ref));
+                line.setSql(QStringLiteral("SELECT AMOUNT, BUSAMT, GSTAMT FROM CBACTTR WHERE ") + entryLineCondition());
+                line.bind(1, sActCoy);
+                line.bind(2, entrySearchCode(s.linkCode, s.purpose, ref));
+                line.bind(3, account_->acctNo);
                 line.open();
                 if (!line.eof()) {
                     bJournalFound = true;

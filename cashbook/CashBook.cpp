@@ -107,6 +107,16 @@ QString receiptSearchCode(const QString& payerCode, const QString& account, cons
     return joined({payerCode.trimmed(), account.trimmed(), invoiceNo.trimmed(), QString::number(n)});
 }
 
+QString entryLineCondition()
+{
+    return QStringLiteral("COYCODE = ? AND SRCHCODE = ? AND BANKACCT = ?");
+}
+
+QString entrySplitCondition()
+{
+    return QStringLiteral("COYCODE = ? AND SPLITLINK = ? AND BANKACCT = ?");
+}
+
 QString journalSearchCode(const QString& linkCode, const QString& account, qint64 journalNo)
 {
     return entrySearchCode(linkCode, account, journalNo);

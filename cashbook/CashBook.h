@@ -107,6 +107,17 @@ QString fullLink(const QString& bankCode, const QString& acctNo, const QString& 
 QString fullCode(const QString& linkCode, const QString& account);
 // SRCHCODE of the single line of a bank entry and of a recurring run: link-acct-ref.
 QString entrySearchCode(const QString& linkCode, const QString& account, qint64 ref);
+// The line of a bank entry, as a condition on CBACTTR binding the company code (text), the
+// entry's entrySearchCode and its bank account number (BANKACCT). The search key names the
+// department, the ledger account and the number only: the entry of the same number on the same
+// ledger account in another bank account of the company carries it too, and so does the line of
+// a journal numbered as the entry on that account (journalSearchCode); neither is the entry's.
+QString entryLineCondition();
+// The domestic line of a bank entry by its SPLITLINK (splitLink of the entry's link, the purpose's
+// domestic account and its number) the same way, binding the company code, the split link and the
+// entry's bank account number: a payment's domestic line of that number in another bank account,
+// or a cash entry's, carries the same split link and is not the entry's.
+QString entrySplitCondition();
 // SRCHCODE of a payment line: link-acct-chq-lineno (domlink-acct-chq-lineno on its domestic line).
 QString paymentSearchCode(const QString& linkCode, const QString& account, const QString& chequeNo, int lineNo);
 // SRCHCODE of a cash line: acct-number-coy (the number: its line number, entry number, or the

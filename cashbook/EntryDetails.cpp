@@ -215,14 +215,12 @@ EntryPosted postEntryChange(db::Connection& connection, const EntryKey& entry, c
     if (!change.replacesLine.isEmpty()) {
         // The single line goes with its entry's change, or stays with it: a counted line stays.
         const QString coy = coyText(entry.coyCode);
-        if (db::gstLockedRows(connection, QStringLiteral("CBACTTR"), QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
-                              {coy, change.replacesLine}))
+        const QVariantList ownLine{coy, change.replacesLine, account->acctNo};
+        if (db::gstLockedRows(connection, QStringLiteral("CBACTTR"), entryLineCondition(), ownLine))
             return refuse(EntryPosting::Locked);
         if (!change.replacesSplit.isEmpty())
-            company::removeJournalLines(connection, QStringLiteral("COYCODE = ? AND SPLITLINK = ?"),
-                                        {coy, change.replacesSplit});
-        company::removeJournalLines(connection, QStringLiteral("COYCODE = ? AND SRCHCODE = ?"),
-                                    {coy, change.replacesLine});
+            company::removeJournalLines(connection, entrySplitCondition(), {coy, change.replacesSplit, account->acctNo});
+        company::removeJournalLines(connection, entryLineCondition(), ownLine);
     }
 
     for (const QString& ref : change.receipts)

@@ -423,6 +423,61 @@ TEST_F(BankPostingTest, EntryTurnedIntoOneWithDetailsPostsWhole)
     EXPECT_DOUBLE_EQ(balance(), 1030.00);
 }
 
+// The line of an entry is found by a search key of its department, ledger account and number
+// alone (1-1-410-100000): the entry of that number on that account in the company's other bank
+// account carries it too, and so does the line of a journal of that number with a line on that
+// account. The entry's deletion, its edit and its turning into an entry with details change the
+// entry's own line only: the neighbours' lines stay as they were.
+TEST_F(BankPostingTest, AnEntryChangesOnlyItsOwnLineAmongTheLinesOfItsKey)
+{
+    postJournal("410", "6200", 50.00);
+    const QString key = "1-1-410-100000";
+    BankEntry e = entry(BankEntryType::Deposit, 11.50, "410", 100000);
+    e.tax = m(1.50);
+    ASSERT_EQ(save(e, std::nullopt, true, kSavings).result, BankPosting::Saved);
+    // The lines of the key but the cheque account's entry's, with their amounts and GST.
+    const auto neighbours = [&] {
+        QStringList out;
+        db::Query q(*connection);
+        q.setSql("SELECT REASON, AMOUNT, GSTAMT, BANKACCT FROM CBACTTR WHERE SRCHCODE = ? "
+                 "AND COALESCE(BANKACCT, '') <> '1234567-00' ORDER BY REASON");
+        q.bind(1, key);
+        for (q.open(); !q.eof(); q.next())
+            out << q.asString("REASON").trimmed() + " " + q.asMoney("AMOUNT").plainText() + " " + q.asMoney("GSTAMT").plainText()
+                       + " " + q.asString("BANKACCT").trimmed();
+        return out.join(" | ");
+    };
+    const QString before = neighbours();
+    ASSERT_EQ(before, "DEP 11.50 1.50 555-01 | JNL 50.00 6.52 ");
+    const auto ownLine = [&](const QString& field) {
+        return scalar(QStringLiteral("SELECT %1 FROM CBACTTR WHERE SRCHCODE = ? AND BANKACCT = '1234567-00'").arg(field),
+                      {key});
+    };
+
+    e.amount = m(23.00);
+    e.tax = m(3.00);
+    ASSERT_EQ(save(e).result, BankPosting::Saved);
+    EXPECT_EQ(remove(100000).result, BankPosting::Saved);
+    EXPECT_FALSE(ownLine("AMOUNT").isValid());
+    EXPECT_EQ(neighbours(), before);
+
+    ASSERT_EQ(save(e).result, BankPosting::Saved);
+    e.amount = m(46.00);
+    e.tax = m(6.00);
+    EXPECT_EQ(save(e, 100000).result, BankPosting::Saved);
+    EXPECT_DOUBLE_EQ(ownLine("AMOUNT").toDouble(), 46.00);
+    EXPECT_DOUBLE_EQ(ownLine("GSTAMT").toDouble(), 6.00);
+    EXPECT_EQ(neighbours(), before);
+
+    cashbook::EntryChange change;
+    change.lines = {cashLine("400", 30.00)};
+    change.replacesLine = key;
+    ASSERT_EQ(cashbook::postEntryChange(*connection, CashBookTest::entry(100000), change, deposit(), true).result,
+              cashbook::EntryPosting::Posted);
+    EXPECT_FALSE(ownLine("AMOUNT").isValid());
+    EXPECT_EQ(neighbours(), before);
+}
+
 } // namespace
 // The number proposed for a new entry is taken and kept on the account it is for: each
 // proposal is a new number, another account's counter moves apart, an unknown account throws.

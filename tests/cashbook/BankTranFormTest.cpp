@@ -590,6 +590,27 @@ TEST_F(BankTranForm, DecimalCommaWorkstation)
     EXPECT_EQ(f->AmountEdit->text(), "115,05");
 }
 
+// A deposit on a department's account shows its own amount and tax beside the lines of the same
+// search key: another bank account's entry of its number on that account, and a posted journal of
+// its number with a line on that account.
+TEST_F(BankTranForm, AnEntryShowsItsOwnLineAmongTheLinesOfItsKey)
+{
+    postJournal("410", "6200", 50.00);
+    addSavings();
+    cashbook::BankEntry e{.type = cashbook::BankEntryType::Deposit, .ref = 100000, .date = QDate(2028, 2, 29),
+                          .purpose = "410", .amount = m(11.50), .tax = m(1.50), .narrative = "Workshop", .source = "Misc"};
+    ASSERT_EQ(cashbook::saveBankEntry(*connection, 1, "1-020100-555-01", e, std::nullopt, {}).result,
+              cashbook::BankPosting::Saved);
+    e.amount = m(23.00);
+    e.tax = m(3.00);
+    ASSERT_EQ(cashbook::saveBankEntry(*connection, 1, kAccount, e, std::nullopt, {}).result, cashbook::BankPosting::Saved);
+    auto f = open();
+    ASSERT_EQ(f->rowCount(), 1);
+    f->moveTo(0);
+    EXPECT_EQ(f->AmountEdit->text(), "23.00");
+    EXPECT_EQ(f->TaxEdit->text(), "3.00");
+}
+
 TEST_F(BankTranForm, PickListGoesToANumberAndSelectsIt)
 {
     auto f = open();

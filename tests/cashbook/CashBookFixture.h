@@ -20,6 +20,7 @@
 #include "cashbook/EntryDetails.h"
 #include "company/CompanySettings.h"
 #include "debtors/ReceiptPosting.h"
+#include "ledger/Journals.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowById.h"
 #include "platform/system/Money.h"
@@ -200,6 +201,22 @@ protected:
         const auto saved = cashbook::addCashLine(*connection, e);
         EXPECT_EQ(saved.result, cashbook::CashLineSave::Saved);
         return saved.id;
+    }
+
+    // A journal of `amount` from `debit` to `credit`, posted dated 29 February 2028; the first of
+    // the company, it is numbered 100000.
+    void postJournal(const QString& credit, const QString& debit, double amount)
+    {
+        insert("CBJOURNAL", {{"COYCODE", 1}, {"JCODE", "ADJ"}, {"JDESC", "Adjustments"}, {"JCURRBAL", 0},
+                             {"JCODECOY", "ADJ-1"}, {"JDEFDRLNK", debit}, {"JDEFCRLNK", credit}});
+        const QDate day(2028, 2, 29);
+        ASSERT_EQ(ledger::saveAdjustment(*connection, 1, "ADJ", 0, {true, credit, "Adjustment", day, m(amount)}).outcome,
+                  ledger::LineSave::Saved);
+        ASSERT_EQ(ledger::saveAdjustment(*connection, 1, "ADJ", 0, {false, debit, "Adjustment", day, m(amount)}).outcome,
+                  ledger::LineSave::Saved);
+        const ledger::PostResult posted = ledger::postJournal(*connection, 1, "ADJ");
+        ASSERT_EQ(posted.outcome, ledger::PostResult::Posted);
+        ASSERT_EQ(posted.journalNumber, "100000");
     }
 
     // The entry `ref` of the company's account.

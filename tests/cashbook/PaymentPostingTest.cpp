@@ -1,6 +1,7 @@
 // Payments out of the bank: headers and their numbers, lines posted to the journal, the bank
 // row, the balance and the charge or invoice they settle, and their reversal; the amount in words
 // a cheque prints.
+#include "cashbook/BankPosting.h"
 #include "cashbook/PaymentPosting.h"
 #include "tests/cashbook/CashBookFixture.h"
 
@@ -691,6 +692,40 @@ TEST(AmountInWords, Cases)
         groupInWords(group, text);
         EXPECT_EQ(text, QString(words)) << group;
     }
+}
+
+// A payment's domestic line carries SPLITLINK link-domacct-chq (1-900-101). A bank entry writes
+// no domestic line, yet its key for one, link-domacct-ref, is the same for a withdrawal of another
+// bank account numbered as the cheque on an account splitting to the same domestic account: the
+// withdrawal's deletion and its turning into an entry with details leave the payment's lines as
+// they were.
+TEST_F(Payments, ABankEntryNumberedAsAChequeLeavesThePaymentsDomesticLine)
+{
+    ASSERT_EQ(addBankAccount(*connection, 1, {.bankCode = "020100", .acctNo = "555-01", .description = "Savings"}).result,
+              AccountSave::Saved);
+    const QString savings = "1-020100-555-01";
+    const qint64 chq = pay(paymentKind::Cheque, "ACME");
+    ASSERT_EQ(chq, 101);
+    ASSERT_EQ(line(chq, "6300", 50, 6.52).result, PaymentPosting::Posted);
+    ASSERT_EQ(journalLines(chq), 2);
+    BankEntry e{.type = BankEntryType::Withdrawal, .ref = chq, .date = QDate(2028, 2, 29), .purpose = "6300",
+                .amount = m(23.00), .tax = m(3.00), .narrative = "Fuel", .source = "Misc"};
+    ASSERT_EQ(saveBankEntry(*connection, 1, savings, e, std::nullopt, {.overdraftAccepted = true}).result,
+              BankPosting::Saved);
+    ASSERT_EQ(deleteBankEntry(*connection, 1, savings, chq, {.overdraftAccepted = true}).result, BankPosting::Saved);
+    EXPECT_EQ(journalLines(chq), 2);
+    EXPECT_EQ(count("CBACTTR", "SPLITLINK = '1-900-101'"), 1);
+
+    ASSERT_EQ(saveBankEntry(*connection, 1, savings, e, std::nullopt, {.overdraftAccepted = true}).result,
+              BankPosting::Saved);
+    EntryChange change;
+    change.lines = {cashLine("6100", 30.00)};
+    change.replacesLine = "1-6300-101";
+    change.replacesSplit = splitLink("1", "900", "101");
+    ASSERT_EQ(postEntryChange(*connection, {1, savings, chq}, change, std::nullopt, true).result, EntryPosting::Posted);
+    EXPECT_EQ(count("CBACTTR", "SRCHCODE = '1-6300-101'"), 0);
+    EXPECT_EQ(journalLines(chq), 2);
+    EXPECT_EQ(count("CBACTTR", "SPLITLINK = '1-900-101'"), 1);
 }
 
 } // namespace

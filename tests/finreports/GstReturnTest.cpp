@@ -6,6 +6,7 @@
 #include "debtors/ReceiptPosting.h"
 #include "ledger/Journals.h"
 #include "platform/db/Error.h"
+#include "platform/db/GstLock.h"
 #include "platform/db/Schema.h"
 #include "support/TestFolders.h"
 #include "tests/finreports/GstFixture.h"
@@ -267,6 +268,54 @@ TEST_F(GstTest, AJournalBetweenGstAccountsWeighsTheSameOnBothSides)
                   "100.50 13.11 100.50 13.11 0.00")
             << basis;
     }
+}
+
+// A journal across the end of a leap February on monthly returns: each line counts in the return
+// of its own month, on every basis. Finalising February locks its lines with the period's end and
+// leaves March's open; a journal with a line dated 29 February is then refused whole, in the
+// words of the finalised period, and nothing of it reaches the cash journal.
+TEST_F(GstTest, AJournalAcrossTheEndOfFebruaryCountsInEachMonthsReturn)
+{
+    setTerms("P", 1, 15);
+    const QDate leapDay(2028, 2, 29);
+    const QDate firstOfMarch(2028, 3, 1);
+    const GstPeriod february{QDate(2028, 2, 1), finreports::gstPeriodEnd(QDate(2028, 2, 1), 1)};
+    const GstPeriod march{firstOfMarch, finreports::gstPeriodEnd(firstOfMarch, 1)};
+    ASSERT_EQ(february.end, leapDay);
+    insert("CBJOURNAL", {{"COYCODE", 1}, {"JCODE", "ADJ"}, {"JDESC", "Adjustments"}, {"JCURRBAL", 0},
+                         {"JCODECOY", "ADJ-1"}, {"JDEFDRLNK", "6100"}, {"JDEFCRLNK", "4000"}});
+    const auto adjust = [&](bool credit, const char* account, const QDate& day, const char* amount) {
+        ASSERT_EQ(ledger::saveAdjustment(*connection, 1, "ADJ", 0, {credit, account, "Month end", day, money(amount)}).outcome,
+                  ledger::LineSave::Saved);
+    };
+    adjust(true, "4000", leapDay, "230.05");
+    adjust(false, "6100", leapDay, "115.00");
+    adjust(false, "6100", firstOfMarch, "115.05");
+    ASSERT_EQ(ledger::postJournal(*connection, 1, "ADJ").outcome, ledger::PostResult::Posted);
+    // Boxes 5, 8, 11 and 12 of each month.
+    const auto sales = [&](const char* basis, const GstPeriod& period) {
+        const GstBoxes b = finreports::calculateGstBoxes(*connection, 1, basis, period, {});
+        return QStringList{b.box5.plainText(), b.box8.plainText(), b.box11.plainText(), b.box12.plainText()}.join(' ');
+    };
+    for (const char* basis : {"P", "I", "H"}) {
+        EXPECT_EQ(sales(basis, february), "230.05 30.01 115.00 15.00") << basis;
+        EXPECT_EQ(sales(basis, march), "0.00 0.00 115.05 15.01") << basis;
+    }
+
+    const GstBoxes worked = finreports::calculateGstBoxes(*connection, 1, "P", february, {});
+    finreports::finaliseGstReturn(*connection, 1, {february, {}, worked}, worked, {"P", 1, 15});
+    EXPECT_EQ(count("CBACTTR", "REASON = 'JNL' AND GSTCALC = 1 AND GSTDATE = ?", {leapDay}), 2);
+    EXPECT_EQ(count("CBACTTR", "REASON = 'JNL' AND GSTCALC = 0 AND TRANDATE = ?", {firstOfMarch}), 1);
+    EXPECT_EQ(sales("P", march), "0.00 0.00 115.05 15.01");
+
+    adjust(true, "4000", leapDay, "10.00");
+    adjust(false, "6100", firstOfMarch, "10.00");
+    const ledger::PostResult refused = ledger::postJournal(*connection, 1, "ADJ");
+    EXPECT_EQ(refused.outcome, ledger::PostResult::NotPosted);
+    EXPECT_EQ(refused.refusal, db::finalisedPeriodText({february.start, february.end}));
+    EXPECT_EQ(count("CBACTTR", "REASON = 'JNL'"), 3);
+    EXPECT_EQ(count("CBJOUTRAN", "JPOSTED = 0"), 2);
+    EXPECT_EQ(sales("P", march), "0.00 0.00 115.05 15.01");
 }
 
 TEST_F(GstTest, ZeroRatedReceiptsAreIncomeOnThePaymentsBasis)
