@@ -175,6 +175,21 @@ void addContainsSearch(Query& query, Connection& connection, const QString& tabl
     query.bind(phrasesParameter, part.isEmpty() ? phrases : trigramPhrases(part));
 }
 
+bool walksFirstRows(Connection& connection, const QString& table, const QString& field, const QString& text)
+{
+    if (literalRuns(text, Wildcards::Literal).size() != 1 || trigramPhrases(text).isEmpty())
+        return false;
+    detail::Engine& engine = connection.engine();
+    if (!engine.trigramCondition(table, field, {}, QStringLiteral("p")).isEmpty() || !engine.hasTrigramIndex(table, field))
+        return false;
+    const QSet<QString>& common = commonTrigrams(connection, table, field);
+    const QString upper = text.toUpper();
+    for (qsizetype i = 0; i + 3 <= upper.size(); ++i)
+        if (common.contains(upper.mid(i, 3)))
+            return true;
+    return false;
+}
+
 qint64 firstAmongFirstRows(Connection& connection, const QString& table, const QString& field, const QString& text,
                            const QString& where, const QStringList& orderColumns, const QVariantMap& values)
 {
