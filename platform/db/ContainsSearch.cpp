@@ -179,8 +179,9 @@ bool walksFirstRows(Connection& connection, const QString& table, const QString&
 {
     if (literalRuns(text, Wildcards::Literal).size() != 1 || trigramPhrases(text).isEmpty())
         return false;
-    detail::Engine& engine = connection.engine();
-    if (!engine.trigramCondition(table, field, {}, QStringLiteral("p")).isEmpty() || !engine.hasTrigramIndex(table, field))
+    // Asked of the engine without a round trip: the walk answers as the search does whether the
+    // field has its index or not, so a keystroke of text like none of the rows costs no look-up.
+    if (!connection.engine().trigramCondition(table, field, {}, QStringLiteral("p")).isEmpty())
         return false;
     const QSet<QString>& common = commonTrigrams(connection, table, field);
     const QString upper = text.toUpper();
