@@ -77,6 +77,10 @@ const QString kGstAccounted = QStringLiteral("Cannot delete this record. Its G.S
 const QString kRedemption = QStringLiteral("Redemption drawn down must be done in Tillbrook.");
 const QString kCompleteEdits = QStringLiteral("Complete edits, or Cancel!");
 const QString kNoMatch = QStringLiteral("No payment for an invoice matching the entry.");
+// How many of the list's first receipts the invoice search walks in its index before the
+// trigram index answers: a number that a receipt in every few months holds is nearly always
+// among them, and the walk stays under a millisecond.
+constexpr int kReceiptsWalked = 2000;
 
 // A supplier charge's amount due as the receipts form shows it: every cent, without trailing
 // zeros ("80", "12345.67").
@@ -1171,14 +1175,34 @@ void TPaymentsForm::SearchEditChange()
         // then read from it by one seek, the receipt with it.
         QVariantList keys;
         if (found == 0) {
+            const QString order = QStringLiteral("PAY_DATE, REF, ") + db::identity();
             db::Query q(connection());
-            // The identity named: the index's condition reads another table.
-            q.add(QStringLiteral("SELECT INVOICENO, PAY_DATE, REF, ") + db::identity() + QStringLiteral(" FROM TRANJOU"));
+            const bool walk = db::walksFirstRows(connection(), QStringLiteral("TRANJOU"), QStringLiteral("INVOICENO"), text);
+            if (walk) {
+                // Text like the numbers most receipts hold: the list's first receipts are walked in
+                // its index, which carries the invoice number, without reading a receipt, and the
+                // trigram index answers only when none of them holds the text. The walk's first
+                // match is the list's first match, so either part answers the same receipt; the
+                // walk is tried only when the index says some receipt holds the text.
+                q.add(QStringLiteral("SELECT INVOICENO, %1 FROM (SELECT INVOICENO, %1 FROM (SELECT INVOICENO, %1 FROM TRANJOU")
+                          .arg(order));
+                q.add(QStringLiteral("WHERE COYCODE =:iCoyCode ORDER BY %1 LIMIT %2) W").arg(order).arg(kReceiptsWalked));
+                q.add(QStringLiteral("WHERE UPPER(INVOICENO) LIKE UPPER(:sWalked) ESCAPE '\\'"));
+                q.add(QStringLiteral("AND EXISTS (SELECT 1 FROM TRANJOU WHERE COYCODE =:iCoyCode"));
+                db::addContainsSearch(q, connection(), QStringLiteral("TRANJOU"), QStringLiteral("INVOICENO"),
+                                      QStringLiteral("sHeld"), text);
+                q.add(QStringLiteral(") ORDER BY %1 LIMIT 1) A").arg(order));
+                q.add(QStringLiteral("UNION ALL SELECT INVOICENO, %1 FROM (SELECT INVOICENO, %1 FROM TRANJOU").arg(order));
+                q.bind(QStringLiteral("sWalked"), db::containsPattern(text));
+            } else {
+                // The identity named: the index's condition reads another table.
+                q.add(QStringLiteral("SELECT INVOICENO, %1 FROM TRANJOU").arg(order));
+            }
             q.add(QStringLiteral("WHERE COYCODE =:iCoyCode"));
             db::addContainsSearch(q, connection(), QStringLiteral("TRANJOU"), QStringLiteral("INVOICENO"),
                                   QStringLiteral("sInvoiceNo"), text);
             // The first match alone: the server then stops at it instead of reading a screenful.
-            q.add(QStringLiteral("ORDER BY PAY_DATE, REF, ") + db::identity() + QStringLiteral(" LIMIT 1"));
+            q.add(QStringLiteral("ORDER BY %1 LIMIT 1").arg(order) + (walk ? QStringLiteral(") S LIMIT 1") : QString()));
             q.bind(QStringLiteral("iCoyCode"), QString::number(iCoyCode));
             q.open();
             if (q.eof()) {

@@ -21,7 +21,10 @@ const db::SchemaRegistration tables([](db::Schema& s) {
            .tags = {{"COYCODE"}, {"CLIENTCOY"}, {"SUPPCOY"}, {"ACCTCODE"}, {"CLIJOBLINK"}, {"CLIJOBNO"},
                     {"BANKLINK"}, {"BNKTRNLNK"}, {"CLICODE"}, {"INVOICENO"}, {"LINKCODE"}, {"REF"},
                     {"TRANNO"},
-                    {"COYPAYDATE", {"COYCODE", "PAY_DATE", "REF"}},
+                    // The receipts form's list by date and reference; the invoice number it
+                    // carries lets the form's invoice search walk the list's first receipts in
+                    // the index alone. It replaces the tag of date and reference alone.
+                    {"COYPAYINV", {"COYCODE", "PAY_DATE", "REF", db::RecordIdField, "INVOICENO"}},
                     {"COYCLICODE", {"COYCODE", "CLICODE"}},
                     {"COYINVNO", {"COYCODE", "INVOICENO"}},
                     // The receipts waiting for banking in date order, read a window at a time
@@ -29,7 +32,8 @@ const db::SchemaRegistration tables([](db::Schema& s) {
                     {"BANKWAIT", {"COYCODE", "BANKLINK", "PAY_DATE"}},
                     // The total of the company's receipts that the receipts form shows, read
                     // from the index alone.
-                    {"COYAMOUNT", {"COYCODE", "AMOUNT"}}}});
+                    {"COYAMOUNT", {"COYCODE", "AMOUNT"}}},
+           .retiredTags = {"COYPAYDATE"}});
 
     s.add({.name = "WRITEOFF", .fileName = "Writeoff.DBF",
            .fields = {{"CLICODE", db::Text, 20}, {"CLIJOBNO", db::Text, 25}, {"CLIJOBLINK", db::Text, 45},

@@ -175,6 +175,22 @@ void addContainsSearch(Query& query, Connection& connection, const QString& tabl
     query.bind(phrasesParameter, part.isEmpty() ? phrases : trigramPhrases(part));
 }
 
+bool walksFirstRows(Connection& connection, const QString& table, const QString& field, const QString& text)
+{
+    if (literalRuns(text, Wildcards::Literal).size() != 1 || trigramPhrases(text).isEmpty())
+        return false;
+    // Asked of the engine without a round trip: the walk answers as the search does whether the
+    // field has its index or not, so a keystroke of text like none of the rows costs no look-up.
+    if (!connection.engine().trigramCondition(table, field, {}, QStringLiteral("p")).isEmpty())
+        return false;
+    const QSet<QString>& common = commonTrigrams(connection, table, field);
+    const QString upper = text.toUpper();
+    for (qsizetype i = 0; i + 3 <= upper.size(); ++i)
+        if (common.contains(upper.mid(i, 3)))
+            return true;
+    return false;
+}
+
 qint64 firstAmongFirstRows(Connection& connection, const QString& table, const QString& field, const QString& text,
                            const QString& where, const QStringList& orderColumns, const QVariantMap& values)
 {

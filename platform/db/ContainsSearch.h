@@ -42,6 +42,16 @@ QString trigramPhrases(const QString& text, Wildcards wildcards = Wildcards::Lit
 // trigram index (so one or two characters each); empty when there is a longer one, or none.
 QStringList gramPieces(const QString& text, Wildcards wildcards = Wildcards::Literal);
 
+// Whether a search for `text` in `field` of `table` is best begun by walking a list's first rows
+// in an index that carries the field (read without reading a row), with the trigram index
+// answering only when the walk finds nothing: on an engine whose planner weighs the trigram
+// index (the server), for text of one run holding three characters that many of the table's
+// first or latest rows hold (the first digits of numbers counted up). Such text may be held by
+// many rows, each of which the trigram index hands over to be read and sorted. Text like none
+// of the rows (and text too short for trigrams) goes to the index alone, so that a search that
+// finds nothing walks nothing.
+bool walksFirstRows(Connection& connection, const QString& table, const QString& field, const QString& text);
+
 // How many of a list's first rows firstAmongFirstRows() looks through.
 inline constexpr int kFirstRowsLookedThrough = 200;
 

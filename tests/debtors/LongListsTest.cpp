@@ -3,6 +3,7 @@
 // form and the aged debtors list. Ctrl+End, ">|" and every search land on the row that the
 // plain SQL of the list puts there; a row shown again after a write is the one shown before.
 #include <QDate>
+#include <QHash>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -390,6 +391,61 @@ TEST_F(LongLists, ReceiptsFormEndsSearchesAndKeepsItsRowAcrossASave)
     f.DeleteBtnClick();
     EXPECT_EQ(f.currentRef(), now.at(now.size() - 2));
     EXPECT_EQ(f.TotalLabel->text(), total());
+    f.runClose();
+}
+
+// The invoice search walks the list's first receipts in its index before it asks the trigram
+// index: whichever answers, the receipt found is the first of the list holding the text. Two
+// thousand and more receipts dated before the others, one a day, so each has its place, entered
+// last day first: numbers held first at the 151st and again later, at the last receipt walked
+// and again past it, first at the one just past the walk, and only far past it; two and three
+// letters of one of them, the first digits every one of them holds, a number one receipt holds
+// past the walk, and text none holds, like the numbers and like none of them.
+TEST_F(LongLists, TheInvoiceSearchFindsTheFirstReceiptWithinThePartItWalksAndPastIt)
+{
+    constexpr int kEarly = 2400;
+    // Numbers like the others (the first digits most receipts hold), each held at its places.
+    const QHash<int, QString> marked{{150, "700QA1"},  {1400, "700QA1"}, {kEarly - 1, "700QA1"}, {1999, "700QB2"},
+                                     {2200, "700QB2"}, {2000, "700QC3"}, {2100, "700QC3"},      {2300, "700QD4"}};
+    {
+        db::Transaction transaction(*connection);
+        // Entered last day first, so that the order of entry is not the list's.
+        for (int k = kEarly - 1; k >= 0; --k) {
+            const QString cli = customer(k % 30);
+            insert("TRANJOU", {{"COYCODE", "1"}, {"CLICODE", cli}, {"CLIENTCOY", cli + "-1"}, {"PAYEE", "C"},
+                               {"INVOICENO", marked.value(k, QStringLiteral("7%1").arg(k, 5, 10, QLatin1Char('0')))},
+                               {"REF", QStringLiteral("E%1").arg(k, 5, 10, QLatin1Char('0'))}, {"ACCTCODE", "4000"},
+                               {"PAY_DATE", QDate(2019, 1, 1).addDays(k)}, {"AMOUNT", 1.0}});
+        }
+        transaction.commit();
+    }
+    debtors::TPaymentsForm f;
+    f.iCoyCode = 1;
+    f.runShow();
+    const struct {
+        const char* typed;
+        const char* ref;  // of the receipt found; empty: none holds the text
+    } searches[] = {
+        {"700QA1", "E00150"}, {"700qb2", "E01999"}, {"700QC3", "E02000"}, {"700QD4", "E02300"}, {"QA", "E00150"},
+        {"QA1", "E00150"},    {"700", "E00000"},    {"702398", "E02398"}, {"700QX", ""},        {"QQX", ""},
+        {"700QA1", "E00150"},
+    };
+    for (const auto& s : searches) {
+        SCOPED_TRACE(s.typed);
+        f.SearchEdit->setText(s.typed);
+        f.SearchEditChange();
+        const QString first = plain("SELECT REF FROM TRANJOU WHERE COYCODE = '1' AND UPPER(INVOICENO) LIKE UPPER(?) "
+                                    "ORDER BY PAY_DATE, REF, ROW_ID",
+                                    {QStringLiteral("%%1%").arg(s.typed)})
+                                  .value(0);
+        EXPECT_EQ(first, s.ref);
+        if (*s.ref) {
+            EXPECT_EQ(f.currentRef(), s.ref);
+            EXPECT_TRUE(f.SearchResultLabel->text().isEmpty());
+        } else {
+            EXPECT_EQ(f.SearchResultLabel->text(), "No payment for an invoice matching the entry.");
+        }
+    }
     f.runClose();
 }
 
