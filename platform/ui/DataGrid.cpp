@@ -818,8 +818,11 @@ int DataGrid::findRecordAt(const QVariantList& keys, qint64 id)
 
 void DataGrid::selectFirst()
 {
-    if (d->model.windowed() && d->model.moreBefore)
+    if (d->model.windowed() && d->model.moreBefore) {
         d->model.anchorAtEnd(false);
+        showAnchoredRow(0);
+        return;
+    }
     setCurrentRow(0);
 }
 
@@ -847,8 +850,11 @@ void DataGrid::selectLast()
 {
     // A window already at the list's end holds its last row: the rows before it stay unread.
     if (d->model.windowed()) {
-        if (d->model.moreAfter)
+        if (d->model.moreAfter) {
             d->model.anchorAtEnd(true);
+            showAnchoredRow(d->model.rowCount() - 1);
+            return;
+        }
     } else {
         d->fetchAll();
     }
@@ -952,9 +958,14 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     const int column = std::max(0, currentIndex().column());
     if ((action == MoveHome || action == MoveEnd) && control) {
         const bool end = action == MoveEnd;
-        if (m.windowed() && (end ? m.moreAfter : m.moreBefore))
+        if (m.windowed() && (end ? m.moreAfter : m.moreBefore)) {
             m.anchorAtEnd(end);
-        else if (end && !m.windowed())
+            // The scroll bar takes the new window's range before the view scrolls to the row (as
+            // showAnchoredRow() has it), reading nothing meanwhile.
+            m.anchoring = true;
+            updateGeometries();
+            m.anchoring = false;
+        } else if (end && !m.windowed())
             d->fetchAll();  // a query's last row, not the last one read so far
         return m.rowCount() == 0 ? QModelIndex() : m.index(end ? m.rowCount() - 1 : 0, column);
     }

@@ -346,6 +346,41 @@ TEST_F(KeysetGridTest, AGridGrownTallerThanTheRowsReadAboveAFoundRowStillScrolls
     }
 }
 
+// A grid whose window was read around a row far from both ends (a search's find) and is then sent
+// to the list's end or start shows the row it selects there: the scroll bar's place in the window
+// left behind does not leave it out of view.
+TEST_F(KeysetGridTest, AWindowReadAroundAFoundRowShowsTheRowEitherEndSelects)
+{
+    const QList<int> all = expected(false);
+    const auto l = list(false);
+    struct End {
+        const char* name;
+        std::function<void(ui::DataGrid&)> go;
+        int at;
+    };
+    const End ends[] = {{"the last row", [](ui::DataGrid& g) { g.selectLast(); }, int(all.size()) - 1},
+                        {"the first row", [](ui::DataGrid& g) { g.selectFirst(); }, 0},
+                        {"Ctrl+End", [](ui::DataGrid& g) { press(g, Qt::Key_End, Qt::ControlModifier); }, int(all.size()) - 1},
+                        {"Ctrl+Home", [](ui::DataGrid& g) { press(g, Qt::Key_Home, Qt::ControlModifier); }, 0}};
+    for (const End& end : ends) {
+        for (const int found : {int(all.size()) / 2, 20, int(all.size()) - 20}) {
+            SCOPED_TRACE(std::string(end.name) + " from row " + std::to_string(found));
+            ui::DataGrid grid;
+            grid.resize(500, 300);
+            grid.setSource(l.get());
+            grid.show();
+            QApplication::processEvents();
+            ASSERT_GE(grid.findRow("COYCODE", all[found]), 0);
+            QApplication::processEvents();
+            end.go(grid);
+            QApplication::processEvents();
+            EXPECT_EQ(grid.currentValue("COYCODE").toInt(), all[end.at]);
+            const QRect shown = grid.visualRect(grid.currentIndex());
+            EXPECT_TRUE(grid.viewport()->rect().contains(shown)) << "the selected row is out of view";
+        }
+    }
+}
+
 // Moved from one end of a long list to the other, row by row, a page at a time or by the
 // navigator, the grid lets go of the rows it left behind: it never holds much more than a few
 // windows, and every row still comes once, in order, both ways.
