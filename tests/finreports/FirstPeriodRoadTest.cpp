@@ -96,6 +96,29 @@ protected:
         invoicing::createInvoice(*connection, i);
     }
 
+    // An invoice of LEE in `status` with one line per net amount and the GST given for it.
+    void invoiceOfLines(const QString& number, const QDate& day, bool zeroRated,
+                        const QList<std::pair<const char*, const char*>>& lines, const QString& status)
+    {
+        invoicing::NewInvoice i;
+        i.ref = {1, "LEE", number};
+        i.linkCode = QStringLiteral("0-0");
+        i.status = status;
+        i.billingDate = i.entryDate = day;
+        i.dueDate = day.addDays(20);
+        i.description = "Invoice " + number;
+        i.zeroRated = zeroRated;
+        for (const auto& [net, gst] : lines) {
+            invoicing::LineEntry line;
+            line.description = "Work";
+            line.units = sys::Quantity::whole(1);
+            line.unitPrice = line.amount = cents(net);
+            line.gst = cents(gst);
+            i.lines.append(line);
+        }
+        invoicing::createInvoice(*connection, i);
+    }
+
     // A receipt as the invoice payment dialog takes it: the GST inside the amount proposed.
     QString receive(const QString& invoiceNo, const QDate& day, const char* amount)
     {
@@ -297,23 +320,7 @@ TEST_F(FirstPeriodRoad, ZeroRatedWriteOffsAndAJournalBetweenGstAccountsGiveTheHa
     account(rows, "720", "Repairs", "EXP", true, true);
     const auto bill = [&](const QString& number, const QDate& day, bool zeroRated,
                           const QList<std::pair<const char*, const char*>>& lines) {
-        invoicing::NewInvoice i;
-        i.ref = {1, "LEE", number};
-        i.linkCode = QStringLiteral("0-0");
-        i.status = QStringLiteral("B");
-        i.billingDate = i.entryDate = day;
-        i.dueDate = day.addDays(20);
-        i.description = "Invoice " + number;
-        i.zeroRated = zeroRated;
-        for (const auto& [net, gst] : lines) {
-            invoicing::LineEntry line;
-            line.description = "Work";
-            line.units = sys::Quantity::whole(1);
-            line.unitPrice = line.amount = cents(net);
-            line.gst = cents(gst);
-            i.lines.append(line);
-        }
-        invoicing::createInvoice(*connection, i);
+        invoiceOfLines(number, day, zeroRated, lines, QStringLiteral("B"));
     };
     bill("1001", QDate(2027, 11, 4), true, {{"100.00", "0.00"}});
     bill("1002", QDate(2027, 11, 8), true, {{"100.00", "0.00"}});
@@ -371,23 +378,7 @@ TEST_F(FirstPeriodRoad, GstFreeAndZeroRatedSalesAgreeOnEveryBasis)
 {
     const auto bill = [&](const QString& number, const QDate& day, bool zeroRated,
                           const QList<std::pair<const char*, const char*>>& lines) {
-        invoicing::NewInvoice i;
-        i.ref = {1, "LEE", number};
-        i.linkCode = QStringLiteral("0-0");
-        i.status = QStringLiteral("U");
-        i.billingDate = i.entryDate = day;
-        i.dueDate = day.addDays(20);
-        i.description = "Invoice " + number;
-        i.zeroRated = zeroRated;
-        for (const auto& [net, gst] : lines) {
-            invoicing::LineEntry line;
-            line.description = "Work";
-            line.units = sys::Quantity::whole(1);
-            line.unitPrice = line.amount = cents(net);
-            line.gst = cents(gst);
-            i.lines.append(line);
-        }
-        invoicing::createInvoice(*connection, i);
+        invoiceOfLines(number, day, zeroRated, lines, QStringLiteral("U"));
     };
     bill("1001", QDate(2027, 11, 4), true, {{"100.00", "0.00"}});
     bill("1002", QDate(2027, 11, 12), false, {{"100.00", "15.00"}, {"100.00", "0.00"}});
